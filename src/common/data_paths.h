@@ -1,0 +1,35 @@
+#pragma once
+// Where the estimating data lives. Every data path is the data folder (which
+// ends in a separator) followed by a relative path; a project's folder is
+// the data folder's "Projects/" followed by the project identifier.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace brevan {
+
+// dataPath + relative, as one path.
+std::string dataFile(std::string_view dataPath, std::string_view relative);
+
+// dataPath + "Projects/" + jobId
+std::string projectFolder(std::string_view dataPath, std::string_view jobId);
+
+// The folders every project has, in the order they are created.
+inline constexpr std::string_view kProjectSubfolders[] = {"Systems", "Rooms", "ATOs", "Plans", "PM"};
+
+// A project identifier: the two-digit estimator number, "-", two digits each
+// of year and month and a three-digit sequence, e.g. "07-2612012".
+inline constexpr std::size_t kJobIdLength = 10;
+
+// The sequence number as text: at least three digits (2 gives "002";
+// 1000 stays "1000").
+std::string sequenceText(long long sequence);
+
+// "<estimator>-<yymm><sequence>"
+std::string makeJobId(std::string_view estimatorNumber, std::string_view yearMonth,
+                      long long sequence);
+
+// True for a text of the identifier's shape: two digits, "-", seven digits.
+bool isJobIdShape(std::string_view text);
+
+}  // namespace brevan

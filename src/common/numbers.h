@@ -1,0 +1,44 @@
+#pragma once
+// Numbers held as text: reading the leading number of a text, writing a
+// number back as text, and the rounding idioms of the estimating arithmetic.
+// Nothing here depends on the C library's locale.
+#include <string>
+#include <string_view>
+
+namespace brevan {
+
+// The numeric value of a text: every blank, tab and line feed is removed,
+// then the number at the start is read (sign, digits, point, exponent) and
+// reading stops at the first character that cannot continue it. A text that
+// does not begin with a number is 0 ("3/8" reads 3, "abc" reads 0).
+double numericValue(std::string_view text);
+
+// The numeric value as the takeoff entry boxes and takeoff rows read it: as
+// numericValue, except that a comma followed by three digits is a thousands
+// separator and is skipped ("1,234.5" reads 1234.5); any other comma ends the
+// number ("1,23" reads 1).
+double takeoffValue(std::string_view text);
+
+// A number written as text: the shortest form with at most 15 significant
+// digits, a point only when there is a fraction, no digit before the point
+// below 1 (".5", "-.5"), a "-" for negatives, never an exponent.
+std::string numberText(double value);
+
+// A value held as text between the steps of one calculation: rounded to 15
+// significant digits.
+double round15(double value);
+
+// The greatest whole number not above value (Int(-0.5) is -1).
+double intFloor(double value);
+// Int(x + 0.5): to the nearest whole number, halves up.
+double roundHalfUp(double value);
+// Int(x + 0.9): up, unless the fraction is below one tenth.
+double roundUpTenth(double value);
+// Whole-number conversion: nearest whole number, a half to the even neighbour.
+long long roundHalfEven(double value);
+
+// A number written "as a number" to a file: a sign blank (or "-"), the number
+// text and a trailing blank: " 5 ", "-2.5 ", " .25 ".
+std::string numberFieldText(double value);
+
+}  // namespace brevan

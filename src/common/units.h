@@ -1,0 +1,23 @@
+#pragma once
+// Takeoff unit codes and what their quantities are.
+#include <string>
+#include <string_view>
+
+namespace brevan {
+
+enum class UnitClass { Linear, Count, Area };
+
+// Compared in upper case: "LF", "LM", "LY" are linear; "EA", "CT", "EACH",
+// "COUNT" are counts; every other code is an area unit.
+UnitClass unitClass(std::string_view code);
+
+// The pricing window's narrower rule: only "EA" and "CT" are count units.
+bool isPricingCountUnit(std::string_view code);
+
+// Upper case of a text in the program's single-byte character set
+// (ASCII letters and the accented Latin-1 letters).
+std::string upperCase(std::string_view text);
+std::string lowerCase(std::string_view text);
+bool equalsIgnoringCase(std::string_view a, std::string_view b);
+
+}  // namespace brevan

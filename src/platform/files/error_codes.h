@@ -1,0 +1,35 @@
+#pragma once
+// The error codes of file operations. Loaders keep the code of a failed step
+// and go on; a few codes select a fallback (a missing file is an empty list).
+
+namespace brevan::files {
+
+enum ErrorCode : int {
+    kOk = 0,
+    kBadFileName = 52,       // empty or unusable name
+    kFileNotFound = 53,
+    kBadFileMode = 54,       // reading a file opened for output, or the reverse
+    kFileAlreadyOpen = 55,
+    kDeviceIOError = 57,     // a write that did not reach the disk
+    kFileAlreadyExists = 58,
+    kDiskFull = 61,
+    kInputPastEnd = 62,
+    kPermissionDenied = 70,
+    kPathFileAccess = 75,    // a folder where a file was expected, a folder not empty, ...
+    kPathNotFound = 76,
+};
+
+// Keeps the code of the last failed step of a procedure, the way a loader
+// "records the error code and goes on with the next statement".
+struct ErrorState {
+    int code = kOk;
+    // Records a step's code; returns true when the step succeeded.
+    bool step(int result) {
+        if (result != kOk) code = result;
+        return result == kOk;
+    }
+    void clear() { code = kOk; }
+    bool failed() const { return code != kOk; }
+};
+
+}  // namespace brevan::files

@@ -1,0 +1,281 @@
+#include "platform/files/paths.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "common/units.h"
+#include "platform/files/error_codes.h"
+#include "platform/files/text_file.h"
+
+namespace brevan::files {
+
+namespace {
+
+bool statPath(const std::string& path, struct stat& st) { return ::stat(path.c_str(), &st) == 0; }
+
+bool isFolder(const std::string& path) {
+    struct stat st {};
+    return statPath(path, st) && S_ISDIR(st.st_mode);
+}
+
+bool isFile(const std::string& path) {
+    struct stat st {};
+    return statPath(path, st) && !S_ISDIR(st.st_mode);
+}
+
+// The entries of a folder (without "." and "..").
+std::vector<std::string> entriesOf(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return names;
+    while (dirent* e = ::readdir(dir)) {
+        std::string n = e->d_name;
+        if (n != "." && n != "..") names.push_back(std::move(n));
+    }
+    ::closedir(dir);
+    return names;
+}
+
+std::string joined(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    if (folder.back() == '/') return folder + name;
+    return folder + "/" + name;
+}
+
+void sortIgnoringCase(std::vector<std::string>& names) {
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        std::string la = lowerCase(a), lb = lowerCase(b);
+        return la != lb ? la < lb : a < b;
+    });
+}
+
+int codeForErrno(int err) {
+    switch (err) {
+        case ENOENT: return kFileNotFound;
+        case ENOTDIR: return kPathNotFound;
+        case EACCES:
+        case EPERM:
+        case EROFS: return kPermissionDenied;
+        case ENOSPC:
+        case EDQUOT: return kDiskFull;
+        case EEXIST: return kFileAlreadyExists;
+        case EISDIR:
+        case ENOTEMPTY: return kPathFileAccess;
+        case ENAMETOOLONG: return kBadFileName;
+        default: return kPathFileAccess;
+    }
+}
+
+}  // namespace
+
+std::string nativeSeparators(std::string_view path) {
+    std::string out(path);
+    std::replace(out.begin(), out.end(), '\\', '/');
+    return out;
+}
+
+std::string resolvePath(std::string_view rawPath) {
+    std::string path = nativeSeparators(rawPath);
+    if (path.empty()) return path;
+
+    std::string resolved = path.front() == '/' ? "/" : "";
+    bool trailing = path.size() > 1 && path.back() == '/';
+    bool searching = true;  // stops at the first component that does not exist
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        std::string comp = path.substr(start, end - start);
+        start = end + 1;
+        if (comp.empty()) continue;
+        std::string chosen = comp;
+        if (searching && comp != "." && comp != "..") {
+            std::string exact = joined(resolved, comp);
+            struct stat st {};
+            if (!statPath(exact, st)) {
+                searching = false;
+                for (const std::string& entry : entriesOf(resolved)) {
+                    if (equalsIgnoringCase(entry, comp)) {
+                        chosen = entry;
+                        searching = true;
+                        break;
+                    }
+                }
+            }
+        }
+        resolved = joined(resolved, chosen);
+    }
+    if (trailing && !resolved.empty() && resolved.back() != '/') resolved += '/';
+    return resolved;
+}
+
+bool isSafeName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (char ch : name) {
+        auto c = static_cast<unsigned char>(ch);
+        if (c == '/' || c == '\\' || c < 0x20 || c == 0x7F) return false;
+    }
+    return true;
+}
+
+std::optional<std::string> childPath(std::string_view folder, std::string_view name,
+                                     std::string_view suffix) {
+    if (!isSafeName(name)) return std::nullopt;
+    std::string out(folder);
+    if (!out.empty() && out.back() != '/' && out.back() != '\\') out += '/';
+    out += name;
+    out += suffix;
+    return out;
+}
+
+std::string fileNameOf(std::string_view path) {
+    std::size_t cut = path.find_last_of("/\\");
+    return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
+}
+
+std::string folderOf(std::string_view path) {
+    std::size_t cut = path.find_last_of("/\\");
+    return cut == std::string_view::npos ? std::string() : std::string(path.substr(0, cut + 1));
+}
+
+bool wildcardMatch(std::string_view pattern, std::string_view name) {
+    // Iterative match with back-tracking to the last "*".
+    std::size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
+    auto same = [](char a, char b) { return equalsIgnoringCase(std::string_view(&a, 1), std::string_view(&b, 1)); };
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || (pattern[p] != '*' && same(pattern[p], name[n])))) {
+            ++p;
+            ++n;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (starP != std::string_view::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
+int missingFileCode(std::string_view resolvedPath) {
+    std::string folder = folderOf(resolvedPath);
+    return isFolder(folder.empty() ? std::string(".") : folder) ? kFileNotFound : kPathNotFound;
+}
+
+bool fileExists(std::string_view path) { return !path.empty() && isFile(resolvePath(path)); }
+
+bool folderExists(std::string_view path) { return !path.empty() && isFolder(resolvePath(path)); }
+
+int makeFolder(std::string_view path) {
+    if (path.empty()) return kBadFileName;
+    std::string target = resolvePath(path);
+    while (target.size() > 1 && target.back() == '/') target.pop_back();
+    if (::mkdir(target.c_str(), 0777) == 0) return kOk;
+    if (errno == EEXIST) return kPathFileAccess;
+    if (errno == ENOENT || errno == ENOTDIR) return kPathNotFound;
+    return codeForErrno(errno);
+}
+
+void makeFolders(std::string_view path) {
+    std::string p = nativeSeparators(path);
+    for (std::size_t i = 1; i <= p.size(); ++i) {
+        if (i == p.size() || p[i] == '/') {
+            std::string prefix = p.substr(0, i);
+            if (!prefix.empty() && !folderExists(prefix)) makeFolder(prefix);
+        }
+    }
+}
+
+int removeFolder(std::string_view path) {
+    std::string target = resolvePath(path);
+    if (!isFolder(target)) return kPathNotFound;
+    if (::rmdir(target.c_str()) == 0) return kOk;
+    return kPathFileAccess;
+}
+
+int deleteFile(std::string_view path) {
+    std::string target = resolvePath(path);
+    if (!isFile(target)) return missingFileCode(target);
+    if (::unlink(target.c_str()) == 0) return kOk;
+    return codeForErrno(errno);
+}
+
+int deleteFiles(std::string_view pathPattern) {
+    std::string pattern = fileNameOf(pathPattern);
+    std::string folder = folderOf(nativeSeparators(pathPattern));
+    std::string resolvedFolder = folder.empty() ? std::string(".") : resolvePath(folder);
+    if (!isFolder(resolvedFolder)) return kPathNotFound;
+    int result = kFileNotFound;
+    for (const std::string& entry : entriesOf(resolvedFolder)) {
+        if (!wildcardMatch(pattern, entry)) continue;
+        std::string full = joined(resolvedFolder, entry);
+        if (!isFile(full)) continue;
+        if (::unlink(full.c_str()) == 0) {
+            if (result == kFileNotFound) result = kOk;
+        } else {
+            result = codeForErrno(errno);
+        }
+    }
+    return result;
+}
+
+std::vector<std::string> listFiles(std::string_view folder, std::string_view patterns) {
+    std::vector<std::string> pats;
+    std::size_t start = 0;
+    while (start <= patterns.size()) {
+        std::size_t end = patterns.find(';', start);
+        if (end == std::string_view::npos) end = patterns.size();
+        std::string_view one = patterns.substr(start, end - start);
+        while (!one.empty() && one.front() == ' ') one.remove_prefix(1);
+        while (!one.empty() && one.back() == ' ') one.remove_suffix(1);
+        if (!one.empty()) pats.emplace_back(one);
+        start = end + 1;
+    }
+    if (pats.empty()) pats.emplace_back("*");
+
+    std::string resolved = folder.empty() ? std::string(".") : resolvePath(folder);
+    std::vector<std::string> names;
+    for (const std::string& entry : entriesOf(resolved)) {
+        if (!isFile(joined(resolved, entry))) continue;
+        for (const std::string& p : pats) {
+            if (wildcardMatch(p, entry)) {
+                names.push_back(entry);
+                break;
+            }
+        }
+    }
+    sortIgnoringCase(names);
+    return names;
+}
+
+std::vector<std::string> listFolders(std::string_view folder) {
+    std::string resolved = folder.empty() ? std::string(".") : resolvePath(folder);
+    std::vector<std::string> names;
+    for (const std::string& entry : entriesOf(resolved))
+        if (isFolder(joined(resolved, entry))) names.push_back(entry);
+    sortIgnoringCase(names);
+    return names;
+}
+
+int copyTextFile(std::string_view from, std::string_view to) {
+    TextFile in;
+    if (int rc = in.open(from, TextFile::Mode::Input)) return rc;
+    TextFile out;
+    if (int rc = out.open(to, TextFile::Mode::Output)) return rc;
+    std::string line;
+    while (!in.atEnd()) {
+        if (int rc = in.readLine(line)) return rc;
+        if (int rc = out.writeLine(line)) return rc;
+    }
+    in.close();
+    return out.close();
+}
+
+}  // namespace brevan::files

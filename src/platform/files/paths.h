@@ -1,0 +1,67 @@
+#pragma once
+// Paths as the program writes them: "/" separated, with "\" read as a
+// separator too (data folders brought from another machine). File and
+// folder names are compared without regard to case: every component of a
+// path resolves to an existing entry that matches it ignoring case, an exact
+// match first; components that do not exist keep the spelling given.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brevan::files {
+
+// "\" turned into "/".
+std::string nativeSeparators(std::string_view path);
+
+// The path on disk that a path names (see above).
+std::string resolvePath(std::string_view path);
+
+// A name that may become one path component: not empty, not "." or "..",
+// without "/", "\" or control characters.
+bool isSafeName(std::string_view name);
+
+// folder + name + suffix when the name is safe; nothing otherwise.
+// A "/" is put between folder and name when the folder does not end in one.
+std::optional<std::string> childPath(std::string_view folder, std::string_view name,
+                                     std::string_view suffix = {});
+
+// The last component of a path (after the last "/" or "\").
+std::string fileNameOf(std::string_view path);
+// Everything before the last component, with its trailing separator.
+std::string folderOf(std::string_view path);
+
+// Case-insensitive wildcard match: "*" any run, "?" one character.
+bool wildcardMatch(std::string_view pattern, std::string_view name);
+
+bool fileExists(std::string_view path);
+// For a path that names no file: 53 when its folder exists, 76 otherwise.
+int missingFileCode(std::string_view resolvedPath);
+bool folderExists(std::string_view path);
+
+// Creates one folder. Codes: 75 when it exists, 76 when its parent is missing.
+int makeFolder(std::string_view path);
+// Creates every missing folder of a path, ignoring failures.
+void makeFolders(std::string_view path);
+// Removes an empty folder. Codes: 76 when missing, 75 when not empty.
+int removeFolder(std::string_view path);
+
+// Deletes the files of one folder that match a wildcard pattern in the last
+// component ("dir/*.ato"); never descends into subfolders and never deletes a
+// folder. 53 when nothing matched, 76 when the folder is missing.
+int deleteFiles(std::string_view pathPattern);
+
+// Deletes one file. 53 when missing.
+int deleteFile(std::string_view path);
+
+// The names of the files of a folder matching a pattern list ("*.pdf" or
+// "*.pdf;*.txt"), sorted without regard to case. Empty for a missing folder.
+std::vector<std::string> listFiles(std::string_view folder, std::string_view patterns = "*");
+// The names of the subfolders of a folder, sorted without regard to case.
+std::vector<std::string> listFolders(std::string_view folder);
+
+// Copies a text file line by line (lines written with CR LF). The copy is
+// written through a temporary file. Codes of the failed open, read or write.
+int copyTextFile(std::string_view from, std::string_view to);
+
+}  // namespace brevan::files

@@ -1,0 +1,213 @@
+#include "platform/files/text_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "common/numbers.h"
+#include "platform/files/paths.h"
+
+namespace brevan::files {
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+int codeForOpenErrno(int err) {
+    switch (err) {
+        case ENOENT: return kFileNotFound;
+        case ENOTDIR: return kPathNotFound;
+        case EACCES:
+        case EPERM:
+        case EROFS: return kPermissionDenied;
+        case ENOSPC: return kDiskFull;
+        case ENAMETOOLONG: return kBadFileName;
+        default: return kPathFileAccess;
+    }
+}
+
+bool readWholeFile(const std::string& path, std::string& out, int& code) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        code = codeForOpenErrno(errno);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        code = kPathFileAccess;
+        return false;
+    }
+    out.clear();
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            code = kDeviceIOError;
+            return false;
+        }
+        if (n == 0) break;
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return true;
+}
+
+}  // namespace
+
+TextFile::~TextFile() { abandon(); }
+
+void TextFile::abandon() {
+    if (out_) {
+        std::fclose(out_);
+        out_ = nullptr;
+        ::unlink(temp_.c_str());
+    }
+    mode_ = Closed;
+    data_.clear();
+    pos_ = 0;
+}
+
+int TextFile::open(std::string_view path, Mode mode) {
+    if (mode_ != Closed) return kFileAlreadyOpen;
+    if (path.empty()) return kBadFileName;
+    std::string target = resolvePath(path);
+    if (target.empty() || target.back() == '/') return kBadFileName;
+
+    if (mode == Mode::Input) {
+        struct stat st {};
+        if (::stat(target.c_str(), &st) != 0) return missingFileCode(target);
+        int code = kOk;
+        if (!readWholeFile(target, data_, code)) return code;
+        pos_ = 0;
+        mode_ = Reading;
+        return kOk;
+    }
+
+    // Output and append write a temporary file beside the target.
+    std::string folder = folderOf(target);
+    struct stat folderStat {};
+    if (::stat(folder.empty() ? "." : folder.c_str(), &folderStat) != 0 || !S_ISDIR(folderStat.st_mode))
+        return kPathNotFound;
+    struct stat targetStat {};
+    bool targetExists = ::stat(target.c_str(), &targetStat) == 0;
+    if (targetExists && S_ISDIR(targetStat.st_mode)) return kPathFileAccess;
+
+    std::string existing;
+    if (mode == Mode::Append && targetExists) {
+        int code = kOk;
+        if (!readWholeFile(target, existing, code)) return code;
+    }
+
+    std::string pattern = folder + "." + fileNameOf(target) + ".XXXXXX";
+    int fd = ::mkstemp(pattern.data());
+    if (fd < 0) return codeForOpenErrno(errno);
+    mode_t perms = 0;
+    if (targetExists) {
+        perms = targetStat.st_mode & 07777;
+    } else {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        perms = 0666 & ~mask;
+    }
+    ::fchmod(fd, perms);
+    out_ = ::fdopen(fd, "wb");
+    if (!out_) {
+        ::close(fd);
+        ::unlink(pattern.c_str());
+        return kPathFileAccess;
+    }
+    temp_ = pattern;
+    target_ = target;
+    writeError_ = kOk;
+    mode_ = Writing;
+    if (!existing.empty() && std::fwrite(existing.data(), 1, existing.size(), out_) != existing.size())
+        writeError_ = kDeviceIOError;
+    return kOk;
+}
+
+bool TextFile::atEnd() const { return mode_ != Reading || pos_ >= data_.size(); }
+
+int TextFile::readLine(std::string& line) {
+    if (mode_ != Reading) return kBadFileMode;
+    if (pos_ >= data_.size()) return kInputPastEnd;
+    std::size_t end = data_.find_first_of("\r\n", pos_);
+    if (end == std::string::npos) {
+        line.assign(data_, pos_, std::string::npos);
+        pos_ = data_.size();
+        return kOk;
+    }
+    line.assign(data_, pos_, end - pos_);
+    pos_ = end + 1;
+    if (data_[end] == '\r' && pos_ < data_.size() && data_[pos_] == '\n') ++pos_;
+    return kOk;
+}
+
+int TextFile::readField(std::string& field) {
+    if (mode_ != Reading) return kBadFileMode;
+    while (pos_ < data_.size() && isBlank(data_[pos_])) ++pos_;
+    if (pos_ >= data_.size()) return kInputPastEnd;
+
+    auto endOfLine = [this](std::size_t at) { return data_[at] == '\r' || data_[at] == '\n'; };
+    auto skipDelimiter = [this]() {
+        if (pos_ >= data_.size()) return;
+        char c = data_[pos_++];
+        if (c == '\r' && pos_ < data_.size() && data_[pos_] == '\n') ++pos_;
+    };
+
+    if (data_[pos_] == '"') {
+        std::size_t close = data_.find('"', pos_ + 1);
+        if (close == std::string::npos) close = data_.size();
+        field.assign(data_, pos_ + 1, close - pos_ - 1);
+        pos_ = close < data_.size() ? close + 1 : close;
+        // Whatever follows the closing quote up to the delimiter is dropped.
+        while (pos_ < data_.size() && data_[pos_] != ',' && !endOfLine(pos_)) ++pos_;
+        skipDelimiter();
+        return kOk;
+    }
+
+    std::size_t start = pos_;
+    while (pos_ < data_.size() && data_[pos_] != ',' && !endOfLine(pos_)) ++pos_;
+    std::size_t stop = pos_;
+    while (stop > start && isBlank(data_[stop - 1])) --stop;
+    field.assign(data_, start, stop - start);
+    skipDelimiter();
+    return kOk;
+}
+
+int TextFile::writeLine(std::string_view text) {
+    if (mode_ != Writing) return kBadFileMode;
+    if (std::fwrite(text.data(), 1, text.size(), out_) != text.size() || std::fputs("\r\n", out_) == EOF) {
+        writeError_ = errno == ENOSPC ? kDiskFull : kDeviceIOError;
+        return writeError_;
+    }
+    return kOk;
+}
+
+int TextFile::writeNumber(double value) { return writeLine(numberFieldText(value)); }
+
+int TextFile::close() {
+    if (mode_ == Reading) {
+        mode_ = Closed;
+        data_.clear();
+        data_.shrink_to_fit();
+        pos_ = 0;
+        return kOk;
+    }
+    if (mode_ != Writing) return kOk;
+    int result = writeError_;
+    if (std::fflush(out_) != 0 && result == kOk) result = errno == ENOSPC ? kDiskFull : kDeviceIOError;
+    if (std::fclose(out_) != 0 && result == kOk) result = kDeviceIOError;
+    out_ = nullptr;
+    mode_ = Closed;
+    if (result == kOk && ::rename(temp_.c_str(), target_.c_str()) != 0) result = codeForOpenErrno(errno);
+    if (result != kOk) ::unlink(temp_.c_str());
+    return result;
+}
+
+}  // namespace brevan::files

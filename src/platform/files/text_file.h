@@ -1,0 +1,64 @@
+#pragma once
+// A sequential text file, one byte a character.
+//
+// Input reads the whole file on open and hands out lines (ending in CR LF,
+// LF or CR; a last line ending adds no empty line) or fields. Output and
+// Append write into a temporary file in the target folder that close()
+// renames over the target, so an interrupted or failed save leaves the old
+// file as it was. Lines are written with CR LF.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "platform/files/error_codes.h"
+
+namespace brevan::files {
+
+class TextFile {
+public:
+    enum class Mode { Input, Output, Append };
+
+    TextFile() = default;
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+    // A file still open for output is abandoned: its target is not touched.
+    ~TextFile();
+
+    // Opens a file. Codes: 52 empty name, 53 file not found (input),
+    // 76 folder not found, 75 a folder or otherwise unusable, 55 already open.
+    int open(std::string_view path, Mode mode);
+    bool isOpen() const { return mode_ != Closed; }
+
+    // Reads one line without its ending. 62 at the end of the file.
+    int readLine(std::string& line);
+    // Reads one field: leading and trailing blanks dropped, ends at a comma
+    // or the end of the line; a value that begins with a double quote runs to
+    // the next one. 62 at the end of the file.
+    int readField(std::string& field);
+    // True when nothing is left to read.
+    bool atEnd() const;
+
+    // Writes text and CR LF.
+    int writeLine(std::string_view text);
+    // Writes a number "as a number": sign blank (or "-"), digits, a trailing
+    // blank, then CR LF.
+    int writeNumber(double value);
+
+    // Closes the file; for output, puts the written file in place. A write
+    // that failed earlier leaves the old file untouched and is reported here.
+    int close();
+
+private:
+    enum State { Closed, Reading, Writing };
+    State mode_ = Closed;
+    std::string data_;      // input: the file's bytes
+    std::size_t pos_ = 0;   // input: read position
+    std::FILE* out_ = nullptr;
+    std::string target_;    // output: the file that close() replaces
+    std::string temp_;      // output: the temporary file written
+    int writeError_ = kOk;
+
+    void abandon();
+};
+
+}  // namespace brevan::files

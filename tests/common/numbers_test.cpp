@@ -1,0 +1,120 @@
+#include "common/numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+
+namespace brevan {
+namespace {
+
+struct ValueCase {
+    const char* text;
+    double value;
+};
+
+TEST(NumericValue, ReadsTheLeadingNumberAfterRemovingBlanks) {
+    const ValueCase cases[] = {
+        {"", 0},          {"abc", 0},       {"12", 12},         {"  12  ", 12},
+        {"3/8", 3},       {".5", 0.5},      {"-.5", -0.5},      {"+4", 4},
+        {"1 2 3", 123},   {"\t1\n5", 15},   {"- 5", -5},        {"12abc", 12},
+        {"1.2.3", 1.2},   {"1e3", 1000},    {"2D2", 200},       {"1e", 1},
+        {"5E-1x", 0.5},   {"1,234.5", 1},   {"$5", 0},          {"-", 0},
+        {".", 0},         {"0012.50", 12.5}, {"1.5ft", 1.5},     {"--5", 0},
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(numericValue(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(TakeoffValue, SkipsACommaFollowedByThreeDigitsOnly) {
+    const ValueCase cases[] = {
+        {"1,234.5", 1234.5}, {"12,345,678.9", 12345678.9}, {"1,23", 1},     {"1,2345", 12345},
+        {"1,", 1},           {"1,23a", 1},                 {" 1, 234", 1234}, {"-1,000", -1000},
+        {"250", 250},        {"", 0},                      {"x1,000", 0},   {"1,000,00", 1000},
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(takeoffValue(c.text), c.value) << '"' << c.text << '"';
+}
+
+struct TextCase {
+    double value;
+    const char* text;
+};
+
+TEST(NumberText, ShortestFormWithoutLeadingZeroOrExponent) {
+    const TextCase cases[] = {
+        {0, "0"},
+        {-0.0, "0"},
+        {5, "5"},
+        {0.5, ".5"},
+        {-0.5, "-.5"},
+        {12.25, "12.25"},
+        {-1234.5, "-1234.5"},
+        {0.1 + 0.2, ".3"},
+        {1.0 / 3.0, ".333333333333333"},
+        {2.0 / 3.0, ".666666666666667"},
+        {123456789012345678.0, "123456789012346000"},
+        {1e20, "100000000000000000000"},
+        {1e-7, ".0000001"},
+        {0.000123, ".000123"},
+        {100, "100"},
+        {1234567.891, "1234567.891"},
+        {99999999999999.95, "100000000000000"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(numberText(c.value), c.text) << c.value;
+}
+
+TEST(NumberText, IgnoresTheCLocale) {
+    // Qt sets the C library locale from the environment; a comma locale must
+    // not leak into stored numbers.
+    const char* old = std::setlocale(LC_ALL, nullptr);
+    std::string saved = old ? old : "C";
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") || std::setlocale(LC_ALL, "fr_FR.UTF-8")) {
+        EXPECT_EQ(numberText(1.5), "1.5");
+        EXPECT_DOUBLE_EQ(numericValue("1.5"), 1.5);
+    }
+    std::setlocale(LC_ALL, saved.c_str());
+}
+
+TEST(Round15, KeepsFifteenSignificantDigits) {
+    EXPECT_EQ(round15(0.1 + 0.2), 0.3);
+    EXPECT_EQ(round15(1.0 / 3.0), 0.333333333333333);
+    EXPECT_EQ(round15(2.5), 2.5);
+    EXPECT_EQ(round15(0.0), 0.0);
+    // A value read back from its number text is the rounded value.
+    for (double v : {1.0 / 7.0, 1234.5678901234567, -0.000123456789012345678})
+        EXPECT_EQ(numericValue(numberText(v)), round15(v)) << v;
+}
+
+TEST(Rounding, IntAndItsIdioms) {
+    struct Case {
+        double x, intX, half, tenth;
+    };
+    const Case cases[] = {
+        {2.4, 2, 2, 3},    {2.5, 2, 3, 3},     {2.05, 2, 2, 2},  {2.1, 2, 2, 3},
+        {-0.5, -1, 0, 0},  {-2.5, -3, -2, -2}, {-2.6, -3, -3, -2}, {7, 7, 7, 7},
+        {-0.05, -1, 0, 0}, {249.5, 249, 250, 250},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(intFloor(c.x), c.intX) << c.x;
+        EXPECT_EQ(roundHalfUp(c.x), c.half) << c.x;
+        EXPECT_EQ(roundUpTenth(c.x), c.tenth) << c.x;
+    }
+}
+
+TEST(Rounding, WholeNumberConversionSendsHalvesToEven) {
+    const std::pair<double, long long> cases[] = {
+        {0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2},
+        {-2.5, -2}, {2.4999, 2}, {2.5001, 3}, {7, 7}, {-7.2, -7},
+    };
+    for (auto [x, whole] : cases) EXPECT_EQ(roundHalfEven(x), whole) << x;
+}
+
+TEST(NumberFieldText, SignBlankDigitsTrailingBlank) {
+    EXPECT_EQ(numberFieldText(5), " 5 ");
+    EXPECT_EQ(numberFieldText(0), " 0 ");
+    EXPECT_EQ(numberFieldText(-2.5), "-2.5 ");
+    EXPECT_EQ(numberFieldText(0.25), " .25 ");
+    EXPECT_EQ(numberFieldText(1200), " 1200 ");
+}
+
+}  // namespace
+}  // namespace brevan

@@ -1,0 +1,187 @@
+#include "platform/files/text_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <vector>
+
+#include "platform/files/temp_folder.h"
+
+namespace brevan::files {
+namespace {
+
+using brevan::testing::TempFolder;
+
+std::vector<std::string> readLines(const std::string& path) {
+    TextFile f;
+    EXPECT_EQ(f.open(path, TextFile::Mode::Input), kOk);
+    std::vector<std::string> lines;
+    std::string line;
+    while (!f.atEnd()) {
+        EXPECT_EQ(f.readLine(line), kOk);
+        lines.push_back(line);
+    }
+    EXPECT_EQ(f.readLine(line), kInputPastEnd);
+    f.close();
+    return lines;
+}
+
+TEST(TextFile, WritesLinesWithCrLfAndNumbersAsNumbers) {
+    TempFolder dir;
+    TextFile f;
+    ASSERT_EQ(f.open(dir / "out.brevan", TextFile::Mode::Output), kOk);
+    EXPECT_EQ(f.writeLine("Project"), kOk);
+    EXPECT_EQ(f.writeLine(""), kOk);
+    EXPECT_EQ(f.writeNumber(150), kOk);
+    EXPECT_EQ(f.writeNumber(-2.5), kOk);
+    EXPECT_EQ(f.writeNumber(0.75), kOk);
+    EXPECT_EQ(f.close(), kOk);
+    EXPECT_EQ(dir.read("out.brevan"), "Project\r\n\r\n 150 \r\n-2.5 \r\n .75 \r\n");
+}
+
+TEST(TextFile, ReadsEveryLineEndingWithoutInventingALastEmptyLine) {
+    TempFolder dir;
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb\n", {"a", "b"}},
+        {"a\rb\r", {"a", "b"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\r\n\r\nb\r\n", {"a", "", "b"}},
+        {"a\n\rb", {"a", "", "b"}},  // LF then CR are two endings
+        {"\r\n", {""}},
+        {"", {}},
+        {"\x01\r\n\xE9t\xE9\r\n", {"\x01", "\xE9t\xE9"}},  // bytes kept one to one
+    };
+    for (const auto& [bytes, expected] : cases) {
+        dir.write("in.txt", bytes);
+        EXPECT_EQ(readLines(dir / "in.txt"), expected) << '"' << bytes << '"';
+    }
+}
+
+TEST(TextFile, ReadsFieldsAsTheLoadersExpect) {
+    TempFolder dir;
+    dir.write("f.txt",
+              "  plain value  \r\n"
+              "a, b ,c\r\n"
+              "\"quoted, with comma\"\r\n"
+              "\"closed\" tail,next\r\n"
+              "\r\n"
+              "\tlast");
+    TextFile f;
+    ASSERT_EQ(f.open(dir / "f.txt", TextFile::Mode::Input), kOk);
+    std::vector<std::string> fields;
+    std::string field;
+    while (!f.atEnd()) {
+        ASSERT_EQ(f.readField(field), kOk);
+        fields.push_back(field);
+    }
+    EXPECT_EQ(fields, (std::vector<std::string>{"plain value", "a", "b", "c", "quoted, with comma", "closed",
+                                                "next", "", "last"}));
+    EXPECT_EQ(f.readField(field), kInputPastEnd);
+    EXPECT_EQ(f.readLine(field), kInputPastEnd);
+}
+
+TEST(TextFile, MissingFileAndMissingFolderHaveTheirOwnCodes) {
+    TempFolder dir;
+    TextFile f;
+    EXPECT_EQ(f.open(dir / "nothing.brevan", TextFile::Mode::Input), kFileNotFound);
+    EXPECT_EQ(f.open(dir / "NoFolder/nothing.brevan", TextFile::Mode::Input), kPathNotFound);
+    EXPECT_EQ(f.open(dir / "NoFolder/new.brevan", TextFile::Mode::Output), kPathNotFound);
+    EXPECT_EQ(f.open("", TextFile::Mode::Input), kBadFileName);
+    EXPECT_EQ(f.open(dir.path(), TextFile::Mode::Input), kBadFileName);
+    dir.write("Sub/x.txt", "x");
+    EXPECT_EQ(f.open(dir / "Sub", TextFile::Mode::Input), kPathFileAccess);
+    EXPECT_EQ(f.open(dir / "Sub", TextFile::Mode::Output), kPathFileAccess);
+    EXPECT_FALSE(f.isOpen());
+    EXPECT_TRUE(dir.exists("Sub/x.txt"));
+}
+
+TEST(TextFile, WrongDirectionAndDoubleOpenAreRefused) {
+    TempFolder dir;
+    dir.write("a.txt", "line\r\n");
+    TextFile f;
+    ASSERT_EQ(f.open(dir / "a.txt", TextFile::Mode::Input), kOk);
+    EXPECT_EQ(f.writeLine("x"), kBadFileMode);
+    EXPECT_EQ(f.open(dir / "a.txt", TextFile::Mode::Input), kFileAlreadyOpen);
+    f.close();
+    ASSERT_EQ(f.open(dir / "b.txt", TextFile::Mode::Output), kOk);
+    std::string s;
+    EXPECT_EQ(f.readLine(s), kBadFileMode);
+    f.close();
+}
+
+TEST(TextFile, OpensAFolderSpelledInAnotherCase) {
+    TempFolder dir;
+    dir.write("Projects/07-2612001/ATOs/Areas.brevan", "First Floor\r\n");
+    EXPECT_EQ(readLines(dir / "PROJECTS/07-2612001/Atos/areas.BREVAN"),
+              (std::vector<std::string>{"First Floor"}));
+
+    // Writing through another spelling replaces the existing file, keeping its name.
+    TextFile f;
+    ASSERT_EQ(f.open(dir / "projects/07-2612001/atos/AREAS.brevan", TextFile::Mode::Output), kOk);
+    f.writeLine("Second Floor");
+    ASSERT_EQ(f.close(), kOk);
+    EXPECT_EQ(dir.read("Projects/07-2612001/ATOs/Areas.brevan"), "Second Floor\r\n");
+    EXPECT_FALSE(dir.exists("Projects/07-2612001/ATOs/AREAS.brevan"));
+
+    // Stored paths with backslashes are read too.
+    EXPECT_EQ(readLines(dir.path() + "Projects\\07-2612001\\ATOs\\Areas.brevan"),
+              (std::vector<std::string>{"Second Floor"}));
+}
+
+TEST(TextFile, AppendAddsToTheEndOrCreates) {
+    TempFolder dir;
+    dir.write("log.txt", "one\r\n");
+    for (const char* name : {"log.txt", "new.txt"}) {
+        TextFile f;
+        ASSERT_EQ(f.open(dir / name, TextFile::Mode::Append), kOk);
+        f.writeLine("two");
+        ASSERT_EQ(f.close(), kOk);
+    }
+    EXPECT_EQ(dir.read("log.txt"), "one\r\ntwo\r\n");
+    EXPECT_EQ(dir.read("new.txt"), "two\r\n");
+}
+
+TEST(TextFile, AnInterruptedSaveLeavesTheOldFile) {
+    TempFolder dir;
+    dir.write("Jobs.lst", "07-2612001   Old\r\n");
+    {
+        TextFile f;
+        ASSERT_EQ(f.open(dir / "Jobs.lst", TextFile::Mode::Output), kOk);
+        f.writeLine("07-2612002   Half written");
+        // the saver never reaches close()
+    }
+    EXPECT_EQ(dir.read("Jobs.lst"), "07-2612001   Old\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary left";
+}
+
+TEST(TextFile, AFailedWriteLeavesTheOldFileAndReportsIt) {
+    TempFolder dir;
+    std::string old(3000, 'o');
+    dir.write("big.brevan", old);
+    // In a child process whose file size limit is 1000 bytes, a 4000-byte
+    // save fails part-way; the saver goes on to close() as loaders do.
+    pid_t pid = fork();
+    ASSERT_NE(pid, -1);
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lim{1000, 1000};
+        setrlimit(RLIMIT_FSIZE, &lim);
+        TextFile f;
+        if (f.open(dir / "big.brevan", TextFile::Mode::Output) != kOk) _exit(2);
+        for (int i = 0; i < 40; ++i) f.writeLine(std::string(98, 'n'));
+        _exit(f.close() == kOk ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1) << "close() must report the failed write";
+    EXPECT_EQ(dir.read("big.brevan"), old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary left";
+}
+
+}  // namespace
+}  // namespace brevan::files
