@@ -1,0 +1,751 @@
+#include "platform/forms/controls.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/forms/runtime.h"
+#include "platform/forms/window.h"
+
+namespace brevan::forms {
+
+namespace {
+
+bool lessNoCase(const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+std::string currentFolder() {
+    std::error_code ec;
+    auto p = std::filesystem::current_path(ec);
+    return ec ? std::string("/") : p.string();
+}
+
+std::string trimFolder(std::string_view p) {
+    std::string s(p);
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    return s;
+}
+
+bool matchOne(std::string_view name, std::string_view pat) {
+    // "*.*" matches every name, also one without a point, as on the classic platform.
+    if (pat == "*.*" || pat == "*") return true;
+    std::size_t n = 0, p = 0, star = std::string_view::npos, mark = 0;
+    auto eq = [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    };
+    while (n < name.size()) {
+        if (p < pat.size() && (pat[p] == '?' || eq(pat[p], name[n]))) {
+            ++n;
+            ++p;
+        } else if (p < pat.size() && pat[p] == '*') {
+            star = p++;
+            mark = n;
+        } else if (star != std::string_view::npos) {
+            p = star + 1;
+            n = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (p < pat.size() && pat[p] == '*') ++p;
+    return p == pat.size();
+}
+
+}  // namespace
+
+bool matchesPattern(std::string_view name, std::string_view pattern) {
+    std::size_t start = 0;
+    while (start <= pattern.size()) {
+        std::size_t end = pattern.find(';', start);
+        if (end == std::string_view::npos) end = pattern.size();
+        std::string_view one = pattern.substr(start, end - start);
+        while (!one.empty() && one.front() == ' ') one.remove_prefix(1);
+        while (!one.empty() && one.back() == ' ') one.remove_suffix(1);
+        if (!one.empty() && matchOne(name, one)) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// ---- Control ----------------------------------------------------------------
+
+Control::Control(Container& parent, std::string name, Kind kind)
+    : window_(&parent.window()), parent_(&parent), name_(std::move(name)), kind_(kind) {
+    c_.tabIndex = static_cast<int>(window_->controls_.size());
+    window_->controls_.push_back(this);
+}
+
+Control::~Control() = default;
+
+void Control::touch() const {
+    if (!window_->designing_ && !window_->loaded_) window_->load();
+}
+
+bool Control::live() const { return window_->live(); }
+
+void Control::changed(Prop p) {
+    if (sink) sink(p);
+}
+
+bool Control::visible() const { touch(); return c_.visible; }
+void Control::setVisible(bool v) {
+    touch();
+    if (c_.visible == v) return;
+    c_.visible = v;
+    changed(Prop::Visible);
+}
+bool Control::enabled() const { touch(); return c_.enabled; }
+void Control::setEnabled(bool e) {
+    touch();
+    if (c_.enabled == e) return;
+    c_.enabled = e;
+    changed(Prop::Enabled);
+}
+int Control::left() const { touch(); return c_.left; }
+int Control::top() const { touch(); return c_.top; }
+int Control::width() const { touch(); return c_.width; }
+int Control::height() const { touch(); return c_.height; }
+void Control::setLeft(int v) { move(v, c_.top, c_.width, c_.height); }
+void Control::setTop(int v) { move(c_.left, v, c_.width, c_.height); }
+void Control::setWidth(int v) { move(c_.left, c_.top, v, c_.height); }
+void Control::setHeight(int v) { move(c_.left, c_.top, c_.width, v); }
+void Control::move(int left, int top, int width, int height) {
+    touch();
+    c_.left = left;
+    c_.top = top;
+    if (width >= 0) c_.width = width;
+    if (height >= 0) c_.height = height;
+    changed(Prop::Geometry);
+    if (kind_ == Kind::PictureBox) raise(static_cast<PictureBox*>(this)->onResize);
+}
+std::string Control::toolTip() const { touch(); return c_.toolTip; }
+void Control::setToolTip(std::string_view t) {
+    touch();
+    c_.toolTip = t;
+    changed(Prop::ToolTip);
+}
+Color Control::backColor() const { touch(); return c_.backColor; }
+Color Control::foreColor() const { touch(); return c_.foreColor; }
+void Control::setBackColor(Color c) {
+    touch();
+    c_.backColor = c;
+    changed(Prop::Colors);
+}
+void Control::setForeColor(Color c) {
+    touch();
+    c_.foreColor = c;
+    changed(Prop::Colors);
+}
+Font Control::font() const { touch(); return c_.font; }
+void Control::setFont(const Font& f) {
+    touch();
+    c_.font = f;
+    changed(Prop::Font);
+}
+void Control::setFontName(std::string_view n) {
+    touch();
+    c_.font.name = n;
+    changed(Prop::Font);
+}
+void Control::setFontSize(double s) {
+    touch();
+    c_.font.size = s;
+    changed(Prop::Font);
+}
+void Control::setFontBold(bool b) {
+    touch();
+    c_.font.bold = b;
+    changed(Prop::Font);
+}
+int Control::tabIndex() const { touch(); return c_.tabIndex; }
+void Control::setTabIndex(int i) { touch(); c_.tabIndex = i; }
+bool Control::tabStop() const { touch(); return c_.tabStop; }
+void Control::setTabStop(bool t) { touch(); c_.tabStop = t; }
+std::string Control::tag() const { touch(); return c_.tag; }
+void Control::setTag(std::string_view t) { touch(); c_.tag = t; }
+
+void Control::setFocus() {
+    touch();
+    if (!window_->designing_) window_->runtime_->moveFocus(*this);
+}
+
+bool Control::hasFocus() const { return window_->runtime_->focusedControl() == this; }
+
+bool Control::shown() const {
+    if (!c_.visible) return false;
+    for (Container* c = parent_; c; c = c->outer())
+        if (!c->containerVisible()) return false;
+    return true;
+}
+
+bool Control::canTakeFocus() const {
+    if (!focusKind() || !window_->loaded_ || !window_->p_.visible || !window_->p_.enabled) return false;
+    if (!shown() || !c_.enabled) return false;
+    for (Container* c = parent_; c; c = c->outer())
+        if (!c->containerEnabled()) return false;
+    return true;
+}
+
+// ---- TextBox ----------------------------------------------------------------
+
+TextBox::TextBox(Container& parent, std::string name) : Control(parent, std::move(name), Kind::TextBox) {
+    c_.backColor = colors::windowBackground;
+    c_.foreColor = colors::windowText;
+    c_.height = 285;
+}
+void TextBox::keepDesign() { Control::keepDesign(); pDesign_ = p_; }
+void TextBox::restoreDesign() { Control::restoreDesign(); p_ = pDesign_; }
+
+std::string TextBox::text() const { touch(); return p_.text; }
+void TextBox::setText(std::string_view t) {
+    touch();
+    if (p_.text == t) return;
+    p_.text = t;
+    p_.selStart = 0;
+    p_.selLength = 0;
+    changed(Prop::Text);
+    raise(onChange);
+}
+bool TextBox::multiLine() const { touch(); return p_.multiLine; }
+void TextBox::setMultiLine(bool m) { touch(); p_.multiLine = m; changed(Prop::Style); }
+int TextBox::maxLength() const { touch(); return p_.maxLength; }
+void TextBox::setMaxLength(int n) { touch(); p_.maxLength = std::max(0, n); changed(Prop::MaxLength); }
+bool TextBox::locked() const { touch(); return p_.locked; }
+void TextBox::setLocked(bool l) { touch(); p_.locked = l; changed(Prop::Locked); }
+Align TextBox::alignment() const { touch(); return p_.alignment; }
+void TextBox::setAlignment(Align a) { touch(); p_.alignment = a; changed(Prop::Style); }
+bool TextBox::border() const { touch(); return p_.border; }
+void TextBox::setBorder(bool b) { touch(); p_.border = b; changed(Prop::Style); }
+int TextBox::scrollBars() const { touch(); return p_.scrollBars; }
+void TextBox::setScrollBars(int s) { touch(); p_.scrollBars = s; changed(Prop::Style); }
+int TextBox::selStart() const { touch(); return p_.selStart; }
+int TextBox::selLength() const { touch(); return p_.selLength; }
+std::string TextBox::selText() const {
+    touch();
+    return p_.text.substr(static_cast<std::size_t>(p_.selStart), static_cast<std::size_t>(p_.selLength));
+}
+void TextBox::setSelStart(int s) {
+    touch();
+    p_.selStart = std::clamp(s, 0, static_cast<int>(p_.text.size()));
+    p_.selLength = 0;
+    changed(Prop::Selection);
+}
+void TextBox::setSelLength(int n) {
+    touch();
+    p_.selLength = std::clamp(n, 0, static_cast<int>(p_.text.size()) - p_.selStart);
+    changed(Prop::Selection);
+}
+void TextBox::setSelText(std::string_view t) {
+    touch();
+    std::string before = p_.text;
+    p_.text.replace(static_cast<std::size_t>(p_.selStart), static_cast<std::size_t>(p_.selLength), t);
+    p_.selStart += static_cast<int>(t.size());
+    p_.selLength = 0;
+    if (p_.text == before) {
+        changed(Prop::Selection);
+        return;
+    }
+    changed(Prop::Text);
+    changed(Prop::Selection);
+    raise(onChange);
+}
+void TextBox::selectAll() {
+    touch();
+    p_.selStart = 0;
+    p_.selLength = static_cast<int>(p_.text.size());
+    changed(Prop::Selection);
+}
+void TextBox::userEdited(std::string_view newText) {
+    if (p_.text == newText) return;
+    p_.text = newText;
+    raise(onChange);
+}
+void TextBox::userSelected(int start, int length) {
+    int n = static_cast<int>(p_.text.size());
+    p_.selStart = std::clamp(start, 0, n);
+    p_.selLength = std::clamp(length, 0, n - p_.selStart);
+}
+
+// ---- Label, CommandButton -------------------------------------------------------
+
+Label::Label(Container& parent, std::string name) : Control(parent, std::move(name), Kind::Label) {
+    c_.height = 255;
+    c_.tabStop = false;
+}
+void Label::keepDesign() { Control::keepDesign(); pDesign_ = p_; }
+void Label::restoreDesign() { Control::restoreDesign(); p_ = pDesign_; }
+std::string Label::caption() const { touch(); return p_.caption; }
+void Label::setCaption(std::string_view c) { touch(); p_.caption = c; changed(Prop::Caption); }
+Align Label::alignment() const { touch(); return p_.alignment; }
+void Label::setAlignment(Align a) { touch(); p_.alignment = a; changed(Prop::Style); }
+bool Label::autoSize() const { touch(); return p_.autoSize; }
+void Label::setAutoSize(bool a) { touch(); p_.autoSize = a; changed(Prop::Style); }
+bool Label::wordWrap() const { touch(); return p_.wordWrap; }
+void Label::setWordWrap(bool w) { touch(); p_.wordWrap = w; changed(Prop::Style); }
+bool Label::transparent() const { touch(); return p_.transparent; }
+void Label::setTransparent(bool t) { touch(); p_.transparent = t; changed(Prop::Style); }
+bool Label::border() const { touch(); return p_.border; }
+void Label::setBorder(bool b) { touch(); p_.border = b; changed(Prop::Style); }
+
+CommandButton::CommandButton(Container& parent, std::string name)
+    : Control(parent, std::move(name), Kind::CommandButton) {}
+void CommandButton::keepDesign() { Control::keepDesign(); captionDesign_ = caption_; }
+void CommandButton::restoreDesign() { Control::restoreDesign(); caption_ = captionDesign_; }
+std::string CommandButton::caption() const { touch(); return caption_; }
+void CommandButton::setCaption(std::string_view c) { touch(); caption_ = c; changed(Prop::Caption); }
+
+// ---- CheckBox, OptionButton -------------------------------------------------------
+
+CheckBox::CheckBox(Container& parent, std::string name) : Control(parent, std::move(name), Kind::CheckBox) {}
+void CheckBox::keepDesign() {
+    Control::keepDesign();
+    captionDesign_ = caption_;
+    valueDesign_ = value_;
+}
+void CheckBox::restoreDesign() {
+    Control::restoreDesign();
+    caption_ = captionDesign_;
+    value_ = valueDesign_;
+}
+std::string CheckBox::caption() const { touch(); return caption_; }
+void CheckBox::setCaption(std::string_view c) { touch(); caption_ = c; changed(Prop::Caption); }
+int CheckBox::value() const { touch(); return value_; }
+bool CheckBox::setValue(int v) {
+    touch();
+    if (v < 0 || v > 2) return false;
+    if (v == value_) return true;
+    value_ = v;
+    changed(Prop::Value);
+    raise(onClick);
+    return true;
+}
+void CheckBox::userClick() {
+    value_ = value_ == 1 ? 0 : 1;
+    changed(Prop::Value);
+    raise(onClick);
+}
+
+OptionButton::OptionButton(Container& parent, std::string name)
+    : Control(parent, std::move(name), Kind::OptionButton) {}
+void OptionButton::keepDesign() {
+    Control::keepDesign();
+    captionDesign_ = caption_;
+    valueDesign_ = value_;
+}
+void OptionButton::restoreDesign() {
+    Control::restoreDesign();
+    caption_ = captionDesign_;
+    value_ = valueDesign_;
+}
+std::string OptionButton::caption() const { touch(); return caption_; }
+void OptionButton::setCaption(std::string_view c) { touch(); caption_ = c; changed(Prop::Caption); }
+bool OptionButton::value() const { touch(); return value_; }
+void OptionButton::setValue(bool v) {
+    touch();
+    if (!v) {
+        if (value_) {
+            value_ = false;
+            changed(Prop::Value);
+        }
+        return;
+    }
+    select(true);
+}
+void OptionButton::userClick() { select(true); }
+void OptionButton::select(bool raiseClick) {
+    if (value_) return;
+    for (Control* c : window().controls()) {
+        if (c == this || c->kind() != Kind::OptionButton || &c->parent() != &parent()) continue;
+        auto* o = static_cast<OptionButton*>(c);
+        if (o->value_) {
+            o->value_ = false;
+            o->changed(Prop::Value);
+        }
+    }
+    value_ = true;
+    changed(Prop::Value);
+    if (raiseClick) raise(onClick);
+}
+
+// ---- Frame, PictureBox, Line --------------------------------------------------------
+
+Frame::Frame(Container& parent, std::string name) : Control(parent, std::move(name), Kind::Frame) {
+    c_.tabStop = false;
+}
+void Frame::keepDesign() {
+    Control::keepDesign();
+    captionDesign_ = caption_;
+    borderDesign_ = border_;
+}
+void Frame::restoreDesign() {
+    Control::restoreDesign();
+    caption_ = captionDesign_;
+    border_ = borderDesign_;
+}
+std::string Frame::caption() const { touch(); return caption_; }
+void Frame::setCaption(std::string_view c) { touch(); caption_ = c; changed(Prop::Caption); }
+bool Frame::border() const { touch(); return border_; }
+void Frame::setBorder(bool b) { touch(); border_ = b; changed(Prop::Style); }
+
+PictureBox::PictureBox(Container& parent, std::string name)
+    : Control(parent, std::move(name), Kind::PictureBox) {}
+void PictureBox::keepDesign() { Control::keepDesign(); borderDesign_ = border_; }
+void PictureBox::restoreDesign() { Control::restoreDesign(); border_ = borderDesign_; }
+bool PictureBox::border() const { touch(); return border_; }
+void PictureBox::setBorder(bool b) { touch(); border_ = b; changed(Prop::Style); }
+
+Line::Line(Container& parent, std::string name) : Control(parent, std::move(name), Kind::Line) {
+    c_.tabStop = false;
+}
+void Line::keepDesign() { Control::keepDesign(); pDesign_ = p_; }
+void Line::restoreDesign() { Control::restoreDesign(); p_ = pDesign_; }
+int Line::x1() const { touch(); return p_.x1; }
+int Line::y1() const { touch(); return p_.y1; }
+int Line::x2() const { touch(); return p_.x2; }
+int Line::y2() const { touch(); return p_.y2; }
+void Line::setPoints(int x1, int y1, int x2, int y2) {
+    touch();
+    p_.x1 = x1;
+    p_.y1 = y1;
+    p_.x2 = x2;
+    p_.y2 = y2;
+    changed(Prop::Geometry);
+}
+int Line::borderWidth() const { touch(); return p_.borderWidth; }
+void Line::setBorderWidth(int w) { touch(); p_.borderWidth = w; changed(Prop::Style); }
+Color Line::borderColor() const { touch(); return p_.borderColor; }
+void Line::setBorderColor(Color c) { touch(); p_.borderColor = c; changed(Prop::Colors); }
+
+// ---- ListBox ----------------------------------------------------------------------
+
+ListBox::ListBox(Container& parent, std::string name, Kind kind) : Control(parent, std::move(name), kind) {
+    c_.backColor = colors::windowBackground;
+    c_.foreColor = colors::windowText;
+}
+void ListBox::keepDesign() { Control::keepDesign(); pDesign_ = p_; }
+void ListBox::restoreDesign() { Control::restoreDesign(); p_ = pDesign_; }
+
+void ListBox::addItem(std::string_view text, int index) {
+    touch();
+    int n = static_cast<int>(p_.items.size());
+    int at = index;
+    if (index < 0 || index > n) {
+        at = n;
+        if (p_.sorted) {
+            std::string t(text);
+            at = 0;
+            while (at < n && !lessNoCase(t, p_.items[static_cast<std::size_t>(at)].text)) ++at;
+        }
+    }
+    p_.items.insert(p_.items.begin() + at, Item{std::string(text), 0, false});
+    if (p_.listIndex >= at) ++p_.listIndex;
+    p_.newIndex = at;
+    changed(Prop::Items);
+}
+bool ListBox::removeItem(int index) {
+    touch();
+    if (index < 0 || index >= static_cast<int>(p_.items.size())) return false;
+    p_.items.erase(p_.items.begin() + index);
+    if (p_.listIndex == index)
+        p_.listIndex = -1;
+    else if (p_.listIndex > index)
+        --p_.listIndex;
+    int n = static_cast<int>(p_.items.size());
+    if (p_.topIndex >= n) p_.topIndex = std::max(0, n - 1);
+    changed(Prop::Items);
+    return true;
+}
+void ListBox::clear() {
+    touch();
+    p_.items.clear();
+    p_.listIndex = -1;
+    p_.topIndex = 0;
+    changed(Prop::Items);
+}
+int ListBox::listCount() const { touch(); return static_cast<int>(p_.items.size()); }
+std::string ListBox::list(int index) const {
+    touch();
+    if (index < 0 || index >= static_cast<int>(p_.items.size())) return {};
+    return p_.items[static_cast<std::size_t>(index)].text;
+}
+bool ListBox::setList(int index, std::string_view text) {
+    touch();
+    if (index < 0 || index >= static_cast<int>(p_.items.size())) return false;
+    p_.items[static_cast<std::size_t>(index)].text = text;
+    changed(Prop::Items);
+    return true;
+}
+int ListBox::listIndex() const { touch(); return p_.listIndex; }
+bool ListBox::setListIndex(int index) {
+    touch();
+    if (index < -1 || index >= static_cast<int>(p_.items.size())) return false;
+    if (index == p_.listIndex) return true;
+    p_.listIndex = index;
+    changed(Prop::ListIndex);
+    raise(onClick);
+    return true;
+}
+bool ListBox::selectSilently(int index) {
+    touch();
+    if (index < -1 || index >= static_cast<int>(p_.items.size())) return false;
+    p_.listIndex = index;
+    changed(Prop::ListIndex);
+    return true;
+}
+int ListBox::topIndex() const { touch(); return p_.topIndex; }
+void ListBox::setTopIndex(int index) {
+    touch();
+    p_.topIndex = std::clamp(index, 0, std::max(0, static_cast<int>(p_.items.size()) - 1));
+    changed(Prop::TopIndex);
+}
+std::int32_t ListBox::itemData(int index) const {
+    touch();
+    if (index < 0 || index >= static_cast<int>(p_.items.size())) return 0;
+    return p_.items[static_cast<std::size_t>(index)].data;
+}
+bool ListBox::setItemData(int index, std::int32_t data) {
+    touch();
+    if (index < 0 || index >= static_cast<int>(p_.items.size())) return false;
+    p_.items[static_cast<std::size_t>(index)].data = data;
+    return true;
+}
+int ListBox::newIndex() const { touch(); return p_.newIndex; }
+bool ListBox::selected(int index) const {
+    touch();
+    if (index < 0 || index >= static_cast<int>(p_.items.size())) return false;
+    return p_.checkBoxes ? p_.items[static_cast<std::size_t>(index)].checked : index == p_.listIndex;
+}
+bool ListBox::setSelected(int index, bool s) {
+    touch();
+    if (index < 0 || index >= static_cast<int>(p_.items.size())) return false;
+    if (p_.checkBoxes) {
+        Item& it = p_.items[static_cast<std::size_t>(index)];
+        if (it.checked == s) return true;
+        it.checked = s;
+        changed(Prop::ItemChecks);
+        raise(onItemCheck, index);
+        return true;
+    }
+    if (s) return setListIndex(index);
+    if (p_.listIndex == index) return setListIndex(-1);
+    return true;
+}
+bool ListBox::checkBoxes() const { touch(); return p_.checkBoxes; }
+void ListBox::setCheckBoxes(bool c) { touch(); p_.checkBoxes = c; changed(Prop::Style); }
+bool ListBox::sorted() const { touch(); return p_.sorted; }
+void ListBox::setSorted(bool s) { touch(); p_.sorted = s; }
+
+void ListBox::userClickItem(int index) {
+    if (index < 0 || index >= static_cast<int>(p_.items.size())) return;
+    if (p_.checkBoxes) {
+        Item& it = p_.items[static_cast<std::size_t>(index)];
+        it.checked = !it.checked;
+        changed(Prop::ItemChecks);
+        raise(onItemCheck, index);
+    }
+    p_.listIndex = index;
+    changed(Prop::ListIndex);
+    raise(onClick);
+}
+void ListBox::userSelect(int index) {
+    if (index < -1 || index >= static_cast<int>(p_.items.size()) || index == p_.listIndex) return;
+    p_.listIndex = index;
+    changed(Prop::ListIndex);
+    raise(onClick);
+}
+void ListBox::userScrolled(int top) { p_.topIndex = std::max(0, top); }
+
+void ListBox::replaceItems(std::vector<std::string> texts) {
+    std::sort(texts.begin(), texts.end(), lessNoCase);
+    p_.items.clear();
+    for (auto& t : texts) p_.items.push_back(Item{std::move(t), 0, false});
+    p_.listIndex = -1;
+    p_.topIndex = 0;
+    changed(Prop::Items);
+}
+
+// ---- HScrollBar ---------------------------------------------------------------------
+
+HScrollBar::HScrollBar(Container& parent, std::string name)
+    : Control(parent, std::move(name), Kind::HScrollBar) {
+    c_.height = 255;
+}
+void HScrollBar::keepDesign() { Control::keepDesign(); pDesign_ = p_; }
+void HScrollBar::restoreDesign() { Control::restoreDesign(); p_ = pDesign_; }
+int HScrollBar::min() const { touch(); return p_.min; }
+int HScrollBar::max() const { touch(); return p_.max; }
+int HScrollBar::value() const { touch(); return p_.value; }
+bool HScrollBar::setValue(int v) {
+    touch();
+    if (v < std::min(p_.min, p_.max) || v > std::max(p_.min, p_.max)) return false;
+    if (v == p_.value) return true;
+    p_.value = v;
+    changed(Prop::Value);
+    raise(onChange);
+    return true;
+}
+void HScrollBar::clampValue() {
+    int v = std::clamp(p_.value, std::min(p_.min, p_.max), std::max(p_.min, p_.max));
+    changed(Prop::Range);
+    if (v != p_.value) {
+        p_.value = v;
+        changed(Prop::Value);
+        raise(onChange);
+    }
+}
+void HScrollBar::setMin(int v) { touch(); p_.min = v; clampValue(); }
+void HScrollBar::setMax(int v) { touch(); p_.max = v; clampValue(); }
+int HScrollBar::smallChange() const { touch(); return p_.smallChange; }
+int HScrollBar::largeChange() const { touch(); return p_.largeChange; }
+void HScrollBar::setSmallChange(int v) { touch(); p_.smallChange = v; changed(Prop::Range); }
+void HScrollBar::setLargeChange(int v) { touch(); p_.largeChange = v; changed(Prop::Range); }
+void HScrollBar::userScroll(int v, bool released) {
+    v = std::clamp(v, std::min(p_.min, p_.max), std::max(p_.min, p_.max));
+    bool differs = v != p_.value;
+    p_.value = v;
+    if (!released) {
+        if (differs) raise(onScroll);
+        return;
+    }
+    if (differs) changed(Prop::Value);
+    raise(onChange);
+}
+
+// ---- drive, folder and file lists -------------------------------------------------
+
+DriveListBox::DriveListBox(Container& parent, std::string name)
+    : ListBox(parent, std::move(name), Kind::DriveListBox) {
+    p_.items.push_back(Item{"/", 0, false});
+    p_.listIndex = 0;
+}
+void DriveListBox::keepDesign() { ListBox::keepDesign(); driveDesign_ = drive_; }
+void DriveListBox::restoreDesign() { ListBox::restoreDesign(); drive_ = driveDesign_; }
+std::string DriveListBox::drive() const { touch(); return drive_; }
+bool DriveListBox::setDrive(std::string_view d) {
+    touch();
+    if (d.empty()) return false;
+    if (drive_ == d) return true;
+    drive_ = d;
+    changed(Prop::Path);
+    raise(onChange);
+    return true;
+}
+
+DirListBox::DirListBox(Container& parent, std::string name)
+    : ListBox(parent, std::move(name), Kind::DirListBox), path_(currentFolder()) {
+    refresh();
+}
+void DirListBox::keepDesign() { ListBox::keepDesign(); pathDesign_ = path_; }
+void DirListBox::restoreDesign() {
+    ListBox::restoreDesign();
+    path_ = pathDesign_;
+    refresh();
+}
+std::string DirListBox::path() const { touch(); return path_; }
+bool DirListBox::setPath(std::string_view p) {
+    touch();
+    std::string folder = trimFolder(p);
+    std::error_code ec;
+    if (folder.empty() || !std::filesystem::is_directory(folder, ec)) return false;
+    if (folder == path_) return true;
+    path_ = folder;
+    refresh();
+    changed(Prop::Path);
+    raise(onChange);
+    return true;
+}
+void DirListBox::userOpenItem(int index) {
+    std::string target = list(index);
+    if (!target.empty()) setPath(target);
+}
+void DirListBox::refresh() {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(path_, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code e2;
+        if (it->is_directory(e2)) names.push_back(it->path().string());
+    }
+    replaceItems(std::move(names));
+}
+
+FileListBox::FileListBox(Container& parent, std::string name)
+    : ListBox(parent, std::move(name), Kind::FileListBox), path_(currentFolder()) {
+    refresh();
+}
+void FileListBox::keepDesign() {
+    ListBox::keepDesign();
+    pathDesign_ = path_;
+    patternDesign_ = pattern_;
+}
+void FileListBox::restoreDesign() {
+    ListBox::restoreDesign();
+    path_ = pathDesign_;
+    pattern_ = patternDesign_;
+    refresh();
+}
+std::string FileListBox::path() const { touch(); return path_; }
+bool FileListBox::setPath(std::string_view p) {
+    touch();
+    std::string folder = trimFolder(p);
+    std::error_code ec;
+    if (folder.empty() || !std::filesystem::is_directory(folder, ec)) return false;
+    if (folder == path_) return true;
+    path_ = folder;
+    refresh();
+    changed(Prop::Path);
+    raise(onPathChange);
+    return true;
+}
+std::string FileListBox::pattern() const { touch(); return pattern_; }
+void FileListBox::setPattern(std::string_view p) {
+    touch();
+    if (pattern_ == p) return;
+    pattern_ = p;
+    refresh();
+    raise(onPatternChange);
+}
+std::string FileListBox::fileName() const { return list(listIndex()); }
+void FileListBox::refresh() {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(path_, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code e2;
+        if (!it->is_directory(e2)) {
+            std::string n = it->path().filename().string();
+            if (matchesPattern(n, pattern_)) names.push_back(n);
+        }
+    }
+    replaceItems(std::move(names));
+}
+
+// ---- Menu -----------------------------------------------------------------------------
+
+Menu::Menu(Window& window, std::string name, std::string_view caption)
+    : Control(window, std::move(name), Kind::Menu), caption_(caption) {
+    c_.tabStop = false;
+}
+Menu::Menu(Menu& parent, std::string name, std::string_view caption)
+    : Control(parent.window(), std::move(name), Kind::Menu), parentMenu_(&parent), caption_(caption) {
+    c_.tabStop = false;
+    parent.items_.push_back(this);
+}
+void Menu::keepDesign() {
+    Control::keepDesign();
+    captionDesign_ = caption_;
+    checkedDesign_ = checked_;
+}
+void Menu::restoreDesign() {
+    Control::restoreDesign();
+    caption_ = captionDesign_;
+    checked_ = checkedDesign_;
+}
+std::string Menu::caption() const { touch(); return caption_; }
+void Menu::setCaption(std::string_view c) { touch(); caption_ = c; changed(Prop::Caption); }
+bool Menu::checked() const { touch(); return checked_; }
+void Menu::setChecked(bool c) { touch(); checked_ = c; changed(Prop::Value); }
+
+}  // namespace brevan::forms

@@ -1,0 +1,107 @@
+#pragma once
+// The forms runtime: the one object of each window class, the loaded windows
+// in load order, the active window and the focus.
+#include <functional>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/forms/window.h"
+
+namespace brevan::forms {
+
+// What a backend (the Qt one) does with the windows: build them when they
+// load, drop them when they unload, follow their changes (through the sinks
+// of the windows and controls), and show pop-up menus.
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual void windowLoaded(Window& w) = 0;
+    virtual void windowUnloaded(Window& w) = 0;
+    // Shows the menu and returns the entry the user picked, or null.
+    virtual Menu* popup(Window& w, Menu& menu) = 0;
+};
+
+class Runtime {
+public:
+    // The newest Runtime is the current one while it lives.
+    Runtime();
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+    static Runtime& current();
+    static bool exists();
+
+    // The window object of class W, created on first use: constructed,
+    // registered, then its Initialize runs (once per object). Not loaded.
+    template <class W>
+    W& form() {
+        auto key = std::type_index(typeid(W));
+        if (auto it = forms_.find(key); it != forms_.end()) return static_cast<W&>(*it->second);
+        auto owned = std::make_unique<W>();
+        W& w = *owned;
+        forms_.emplace(key, std::move(owned));
+        created(w);
+        return w;
+    }
+    template <class W>
+    bool exists() const {
+        return forms_.count(std::type_index(typeid(W))) != 0;
+    }
+
+    // The loaded windows, first loaded first.
+    const std::vector<Window*>& loadedWindows() const { return loaded_; }
+    Window* activeWindow() const { return active_; }
+    // The control with the focus: the active window's active control.
+    Control* focusedControl() const;
+
+    void setBackend(Backend* b) { backend_ = b; }
+    Backend* backend() const { return backend_; }
+
+    // Headless pop-up menus: picks the entry of a shown pop-up (null: none).
+    std::function<Menu*(Menu&)> popupChooser;
+    Menu* lastPopup() const { return lastPopup_; }
+    Menu* openPopup() const { return openPopup_; }
+
+    // After the program ended (End), no more events are raised.
+    bool ended() const { return ended_; }
+    void markEnded() { ended_ = true; }
+    // Runs f as a user's input: an End inside it stops the program (ended()
+    // turns true) instead of reaching the caller. Does nothing after the end.
+    void input(const std::function<void()>& f);
+
+    // ---- used by windows, controls and the backend ----
+    void moveFocus(Control& c);
+    void activate(Window& w, Control* target = nullptr);
+    void windowHidden(Window& w);
+    void loading(Window& w);
+    void unloaded(Window& w);
+    void keyDown(int& keyCode, int shift);
+    void keyPress(int& keyAscii);
+    void keyUp(int& keyCode, int shift);
+    Menu* popup(Window& w, Menu& m);
+    // The title bar's close: QueryUnload, Unload, then the window unloads.
+    bool closeByTitleBar(Window& w) { return w.unloadAs(UnloadMode::TitleBar); }
+
+private:
+    void created(Window& w);
+    void moveFocusWithin(Window& w, Control* c);
+    Runtime* previous_;
+    std::unordered_map<std::type_index, std::unique_ptr<Window>> forms_;
+    std::vector<Window*> createdOrder_;
+    std::vector<Window*> loaded_;
+    Window* active_ = nullptr;
+    Backend* backend_ = nullptr;
+    Menu* lastPopup_ = nullptr;
+    Menu* openPopup_ = nullptr;
+    bool ended_ = false;
+};
+
+// The window object of class W in the current runtime.
+template <class W>
+W& form() {
+    return Runtime::current().form<W>();
+}
+
+}  // namespace brevan::forms
