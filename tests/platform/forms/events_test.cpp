@@ -1,0 +1,277 @@
+// The events the windows rely on: Change, Click from code, silent selection,
+// focus moves, key filters, MaxLength, refused values, menus.
+#include <gtest/gtest.h>
+
+#include "platform/forms/runtime.h"
+#include "platform/forms/sample_windows.h"
+#include "platform/forms/user.h"
+#include "platform/services/scripted.h"
+
+namespace brevan {
+namespace {
+
+using sample::Entry;
+using sample::journal;
+using Lines = std::vector<std::string>;
+namespace user = forms::user;
+
+class Events : public ::testing::Test {
+protected:
+    void SetUp() override {
+        journal().clear();
+        e.show();
+        journal().clear();
+    }
+    services::Doubles doubles;
+    forms::Runtime rt;
+    Entry& e = forms::form<Entry>();
+};
+
+TEST_F(Events, ChangeOnEveryTextChangeFromCodeButNotForTheSameText) {
+    e.Name.setText("Room 1");
+    e.Name.setText("Room 1");
+    e.Name.setText("");
+    EXPECT_EQ(journal(), (Lines{"Name.Change Room 1", "Name.Change "}));
+}
+
+TEST_F(Events, ListClickFromCodeOnlyWhenTheSelectionChanges) {
+    for (const char* s : {"a", "b", "c"}) e.Items.addItem(s);
+    journal().clear();
+    e.Items.setListIndex(1);
+    e.Items.setListIndex(1);
+    EXPECT_TRUE(e.Items.setSelected(2, true));
+    e.Items.setListIndex(-1);
+    EXPECT_FALSE(e.Items.setListIndex(3));  // out of range: refused, nothing raised
+    EXPECT_EQ(journal(), (Lines{"Items.Click 1", "Items.Click 2", "Items.Click -1"}));
+    EXPECT_EQ(e.Items.listIndex(), -1);
+}
+
+TEST_F(Events, SilentSelectionRaisesNothingAndLaterClicksCompareWithIt) {
+    for (const char* s : {"a", "b"}) e.Items.addItem(s);
+    journal().clear();
+    e.Items.selectSilently(1);
+    EXPECT_EQ(e.Items.listIndex(), 1);
+    e.Items.setListIndex(1);
+    EXPECT_TRUE(journal().empty());
+    e.Items.setListIndex(0);
+    EXPECT_EQ(journal(), Lines{"Items.Click 0"});
+}
+
+TEST_F(Events, UserClickOnAnEntryRaisesOneClickEvenOnTheSelectedEntry) {
+    for (const char* s : {"a", "b"}) e.Items.addItem(s);
+    journal().clear();
+    user::clickItem(e.Items, 1);
+    user::clickItem(e.Items, 1);
+    EXPECT_EQ(journal(), (Lines{"Name.LostFocus", "Items.Click 1", "Items.Click 1"}));
+    EXPECT_EQ(e.activeControl(), &e.Items);
+}
+
+TEST_F(Events, EntriesShiftTheSelectionWithoutEvents) {
+    for (const char* s : {"a", "b", "c"}) e.Items.addItem(s);
+    e.Items.setListIndex(1);
+    journal().clear();
+    e.Items.addItem("first", 0);
+    EXPECT_EQ(e.Items.listIndex(), 2);
+    e.Items.removeItem(0);
+    EXPECT_EQ(e.Items.listIndex(), 1);
+    e.Items.removeItem(1);
+    EXPECT_EQ(e.Items.listIndex(), -1);
+    EXPECT_TRUE(journal().empty());
+    EXPECT_EQ(e.Items.list(5), "");
+    e.Items.setItemData(0, 42);
+    EXPECT_EQ(e.Items.itemData(0), 42);
+}
+
+TEST_F(Events, CheckBoxListTicksAreTheSelectedFlags) {
+    e.Items.setCheckBoxes(true);
+    for (const char* s : {"a", "b"}) e.Items.addItem(s);
+    journal().clear();
+    user::clickItem(e.Items, 0);
+    EXPECT_TRUE(e.Items.selected(0));
+    user::clickItem(e.Items, 0);
+    EXPECT_FALSE(e.Items.selected(0));
+    e.Items.setSelected(1, true);  // a tick from code: no Click
+    EXPECT_TRUE(e.Items.selected(1));
+    EXPECT_EQ(journal(), (Lines{"Name.LostFocus", "Items.Click 0", "Items.Click 0"}));
+}
+
+TEST_F(Events, OptionFromCodeRaisesClickOnChangeAndClearsItsGroupOnly) {
+    e.Two.setValue(true);
+    e.Two.setValue(true);
+    EXPECT_FALSE(e.One.value());
+    EXPECT_TRUE(e.Feet.value());  // another frame, another group
+    e.Two.setValue(false);         // clearing raises nothing
+    e.Two.setValue(true);
+    user::click(e.One);
+    user::click(e.Metres);
+    EXPECT_FALSE(e.Feet.value());
+    EXPECT_EQ(journal(), (Lines{"Two.Click", "Two.Click", "Name.LostFocus", "One.Click", "Metres.Click"}));
+}
+
+TEST_F(Events, FocusMovesRaiseLostFocusThenGotFocusAndNothingForTheFocusedControl) {
+    e.Amount.setFocus();
+    e.Amount.setFocus();
+    user::focus(e.Name);
+    e.Name.setFocus();
+    EXPECT_EQ(journal(), (Lines{"Name.LostFocus", "Amount.GotFocus", "Amount.LostFocus", "Name.GotFocus"}));
+}
+
+TEST_F(Events, FocusIntoAHiddenFrameOrAHiddenOrDisabledControlIsIgnored) {
+    e.Inside.setFocus();
+    e.Amount.setVisible(false);
+    e.Amount.setFocus();
+    e.Amount.setVisible(true);
+    e.Amount.setEnabled(false);
+    e.Amount.setFocus();
+    e.Hint.setFocus();  // labels never take the focus
+    EXPECT_TRUE(journal().empty());
+    EXPECT_EQ(e.activeControl(), &e.Name);
+
+    e.Hidden.setVisible(true);
+    e.Inside.setFocus();
+    EXPECT_EQ(journal(), (Lines{"Name.LostFocus", "Inside.GotFocus"}));
+}
+
+TEST_F(Events, ALostFocusHandlerThatTakesTheFocusBackKeepsIt) {
+    e.Name.onLostFocus = [this] {
+        sample::note("Name.LostFocus");
+        if (e.Name.text().empty()) e.Name.setFocus();
+    };
+    e.Amount.setFocus();
+    EXPECT_EQ(journal(), (Lines{"Name.LostFocus", "Name.GotFocus"}));
+    EXPECT_EQ(e.activeControl(), &e.Name);
+}
+
+TEST_F(Events, TypingRaisesKeyPressAndChangeAndAKeyPressHandlerDropsOrChangesKeys) {
+    user::type("a/b");
+    EXPECT_EQ(e.Name.text(), "ab");
+    EXPECT_EQ(journal(), (Lines{"Name.KeyPress 97", "Name.Change a", "Name.KeyPress 47", "Name.KeyPress 98",
+                                "Name.Change ab"}));
+    e.Name.onKeyPress = [](int& key) {
+        if (key >= 'a' && key <= 'z') key -= 32;
+    };
+    user::type("cd");
+    EXPECT_EQ(e.Name.text(), "abCD");
+}
+
+TEST_F(Events, KeyDownPressUpComeInOrderWithKeyCodeAndShift) {
+    Lines keys;
+    e.Name.onKeyPress = [&](int& k) { keys.push_back("press " + std::to_string(k)); };
+    e.Name.onKeyDown = [&](int& k, int s) { keys.push_back("down " + std::to_string(k) + "/" + std::to_string(s)); };
+    e.Name.onKeyUp = [&](int& k, int s) { keys.push_back("up " + std::to_string(k) + "/" + std::to_string(s)); };
+    user::type("A");
+    user::pressKey(forms::keys::Delete);
+    EXPECT_EQ(keys, (Lines{"down 65/1", "press 65", "up 65/1", "down 46/0", "up 46/0"}));
+}
+
+TEST_F(Events, TheWindowPreviewsKeysAndMayDropThemBeforeAnyBox) {
+    user::type("x#y");
+    EXPECT_EQ(e.previewed, "x#y");
+    EXPECT_EQ(e.Name.text(), "xy");
+}
+
+TEST_F(Events, EnterActsThroughKeyPressAndMovesTheFocusOn) {
+    user::type("Wall");
+    user::pressEnter();
+    user::type("12.5x");
+    user::pressEnter();
+    EXPECT_EQ(e.Items.list(0), "Wall 12.5");
+    EXPECT_EQ(e.activeControl(), &e.Name);
+    EXPECT_EQ(e.Name.selLength(), 4);  // its focus handler selected the text
+    user::type("Z");                   // typing replaces the selection
+    EXPECT_EQ(e.Name.text(), "Z");
+}
+
+TEST_F(Events, MaxLengthLimitsTypingAndPastingButNotCode) {
+    e.Amount.setFocus();
+    user::type("12345678");
+    EXPECT_EQ(e.Amount.text(), "123456");
+    e.Amount.setText("123456789");
+    EXPECT_EQ(e.Amount.text(), "123456789");
+    e.Amount.setText("12");
+    e.Amount.setSelStart(2);
+    user::paste("3a4/5678");  // the key filter applies to pasted text too
+    EXPECT_EQ(e.Amount.text(), "123456");
+}
+
+TEST_F(Events, LockedBoxesRaiseKeyPressButKeepTheirText) {
+    e.Name.setLocked(true);
+    user::type("q");
+    EXPECT_EQ(e.Name.text(), "");
+    EXPECT_EQ(journal(), Lines{"Name.KeyPress 113"});
+    e.Name.setText("set by code");
+    EXPECT_EQ(e.Name.text(), "set by code");
+}
+
+TEST_F(Events, BackspaceAndDeleteEditAroundTheCaret) {
+    user::type("abcd");
+    user::pressKey(forms::keys::Left);
+    user::pressKey(forms::keys::Back);
+    EXPECT_EQ(e.Name.text(), "abd");
+    user::pressKey(forms::keys::Delete);
+    EXPECT_EQ(e.Name.text(), "ab");
+}
+
+TEST_F(Events, CheckBoxTakesZeroOneTwoAndRefusesOthers) {
+    EXPECT_TRUE(e.Auto.setValue(2));
+    EXPECT_FALSE(e.Auto.setValue(3));
+    EXPECT_FALSE(e.Auto.setValue(-1));
+    EXPECT_EQ(e.Auto.value(), 2);
+    EXPECT_TRUE(e.Auto.setValue(2));  // unchanged: no Click
+    user::click(e.Auto);
+    EXPECT_EQ(journal(), (Lines{"Auto.Click 2", "Name.LostFocus", "Auto.Click 1"}));
+}
+
+TEST_F(Events, ScrollBarRefusesValuesOutsideItsRange) {
+    EXPECT_FALSE(e.Width.setValue(7));
+    EXPECT_FALSE(e.Width.setValue(1));
+    EXPECT_EQ(e.Width.value(), 2);
+    EXPECT_TRUE(e.Width.setValue(6));
+    user::scrollTo(e.Width, 4);
+    EXPECT_EQ(journal(), (Lines{"Width.Change 6", "Name.LostFocus", "Width.Change 4"}));
+}
+
+TEST_F(Events, MenusReachTheirHandlersOnlyWhenReachable) {
+    user::clickMenu(e.Quit);
+    EXPECT_EQ(journal(), Lines{"Quit.Click"});
+    EXPECT_FALSE(e.visible());
+    journal().clear();
+    user::clickMenu(e.Quit);  // the window is hidden
+    e.show();
+    journal().clear();
+    e.File.setEnabled(false);
+    user::clickMenu(e.Quit);
+    user::clickMenu(e.Delete);  // in a pop-up that is not open
+    EXPECT_TRUE(journal().empty());
+    EXPECT_EQ(e.Spacer.caption(), std::string(20, ' '));
+    EXPECT_EQ(e.menus().size(), 4u);
+}
+
+TEST_F(Events, APopUpMenuRaisesTheClickOfThePickedEntry) {
+    e.Items.addItem("a");
+    rt.popupChooser = [this](forms::Menu& m) {
+        EXPECT_EQ(&m, &e.Edit);
+        return &e.Delete;
+    };
+    journal().clear();
+    user::rightClick(e.Items);
+    EXPECT_EQ(journal(), (Lines{"Name.LostFocus", "Delete.Click"}));
+    EXPECT_EQ(rt.lastPopup(), &e.Edit);
+}
+
+TEST_F(Events, ButtonsClickByMouseAndBySpaceOrEnter) {
+    user::click(e.Save);
+    user::type(" ");
+    user::pressEnter();
+    EXPECT_EQ(journal(), (Lines{"Name.LostFocus", "Save.Click", "Save.Click", "Save.Click"}));
+}
+
+TEST_F(Events, TabWalksTheControlsThatCanTakeTheFocus) {
+    user::pressKey(forms::keys::Tab);
+    EXPECT_EQ(e.activeControl(), &e.Amount);
+    user::pressKey(forms::keys::Tab, forms::ShiftMask);
+    EXPECT_EQ(e.activeControl(), &e.Name);
+}
+
+}  // namespace
+}  // namespace brevan
