@@ -1,0 +1,111 @@
+// The library's exported functions: the four entry points of a self-registering
+// in-process server, its type table, and C entry points for the loader and the
+// small routines (errors answer a failure code and set the thread's error info).
+#include "plotik/registry.h"
+#include "plotikbase.h"
+
+using namespace plotikbase;
+
+namespace plotikbase {
+Module& TheModule() {
+  static Module module;
+  return module;
+}
+}  // namespace plotikbase
+
+namespace {
+
+template <class F>
+HRESULT Guarded(F&& f) {
+  try {
+    f();
+    return S_OK;
+  } catch (...) {
+    return ErrorToHresult(std::current_exception(), u"PlotikBase");
+  }
+}
+
+HRESULT OutString(const std::string& s, BSTR* out) {
+  if (!out) return E_POINTER;
+  *out = MakeBstr(Utf8ToUtf16(s));
+  return S_OK;
+}
+
+}  // namespace
+
+#define PLOTIKBASE_EXPORT extern "C" __attribute__((visibility("default")))
+
+PLOTIKBASE_EXPORT const TypeLibrary* PlotikGetTypeLibrary() { return &Library(); }
+
+PLOTIKBASE_EXPORT HRESULT DllGetClassObject(const GUID& clsid, const GUID& iid, void** out) {
+  if (!out) return E_POINTER;
+  *out = nullptr;
+  std::function<IDispatch*()> create;
+  if (clsid == CLSID_CScrollBars) create = NewScrollBars;
+  else if (clsid == CLSID_CCommonDialog) create = NewCommonDialog;
+  else return CLASS_E_CLASSNOTAVAILABLE;
+  const ClassInfo* cls = Library().ClassById(clsid);
+  ComPtr<IClassFactory> factory(new ClassFactory(TheModule(), create, Utf8ToUtf16("PlotikBase." + cls->name)));
+  return factory->QueryInterface(iid, out);
+}
+
+PLOTIKBASE_EXPORT HRESULT DllCanUnloadNow() { return TheModule().CanUnload() ? S_OK : S_FALSE; }
+
+PLOTIKBASE_EXPORT HRESULT DllRegisterServer() {
+  return RegisterServer(Library(), ModulePath(reinterpret_cast<const void*>(&DllRegisterServer)));
+}
+
+PLOTIKBASE_EXPORT HRESULT DllUnregisterServer() { return UnregisterServer(Library()); }
+
+// ---- the loader -----------------------------------------------------------------------------
+
+PLOTIKBASE_EXPORT VARIANT_BOOL InIDE() { return plotikbase::InIDE() ? VARIANT_TRUE : VARIANT_FALSE; }
+
+PLOTIKBASE_EXPORT HRESULT AppBasePath(BSTR* out) { return OutString(plotikbase::AppBasePath(), out); }
+
+PLOTIKBASE_EXPORT HRESULT SystemFolderPath(BSTR* out) { return OutString(plotikbase::SystemFolderPath(), out); }
+
+PLOTIKBASE_EXPORT HRESULT GetInstanceFromDll(BSTR dllPath, BSTR className, VARIANT_BOOL flag, IDispatch** out) {
+  if (!out) return E_POINTER;
+  *out = nullptr;
+  return Guarded([&] {
+    *out = plotikbase::GetInstanceFromDll(Utf16ToUtf8(BstrView(dllPath)), Utf16ToUtf8(BstrView(className)), flag != 0)
+               .Detach();
+  });
+}
+
+PLOTIKBASE_EXPORT HRESULT GetFactory(IDispatch** out) {
+  if (!out) return E_POINTER;
+  *out = nullptr;
+  return Guarded([&] { *out = plotikbase::GetFactory().Detach(); });
+}
+
+PLOTIKBASE_EXPORT HRESULT GetConstructor(IDispatch** out) {
+  if (!out) return E_POINTER;
+  *out = nullptr;
+  return Guarded([&] { *out = plotikbase::GetConstructor().Detach(); });
+}
+
+// ---- small routines ------------------------------------------------------------------------------
+
+PLOTIKBASE_EXPORT int16_t LoWordSigned(int32_t v) { return plotikbase::LoWordSigned(v); }
+PLOTIKBASE_EXPORT int16_t HiWordSigned(int32_t v) { return plotikbase::HiWordSigned(v); }
+PLOTIKBASE_EXPORT HRESULT UnsignedToInteger(int32_t v, int16_t* out) {
+  if (!out) return E_POINTER;
+  return Guarded([&] { *out = plotikbase::UnsignedToInteger(v); });
+}
+PLOTIKBASE_EXPORT int32_t IntegerToUnsigned(int16_t v) { return plotikbase::IntegerToUnsigned(v); }
+PLOTIKBASE_EXPORT int32_t PtrAdd(int32_t address, int32_t offset) { return plotikbase::PtrAdd(address, offset); }
+PLOTIKBASE_EXPORT HRESULT PtrToObject(int32_t pointer, IUnknown** out) {
+  if (!out) return E_POINTER;
+  *out = nullptr;
+  return Guarded([&] { *out = plotikbase::PtrToObject(pointer).Detach(); });
+}
+PLOTIKBASE_EXPORT int32_t ProcedureAddress(int32_t v) { return plotikbase::ProcedureAddress(v); }
+PLOTIKBASE_EXPORT int32_t ScreenDpiY() { return plotikbase::ScreenDpiY(); }
+PLOTIKBASE_EXPORT int32_t WinColor(int32_t colour, int32_t palette) { return plotikbase::WinColor(colour, palette); }
+PLOTIKBASE_EXPORT int32_t GetOwnerWindow() { return plotikbase::GetOwnerWindow(); }
+PLOTIKBASE_EXPORT HRESULT GetAttributesLongPath(BSTR path, int32_t* out) {
+  if (!out) return E_POINTER;
+  return Guarded([&] { *out = plotikbase::GetAttributesLongPath(std::u16string(BstrView(path))); });
+}
