@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/files/error_codes.h"
-#include "platform/files/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace brevan::files {
 namespace {

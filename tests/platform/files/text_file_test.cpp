@@ -8,7 +8,7 @@
 #include <csignal>
 #include <vector>
 
-#include "platform/files/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace brevan::files {
 namespace {

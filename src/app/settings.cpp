@@ -1,0 +1,352 @@
+#include "app/settings.h"
+
+#include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
+
+#include "app/brevan.h"
+#include "app/form11.h"
+#include "app/text_rules.h"
+#include "common/colour.h"
+#include "common/numbers.h"
+#include "platform/files/paths.h"
+#include "platform/files/text_file.h"
+#include "platform/forms/keys.h"
+#include "platform/services/services.h"
+
+namespace brevan {
+
+namespace {
+
+using files::TextFile;
+
+struct SwatchInfo {
+    const char* caption;
+    forms::Color shown;
+    const char* stored;  // colour text a click stores
+};
+
+// Violet is shown as 220,150,255 and stores 240,150,255, as the other palettes do.
+// The two light swatches store the colours the pricing palette stores for them.
+constexpr SwatchInfo kSwatches[15] = {
+    {"Red", forms::colors::rgb(255, 0, 0), "255000000"},
+    {"Green", forms::colors::rgb(0, 255, 0), "000255000"},
+    {"Blue", forms::colors::rgb(0, 0, 255), "000000255"},
+    {"Yellow", forms::colors::rgb(255, 255, 0), "255255000"},
+    {"Orange", forms::colors::rgb(255, 155, 0), "255155000"},
+    {"Purple", forms::colors::rgb(125, 0, 125), "125000125"},
+    {"Violet", forms::colors::rgb(220, 150, 255), "240150255"},
+    {"Dk Green", forms::colors::rgb(0, 150, 0), "000150000"},
+    {"Navy", forms::colors::rgb(0, 0, 175), "000000175"},
+    {"Teal", forms::colors::rgb(0, 255, 255), "000255255"},
+    {"Aqua", forms::colors::rgb(0, 150, 150), "000150150"},
+    {"Brown", forms::colors::rgb(139, 69, 13), "139069013"},
+    {"Maroon", forms::colors::rgb(185, 0, 0), "185000000"},
+    {"Lt Blue", forms::colors::rgb(150, 200, 255), "150200255"},
+    {"Lt Grn", forms::colors::rgb(200, 255, 200), "200255200"},
+};
+
+void font(forms::Control& c, double size, bool bold = false) {
+    c.setFont(forms::Font{"MS Sans Serif", size, bold});
+}
+
+void titleLabel(forms::Label& label, std::string_view caption) {
+    label.setCaption(caption);
+    font(label, 12, true);
+    label.move(120, 60, 3000, 345);
+}
+
+void fieldRow(forms::Label& label, std::string_view caption, forms::TextBox& box, int top) {
+    label.setCaption(caption);
+    label.setAlignment(forms::Align::Right);
+    font(label, 9.75);
+    label.move(120, top + 30, 2000, 285);
+    font(box, 9.75);
+    box.move(2240, top, 4200, 330);
+}
+
+// "/" after the program folder (which comes without one).
+std::string programFolderSlash() { return services::programFolder() + "/"; }
+
+void createFolder(const std::string& path) { files::makeFolder(path); }
+
+void createDataFolders(const std::string& dataPath) {
+    createFolder(dataPath);
+    createFolder(dataPath + "Projects");
+    createFolder(dataPath + "Systems");
+    createFolder(dataPath + "Plans");
+}
+
+}  // namespace
+
+std::string Settings::defaultDataPath() {
+    const char* home = std::getenv("HOME");
+    std::string folder = home && *home ? home : "";
+    if (folder.empty()) {
+        if (passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) folder = pw->pw_dir;
+    }
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    if (folder == "/") folder.clear();
+    return folder + "/Brevan/";
+}
+
+Settings::Settings() : Window("Settings") {
+    setCaption("Settings");
+    move(8045, 2000, 6900, 7755);
+
+    GeneralFrame.move(120, 60, 6600, 3075);
+    titleLabel(GeneralTitle, "General");
+    fieldRow(EstimatorNumberLabel, "Estimator Number:", EstimatorNumber, 480);
+    EstimatorNumber.setAlignment(forms::Align::Center);
+    EstimatorNumber.setText("00");
+    EstimatorNumber.setWidth(700);
+    fieldRow(EstimatorNameLabel, "Estimator Name:", EstimatorName, 900);
+    fieldRow(CompanyNameLabel, "Company Name:", CompanyName, 1320);
+    fieldRow(TelephoneLabel, "Telephone:", Telephone, 1740);
+    fieldRow(DataPathLabel, "Data Path:", DataPath, 2160);
+    DataPath.setText(defaultDataPath());
+    AutoCheck.setCaption("AutoUpdate Reports");
+    font(AutoCheck, 9.75);
+    AutoCheck.move(2240, 2600, 3000, 315);
+    AutoCheck.setValue(1);
+
+    OSTFrame.move(120, 3240, 6600, 2940);
+    titleLabel(OSTTitle, "Digital Blueloft");
+    LineWidthLabel.setCaption("Default Line Width:");
+    font(LineWidthLabel, 9.75);
+    LineWidthLabel.move(120, 520, 2000, 285);
+    HScroll1.move(2240, 500, 2000, 255);
+    HScroll1.setMin(2);
+    HScroll1.setMax(6);
+    HScroll1.setValue(2);
+    LineColorLabel.setCaption("Default Line Color:");
+    font(LineColorLabel, 9.75);
+    LineColorLabel.move(120, 940, 2000, 285);
+    Line1.setPoints(2240, 1080, 4240, 1080);
+    Line1.setBorderWidth(3);
+    Line1.setBorderColor(forms::colors::black);
+    ColorFrame.move(120, 1380, 6360, 1440);
+    ColorFrame.setBorder(false);
+    for (std::size_t i = 0; i < Swatch.size(); ++i) {
+        forms::Label& s = Swatch[i];
+        s.setCaption(kSwatches[i].caption);
+        s.setAlignment(forms::Align::Center);
+        s.setBorder(true);
+        font(s, std::string_view(kSwatches[i].caption) == "Dk Green" ? 9.75 : 12);
+        int col = static_cast<int>(i % 5), row = static_cast<int>(i / 5);
+        s.move(60 + col * 1260, 60 + row * 450, 1200, 390);
+        s.onClick = [this, i] { swatchClick(i); };
+    }
+    UseLabel.setCaption("Use:");
+    UseLabel.move(4400, 520, 500, 285);
+    UseLabel.setVisible(false);
+    Option3.setCaption("U.S. Scale");
+    Option3.move(4950, 420, 1500, 255);
+    Option3.setValue(true);
+    Option3.setVisible(false);
+    Option4.setCaption("Metric Scale");
+    Option4.move(4950, 700, 1500, 255);
+    Option4.setVisible(false);
+
+    UIFrame.move(120, 6285, 6600, 855);
+    titleLabel(UITitle, "User Interface");
+    Option1.setCaption("On Site Takeoff");
+    font(Option1, 9.75);
+    Option1.move(600, 450, 2500, 315);
+    Option1.setValue(true);
+    Option2.setCaption("Online Plans");
+    font(Option2, 9.75);
+    Option2.move(3600, 450, 2500, 315);
+
+    LineColor.setVisible(false);
+    Command1.setCaption("Exit Settings");
+    font(Command1, 8.25, true);
+    Command1.move(2640, 7200, 1620, 400);
+
+    // ---- handlers ----
+    for (forms::TextBox* box : {&EstimatorNumber, &EstimatorName, &CompanyName, &Telephone, &DataPath})
+        selectAllOnFocus(*box);
+    enterMovesTo(EstimatorName, CompanyName);
+    enterMovesTo(CompanyName, Telephone);
+    enterMovesTo(Telephone, DataPath);
+
+    EstimatorNumber.onKeyPress = [this](int& key) {
+        digitsOnly(key);
+        if (key == forms::keys::Return) {
+            key = 0;
+            estimatorNumberNormalise();
+            EstimatorName.setFocus();
+        }
+    };
+    EstimatorNumber.onLostFocus = [this] { estimatorNumberNormalise(); };
+
+    DataPath.onKeyPress = [this](int& key) {
+        if (key == forms::keys::Return) {
+            key = 0;
+            dataPathEnter();
+        }
+    };
+    DataPath.onLostFocus = [this] { dataPathLostFocus(); };
+
+    HScroll1.onChange = [this] { Line1.setBorderWidth(HScroll1.value()); };
+
+    Option1.onClick = [] {
+        form11().GUIText.setText("1");
+        forms::form<Brevan>().applyMode1(Brevan::ModeFrom::Option);
+    };
+    Option2.onClick = [] {
+        form11().GUIText.setText("2");
+        forms::form<Brevan>().applyMode2(Brevan::ModeFrom::Option);
+    };
+
+    Command1.onClick = [this] {
+        FixDataPath();
+        hide();
+        SaveSettings();
+    };
+}
+
+void Settings::onLoad() {
+    for (std::size_t i = 0; i < Swatch.size(); ++i) Swatch[i].setBackColor(kSwatches[i].shown);
+    LoadSettings();
+}
+
+void Settings::colourLine1(std::string_view colourText) {
+    if (auto rgb = parseColourText(colourText)) Line1.setBorderColor(packRgb(*rgb));
+}
+
+void Settings::swatchClick(std::size_t index) {
+    LineColor.setText(kSwatches[index].stored);
+    colourLine1(kSwatches[index].stored);
+}
+
+void Settings::estimatorNumberNormalise() {
+    double v = intFloor(numericValue(EstimatorNumber.text()));
+    if (v >= 100) v = 99;
+    std::string digits = numberText(v);
+    while (digits.size() < 2) digits.insert(digits.begin(), '0');
+    EstimatorNumber.setText(digits);
+}
+
+void Settings::dataPathEnter() {
+    if (isBlank(DataPath.text())) DataPath.setText(programFolderSlash() + "Brevan/");
+    std::string p = DataPath.text();
+    if (p.size() > 2 && p.back() != '/') p += '/';
+    if (p.size() >= 7 && !endsWithIgnoringCase(p, "BREVAN/")) p += "Brevan/";
+    DataPath.setText(p);
+    createDataFolders(p);
+    EstimatorNumber.setFocus();
+}
+
+void Settings::dataPathLostFocus() {
+    std::string p = DataPath.text();
+    if (isBlank(p)) {
+        p = programFolderSlash() + "Brevan/";
+    } else {
+        if (p.back() != '/') p += '/';
+        if (!endsWithIgnoringCase(p, "BREVAN/")) p += "Brevan/";
+    }
+    DataPath.setText(p);
+    FixDataPath();
+}
+
+void Settings::FixDataPath() {
+    std::string p = DataPath.text();
+    if (isBlank(p)) return;
+    if (p.size() > 2 && p.back() != '/') p += '/';
+    if (p.size() >= 7 && !endsWithIgnoringCase(p, "BREVAN/")) p += "Brevan/";
+    DataPath.setText(p);
+    for (std::size_t i = 0; i < p.size(); ++i)
+        if (p[i] == '/' && i > 0) createFolder(p.substr(0, i));
+}
+
+void Settings::LoadSettings() {
+    Form11& state = form11();
+    state.zDir.setText(services::programFolder());
+    TextFile f;
+    if (f.open(state.zDir.text() + "/Settings.brevan", TextFile::Mode::Input) == files::kFileNotFound) return;
+
+    // One buffer for every line: a read past the end fails and leaves it as
+    // it was, and the value is applied from it all the same.
+    std::string buffer;
+    auto read = [&f, &buffer] {
+        std::string line;
+        if (f.readLine(line) == files::kOk) buffer = line;
+    };
+
+    read();
+    EstimatorNumber.setText(buffer);
+    read();
+    EstimatorName.setText(buffer);
+    read();
+    CompanyName.setText(buffer);
+    read();
+    Telephone.setText(buffer);
+
+    buffer.clear();
+    read();
+    // A blank data path would put the data folders in the working folder:
+    // read it as the saver stores a blank path, the program folder.
+    DataPath.setText(isBlank(buffer) ? programFolderSlash() : buffer);
+
+    read();
+    if (buffer.size() != 9) buffer = "255000000";
+    colourLine1(buffer);
+    LineColor.setText(buffer);
+    state.LineColor.setText(buffer);
+
+    buffer.clear();
+    read();
+    if (auto width = wholeNumberOf(buffer)) Line1.setBorderWidth(static_cast<int>(*width));
+    HScroll1.setValue(static_cast<int>(intFloor(numericValue(buffer))));
+
+    Option1.setValue(false);
+    Option2.setValue(false);
+    buffer.clear();
+    read();
+    if (buffer == "1") {
+        state.GUIText.setText("1");
+        Option1.setValue(true);
+    }
+    if (buffer == "2") {
+        state.GUIText.setText("2");
+        Option2.setValue(true);
+    }
+
+    read();
+    if (auto v = wholeNumberOf(buffer); v && *v >= 0 && *v <= 2) AutoCheck.setValue(static_cast<int>(*v));
+
+    Option3.setValue(false);
+    Option4.setValue(false);
+    read();
+    if (buffer == "3") Option3.setValue(true);
+    if (buffer == "4") Option4.setValue(true);
+
+    for (int i = 11; i <= 21; ++i) read();
+    f.close();
+}
+
+void Settings::SaveSettings() {
+    const std::string program = services::programFolder();
+    if (DataPath.text() == program + "/Brevan/") createDataFolders(DataPath.text());
+
+    TextFile f;
+    f.open(form11().zDir.text() + "/Settings.brevan", TextFile::Mode::Output);
+    f.writeLine(EstimatorNumber.text());
+    f.writeLine(EstimatorName.text());
+    f.writeLine(CompanyName.text());
+    f.writeLine(Telephone.text());
+    if (isBlank(DataPath.text())) DataPath.setText(program + "/");
+    f.writeLine(DataPath.text());
+    f.writeLine(LineColor.text());
+    f.writeLine(std::to_string(Line1.borderWidth()));
+    // The mode and scale lines are always written, empty when no option of
+    // their group is selected, so the lines after them keep their places.
+    f.writeLine(Option1.value() ? "1" : Option2.value() ? "2" : "");
+    f.writeNumber(AutoCheck.value());
+    f.writeLine(Option3.value() ? "3" : Option4.value() ? "4" : "");
+    for (int i = 0; i < 11; ++i) f.writeLine("");
+    f.close();
+}
+
+}  // namespace brevan

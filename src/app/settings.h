@@ -1,0 +1,76 @@
+#pragma once
+// The settings window and its file "Settings.brevan" in the program folder.
+#include <array>
+
+#include "platform/forms/window.h"
+
+namespace brevan {
+
+class Settings : public forms::Window {
+public:
+    Settings();
+
+    // General
+    forms::Frame GeneralFrame{*this, "GeneralFrame"};
+    forms::Label GeneralTitle{GeneralFrame, "GeneralTitle"};
+    forms::Label EstimatorNumberLabel{GeneralFrame, "EstimatorNumberLabel"};
+    forms::TextBox EstimatorNumber{GeneralFrame, "EstimatorNumber"};
+    forms::Label EstimatorNameLabel{GeneralFrame, "EstimatorNameLabel"};
+    forms::TextBox EstimatorName{GeneralFrame, "EstimatorName"};
+    forms::Label CompanyNameLabel{GeneralFrame, "CompanyNameLabel"};
+    forms::TextBox CompanyName{GeneralFrame, "CompanyName"};
+    forms::Label TelephoneLabel{GeneralFrame, "TelephoneLabel"};
+    forms::TextBox Telephone{GeneralFrame, "Telephone"};
+    forms::Label DataPathLabel{GeneralFrame, "DataPathLabel"};
+    forms::TextBox DataPath{GeneralFrame, "DataPath"};
+    forms::CheckBox AutoCheck{GeneralFrame, "AutoCheck"};
+
+    // Plan window settings
+    forms::Frame OSTFrame{*this, "OSTFrame"};
+    forms::Label OSTTitle{OSTFrame, "OSTTitle"};
+    forms::Label LineWidthLabel{OSTFrame, "LineWidthLabel"};
+    forms::HScrollBar HScroll1{OSTFrame, "HScroll1"};
+    forms::Label LineColorLabel{OSTFrame, "LineColorLabel"};
+    forms::Line Line1{OSTFrame, "Line1"};
+    forms::Frame ColorFrame{OSTFrame, "ColorFrame"};
+    std::array<forms::Label, 15> Swatch{
+        forms::Label{ColorFrame, "Swatch0"},  forms::Label{ColorFrame, "Swatch1"},
+        forms::Label{ColorFrame, "Swatch2"},  forms::Label{ColorFrame, "Swatch3"},
+        forms::Label{ColorFrame, "Swatch4"},  forms::Label{ColorFrame, "Swatch5"},
+        forms::Label{ColorFrame, "Swatch6"},  forms::Label{ColorFrame, "Swatch7"},
+        forms::Label{ColorFrame, "Swatch8"},  forms::Label{ColorFrame, "Swatch9"},
+        forms::Label{ColorFrame, "Swatch10"}, forms::Label{ColorFrame, "Swatch11"},
+        forms::Label{ColorFrame, "Swatch12"}, forms::Label{ColorFrame, "Swatch13"},
+        forms::Label{ColorFrame, "Swatch14"}};
+    forms::Label UseLabel{OSTFrame, "UseLabel"};
+    forms::OptionButton Option3{OSTFrame, "Option3"};
+    forms::OptionButton Option4{OSTFrame, "Option4"};
+
+    // User interface
+    forms::Frame UIFrame{*this, "UIFrame"};
+    forms::Label UITitle{UIFrame, "UITitle"};
+    forms::OptionButton Option1{UIFrame, "Option1"};
+    forms::OptionButton Option2{UIFrame, "Option2"};
+
+    forms::TextBox LineColor{*this, "LineColor"};  // the default line colour, hidden
+    forms::CommandButton Command1{*this, "Command1"};
+
+    void LoadSettings();
+    void SaveSettings();
+    void FixDataPath();
+
+    // The data folder used before any setting names one.
+    static std::string defaultDataPath();
+
+protected:
+    void onLoad() override;
+
+private:
+    void estimatorNumberNormalise();
+    void dataPathEnter();
+    void dataPathLostFocus();
+    void swatchClick(std::size_t index);
+    void colourLine1(std::string_view colourText);
+};
+
+}  // namespace brevan

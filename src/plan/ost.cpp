@@ -1,0 +1,145 @@
+#include "plan/ost.h"
+
+#include "app/brevan.h"
+#include "app/form11.h"
+#include "app/settings.h"
+#include "platform/files/text_file.h"
+#include "platform/services/services.h"
+#include "platform/viewer/headless_plan_view.h"
+
+namespace brevan {
+
+using forms::form;
+
+namespace {
+
+OST::ViewerFactory& viewerFactory() {
+    static OST::ViewerFactory factory;
+    return factory;
+}
+
+void topBox(forms::TextBox& box, int left, int width) {
+    box.move(left, 0, width, 375);
+    box.setAlignment(forms::Align::Center);
+}
+
+void boxLabel(forms::Label& label, std::string_view caption, int left, int width) {
+    label.setCaption(caption);
+    label.move(left, 360, width, 255);
+}
+
+}  // namespace
+
+void OST::setViewerFactory(ViewerFactory factory) { viewerFactory() = std::move(factory); }
+
+OST::OST() : Window("OST") {
+    setCaption("Brevan Digital Blueloft 1.3");
+    setWindowState(forms::WindowState::Maximized);
+    move(0, 0, 19200, 12000);
+
+    topBox(PlanLocation, 119, 8175);
+    PlanLocation.setAlignment(forms::Align::Left);
+    boxLabel(PlanLocationLabel, "Plan Location", 119, 1500);
+    topBox(ProjectName, 4920, 3375);
+    ProjectName.setTop(360);
+    boxLabel(ProjectNameLabel, "Job Name", 4000, 900);
+    ProjectNameLabel.setTop(420);
+    topBox(PageText, 8449, 959);
+    boxLabel(PageLabel, " Page", 8449, 959);
+    topBox(ZoomLevel, 9520, 735);
+    boxLabel(ZoomLabel, "Zoom Level", 9400, 900);
+    topBox(Text3, 10320, 2385);
+    Scale1.move(10440, 40, 600, 300);
+    Scale1.setBorder(false);
+    Scale1.setAlignment(forms::Align::Right);
+    Text5.move(11160, 25, 1425, 300);
+    Text5.setBorder(false);
+    Text5.setLocked(true);
+    Scale2.move(11640, 25, 600, 300);
+    Scale2.setBorder(false);
+    boxLabel(ScaleLabel, "Scale", 11200, 600);
+    topBox(Mode, 12720, 1215);
+    boxLabel(ModeLabel, "Mode", 12900, 800);
+    topBox(DistanceText, 14040, 975);
+    boxLabel(DistanceLabel, "Distance", 14040, 975);
+    Command3.setCaption("Plan Notes");
+    Command3.move(15120, 0, 1335, 550);
+    Command2.setCaption("Remove Last Mark");
+    Command2.move(16560, 0, 1911, 550);
+
+    picPdfThumbnails.move(0, 715, 3760, 11000);
+    picPlotik.move(3760, 715, 15000, 11000);
+    Frame1.move(120, 720, 9492, 3615);
+    Frame1.setVisible(false);
+    Drive1.move(120, 240, 3000, 315);
+    Dir1.move(120, 600, 3000, 2880);
+    File1.move(3240, 240, 6120, 3240);
+    File1.setPattern("*.pdf;*.PDF");
+    PlanNotes.move(13566, 595, 5295, 2250);
+    PlanNotes.setMultiLine(true);
+    PlanNotes.setScrollBars(2);
+    PlanNotes.setVisible(false);
+    LoadingJobNFO.setText("Loading Project");
+    LoadingJobNFO.setVisible(false);
+
+    Spacer1.setCaption(std::string(119, ' '));
+    Spacer2.setCaption(std::string(182, ' '));
+    Spacer2.setVisible(false);
+    Spacer3.setCaption(std::string(14, ' '));
+    Settings1.setVisible(false);
+    Documentation.setVisible(false);
+
+    Dir1.onChange = [this] { File1.setPath(Dir1.path()); };
+    Exit.onClick = [this] { exitCommand(); };
+}
+
+OST::~OST() = default;
+
+void OST::onLoad() {
+    auto& factory = viewerFactory();
+    plotik_ = factory ? factory(picPlotik, picPdfThumbnails) : std::make_unique<viewer::HeadlessPlanView>();
+    if (plotik_) plotik_->setStartupSize(3.0 / 16.0 * 72.0);
+    setKeyPreview(true);
+    zoom_ = 1.0;
+    form11().LineColor.setText("255000000");
+    LoadPath();
+    LoadingJobNFO.setText("False");
+    Brevan& main = form<Brevan>();
+    main.DriveBy.setText("True");
+    main.Init();
+    main.DriveBy.setText("False");
+}
+
+void OST::LoadPath() {
+    files::TextFile f;
+    if (f.open(form<Settings>().DataPath.text() + "Plans/Path.brev", files::TextFile::Mode::Input) != files::kOk)
+        return;
+    std::string line;
+    if (f.readLine(line) == files::kOk) Dir1.setPath(line);
+    if (f.readLine(line) == files::kOk) File1.setPath(line);
+    f.close();
+}
+
+void OST::exitCommand() {
+    if (form11().GUIText.text() == "1") hide();
+    if (form11().GUIText.text() == "2") form<Brevan>().endit();
+}
+
+void OST::onQueryUnload(bool&, forms::UnloadMode mode) {
+    // In mode 2 this is the program's main window: closing it by its title
+    // bar ends the program as its Exit does, so the program never runs on
+    // with no window the user can reach.
+    if (mode == forms::UnloadMode::TitleBar && form11().GUIText.text() == "2") form<Brevan>().endit();
+}
+
+void OST::onUnload(bool&) { plotik_.reset(); }
+
+void OST::onResize() {
+    if (scaleHeight() <= 0) return;
+    const int top = ModeLabel.top() + ModeLabel.height() + 100;
+    picPdfThumbnails.move(0, top, picPdfThumbnails.width(), std::max(0, scaleHeight() - top));
+    picPlotik.move(picPdfThumbnails.width(), top, std::max(0, scaleWidth() - picPdfThumbnails.width()),
+                   std::max(0, scaleHeight() - top));
+}
+
+}  // namespace brevan

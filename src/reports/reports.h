@@ -1,0 +1,30 @@
+#pragma once
+// The report window: every report is a list of fixed-column lines whose
+// first line is the report's title.
+#include "platform/forms/window.h"
+
+namespace brevan {
+
+class Reports : public forms::Window {
+public:
+    Reports();
+
+    forms::Frame Frame1{*this, "Frame1"};          // the office copy's totals
+    forms::ListBox Reporter{*this, "Reporter"};    // every report but the office copy
+    forms::ListBox Reporter1{*this, "Reporter1"};  // the office copy, a tick on every line
+    forms::TextBox Flag{*this, "Flag"};            // "True" office copy, "False" field copy
+
+    forms::Menu printReport{*this, "printReport", "&Print Report"};
+    forms::Menu MakeProjectFile{*this, "MakeProjectFile", "&Brevan PM"};
+    forms::Menu CopyReport{*this, "CopyReport", "Copy Report to ClipBoard"};
+    forms::Menu Spacer1{*this, "Spacer1"};
+    forms::Menu ExitReports{*this, "ExitReports", "E&xit Reports"};
+
+    // Re-runs the builder of the report shown, found by its title.
+    void rebuildShown();
+
+protected:
+    void onUnload(bool& cancel) override;
+};
+
+}  // namespace brevan

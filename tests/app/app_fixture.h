@@ -1,0 +1,85 @@
+#pragma once
+// A fresh program folder, home folder, service doubles and forms runtime for
+// each test of the program's windows.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/brevan.h"
+#include "app/form11.h"
+#include "app/settings.h"
+#include "plan/ost.h"
+#include "platform/files/paths.h"
+#include "platform/forms/runtime.h"
+#include "platform/forms/user.h"
+#include "platform/services/scripted.h"
+#include "pricing/pricing.h"
+#include "reports/reports.h"
+#include "support/temp_folder.h"
+
+namespace brevan::testing {
+
+class AppTest : public ::testing::Test {
+protected:
+    AppTest() {
+        ::mkdir(program.c_str(), 0777);
+        ::mkdir(home.c_str(), 0777);
+        const char* old = std::getenv("HOME");
+        oldHome_ = old ? old : "";
+        ::setenv("HOME", home.c_str(), 1);
+    }
+    ~AppTest() override {
+        runtime.reset();
+        ::setenv("HOME", oldHome_.c_str(), 1);
+    }
+
+    // The program's start: the main window is the start-up object.
+    void start() {
+        runtime->input([] { forms::form<Brevan>(); });
+    }
+
+    // Writes the settings file in the program folder, one line each, CR LF.
+    void writeSettings(const std::vector<std::string>& lines) {
+        std::string bytes;
+        for (const auto& l : lines) bytes += l + "\r\n";
+        tmp.write("Program/Settings.brevan", bytes);
+    }
+    std::string settingsFile() const { return tmp.read("Program/Settings.brevan"); }
+
+    // A complete settings file with the given data path and mode.
+    void writeSettingsFor(const std::string& dataPath, const std::string& mode) {
+        std::vector<std::string> lines = {"07", "Pat Estimator", "Acme Drywall", "555-0100", dataPath,
+                                          "000000255", "3", mode, " 1 ", "3"};
+        lines.resize(21);
+        writeSettings(lines);
+    }
+
+    Brevan& main() { return forms::form<Brevan>(); }
+    Settings& settings() { return forms::form<Settings>(); }
+    OST& ost() { return forms::form<OST>(); }
+    Form11& state() { return form11(); }
+
+    TempFolder tmp;
+    std::string program = tmp.path() + "Program";  // the program folder, no trailing "/"
+    std::string home = tmp.path() + "home";
+    std::string defaultData = home + "/Brevan/";
+
+    services::ScriptedMessageBoxes messages;
+    services::ScriptedPrinter printer;
+    services::ScriptedClipboard clipboard;
+    services::FixedScreen screen{15360, 11520};
+    services::ScriptedProgram programService;
+    FixedClock clock{Date{2025, 3, 14}};
+    services::Install install{
+        services::Set{&messages, &printer, &clipboard, &screen, &programService, &clock, program}};
+    std::unique_ptr<forms::Runtime> runtime = std::make_unique<forms::Runtime>();
+
+private:
+    std::string oldHome_;
+};
+
+}  // namespace brevan::testing

@@ -1,0 +1,223 @@
+#include <algorithm>
+
+#include "app/app_fixture.h"
+
+namespace brevan::testing {
+namespace {
+
+using forms::user::clickMenu;
+using forms::user::click;
+
+bool isLoaded(const std::string& name) {
+    const auto& loaded = forms::Runtime::current().loadedWindows();
+    return std::any_of(loaded.begin(), loaded.end(), [&](forms::Window* w) { return w->name() == name; });
+}
+
+using StartUp = AppTest;
+
+TEST_F(StartUp, FirstStartCreatesTheDataFolderAndShowsTheMainWindow) {
+    start();
+    for (const char* folder : {"home/Brevan", "home/Brevan/Projects", "home/Brevan/Systems", "home/Brevan/Plans"})
+        EXPECT_TRUE(files::folderExists(tmp.path() + folder)) << folder;
+    EXPECT_EQ(tmp.read("home/Brevan/Project.num"), "2503000\r\n");  // March 2025
+
+    EXPECT_EQ(state().GUIText.text(), "1");
+    EXPECT_EQ(state().zDir.text(), program);
+    EXPECT_TRUE(main().visible());
+    EXPECT_EQ(main().caption(), "Estimating Beta 1.4");
+    EXPECT_EQ(main().owner(), &ost());
+    EXPECT_FALSE(ost().visible());
+    EXPECT_EQ(ost().caption(), "Digital Plan Takeoff");
+    EXPECT_EQ(forms::Runtime::current().activeWindow(), &main());
+    EXPECT_EQ(main().JobID.text(), "");
+    EXPECT_EQ(main().Locked.text(), "False");
+    EXPECT_EQ(main().DriveBy.text(), "False");
+    EXPECT_EQ(settings().DataPath.text(), defaultData);
+
+    // Placement: the report window 300 twips from the right edge, a quarter
+    // of its height from the top; the pricing window a quarter of its height.
+    Reports& reports = forms::form<Reports>();
+    EXPECT_EQ(reports.left(), 15360 - 9465 - 300);
+    EXPECT_EQ(reports.top(), 1653);
+    EXPECT_EQ(forms::form<Pricing>().top(), 2512);
+    EXPECT_FALSE(reports.visible());
+    EXPECT_FALSE(forms::form<Pricing>().visible());
+    EXPECT_FALSE(settings().visible());
+    EXPECT_EQ(settings().left(), 8045);
+    EXPECT_EQ(settings().top(), 2000);
+
+    // Mode 1 menus.
+    for (forms::Menu* m : {&main().Project, &main().Pricing2, &main().Estimate, &main().Reports1, &main().Settings1,
+                           &main().Docs1, &main().Exit, &main().OST1})
+        EXPECT_TRUE(m->visible()) << m->name();
+    for (forms::Menu* m : {&main().UnitsPricing, &main().Markups, &main().Drawings, &main().CopySystem})
+        EXPECT_FALSE(m->visible()) << m->name();
+    for (forms::Menu* m : {&ost().ProjectS, &ost().Pricing2, &ost().Estimate, &ost().Reports1, &ost().Settings1,
+                           &ost().Documentation, &ost().Spacer1})
+        EXPECT_FALSE(m->visible()) << m->name();
+    EXPECT_TRUE(ost().Spacer2.visible());
+
+    // The plan browser starts in the program folder.
+    EXPECT_EQ(ost().Dir1.path(), program);
+    EXPECT_EQ(ost().File1.path(), program);
+    EXPECT_EQ(ost().LoadingJobNFO.text(), "False");
+}
+
+TEST_F(StartUp, StoredModeTwoStartsWithThePlanWindow) {
+    writeSettingsFor(tmp.path() + "Data/Brevan/", "2");
+    start();
+    EXPECT_EQ(state().GUIText.text(), "2");
+    EXPECT_TRUE(ost().visible());
+    EXPECT_EQ(ost().windowState(), forms::WindowState::Maximized);
+    EXPECT_EQ(ost().caption(), "Digital Blueloft Beta 1.4");
+    EXPECT_EQ(ost().owner(), nullptr);
+    for (forms::Menu* m : {&ost().ProjectS, &ost().Pricing2, &ost().Estimate, &ost().Reports1, &ost().Settings1,
+                           &ost().Documentation, &ost().Exit, &ost().Spacer1})
+        EXPECT_TRUE(m->visible()) << m->name();
+    EXPECT_FALSE(ost().Spacer2.visible());
+    EXPECT_FALSE(main().visible());
+    EXPECT_EQ(main().caption(), "Projects");
+    for (forms::Menu* m : {&main().Project, &main().Pricing2, &main().Exit, &main().OST1})
+        EXPECT_FALSE(m->visible()) << m->name();
+    EXPECT_EQ(forms::Runtime::current().activeWindow(), &ost());
+    EXPECT_TRUE(files::folderExists(tmp.path() + "Data/Brevan/Plans"));
+    EXPECT_EQ(state().LineColor.text(), "000000255") << "the settings' default line colour wins after the plan window's load";
+}
+
+TEST_F(StartUp, EveryFolderOfADeepDataPathIsCreatedAndAnExistingNumberKept) {
+    writeSettingsFor(tmp.path() + "Work/Bids/Brevan/", "1");
+    start();
+    EXPECT_TRUE(files::folderExists(tmp.path() + "Work"));
+    EXPECT_TRUE(files::folderExists(tmp.path() + "Work/Bids/Brevan/Projects"));
+    EXPECT_EQ(tmp.read("Work/Bids/Brevan/Project.num"), "2503000\r\n");
+
+    tmp.write("Work/Bids/Brevan/Project.num", "07-2412044\r\n");
+    runtime.reset();  // the next start of the program
+    runtime = std::make_unique<forms::Runtime>();
+    start();
+    EXPECT_EQ(tmp.read("Work/Bids/Brevan/Project.num"), "07-2412044\r\n");
+}
+
+TEST_F(StartUp, ADataFolderThatCannotBeMadeIsPassedOverSilently) {
+    tmp.write("blocker", "a file where a folder should be");
+    writeSettingsFor(tmp.path() + "blocker/Brevan/", "1");
+    start();
+    EXPECT_TRUE(main().visible());
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_FALSE(tmp.exists("blocker/Brevan/Project.num"));
+}
+
+TEST_F(StartUp, ModeOptionsSwitchAtOnce) {
+    start();
+    clickMenu(main().Settings1);
+    ASSERT_TRUE(settings().visible());
+    EXPECT_EQ(settings().owner(), &ost());
+    click(settings().Option2);
+    EXPECT_FALSE(main().visible());
+    EXPECT_TRUE(ost().visible());
+    EXPECT_TRUE(ost().Documentation.visible());
+    EXPECT_EQ(ost().caption(), "Digital Blueloft Beta 1.4");
+    EXPECT_EQ(state().GUIText.text(), "2");
+
+    click(settings().Option1);
+    EXPECT_TRUE(main().visible());
+    EXPECT_FALSE(ost().visible());
+    EXPECT_EQ(main().caption(), "Estimating Beta 1.4");
+    EXPECT_TRUE(settings().visible());
+    EXPECT_EQ(settings().owner(), &main()) << "the settings window stays above the main window";
+    EXPECT_EQ(state().GUIText.text(), "1");
+}
+
+TEST_F(StartUp, ModeOneExitEndsAtOnce) {
+    start();
+    clickMenu(main().Exit);
+    EXPECT_TRUE(runtime->ended());
+    EXPECT_TRUE(programService.ended());
+    EXPECT_TRUE(isLoaded("Brevan")) << "no window's close handling runs";
+}
+
+TEST_F(StartUp, ModeOneClosingTheMainWindowClosesEveryWindow) {
+    start();
+    settings().show(ost());
+    forms::user::closeByTitleBar(main());
+    EXPECT_TRUE(forms::Runtime::current().loadedWindows().empty());
+}
+
+TEST_F(StartUp, ModeTwoExitOfThePlanWindowClosesAllAndEnds) {
+    writeSettingsFor(tmp.path() + "Data/Brevan/", "2");
+    start();
+    clickMenu(ost().Exit);
+    EXPECT_TRUE(runtime->ended());
+    EXPECT_TRUE(forms::Runtime::current().loadedWindows().empty());
+}
+
+TEST_F(StartUp, ModeTwoClosingTheProjectsWindowClosesOnlyIt) {
+    writeSettingsFor(tmp.path() + "Data/Brevan/", "2");
+    start();
+    main().show();
+    runtime->input([&] { main().JobID.setText("07-2503001"); });
+    forms::user::closeByTitleBar(main());
+    EXPECT_FALSE(isLoaded("Brevan"));
+    EXPECT_TRUE(ost().visible());
+    EXPECT_FALSE(runtime->ended());
+    EXPECT_EQ(main().JobID.text(), "") << "the open project is forgotten";
+}
+
+TEST_F(StartUp, ModeTwoClosingThePlanWindowEndsTheProgram) {
+    writeSettingsFor(tmp.path() + "Data/Brevan/", "2");
+    start();
+    forms::user::closeByTitleBar(ost());
+    EXPECT_TRUE(runtime->ended());
+    EXPECT_TRUE(forms::Runtime::current().loadedWindows().empty());
+}
+
+TEST_F(StartUp, ModeOnePlanWindowExitOnlyHidesIt) {
+    start();
+    ost().show();
+    clickMenu(ost().Exit);  // in mode 1 the plan window's Exit stays reachable
+    EXPECT_FALSE(ost().visible());
+    EXPECT_FALSE(runtime->ended());
+}
+
+TEST_F(StartUp, ReloadingThePlanWindowOnlyPlacesWindowsAgain) {
+    start();
+    Reports& reports = forms::form<Reports>();
+    runtime->input([&] {
+        reports.move(10, 20);
+        forms::form<Pricing>().setTop(5);
+        state().LineColor.setText("000255000");
+        main().JobID.setText("07-2503001");
+    });
+    forms::user::closeByTitleBar(ost());
+    EXPECT_FALSE(isLoaded("OST"));
+    runtime->input([&] { ost().PlanLocation.text(); });
+    EXPECT_EQ(reports.left(), 15360 - 9465 - 300);
+    EXPECT_EQ(reports.top(), 1653);
+    EXPECT_EQ(forms::form<Pricing>().top(), 2512);
+    EXPECT_EQ(state().LineColor.text(), "255000000");
+    EXPECT_EQ(ost().LoadingJobNFO.text(), "False");
+    EXPECT_EQ(main().DriveBy.text(), "False");
+    EXPECT_EQ(main().JobID.text(), "07-2503001") << "nothing but placement runs";
+}
+
+TEST_F(StartUp, ThePlanWindowLoadReadsTheBrowserFolders) {
+    writeSettingsFor(tmp.path() + "Data/Brevan/", "1");
+    tmp.write("Data/Brevan/Plans/Path.brev", tmp.path() + "Sheets\r\n" + tmp.path() + "Sheets/A\r\n");
+    tmp.write("Sheets/A/A101.pdf", "%PDF");
+    start();
+    // The start-up points the browser at the program folder after the load read it.
+    EXPECT_EQ(ost().Dir1.path(), program);
+    forms::user::closeByTitleBar(ost());
+    runtime->input([&] { ost().Mode.text(); });
+    EXPECT_EQ(ost().Dir1.path(), tmp.path() + "Sheets");
+    EXPECT_EQ(ost().File1.path(), tmp.path() + "Sheets/A");
+}
+
+TEST_F(StartUp, TheProjectIdentifierBoxKeepsTenCharacters) {
+    start();
+    runtime->input([&] { main().JobID.setText("07-25030012345"); });
+    EXPECT_EQ(main().JobID.text(), "07-2503001");
+}
+
+}  // namespace
+}  // namespace brevan::testing
