@@ -1,0 +1,55 @@
+// The window seam on Qt: widgets become windows of the window table, their
+// events become messages that run through the windows' subclass chains, and
+// timers, the clock, the screen and the system colours come from Qt.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <vector>
+
+#include "plotik/window.h"
+
+class QWidget;
+class QTimer;
+
+namespace plotik::qt {
+
+class PLOTIK_API QtBackend : public QObject, public win::Backend {
+ public:
+  // Sets itself as the process's backend; the QApplication must exist.
+  QtBackend();
+  ~QtBackend() override;
+
+  // The handle of a widget, registering it on first use. Its class name is the
+  // widget's class ("MDIClient" for an MDI area), its parent the nearest
+  // registered ancestor.
+  win::HWND Handle(QWidget* widget);
+  QWidget* Widget(win::HWND hwnd) const;
+
+  win::LRESULT WindowProc(win::HWND hwnd, win::UINT msg, win::WPARAM w, win::LPARAM l) override;
+  void WindowDestroyed(win::HWND hwnd) override;
+  win::HWND ActiveWindow() override;
+  uintptr_t StartTimer(uint32_t milliseconds, std::function<void()> tick) override;
+  void StopTimer(uintptr_t id) override;
+  double Clock() override;
+  int32_t ScreenDpiY() override;
+  int32_t SysColor(int index) override;
+  int32_t WheelScrollLines() override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QHash<QWidget*, win::HWND> handles_;
+  QHash<win::HWND, QPointer<QWidget>> widgets_;
+  QHash<uintptr_t, QTimer*> timers_;
+  uintptr_t nextTimer_ = 1;
+  QElapsedTimer clock_;
+  // Events being sent as messages, and whether each reached the widget's own
+  // procedure: Qt then handles the event as usual.
+  std::vector<std::pair<win::HWND, bool>> pending_;
+};
+
+}  // namespace plotik::qt
