@@ -63,6 +63,17 @@ TEST_F(Client, UnregistrationRemovesEveryEntryAndCreationThenFails) {
   EXPECT_EQ(CoCreateInstance(CLSID_CCommonDialog, nullptr, IID_IDispatch, d.PutVoid()), REGDB_E_CLASSNOTREG);
 }
 
+TEST_F(Client, TheCommandLineToolRegistersAndUnregisters) {
+  std::string lib = InstallLibrary();
+  std::string tool = kBuilt + "/plotik-regsvr";
+  std::string env = "PLOTIK_REGISTRY='" + root_ + "/registry.reg' ";
+  ASSERT_EQ(std::system((env + tool + " '" + lib + "' >/dev/null").c_str()), 0);
+  EXPECT_EQ(RegGetValue(Clsid(CLSID_CCommonDialog) + "\\InprocServer32"), lib);
+  ASSERT_EQ(std::system((env + tool + " -u '" + lib + "' >/dev/null").c_str()), 0);
+  EXPECT_TRUE(RegListKeys().empty());
+  EXPECT_NE(std::system((env + tool + " '" + root_ + "/nothing.so' 2>/dev/null").c_str()), 0);
+}
+
 TEST_F(Client, TheRegistryFileCanBeNamedByTheEnvironment) {
   std::string elsewhere = root_ + "/other/registry.reg";
   ::setenv("PLOTIK_REGISTRY", elsewhere.c_str(), 1);
@@ -283,6 +294,15 @@ TEST_F(Client, TheTypeTableHoldsTheLibraryFrame) {
   EXPECT_EQ(paper->values[8], (std::pair<std::string, int32_t>{"CdlPRPSA4", 9}));
   EXPECT_EQ(paper->values.back(), (std::pair<std::string, int32_t>{"CdlPRPSUser", 256}));
   EXPECT_EQ(t.Enum("CdlErrorConstants")->values.front(), (std::pair<std::string, int32_t>{"CdlCancel", 32755}));
+
+  auto version = reinterpret_cast<const char* (*)(const char*)>(Symbol(lib, "PlotikVersionInfo"));
+  ASSERT_NE(version, nullptr);
+  EXPECT_STREQ(version("InternalName"), "PlotikBase");
+  EXPECT_STREQ(version("OriginalFilename"), "PlotikBase.dll");
+  EXPECT_STREQ(version("FileVersion"), "1.00");
+  EXPECT_STREQ(version("FileVersionNumber"), "1.0.0.0");
+  EXPECT_NE(version("OLESelfRegister"), nullptr) << "marked self-registering";
+  EXPECT_EQ(version("Comments"), nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The library's exported functions: the four entry points of a self-registering
 // in-process server, its type table, and C entry points for the loader and the
 // small routines (errors answer a failure code and set the thread's error info).
+#include <cstring>
+#include <string_view>
+
 #include "plotik/registry.h"
 #include "plotikbase.h"
 
@@ -34,6 +37,22 @@ HRESULT OutString(const std::string& s, BSTR* out) {
 }  // namespace
 
 #define PLOTIKBASE_EXPORT extern "C" __attribute__((visibility("default")))
+
+// The version resource: entries separated by zeros, kept in a section of their
+// own so that tools can read them from the file.
+__attribute__((used, section(".plotik_version"))) static const char kVersion[] =
+    "ProductName=PlotikBase\0InternalName=PlotikBase\0OriginalFilename=PlotikBase.dll\0"
+    "FileVersion=1.00\0ProductVersion=1.00\0FileVersionNumber=1.0.0.0\0"
+    "ProductVersionNumber=1.0.0.0\0OLESelfRegister=\0";
+
+// The version entry of that name; null when there is none.
+PLOTIKBASE_EXPORT const char* PlotikVersionInfo(const char* name) {
+  for (const char* p = kVersion; p < kVersion + sizeof kVersion - 1; p += std::strlen(p) + 1) {
+    const char* eq = std::strchr(p, '=');
+    if (eq && std::string_view(p, size_t(eq - p)) == name) return eq + 1;
+  }
+  return nullptr;
+}
 
 PLOTIKBASE_EXPORT const TypeLibrary* PlotikGetTypeLibrary() { return &Library(); }
 

@@ -48,6 +48,8 @@ win::HWND QtBackend::Handle(QWidget* widget) {
     win::DestroyWindow(h);  // the window's last messages, then its handle is gone
     widgets_.remove(h);
   });
+  // An MDI area inside is the window's "MDIClient" child, found by class.
+  for (QMdiArea* area : widget->findChildren<QMdiArea*>()) Handle(area);
   return h;
 }
 

@@ -115,6 +115,7 @@ class Timer final : public DispatchObject {
     win::Backend* b = win::CurrentBackend();
     if (!b || interval_ <= 0) return;
     running_ = true;
+    backend_ = b;
     id_ = b->StartTimer(uint32_t(interval_), [this] {
       AddRef();  // a handler may release the client's last reference
       RaiseEvent(1, {});
@@ -124,11 +125,12 @@ class Timer final : public DispatchObject {
   void Stop() {
     if (!running_) return;
     running_ = false;
-    if (win::Backend* b = win::CurrentBackend()) b->StopTimer(id_);
+    backend_->StopTimer(id_);
   }
   int32_t interval_;
   Variant tag_;
   bool running_ = false;
+  win::Backend* backend_ = nullptr;  // the one that runs the timer
   uintptr_t id_ = 0;
 };
 
