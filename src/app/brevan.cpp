@@ -21,15 +21,9 @@ Brevan::Brevan() : Window("Brevan") {
     setCaption("Estimating Beta 1.4");
     move(0, 0, 10755, 7875);
 
-    for (forms::TextBox* hidden : {&DriveBy, &Locked, &TopOfReport}) hidden->setVisible(false);
-    JobID.setLocked(true);
-    JobID.setMaxLength(10);
-    JobID.setVisible(false);
-    // The identifier box keeps at most ten characters, from code too.
-    JobID.onChange = [this] {
-        std::string id = JobID.text();
-        if (id.size() > 10) JobID.setText(id.substr(0, 10));
-    };
+    for (forms::Control* hidden : std::initializer_list<forms::Control*>{&DriveBy, &Locked, &TopOfReport, &CopyJobID, &File1})
+        hidden->setVisible(false);
+    layoutProjectFields();
 
     for (forms::Menu* m : {&UnitsPricing, &Markups, &BillOfLabor}) {
         m->setVisible(false);

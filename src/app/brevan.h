@@ -9,11 +9,37 @@ class Brevan : public forms::Window {
 public:
     Brevan();
 
-    // ---- fields start-up sets ----
+    // ---- hidden fields ----
     forms::TextBox DriveBy{*this, "DriveBy"};      // "True" while only placing windows
-    forms::TextBox JobID{*this, "JobID"};          // "" = no project open; at most ten characters
     forms::TextBox Locked{*this, "Locked"};        // "True"/"False"
     forms::TextBox TopOfReport{*this, "TopOfReport"};  // report list scroll position kept across a refresh
+    forms::TextBox CopyJobID{*this, "CopyJobID"};  // the project marked by Copy Project
+    forms::FileListBox File1{*this, "File1"};      // folder listing used by Paste Project
+
+    // ---- project information ----
+    forms::Frame JobNFOFrame{*this, "JobNFOFrame"};
+    forms::Label JobIDLabel{JobNFOFrame, "JobIDLabel"};
+    forms::TextBox JobID{JobNFOFrame, "JobID"};    // "" = no project open; at most ten characters
+    forms::Label JobNameLabel{JobNFOFrame, "JobNameLabel"};
+    forms::TextBox JobName{JobNFOFrame, "JobName"};
+    forms::Label BidDateLabel{JobNFOFrame, "BidDateLabel"};
+    forms::TextBox BidDate{JobNFOFrame, "BidDate"};
+    forms::Label AddendaLabel{JobNFOFrame, "AddendaLabel"};
+    forms::TextBox Addenda{JobNFOFrame, "Addenda"};
+    forms::Label PhaseLabel{JobNFOFrame, "PhaseLabel"};
+    forms::TextBox Phase{JobNFOFrame, "Phase"};
+    forms::Label BidItemsLabel{JobNFOFrame, "BidItemsLabel"};
+    forms::TextBox BidItems{JobNFOFrame, "BidItems"};
+    forms::Label InclusionsLabel{JobNFOFrame, "InclusionsLabel"};
+    forms::TextBox Inclusions{JobNFOFrame, "Inclusions"};
+    forms::Label ExclusionsLabel{JobNFOFrame, "ExclusionsLabel"};
+    forms::TextBox Exclusions{JobNFOFrame, "Exclusions"};
+    forms::Label ArchitectLabel{JobNFOFrame, "ArchitectLabel"};
+    forms::TextBox Architect{JobNFOFrame, "Architect"};
+    forms::Label NotesLabel{JobNFOFrame, "NotesLabel"};
+    forms::TextBox Notes{JobNFOFrame, "Notes"};
+    forms::CommandButton Command1{JobNFOFrame, "Command1"};  // "Exit Project Information"
+    forms::ListBox JobsList{JobNFOFrame, "JobsList"};
 
     // ---- menu bar ----
     forms::Menu Project{*this, "Project", "&Project"};
@@ -66,6 +92,26 @@ public:
     void applyMode1(ModeFrom from);
     void applyMode2(ModeFrom from);
 
+    // ---- project list and numbering ----
+    // Puts the next project identifier into JobID. False (with a message)
+    // when this month's numbers are used up; JobID then stays as it was.
+    bool LoadProjectNumber();
+    // Writes JobID into "Project.num" (never a lower number than the one
+    // there). Returns the file error code.
+    int SaveProjectNumber();
+    void LoadJobsList();
+    void SaveJobsList();
+
+    // ---- project information and lock flag ----
+    void LoadJobNFO();
+    void SaveJobNFO();
+    // Returns the file error code.
+    int SaveLocked();
+    void LoadLocked();
+
+    // The project's folder, "" when no project is open.
+    std::string projectFolder() const;
+
     // ---- ending the program ----
     // Closes the windows in a fixed order and ends the program.
     [[noreturn]] void endit();
@@ -76,6 +122,15 @@ protected:
 
 private:
     void seedProjectNumber();
+    void layoutProjectFields();
+    bool identifierTaken(const std::string& id) const;
+
+    // The identifier LoadProjectNumber gave a create that is not saved yet:
+    // only the save that completes it adds the list entry and the folders.
+    forms::Var<std::string> pendingCreate_{*this};
+    // Whether JobsList holds the whole of "Jobs.lst": 0 never read,
+    // 1 read, 2 the read failed part-way (the list must not be written back).
+    forms::Var<int> jobsListState_{*this, 0};
 };
 
 // Closes every loaded window but keep, the most recently loaded first.

@@ -120,6 +120,22 @@ void OST::LoadPath() {
     f.close();
 }
 
+void OST::LoadPlanNotes() {
+    PlanNotes.setText("");
+    const std::string folder = form<Brevan>().projectFolder();
+    if (folder.empty()) return;
+    files::TextFile f;
+    if (f.open(folder + "/Plans/PlanNotes.brevan", files::TextFile::Mode::Input) != files::kOk) return;
+    std::string notes, line;
+    bool first = true;
+    while (!f.atEnd() && f.readLine(line) == files::kOk) {
+        if (!first) notes += "\r\n";
+        notes += line;
+        first = false;
+    }
+    PlanNotes.setText(notes);
+}
+
 void OST::exitCommand() {
     if (form11().GUIText.text() == "1") hide();
     if (form11().GUIText.text() == "2") form<Brevan>().endit();

@@ -75,6 +75,8 @@ public:
 
     // Reads the plan browser's folders from "Plans/Path.brev".
     void LoadPath();
+    // Fills PlanNotes from the open project's "Plans/PlanNotes.brevan".
+    void LoadPlanNotes();
 
 protected:
     void onLoad() override;

@@ -13,6 +13,7 @@
 #include "app/form11.h"
 #include "app/settings.h"
 #include "plan/ost.h"
+#include "platform/files/error_codes.h"
 #include "platform/files/paths.h"
 #include "platform/forms/runtime.h"
 #include "platform/forms/user.h"

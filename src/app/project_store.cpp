@@ -1,0 +1,371 @@
+// The main window's project store: the project list "Jobs.lst", the
+// numbering in "Project.num", the project information file "JobNFO.brevan"
+// and the lock flag beside the project folder.
+#include <algorithm>
+
+#include "app/brevan.h"
+#include "app/form11.h"
+#include "app/settings.h"
+#include "app/text_rules.h"
+#include "common/data_paths.h"
+#include "common/numbers.h"
+#include "platform/files/paths.h"
+#include "platform/files/text_file.h"
+#include "platform/forms/keys.h"
+#include "platform/services/services.h"
+#include "plan/ost.h"
+
+namespace brevan {
+
+using files::TextFile;
+using forms::form;
+
+namespace {
+
+std::string dataPath() { return form<Settings>().DataPath.text(); }
+
+struct Field {
+    forms::Label* label;
+    const char* caption;
+    forms::TextBox* box;
+    int maxLength;
+    int width;
+};
+
+}  // namespace
+
+void Brevan::layoutProjectFields() {
+    const forms::Font bold12{"MS Sans Serif", 12, true};
+    JobNFOFrame.setCaption("Project Information");
+    JobNFOFrame.setFont(bold12);
+    JobNFOFrame.move(120, 60, 10395, 7035);
+    JobNFOFrame.setVisible(false);
+
+    const Field fields[] = {
+        {&JobIDLabel, "Project ID:", &JobID, 10, 1800},
+        {&JobNameLabel, "Project Name:", &JobName, 25, 4800},
+        {&BidDateLabel, "Bid Date:", &BidDate, 20, 3900},
+        {&AddendaLabel, "Addenda Received:", &Addenda, 20, 3900},
+        {&PhaseLabel, "Phase of Project:", &Phase, 20, 3900},
+        {&BidItemsLabel, "Bid Items", &BidItems, 50, 7200},
+        {&InclusionsLabel, "Inclusions:", &Inclusions, 50, 7200},
+        {&ExclusionsLabel, "Exclusions:", &Exclusions, 50, 7200},
+        {&ArchitectLabel, "Architect:", &Architect, 20, 3900},
+        {&NotesLabel, "Notes:", &Notes, 0, 7200},
+    };
+    int top = 480;
+    for (const Field& f : fields) {
+        f.label->setCaption(f.caption);
+        f.label->setFont(bold12);
+        f.label->setAlignment(forms::Align::Right);
+        f.label->move(120, top + 30, 2760, 345);
+        f.box->setFont(bold12);
+        f.box->move(3000, top, f.width, 405);
+        f.box->setMaxLength(f.maxLength);
+        top += 480;
+    }
+    JobID.setLocked(true);
+    Notes.setMultiLine(true);
+    Notes.setScrollBars(2);
+    Notes.setHeight(1500);
+    Command1.setCaption("Exit Project Information");
+    Command1.setFont(forms::Font{"MS Sans Serif", 9.75, true});
+    Command1.move(3840, 6420, 2700, 450);
+    JobsList.setFont(forms::Font{"MS Gothic", 12});
+    JobsList.move(3000, 960, 7200, 5280);
+    JobsList.setVisible(false);
+
+    // The identifier box keeps at most ten characters, from code too.
+    JobID.onChange = [this] {
+        std::string id = JobID.text();
+        if (id.size() > 10) JobID.setText(id.substr(0, 10));
+    };
+
+    // Enter moves through the fields; each selects its text on focus.
+    forms::TextBox* ring[] = {&JobName, &BidDate, &Addenda, &Phase, &BidItems, &Inclusions, &Exclusions, &Architect};
+    for (std::size_t i = 0; i < std::size(ring); ++i) {
+        selectAllOnFocus(*ring[i]);
+        forms::Control& next = i + 1 < std::size(ring) ? static_cast<forms::Control&>(*ring[i + 1]) : Notes;
+        enterMovesTo(*ring[i], next);
+    }
+    // The name becomes part of a list entry and of a file name.
+    JobName.onKeyPress = [this](int& key) {
+        nameKeys(key);
+        if (key == forms::keys::Return) {
+            key = 0;
+            BidDate.setFocus();
+        }
+    };
+    // Enter leaves the notes; Ctrl+Enter (a line feed) starts a new line.
+    Notes.onKeyDown = [](int& keyCode, int) {
+        if (keyCode == forms::keys::Return) keyCode = 0;
+    };
+    Notes.onKeyPress = [this](int& key) {
+        if (key == forms::keys::Return) {
+            key = 0;
+            JobName.setFocus();
+        } else if (key == 10) {
+            key = forms::keys::Return;
+        }
+    };
+}
+
+std::string Brevan::projectFolder() const {
+    const std::string id = const_cast<Brevan*>(this)->JobID.text();
+    return id.empty() ? std::string() : brevan::projectFolder(dataPath(), id);
+}
+
+// ---------------------------------------------------------------------------
+// Project numbering
+
+bool Brevan::identifierTaken(const std::string& id) const {
+    if (files::folderExists(brevan::projectFolder(dataPath(), id))) return true;
+    TextFile f;
+    if (f.open(dataPath() + "Jobs.lst", TextFile::Mode::Input) != files::kOk) return false;
+    std::string line;
+    while (!f.atEnd() && f.readLine(line) == files::kOk)
+        if (trimmed(leftOf(line, kJobIdLength)) == id) return true;
+    return false;
+}
+
+bool Brevan::LoadProjectNumber() {
+    std::string line;
+    {
+        TextFile f;
+        if (f.open(dataPath() + "Project.num", TextFile::Mode::Input) == files::kOk) f.readLine(line);
+    }
+    long long sequence = static_cast<long long>(intFloor(numericValue(rightOf("   " + line, 3)))) + 1;
+    const std::string tail = rightOf(line, 7);
+    std::string yearMonth = leftOf(tail, 4);
+    const std::string date = services::dateText();  // MM-DD-YYYY
+    const std::string monthYearMonth = rightOf(date, 2) + leftOf(date, 2);
+    const std::string monthStart = monthYearMonth + "001";
+    bool newMonth = monthStart > yearMonth + sequenceText(sequence);
+    if (newMonth) {
+        yearMonth = monthYearMonth;
+        sequence = 1;
+    }
+    const std::string estimator = form<Settings>().EstimatorNumber.text();
+    // An identifier already in use (its folder or list entry exists) is passed over.
+    while (sequence <= 999 && identifierTaken(estimator + "-" + yearMonth + sequenceText(sequence))) ++sequence;
+    if (sequence > 999) {
+        services::msgBox("All project numbers of " + leftOf(yearMonth, 2) + "/" + rightOf(yearMonth, 2) +
+                         " have been given.\rNo project can be created until next month.");
+        return false;
+    }
+    const std::string id = yearMonth + sequenceText(sequence);
+    JobID.setText(id);
+    if (newMonth) SaveProjectNumber();
+    JobID.setText(estimator + "-" + id);
+    pendingCreate_ = JobID.text();
+    return true;
+}
+
+int Brevan::SaveProjectNumber() {
+    const std::string id = JobID.text();
+    if (id.empty()) return files::kOk;
+    const std::string path = dataPath() + "Project.num";
+    {
+        // The stored number only moves forward.
+        TextFile in;
+        std::string stored;
+        if (in.open(path, TextFile::Mode::Input) == files::kOk && in.readLine(stored) == files::kOk &&
+            rightOf(stored, 7) > rightOf(id, 7))
+            return files::kOk;
+    }
+    TextFile f;
+    if (int rc = f.open(path, TextFile::Mode::Output)) return rc;
+    f.writeLine(id);
+    return f.close();
+}
+
+// ---------------------------------------------------------------------------
+// Project list
+
+void Brevan::LoadJobsList() {
+    JobsList.clear();
+    TextFile f;
+    int rc = f.open(dataPath() + "Jobs.lst", TextFile::Mode::Input);
+    if (rc == files::kFileNotFound) {
+        jobsListState_ = 1;
+        return;
+    }
+    if (rc != files::kOk) {
+        jobsListState_ = 2;
+        return;
+    }
+    std::string line;
+    while (!f.atEnd()) {
+        if (f.readLine(line) != files::kOk) {
+            jobsListState_ = 2;
+            return;
+        }
+        JobsList.addItem(line);
+    }
+    jobsListState_ = 1;
+}
+
+void Brevan::SaveJobsList() {
+    if (JobName.text().empty() || JobID.text().empty()) return;
+    const std::string entry = JobID.text() + "   " + JobName.text();
+    if (form11().OPN.text() == "1" && pendingCreate_.get() == JobID.text()) {
+        LoadJobsList();
+        JobsList.addItem(entry, 0);
+        SaveProjectNumber();
+        const std::string folder = projectFolder();
+        files::makeFolder(folder);
+        for (std::string_view sub : kProjectSubfolders) files::makeFolder(folder + "/" + std::string(sub));
+        pendingCreate_ = std::string();
+    }
+    if (jobsListState_ != 1) {
+        // Writing back a list that does not hold the whole file would drop
+        // the projects it failed to read.
+        if (jobsListState_ == 2)
+            services::msgBox("The project list \"Jobs.lst\" could not be read, so it was not saved.");
+        return;
+    }
+    TextFile f;
+    if (f.open(dataPath() + "Jobs.lst", TextFile::Mode::Output) != files::kOk) return;
+    for (int i = 0; i < JobsList.listCount(); ++i) f.writeLine(JobsList.list(i));
+    f.close();
+}
+
+// ---------------------------------------------------------------------------
+// Project information
+
+void Brevan::LoadJobNFO() {
+    OST& ost = form<OST>();
+    Form11& state = form11();
+    ost.LoadingJobNFO.setText("True");
+    JobNFOFrame.setVisible(false);
+    services::doEvents();
+
+    TextFile f;
+    if (JobID.text().empty() || f.open(projectFolder() + "/JobNFO.brevan", TextFile::Mode::Input) != files::kOk) {
+        ost.LoadingJobNFO.setText("False");
+        return;
+    }
+    // A line past the end of the file reads as empty.
+    auto next = [&f] {
+        std::string line;
+        if (f.readLine(line) != files::kOk) line.clear();
+        return line;
+    };
+
+    const std::string selected = JobsList.listIndex() >= 0 ? JobsList.list(JobsList.listIndex()) : std::string();
+    std::string line = next();
+    if (line == trimmed(leftOf(selected, 13))) JobID.setText(line);
+    line = next();
+    if (line == trimmed(selected.size() > 13 ? selected.substr(13) : std::string()) || selected.size() < 13)
+        JobName.setText(line);
+    for (forms::TextBox* box : {&BidDate, &Addenda, &Phase, &BidItems, &Inclusions, &Exclusions, &Architect})
+        box->setText(next());
+
+    const bool mode2 = state.GUIText.text() == "2";
+    if (state.GUIText.text() == "1") {
+        ost.hide();
+        show();
+    }
+    if (mode2) {
+        ost.show();
+        hide();
+    }
+
+    ost.PlanLocation.setText(next());
+    viewer::PlanView* view = ost.Plotik();
+    if (!ost.PlanLocation.text().empty()) {
+        ost.PageText.setText(next());
+        if (mode2 && view) view->setCurrentPage(static_cast<int>(roundHalfEven(numericValue(ost.PageText.text()))));
+        ost.ZoomLevel.setText(next());
+        if (mode2 && view)
+            view->setZoomPercent(
+                static_cast<int>(roundHalfEven((numericValue(ost.ZoomLevel.text()) * 0.1 + 0.3) * 100)));
+        for (int bar = 0; bar < 3; ++bar) {
+            std::string position = next();
+            if (mode2 && view) view->setScrollPosition(bar, static_cast<int>(roundHalfEven(numericValue(position))));
+        }
+        ost.Scale1.setText("");
+        ost.Scale2.setText("");
+        ost.Text5.setText("");
+        ost.Scale1.setText(next());
+        ost.Scale2.setText(next());
+        ost.Text5.setText(next());
+    } else if (view) {
+        view->openFile(services::programFolder() + "/Blank.pdf", "");
+    }
+
+    std::string notes;
+    while (!f.atEnd()) {
+        line = next();
+        if (!line.empty()) notes += "\r\n" + line;
+    }
+    Notes.setText(notes);
+    f.close();
+    ost.LoadingJobNFO.setText("False");
+
+    if (!ost.PlanLocation.text().empty()) {
+        ost.Frame1.setVisible(false);
+        if (state.OPN.text() == "7") {
+            ost.LoadPlanNotes();
+            hide();
+        }
+    }
+}
+
+void Brevan::SaveJobNFO() {
+    OST& ost = form<OST>();
+    if (ost.LoadingJobNFO.text() == "True") return;
+    if (Locked.text() == "True") {
+        services::msgBox("Project is locked.");
+        return;
+    }
+    if (JobID.text().empty() || JobName.text().empty()) return;
+
+    std::string plan = ost.PlanLocation.text();
+    if (!plan.empty()) {
+        // The plan is always recorded as the project's own marked copy.
+        std::size_t cut;
+        while ((cut = plan.find_first_of("\\/")) != std::string::npos) plan.erase(0, cut + 1);
+        while (endsWithIgnoringCase(plan, ".PDF")) plan.erase(plan.size() - 4);
+        while (plan.size() >= 7 && plan.compare(plan.size() - 7, 7, "-Marked") == 0) plan.erase(plan.size() - 7);
+        if (endsWithIgnoringCase(plan, ".PDF")) plan.erase(plan.size() - 4);
+        ost.PlanLocation.setText(dataPath() + "projects/" + JobID.text() + "/plans/" + plan + "-Marked.pdf");
+    }
+
+    TextFile f;
+    if (f.open(projectFolder() + "/JobNFO.brevan", TextFile::Mode::Output) != files::kOk) return;
+    for (forms::TextBox* box :
+         {&JobID, &JobName, &BidDate, &Addenda, &Phase, &BidItems, &Inclusions, &Exclusions, &Architect})
+        f.writeLine(box->text());
+    f.writeLine(ost.PlanLocation.text());
+    if (!ost.PlanLocation.text().empty()) {
+        f.writeLine(ost.PageText.text());
+        f.writeLine(ost.ZoomLevel.text());
+        viewer::PlanView* view = ost.Plotik();
+        for (int bar = 0; bar < 3; ++bar) f.writeNumber(view ? view->scrollPosition(bar) : 0);
+        f.writeLine(ost.Scale1.text());
+        f.writeLine(ost.Scale2.text());
+        f.writeLine(ost.Text5.text());
+    }
+    f.writeLine(Notes.text());
+    f.close();
+}
+
+int Brevan::SaveLocked() {
+    if (JobID.text().empty()) return files::kBadFileName;
+    TextFile f;
+    if (int rc = f.open(projectFolder() + "Locked.brevan", TextFile::Mode::Output)) return rc;
+    f.writeLine(Locked.text());
+    return f.close();
+}
+
+void Brevan::LoadLocked() {
+    TextFile f;
+    std::string flag;
+    if (JobID.text().empty() || f.open(projectFolder() + "Locked.brevan", TextFile::Mode::Input) != files::kOk ||
+        f.readField(flag) != files::kOk)
+        flag = "False";
+    Locked.setText(flag);
+}
+
+}  // namespace brevan
