@@ -1,0 +1,68 @@
+#pragma once
+// The Qt backend: every loaded window of the forms runtime becomes a real
+// top-level window, every control a widget, through one generic binding per
+// kind of control, so no window needs Qt code of its own.
+//
+//   int main(int argc, char** argv) {
+//       return brevan::qt::run(argc, argv, [] { brevan::forms::form<Main>().show(); });
+//   }
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/forms/runtime.h"
+
+class QAction;
+class QWidget;
+
+namespace brevan::qt {
+
+class QtBackend final : public forms::Backend {
+public:
+    // Binds itself to the runtime (and windows loaded from now on).
+    explicit QtBackend(forms::Runtime& rt);
+    ~QtBackend() override;
+    QtBackend(const QtBackend&) = delete;
+    QtBackend& operator=(const QtBackend&) = delete;
+
+    void windowLoaded(forms::Window& w) override;
+    void windowUnloaded(forms::Window& w) override;
+    forms::Menu* popup(forms::Window& w, forms::Menu& menu) override;
+
+    // Runs f as the user's input to the runtime. When the program ends
+    // inside it (End), the application's event loop is told to finish.
+    void input(const std::function<void()>& f);
+
+    // The real window of a loaded window, the widget of a control, the
+    // action of a menu entry (null when not loaded).
+    QWidget* windowWidget(const forms::Window& w) const;
+    QWidget* widget(const forms::Control& c) const;
+    QAction* action(const forms::Menu& m) const;
+
+    // Tests answer pop-up menus here instead of a real menu.
+    std::function<forms::Menu*(forms::Menu&)> popupChooser;
+
+    forms::Runtime& runtime() { return rt_; }
+    struct WindowBinding;
+
+    // The runtime activated a window: Qt is asked to follow. Qt's answers
+    // (its activation events) come later and must not be taken for the
+    // user's own activations, or the two would chase each other.
+    void requestActivation(const forms::Window& w);
+    // Whether Qt's activation of w answers an earlier request.
+    bool answersRequest(const forms::Window& w);
+
+private:
+    forms::Runtime& rt_;
+    std::vector<const forms::Window*> requested_;
+    long long lastRequestMs_ = 0;
+    std::map<const forms::Window*, std::unique_ptr<WindowBinding>> windows_;
+};
+
+// Runs the program: a QApplication with the Qt services, a forms runtime on
+// this backend, start() (which creates and shows the first window), then the
+// event loop until the program ends or no window is loaded any more.
+int run(int argc, char** argv, const std::function<void()>& start);
+
+}  // namespace brevan::qt

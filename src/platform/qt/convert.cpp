@@ -1,0 +1,187 @@
+#include "platform/qt/convert.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QPalette>
+#include <QScreen>
+#include <cmath>
+
+namespace brevan::qt {
+
+namespace {
+// Unicode of the bytes 0x80..0x9F; 0 marks the five bytes without a character.
+constexpr char16_t kHigh[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+}  // namespace
+
+QString toQt(std::string_view bytes) {
+    QString out;
+    out.reserve(static_cast<qsizetype>(bytes.size()));
+    for (char ch : bytes) {
+        auto b = static_cast<unsigned char>(ch);
+        if (b >= 0x80 && b < 0xA0 && kHigh[b - 0x80])
+            out += QChar(kHigh[b - 0x80]);
+        else
+            out += QChar(static_cast<char16_t>(b));
+    }
+    return out;
+}
+
+int byteOf(QChar c) {
+    char16_t u = c.unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return u;
+    for (int i = 0; i < 32; ++i)
+        if (kHigh[i] ? kHigh[i] == u : u == 0x80 + i) return 0x80 + i;
+    return -1;
+}
+
+std::string fromQt(const QString& text) {
+    std::string out;
+    out.reserve(static_cast<std::size_t>(text.size()));
+    for (QChar c : text) {
+        int b = byteOf(c);
+        out += static_cast<char>(b < 0 ? '?' : b);
+    }
+    return out;
+}
+
+QString linesToQt(std::string_view bytes) {
+    QString s = toQt(bytes);
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    s.replace(QChar('\r'), QChar('\n'));
+    return s;
+}
+
+std::string linesFromQt(const QString& text) {
+    QString s = text;
+    s.replace(QChar('\n'), QStringLiteral("\r\n"));
+    return fromQt(s);
+}
+
+int toPixels(int twips, double dpi) { return static_cast<int>(std::lround(twips * dpi / 1440.0)); }
+int toTwips(int pixels, double dpi) { return static_cast<int>(std::lround(pixels * 1440.0 / dpi)); }
+
+double logicalDpi() {
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->logicalDotsPerInch() : 96.0;
+}
+
+QFont toQtFont(const forms::Font& f) {
+    QFont q;
+    if (f.name == "MS Sans Serif" || f.name.empty())
+        q = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    else if (f.name == "MS Gothic" || f.name == "@MS Gothic")
+        q = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    else
+        q = QFont(toQt(f.name));
+    if (f.name == "MS Gothic" || f.name == "@MS Gothic") {
+        q.setStyleHint(QFont::Monospace);
+        q.setFixedPitch(true);
+    }
+    q.setPointSizeF(f.size > 0 ? f.size : 8.25);
+    q.setBold(f.bold);
+    q.setItalic(f.italic);
+    q.setUnderline(f.underline);
+    return q;
+}
+
+QColor toQtColor(forms::Color c) {
+    if (!forms::colors::isSystem(c)) return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+    QPalette p = QApplication::palette();
+    switch (c & 0xFF) {
+        case 0x05: return p.color(QPalette::Base);
+        case 0x08: return p.color(QPalette::Text);
+        case 0x0D: return p.color(QPalette::Highlight);
+        case 0x0E: return p.color(QPalette::HighlightedText);
+        case 0x0F: return p.color(QPalette::Button);
+        case 0x12: return p.color(QPalette::ButtonText);
+        case 0x00: return p.color(QPalette::Mid);
+        default: return p.color(QPalette::Window);
+    }
+}
+
+int keyCodeOf(const QKeyEvent& e) {
+    int k = e.key();
+    bool keypad = e.modifiers() & Qt::KeypadModifier;
+    if (k >= Qt::Key_A && k <= Qt::Key_Z) return 'A' + (k - Qt::Key_A);
+    if (k >= Qt::Key_0 && k <= Qt::Key_9) return keypad ? 96 + (k - Qt::Key_0) : '0' + (k - Qt::Key_0);
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return 112 + (k - Qt::Key_F1);
+    switch (k) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return 13;
+        case Qt::Key_Backspace: return 8;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab: return 9;
+        case Qt::Key_Escape: return 27;
+        case Qt::Key_Space: return 32;
+        case Qt::Key_PageUp: return 33;
+        case Qt::Key_PageDown: return 34;
+        case Qt::Key_End: return 35;
+        case Qt::Key_Home: return 36;
+        case Qt::Key_Left: return 37;
+        case Qt::Key_Up: return 38;
+        case Qt::Key_Right: return 39;
+        case Qt::Key_Down: return 40;
+        case Qt::Key_Insert: return 45;
+        case Qt::Key_Delete: return 46;
+        case Qt::Key_Shift: return 16;
+        case Qt::Key_Control: return 17;
+        case Qt::Key_Alt: return 18;
+        case Qt::Key_Asterisk: return keypad ? 106 : '8';
+        case Qt::Key_Plus: return keypad ? 107 : 187;
+        case Qt::Key_Minus: return keypad ? 109 : 189;
+        case Qt::Key_Period: return keypad ? 110 : 190;
+        case Qt::Key_Slash: return keypad ? 111 : 191;
+        case Qt::Key_Semicolon:
+        case Qt::Key_Colon: return 186;
+        case Qt::Key_Equal: return 187;
+        case Qt::Key_Comma:
+        case Qt::Key_Less: return 188;
+        case Qt::Key_Underscore: return 189;
+        case Qt::Key_Greater: return 190;
+        case Qt::Key_Question: return 191;
+        case Qt::Key_QuoteLeft:
+        case Qt::Key_AsciiTilde: return 192;
+        case Qt::Key_BracketLeft:
+        case Qt::Key_BraceLeft: return 219;
+        case Qt::Key_Backslash:
+        case Qt::Key_Bar: return 220;
+        case Qt::Key_BracketRight:
+        case Qt::Key_BraceRight: return 221;
+        case Qt::Key_Apostrophe:
+        case Qt::Key_QuoteDbl: return 222;
+        default: break;
+    }
+    return 0;
+}
+
+int shiftOf(const QKeyEvent& e) {
+    int s = 0;
+    if (e.modifiers() & Qt::ShiftModifier) s |= forms::ShiftMask;
+    if (e.modifiers() & Qt::ControlModifier) s |= forms::CtrlMask;
+    if (e.modifiers() & Qt::AltModifier) s |= forms::AltMask;
+    return s;
+}
+
+int keyAsciiOf(const QKeyEvent& e) {
+    switch (e.key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return 13;
+        case Qt::Key_Backspace: return 8;
+        case Qt::Key_Escape: return 27;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab: return 0;
+        default: break;
+    }
+    if (e.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return 0;
+    QString t = e.text();
+    if (t.size() != 1) return 0;
+    int b = byteOf(t[0]);
+    if (b < 32) return 0;
+    return b;
+}
+
+}  // namespace brevan::qt

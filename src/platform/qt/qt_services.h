@@ -1,0 +1,79 @@
+#pragma once
+// The services on Qt: QMessageBox, QPrinter, the system clipboard, the
+// screen, and the event loop.
+#include <QString>
+#include <memory>
+#include <string>
+
+#include "platform/services/services.h"
+
+class QPainter;
+class QPrinter;
+
+namespace brevan::qt {
+
+class QtMessageBoxes final : public services::MessageBoxes {
+public:
+    services::Answer show(std::string_view text, services::Buttons buttons, std::string_view title) override;
+    // The text as the box shows it: "\r\n" and "\r" break the line.
+    static QString displayText(std::string_view text);
+};
+
+// Prints on the system's default printer; with no printer installed each
+// document goes to a PDF file in pdfFolder (the user's home folder unless
+// given) named "Brevan print <date and time>.pdf".
+class QtPrinter final : public services::Printer {
+public:
+    explicit QtPrinter(QString pdfFolder = {});
+    ~QtPrinter() override;
+    void setFontName(std::string_view name) override { fontName_ = name; }
+    void setFontSize(double points) override { fontSize_ = points; }
+    std::string fontName() const override { return fontName_; }
+    double fontSize() const override { return fontSize_; }
+    bool printLine(std::string_view text) override;
+    bool endDoc() override;
+    // The PDF file of the last document, when it went to one.
+    QString lastPdf() const { return lastPdf_; }
+
+private:
+    bool begin();
+    std::string fontName_ = "MS Sans Serif";
+    double fontSize_ = 8.25;
+    QString pdfFolder_;
+    QString lastPdf_;
+    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<QPainter> painter_;
+    double y_ = 0;
+};
+
+class QtClipboard final : public services::Clipboard {
+public:
+    void clear() override;
+    void setText(std::string_view text) override;
+    std::string text() const override;
+};
+
+class QtScreen final : public services::Screen {
+public:
+    int widthTwips() const override;
+    int heightTwips() const override;
+};
+
+class QtProgram final : public services::Program {
+public:
+    void doEvents() override;
+    [[noreturn]] void end() override;
+};
+
+// All of them, installed while the object lives.
+struct QtServices {
+    QtMessageBoxes messages;
+    QtPrinter printer;
+    QtClipboard clipboard;
+    QtScreen screen;
+    QtProgram program;
+    SystemClock clock;
+    services::Install install{services::Set{&messages, &printer, &clipboard, &screen, &program, &clock, {}}};
+};
+
+}  // namespace brevan::qt

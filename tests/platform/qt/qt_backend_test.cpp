@@ -1,0 +1,317 @@
+// The Qt backend, under the offscreen platform: the sample windows of the
+// headless tests run unchanged as real windows.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QWindow>
+
+#include "platform/forms/sample_windows.h"
+#include "platform/qt/backend.h"
+#include "platform/qt/convert.h"
+#include "platform/qt/qt_services.h"
+#include "platform/services/scripted.h"
+
+namespace brevan {
+namespace {
+
+using sample::Entry;
+using sample::Helper;
+using sample::journal;
+using Lines = std::vector<std::string>;
+
+QApplication& app() {
+    static int argc = 1;
+    static char name[] = "test_qt";
+    static char* argv[] = {name, nullptr};
+    static QApplication a(argc, argv);
+    return a;
+}
+
+void settle() {
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+}
+
+int count(const Lines& lines, const std::string& s) {
+    return static_cast<int>(std::count(lines.begin(), lines.end(), s));
+}
+
+class QtWindows : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { app(); }
+    void SetUp() override {
+        journal().clear();
+        e.show();
+        settle();
+        journal().clear();
+    }
+    void key(QWidget* w, Qt::Key k, const QString& text, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QKeyEvent press(QEvent::KeyPress, k, m, text);
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, k, m, text);
+        QApplication::sendEvent(w, &release);
+    }
+    void typeText(QWidget* w, const QString& s) {
+        for (QChar c : s) {
+            Qt::Key k = c.isLetter() ? Qt::Key(Qt::Key_A + (c.toUpper().unicode() - 'A'))
+                        : c.isDigit() ? Qt::Key(Qt::Key_0 + (c.unicode() - '0'))
+                        : c == '/'    ? Qt::Key_Slash
+                                      : Qt::Key_unknown;
+            key(w, k, QString(c));
+        }
+    }
+    services::Doubles doubles;
+    forms::Runtime rt;
+    qt::QtBackend backend{rt};
+    Entry& e = forms::form<Entry>();
+};
+
+TEST_F(QtWindows, ControlsBecomeWidgetsPlacedInPixels) {
+    auto* name = qobject_cast<QLineEdit*>(backend.widget(e.Name));
+    ASSERT_NE(name, nullptr);
+    double dpi = qt::logicalDpi();
+    EXPECT_EQ(name->geometry(), QRect(qt::toPixels(120, dpi), qt::toPixels(120, dpi), qt::toPixels(2400, dpi),
+                                      qt::toPixels(285, dpi)));
+    EXPECT_TRUE(backend.windowWidget(e)->isVisible());
+    EXPECT_EQ(backend.windowWidget(e)->windowTitle(), "Entry");
+    EXPECT_FALSE(backend.widget(e.Inside)->isVisible());  // in the hidden frame
+
+    e.Name.setText("caf\xE9 \x80");  // bytes of the runtime, Unicode in the widget
+    EXPECT_EQ(name->text(), QString::fromUtf8("café €"));
+    e.Hidden.setVisible(true);
+    EXPECT_TRUE(backend.widget(e.Inside)->isVisible());
+}
+
+TEST_F(QtWindows, TypedKeysReachKeyPressAndADroppedKeyNeverAppears) {
+    QWidget* name = backend.widget(e.Name);
+    ASSERT_TRUE(e.Name.hasFocus());
+    typeText(name, "a/b");
+    EXPECT_EQ(qobject_cast<QLineEdit*>(name)->text(), "ab");
+    EXPECT_EQ(e.Name.text(), "ab");
+    EXPECT_EQ(journal(), (Lines{"Name.KeyPress 97", "Name.Change a", "Name.KeyPress 47", "Name.KeyPress 98",
+                                "Name.Change ab"}));
+    EXPECT_EQ(e.previewed, "a/b");
+
+    // a changed key goes in changed
+    e.Name.onKeyPress = [](int& k) {
+        if (k == 'c') k = 'C';
+    };
+    typeText(name, "c");
+    EXPECT_EQ(qobject_cast<QLineEdit*>(name)->text(), "abC");
+    EXPECT_EQ(e.Name.text(), "abC");
+}
+
+TEST_F(QtWindows, EnterIsThirteenAndMaxLengthAndTheKeyFilterHoldForPastedText) {
+    QWidget* name = backend.widget(e.Name);
+    typeText(name, "x");
+    key(name, Qt::Key_Enter, "\r", Qt::KeypadModifier);  // the keypad's Enter
+    EXPECT_TRUE(e.Amount.hasFocus());
+    QWidget* amount = backend.widget(e.Amount);
+    EXPECT_TRUE(amount->hasFocus());
+    typeText(amount, "1234567");
+    EXPECT_EQ(qobject_cast<QLineEdit*>(amount)->text(), "123456");
+    e.Amount.setText("1");
+    e.Amount.setSelStart(1);
+    QGuiApplication::clipboard()->setText("2a/3456789");
+    key(amount, Qt::Key_V, "", Qt::ControlModifier);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(amount)->text(), "123456");
+    EXPECT_EQ(e.Amount.text(), "123456");
+    key(amount, Qt::Key_Return, "\r");
+    EXPECT_EQ(e.Items.list(0), "x 123456");
+}
+
+TEST_F(QtWindows, AClickOnAListEntryRaisesOneClick) {
+    for (const char* s : {"a", "b", "c"}) e.Items.addItem(s);
+    auto* list = qobject_cast<QListWidget*>(backend.widget(e.Items));
+    ASSERT_EQ(list->count(), 3);
+    journal().clear();
+    QPoint at = list->visualItemRect(list->item(1)).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &release);
+    EXPECT_EQ(count(journal(), "Items.Click 1"), 1);
+    EXPECT_EQ(e.Items.listIndex(), 1);
+    EXPECT_EQ(list->currentRow(), 1);
+
+    journal().clear();
+    e.Items.setListIndex(2);  // from code: the widget follows
+    EXPECT_EQ(list->currentRow(), 2);
+    EXPECT_EQ(journal(), Lines{"Items.Click 2"});
+}
+
+TEST_F(QtWindows, AMenuClickReachesItsHandlerAndSpacersKeepTheirBlanks) {
+    QAction* spacer = backend.action(e.Spacer);
+    ASSERT_NE(spacer, nullptr);
+    EXPECT_EQ(spacer->text(), QString(20, ' '));
+    EXPECT_FALSE(backend.action(e.Edit)->isVisible());  // a pop-up menu only
+    backend.action(e.Quit)->trigger();
+    EXPECT_EQ(journal(), Lines{"Quit.Click"});
+    EXPECT_FALSE(backend.windowWidget(e)->isVisible());
+}
+
+TEST_F(QtWindows, APopUpMenuReplacesTheWidgetsOwnAndRaisesThePickedEntry) {
+    e.Items.addItem("a");
+    backend.popupChooser = [this](forms::Menu& m) { return &m == &e.Edit ? &e.Delete : nullptr; };
+    auto* list = qobject_cast<QListWidget*>(backend.widget(e.Items));
+    QPoint at = list->visualItemRect(list->item(0)).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, list->viewport()->mapToGlobal(at), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &press);
+    EXPECT_EQ(count(journal(), "Delete.Click"), 1);
+}
+
+TEST_F(QtWindows, AnOwnedWindowStaysShownWhenItsOwnerHides) {
+    Helper& h = forms::form<Helper>();
+    h.show();
+    e.show(h);
+    settle();
+    QWidget* owned = backend.windowWidget(e);
+    QWidget* owner = backend.windowWidget(h);
+    ASSERT_NE(owned->windowHandle(), nullptr);
+    EXPECT_EQ(owned->windowHandle()->transientParent(), owner->windowHandle());
+    EXPECT_EQ(owned->parentWidget(), nullptr);
+    h.hide();
+    settle();
+    EXPECT_FALSE(owner->isVisible());
+    EXPECT_TRUE(owned->isVisible());
+}
+
+TEST_F(QtWindows, FocusEventsOnlyForRealFocusMovesInsideTheProgram) {
+    Helper& h = forms::form<Helper>();
+    h.show();  // the program activates another window
+    settle();
+    backend.windowWidget(e)->activateWindow();  // the user comes back
+    settle();
+    backend.windowWidget(h)->activateWindow();
+    settle();
+    EXPECT_EQ(journal(), (Lines{"Helper.Load", "Entry.Deactivate", "Helper.Activate", "Helper.Deactivate",
+                                "Entry.Activate", "Entry.Deactivate", "Helper.Activate"}));
+    EXPECT_EQ(e.activeControl(), &e.Name);
+
+    journal().clear();
+    backend.windowWidget(e)->activateWindow();  // a click into another box of the first window
+    settle();
+    backend.widget(e.Amount)->setFocus(Qt::MouseFocusReason);
+    settle();
+    EXPECT_EQ(journal(), (Lines{"Helper.Deactivate", "Entry.Activate", "Name.LostFocus", "Amount.GotFocus"}));
+    EXPECT_EQ(count(journal(), "Name.LostFocus"), 1);
+    EXPECT_EQ(count(journal(), "Amount.GotFocus"), 1);
+    EXPECT_TRUE(e.Amount.hasFocus());
+}
+
+TEST_F(QtWindows, ClosingByTheTitleBarUnloadsTheWindow) {
+    e.Name.setText("kept until closed");
+    backend.windowWidget(e)->close();
+    settle();
+    EXPECT_FALSE(e.isLoaded());
+    EXPECT_EQ(count(journal(), "Entry.Unload"), 1);
+    EXPECT_EQ(backend.windowWidget(e), nullptr);
+    EXPECT_EQ(e.Name.text(), "");  // loads afresh, with new widgets
+    EXPECT_NE(backend.widget(e.Name), nullptr);
+}
+
+TEST_F(QtWindows, CheckBoxesOptionsAndScrollBarsFollowTheUser) {
+    auto* check = backend.widget(e.Auto);
+    QMetaObject::invokeMethod(check, "click");
+    EXPECT_EQ(e.Auto.value(), 0);
+    QMetaObject::invokeMethod(backend.widget(e.Two), "click");
+    EXPECT_TRUE(e.Two.value());
+    EXPECT_FALSE(e.One.value());
+    EXPECT_EQ(count(journal(), "Two.Click"), 1);
+    e.Width.setValue(5);
+    EXPECT_EQ(backend.widget(e.Width)->property("value").toInt(), 5);
+}
+
+// ---- conversions and services ----------------------------------------------------------
+
+TEST(QtConvert, EveryByteSurvivesTheTripThroughUnicode) {
+    std::string all;
+    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    EXPECT_EQ(qt::fromQt(qt::toQt(all)), all);
+    EXPECT_EQ(qt::toQt("\x80\x93\x94\xE9"), QString::fromUtf8("€“”é"));
+    EXPECT_EQ(qt::fromQt(QString::fromUtf8("Ω→")), "??");
+}
+
+TEST(QtConvert, TwipsLineBreaksFontsAndKeys) {
+    app();
+    EXPECT_EQ(qt::toPixels(15, 96), 1);
+    EXPECT_EQ(qt::toPixels(1440, 96), 96);
+    EXPECT_EQ(qt::toPixels(1440, 144), 144);
+    EXPECT_EQ(qt::toTwips(96, 96), 1440);
+    EXPECT_EQ(qt::QtMessageBoxes::displayText("Delete X\rName ?\r\nend"), "Delete X\nName ?\nend");
+    EXPECT_EQ(qt::linesFromQt("a\nb"), "a\r\nb");
+
+    QString fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    QString general = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    EXPECT_EQ(qt::toQtFont({"MS Gothic", 12}).family(), fixed);
+    EXPECT_EQ(qt::toQtFont({"@MS Gothic", 9.75}).family(), fixed);
+    EXPECT_EQ(qt::toQtFont({"MS Sans Serif", 9.75, true}).family(), general);
+    EXPECT_TRUE(qt::toQtFont({"MS Sans Serif", 9.75, true}).bold());
+    EXPECT_DOUBLE_EQ(qt::toQtFont({"MS Gothic", 12}).pointSizeF(), 12);
+
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        QString text;
+        int code, ascii;
+    } cases[] = {
+        {Qt::Key_Return, Qt::NoModifier, "\r", 13, 13},   {Qt::Key_Enter, Qt::KeypadModifier, "\r", 13, 13},
+        {Qt::Key_A, Qt::NoModifier, "a", 65, 97},          {Qt::Key_A, Qt::ShiftModifier, "A", 65, 65},
+        {Qt::Key_Backspace, Qt::NoModifier, "\b", 8, 8},   {Qt::Key_Delete, Qt::NoModifier, "", 46, 0},
+        {Qt::Key_Backslash, Qt::NoModifier, "\\", 220, 92}, {Qt::Key_5, Qt::KeypadModifier, "5", 101, 53},
+        {Qt::Key_C, Qt::ControlModifier, "\x03", 67, 0},
+    };
+    for (const auto& c : cases) {
+        QKeyEvent ev(QEvent::KeyPress, c.key, c.mods, c.text);
+        EXPECT_EQ(qt::keyCodeOf(ev), c.code) << c.key;
+        EXPECT_EQ(qt::keyAsciiOf(ev), c.ascii) << c.key;
+    }
+}
+
+TEST(QtServicesTest, ClipboardCarriesWindowsBytes) {
+    app();
+    qt::QtClipboard clip;
+    clip.setText("caf\xE9 \x80\r\n");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("café €\r\n"));
+    EXPECT_EQ(clip.text(), "caf\xE9 \x80\r\n");
+    clip.clear();
+    EXPECT_EQ(clip.text(), "");
+}
+
+TEST(QtServicesTest, PrintingWithoutAPrinterWritesAPdf) {
+    app();
+    QTemporaryDir dir;
+    qt::QtPrinter printer(dir.path());
+    printer.setFontName("MS Gothic");
+    printer.setFontSize(10);
+    EXPECT_TRUE(printer.printLine("01-2503001     Lobby     Page 1"));
+    printer.setFontSize(12);
+    for (int i = 0; i < 120; ++i) EXPECT_TRUE(printer.printLine("line " + std::to_string(i)));
+    EXPECT_TRUE(printer.endDoc());
+    QFile pdf(printer.lastPdf());
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << printer.lastPdf().toStdString();
+    EXPECT_TRUE(pdf.read(5).startsWith("%PDF"));
+}
+
+TEST(QtServicesTest, ScreenSizeIsInTwips) {
+    app();
+    qt::QtScreen s;
+    QRect g = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(s.widthTwips(), qt::toTwips(g.width(), qt::logicalDpi()));
+    EXPECT_GT(s.heightTwips(), 0);
+}
+
+}  // namespace
+}  // namespace brevan
