@@ -79,9 +79,16 @@ TEST_F(Routines, PtrToObjectCountsALiveObjectAndRefusesAStaleValue) {
   ASSERT_EQ(CallEntry(lib, "DllRegisterServer"), S_OK);
   ComPtr<IDispatch> dialog = CreateObject(u"PlotikBase.CCommonDialog");
   int32_t stale = ObjectToLong(dialog.Get());
+  // The subclass layer keeps the number of the object's _ISubclass face.
+  ComPtr<IDispatch> face = dialog.As<IDispatch>(IID__ISubclass);
+  int32_t staleFace = ObjectToLong(face.Get());
+  ASSERT_EQ(toObject(staleFace, &object), S_OK);
+  object->Release();
+  face.Reset();
   dialog.Reset();
   object = nullptr;
   EXPECT_EQ(ErrorOf(toObject(stale, &object)), 91);
+  EXPECT_EQ(ErrorOf(toObject(staleFace, &object)), 91);
   EXPECT_EQ(object, nullptr);
   EXPECT_EQ(ErrorOf(toObject(0, &object)), 91);
 }

@@ -78,6 +78,7 @@ class CommonDialog final : public DispatchObject {
   }
 
  private:
+  ~CommonDialog() override { ForgetObject(static_cast<ISubclass*>(&face_)); }
   SubclassFace face_;
 };
 

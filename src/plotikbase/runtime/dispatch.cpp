@@ -301,7 +301,10 @@ uint32_t DispatchObject::AddRef() { return ++refs_; }
 uint32_t DispatchObject::Release() {
   uint32_t n = --refs_;
   if (n == 0) {
+    // Numbers handed out for any face of the object stop resolving now.
     ForgetObject(static_cast<IDispatch*>(this));
+    ForgetObject(static_cast<IConnectionPointContainer*>(this));
+    ForgetObject(static_cast<ISupportErrorInfo*>(this));
     delete this;
   }
   return n;

@@ -120,10 +120,11 @@ std::string RegistryPath() {
   std::lock_guard lock(RegistryMutex());
   if (const char* env = std::getenv("PLOTIK_REGISTRY"); env && *env) return env;
   if (!PathOverride().empty()) return PathOverride();
-  std::string base;
-  if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x) base = x;
-  else if (const char* h = std::getenv("HOME"); h && *h) base = std::string(h) + "/.config";
-  else base = ".";
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  const char* home = std::getenv("HOME");
+  const std::string base = xdg && *xdg     ? std::string(xdg)
+                           : home && *home ? std::string(home) + "/.config"
+                                           : std::string(".");
   return base + "/plotik/registry.reg";
 }
 
