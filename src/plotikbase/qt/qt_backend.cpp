@@ -158,3 +158,18 @@ bool QtBackend::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace plotik::qt
+
+// The backend a Qt program gets when it sets none: made once, on the first
+// call after the QApplication exists, and gone with it.
+extern "C" PLOTIK_API plotik::win::Backend* PlotikQtDefaultBackend() {
+  static QPointer<QApplication> owner;
+  static plotik::qt::QtBackend* backend = nullptr;
+  auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+  if (!app) return nullptr;
+  if (owner != app) {
+    owner = app;
+    backend = new plotik::qt::QtBackend;
+    backend->setParent(app);
+  }
+  return backend;
+}

@@ -7,6 +7,10 @@
 #include <cctype>
 #include <memory>
 
+#include <dlfcn.h>
+
+#include "plotik/registry.h"
+
 namespace plotik::win {
 
 Backend::~Backend() = default;
@@ -80,7 +84,23 @@ LRESULT CallFrom(HWND hwnd, uint64_t below, UINT msg, WPARAM w, LPARAM l) {
 }  // namespace
 
 void SetBackend(Backend* backend) { g_backend = backend; }
-Backend* CurrentBackend() { return g_backend.load(); }
+
+Backend* CurrentBackend() {
+  if (Backend* b = g_backend.load()) return b;
+  // No host set one: in a Qt program the Qt backend beside this library serves.
+  using DefaultFn = Backend* (*)();
+  static DefaultFn qtDefault = [] {
+    std::string self = ModulePath(reinterpret_cast<const void*>(&CurrentBackend));
+    std::string qt = self.substr(0, self.rfind('/') + 1) + "libPlotikQt.so";
+    void* module = ::dlopen(qt.c_str(), RTLD_NOW | RTLD_LOCAL);
+    return module ? reinterpret_cast<DefaultFn>(::dlsym(module, "PlotikQtDefaultBackend")) : nullptr;
+  }();
+  if (!qtDefault) return nullptr;
+  Backend* b = qtDefault();
+  Backend* none = nullptr;
+  if (b) g_backend.compare_exchange_strong(none, b);
+  return g_backend.load();
+}
 
 HWND RegisterWindow(std::string_view className, HWND parent) {
   std::lock_guard lock(T().mutex);

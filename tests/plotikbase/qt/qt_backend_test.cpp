@@ -114,6 +114,19 @@ TEST_F(QtSeam, ScreenAndSystemColoursComeFromQt) {
   EXPECT_EQ(backend_.SysColor(99), -1);
 }
 
+TEST(QtDefault, AQtProgramThatSetsNoBackendGetsTheQtOne) {
+  win::SetBackend(nullptr);
+  win::Backend* b = win::CurrentBackend();
+  ASSERT_NE(dynamic_cast<qt::QtBackend*>(b), nullptr);
+  EXPECT_EQ(win::CurrentBackend(), b) << "made once";
+  QWidget top;
+  top.show();
+  top.activateWindow();
+  QApplication::setActiveWindow(&top);
+  if (QApplication::activeWindow() != &top) GTEST_SKIP() << "the platform activates no window";
+  EXPECT_EQ(static_cast<qt::QtBackend*>(b)->Widget(win::GetActiveWindow()), &top);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
