@@ -258,6 +258,7 @@ TEST_F(Client, TheTypeTableHoldsTheLibraryFrame) {
   EXPECT_EQ(t.libid, LIBID_PlotikBase);
   EXPECT_EQ(t.major * 10 + t.minor, 11);
   EXPECT_EQ(t.lcid, 1033u);
+  EXPECT_EQ(t.imports, std::vector<GUID>{LIBID_StdOle});
 
   const ClassInfo* bars = t.Class("CScrollBars");
   const ClassInfo* dialog = t.Class("CCommonDialog");

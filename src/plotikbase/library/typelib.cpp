@@ -299,6 +299,9 @@ const TypeLibrary& Library() {
     l.minor = 1;
     l.lcid = 1033;
     l.help = "PlotikBase";
+    // Only the standard automation library; the scroll-click button parameter,
+    // an enumeration of the language run time elsewhere, is declared a Long.
+    l.imports = {LIBID_StdOle};
     l.interfaces = {ScrollBarsInterface(), ScrollBarsEvents(), SubclassInterface(), CommonDialogInterface(),
                     CommonDialogEvents()};
     l.classes = {

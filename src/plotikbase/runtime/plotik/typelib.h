@@ -72,6 +72,7 @@ struct TypeLibrary {
   uint16_t major = 1, minor = 0;
   LCID lcid = 0;
   std::string help;
+  std::vector<GUID> imports;  // type libraries this one refers to
   std::vector<InterfaceInfo> interfaces;
   std::vector<ClassInfo> classes;
   std::vector<EnumInfo> enums;
