@@ -164,6 +164,7 @@ void Runtime::keyUp(int& keyCode, int shift) {
 Menu* Runtime::popup(Window& w, Menu& m) {
     lastPopup_ = &m;
     openPopup_ = &m;
+    ++popups_;
     Menu* picked = nullptr;
     if (backend_)
         picked = backend_->popup(w, m);

@@ -62,6 +62,8 @@ public:
     // Headless pop-up menus: picks the entry of a shown pop-up (null: none).
     std::function<Menu*(Menu&)> popupChooser;
     Menu* lastPopup() const { return lastPopup_; }
+    // How many pop-up menus were shown so far.
+    int popupsShown() const { return popups_; }
     Menu* openPopup() const { return openPopup_; }
 
     // After the program ended (End), no more events are raised.
@@ -95,6 +97,7 @@ private:
     Backend* backend_ = nullptr;
     Menu* lastPopup_ = nullptr;
     Menu* openPopup_ = nullptr;
+    int popups_ = 0;
     bool ended_ = false;
 };
 

@@ -110,7 +110,10 @@ public:
         else
             w->setFocusPolicy(c.common().tabStop ? Qt::StrongFocus : Qt::ClickFocus);
     }
-    ~ControlBinding() override {
+    // The window unloads: the control no longer hears of this widget, which
+    // goes away once the event being handled is over.
+    void detach() {
+        detached_ = true;
         c_.sink = nullptr;
         c_.native = nullptr;
     }
@@ -183,7 +186,7 @@ protected:
             }
             case QEvent::MouseButtonPress: {
                 auto* m = static_cast<QMouseEvent*>(e);
-                popupShown_ = false;
+                popupsAtPress_ = be_.runtime().popupsShown();
                 raise(c_.onMouseDown, buttonOf(m->button()), shiftOfMods(m->modifiers()), tw(m->position().x()),
                       tw(m->position().y()));
                 break;
@@ -205,9 +208,8 @@ protected:
             }
             case QEvent::ContextMenu:
                 // A pop-up menu of the window's own replaces the widget's menu.
-                if (popupShown_ || be_.runtime().lastPopup() != lastPopupSeen_) {
-                    lastPopupSeen_ = be_.runtime().lastPopup();
-                    popupShown_ = false;
+                if (be_.runtime().popupsShown() != popupsAtPress_) {
+                    popupsAtPress_ = be_.runtime().popupsShown();
                     return true;
                 }
                 return contextMenu(static_cast<QContextMenuEvent*>(e));
@@ -228,19 +230,19 @@ protected:
             if (!ascii || rt.ended()) return;
             int a = ascii;
             rt.keyPress(a);
-            if (rt.ended() || a == 0)
+            if (rt.ended() || a == 0 || detached_)
                 used = true;
             else
                 used = deliver(a, a != ascii);
         });
-        return used;
+        return used || detached_;
     }
 
     QtBackend& be_;
     forms::Control& c_;
     QWidget* w_;
-    bool popupShown_ = false;
-    forms::Menu* lastPopupSeen_ = nullptr;
+    int popupsAtPress_ = 0;
+    bool detached_ = false;
 };
 
 // ---- text boxes ---------------------------------------------------------------
@@ -492,7 +494,7 @@ protected:
                 case QEvent::MouseButtonPress: {
                     auto* m = static_cast<QMouseEvent*>(e);
                     if (!w2_->hasFocus()) w2_->setFocus(Qt::MouseFocusReason);
-                    popupShown_ = false;
+                    popupsAtPress_ = be_.runtime().popupsShown();
                     int row = w2_->indexAt(m->position().toPoint()).row();
                     raise(c_.onMouseDown, buttonOf(m->button()), shiftOfMods(m->modifiers()), tw(m->position().x()),
                           tw(m->position().y()));
@@ -789,7 +791,11 @@ protected:
     }
     void moveEvent(QMoveEvent* e) override {
         QWidget::moveEvent(e);
-        if (isVisible()) w_.userMoved(toTwips(x(), logicalDpi()), toTwips(y(), logicalDpi()));
+        // only a move by the user: the twips of the program's own placement stay exact
+        double dpi = logicalDpi();
+        const auto& k = w_.props();
+        if (isVisible() && (x() != toPixels(k.left, dpi) || y() != toPixels(k.top, dpi)))
+            w_.userMoved(toTwips(x(), dpi), toTwips(y(), dpi));
     }
 
 private:
@@ -846,16 +852,20 @@ struct QtBackend::WindowBinding : public QObject {
         for (Prop p : {Prop::Caption, Prop::Geometry, Prop::Colors, Prop::Enabled}) update(p);
         if (w.props().visible) update(Prop::Visible);
     }
-    ~WindowBinding() override {
+    ~WindowBinding() override { delete form; }
+
+    // The window unloads: its real window hides at once and is deleted once
+    // the event being handled (perhaps one of its own) is over.
+    void detach() {
         w_.sink = nullptr;
         w_.native = nullptr;
         for (auto& [m, a] : actions) {
             m->sink = nullptr;
             m->native = nullptr;
         }
-        controls.clear();
+        for (auto& b : controls) b->detach();
+        form->removeEventFilter(this);
         form->hide();
-        form->deleteLater();
     }
 
     void build(forms::Control& c) {
@@ -961,13 +971,13 @@ struct QtBackend::WindowBinding : public QObject {
                     form->hide();
                     break;
                 }
+                owner();
                 if (k.state == forms::WindowState::Maximized)
                     form->showMaximized();
                 else if (k.state == forms::WindowState::Minimized)
                     form->showMinimized();
                 else
                     form->showNormal();
-                owner();
                 break;
             case Prop::Owner: owner(); break;
             case Prop::Active:
@@ -1025,7 +1035,7 @@ struct QtBackend::WindowBinding : public QObject {
     FormWidget* form;
     QMenuBar* bar;
     ClientWidget* client;
-    std::vector<std::unique_ptr<ControlBinding>> controls;
+    std::vector<std::unique_ptr<ControlBinding>> controls;  // before the form: deleted after it
     std::map<forms::Menu*, QAction*> actions;
 };
 
@@ -1035,13 +1045,19 @@ QtBackend::QtBackend(forms::Runtime& rt) : rt_(rt) { rt_.setBackend(this); }
 
 QtBackend::~QtBackend() {
     if (rt_.backend() == this) rt_.setBackend(nullptr);
+    for (auto& [w, b] : windows_) b->detach();
     windows_.clear();
 }
 
 void QtBackend::windowLoaded(forms::Window& w) { windows_[&w] = std::make_unique<WindowBinding>(*this, w); }
 
 void QtBackend::windowUnloaded(forms::Window& w) {
-    windows_.erase(&w);
+    auto it = windows_.find(&w);
+    if (it != windows_.end()) {
+        it->second->detach();
+        it->second.release()->deleteLater();
+        windows_.erase(it);
+    }
     if (rt_.loadedWindows().empty() && !rt_.ended()) QCoreApplication::exit(0);
 }
 

@@ -11,7 +11,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QWindow>
 
@@ -233,6 +235,43 @@ TEST_F(QtWindows, ClosingByTheTitleBarUnloadsTheWindow) {
     EXPECT_EQ(backend.windowWidget(e), nullptr);
     EXPECT_EQ(e.Name.text(), "");  // loads afresh, with new widgets
     EXPECT_NE(backend.widget(e.Name), nullptr);
+}
+
+TEST_F(QtWindows, AHandlerMayUnloadItsOwnWindowInTheMiddleOfAKey) {
+    e.Name.onKeyPress = [this](int& k) {
+        if (k == 13) e.unload();
+    };
+    key(backend.widget(e.Name), Qt::Key_Return, "\r");
+    settle();
+    EXPECT_FALSE(e.isLoaded());
+    EXPECT_EQ(backend.windowWidget(e), nullptr);
+}
+
+TEST_F(QtWindows, ClosingAMessageBoxDoesNotActivateTheWindowAgain) {
+    qt::QtServices real;
+    // answer the box as soon as it shows
+    QTimer closer;
+    int answered = 0;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            EXPECT_EQ(box->text(), "Project is locked.");
+            box->accept();
+            ++answered;
+        }
+    });
+    closer.start(10);
+    e.Save.onClick = [] { services::msgBox("Project is locked."); };
+    QMetaObject::invokeMethod(backend.widget(e.Save), "click");
+    settle();
+    EXPECT_EQ(answered, 1);
+    EXPECT_EQ(count(journal(), "Entry.Activate"), 0);
+    EXPECT_TRUE(e.isActive());
+}
+
+TEST_F(QtWindows, AMaximisedWindowOpensMaximised) {
+    e.setWindowState(forms::WindowState::Maximized);
+    settle();
+    EXPECT_TRUE(backend.windowWidget(e)->windowState() & Qt::WindowMaximized);
 }
 
 TEST_F(QtWindows, CheckBoxesOptionsAndScrollBarsFollowTheUser) {
