@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/docs.h"
 #include "app/form11.h"
 #include "app/settings.h"
 #include "common/date_text.h"
@@ -24,6 +25,7 @@ Brevan::Brevan() : Window("Brevan") {
     for (forms::Control* hidden : std::initializer_list<forms::Control*>{&DriveBy, &Locked, &TopOfReport, &CopyJobID, &File1})
         hidden->setVisible(false);
     layoutProjectFields();
+    connectProjectCommands();
 
     for (forms::Menu* m : {&UnitsPricing, &Markups, &BillOfLabor}) {
         m->setVisible(false);
@@ -39,6 +41,17 @@ Brevan::Brevan() : Window("Brevan") {
         } else {
             settings.show(form<OST>());
         }
+    };
+
+    Docs1.onClick = [] {
+        Docs& docs = form<Docs>();
+        docs.setVisible(!docs.visible());
+    };
+    OST1.onClick = [] {
+        OST& ost = form<OST>();
+        ost.setVisible(true);
+        ost.PlanNotes.setVisible(false);
+        ost.setFocus();
     };
 
     Exit.onClick = [this] {

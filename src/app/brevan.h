@@ -112,6 +112,21 @@ public:
     // The project's folder, "" when no project is open.
     std::string projectFolder() const;
 
+    // ---- project commands ----
+    void createProject();
+    void exitProjectInformation();
+    void openProject();
+    void jobsListClick();
+    void clearProject();
+    void projectInformation();
+    void lockProject();
+    void copyProject();
+    void pasteProject();
+    void deleteProject();
+    // With no project open, a command that needs one shows the project list
+    // (or hides it when it is showing).
+    void projectListFallback();
+
     // ---- ending the program ----
     // Closes the windows in a fixed order and ends the program.
     [[noreturn]] void endit();
@@ -123,6 +138,8 @@ protected:
 private:
     void seedProjectNumber();
     void layoutProjectFields();
+    void connectProjectCommands();
+    void emptyInformationFields();
     bool identifierTaken(const std::string& id) const;
 
     // The identifier LoadProjectNumber gave a create that is not saved yet:

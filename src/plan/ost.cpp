@@ -3,6 +3,8 @@
 #include "app/brevan.h"
 #include "app/form11.h"
 #include "app/settings.h"
+#include "common/numbers.h"
+#include "platform/files/paths.h"
 #include "platform/files/text_file.h"
 #include "platform/services/services.h"
 #include "platform/viewer/headless_plan_view.h"
@@ -118,6 +120,45 @@ void OST::LoadPath() {
     if (f.readLine(line) == files::kOk) Dir1.setPath(line);
     if (f.readLine(line) == files::kOk) File1.setPath(line);
     f.close();
+}
+
+int OST::SavePath() {
+    files::TextFile f;
+    if (int rc = f.open(form<Settings>().DataPath.text() + "Plans/Path.brev", files::TextFile::Mode::Output))
+        return rc;
+    f.writeLine(Dir1.path());
+    f.writeLine(File1.path());
+    return f.close();
+}
+
+void OST::LoadPDF() {
+    Mode.setText("Loading");
+    Frame1.setVisible(false);
+    SavePath();
+    viewer::PlanView* view = Plotik();
+    if (view) view->setZoomPercent(static_cast<int>(roundHalfEven((zoom_ * 0.1 + 0.3) * 100)));
+    const std::string location = PlanLocation.text();
+    const std::string about = "About.pdf";
+    bool isAbout = location.size() >= about.size() && location.compare(location.size() - about.size(), about.size(), about) == 0;
+    if (!location.empty() && !isAbout) {
+        if (form11().GUIText.text() == "2") {
+            std::string plan = location;
+            std::size_t at;
+            while ((at = plan.find("-Marked-Marked.pdf")) != std::string::npos) plan = plan.substr(0, plan.size() - 11) + ".pdf";
+            PlanLocation.setText(plan);
+            if (files::fileExists(plan) && view) {
+                view->openFile(plan, "");
+            } else {
+                PlanLocation.setText("");
+                if (view) view->openFile(services::programFolder() + "/blank.pdf", "");
+            }
+        }
+        form<Brevan>().LoadJobNFO();
+    }
+    if (view) PageText.setText(std::to_string(view->currentPage()) + "/" + std::to_string(view->pageCount()));
+    ProjectName.setText(form<Brevan>().JobName.text());
+    form<Brevan>().SaveJobNFO();
+    Mode.setText("");
 }
 
 void OST::LoadPlanNotes() {

@@ -75,6 +75,11 @@ public:
 
     // Reads the plan browser's folders from "Plans/Path.brev".
     void LoadPath();
+    // Writes the plan browser's folders to "Plans/Path.brev".
+    int SavePath();
+    // Loads the plan named in PlanLocation (in window mode 2; mode 1 keeps
+    // the plan shown) and records it in the project information.
+    void LoadPDF();
     // Fills PlanNotes from the open project's "Plans/PlanNotes.brevan".
     void LoadPlanNotes();
 

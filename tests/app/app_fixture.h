@@ -15,6 +15,7 @@
 #include "plan/ost.h"
 #include "platform/files/error_codes.h"
 #include "platform/files/paths.h"
+#include "platform/files/text_file.h"
 #include "platform/forms/runtime.h"
 #include "platform/forms/user.h"
 #include "platform/services/scripted.h"

@@ -143,6 +143,11 @@ std::string folderOf(std::string_view path) {
 }
 
 bool wildcardMatch(std::string_view pattern, std::string_view name) {
+    // As on the classic platform, a pattern ending in ".*" also takes names
+    // without an extension: "*.*" is every file.
+    if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
+        name.find('.') == std::string_view::npos && wildcardMatch(pattern.substr(0, pattern.size() - 2), name))
+        return true;
     // Iterative match with back-tracking to the last "*".
     std::size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
     auto same = [](char a, char b) { return equalsIgnoringCase(std::string_view(&a, 1), std::string_view(&b, 1)); };
@@ -243,7 +248,8 @@ std::vector<std::string> listFiles(std::string_view folder, std::string_view pat
     std::string resolved = folder.empty() ? std::string(".") : resolvePath(folder);
     std::vector<std::string> names;
     for (const std::string& entry : entriesOf(resolved)) {
-        if (!isFile(joined(resolved, entry))) continue;
+        // Hidden files (and the temporary files of saves in progress) are not listed.
+        if (entry.front() == '.' || !isFile(joined(resolved, entry))) continue;
         for (const std::string& p : pats) {
             if (wildcardMatch(p, entry)) {
                 names.push_back(entry);

@@ -31,7 +31,8 @@ std::string fileNameOf(std::string_view path);
 // Everything before the last component, with its trailing separator.
 std::string folderOf(std::string_view path);
 
-// Case-insensitive wildcard match: "*" any run, "?" one character.
+// Case-insensitive wildcard match: "*" any run, "?" one character; a
+// pattern ending in ".*" also matches names without an extension.
 bool wildcardMatch(std::string_view pattern, std::string_view name);
 
 bool fileExists(std::string_view path);
@@ -55,7 +56,8 @@ int deleteFiles(std::string_view pathPattern);
 int deleteFile(std::string_view path);
 
 // The names of the files of a folder matching a pattern list ("*.pdf" or
-// "*.pdf;*.txt"), sorted without regard to case. Empty for a missing folder.
+// "*.pdf;*.txt"), sorted without regard to case, hidden files (names
+// beginning with ".") left out. Empty for a missing folder.
 std::vector<std::string> listFiles(std::string_view folder, std::string_view patterns = "*");
 // The names of the subfolders of a folder, sorted without regard to case.
 std::vector<std::string> listFolders(std::string_view folder);

@@ -113,6 +113,8 @@ void pressKey(int keyCode, int shift) {
     rt().input([&] {
         int ascii = 0;
         if (keyCode == keys::Return || keyCode == keys::Back || keyCode == keys::Escape) ascii = keyCode;
+        // Ctrl+Enter types a line feed.
+        if (keyCode == keys::Return && (shift & CtrlMask)) ascii = 10;
         if (keyCode == keys::Tab) {
             tabOn(shift);
             return;

@@ -17,7 +17,9 @@ namespace brevan::forms::user {
 // "\r" is the Enter key, "\b" Backspace.
 void type(std::string_view text);
 // A key without a character of its own (Delete, arrows, Tab, F-keys), or
-// one with (Return, Back, Escape), with a shift state.
+// one with (Return, Back, Escape), with a shift state. Ctrl+Return types a
+// line feed (10), which a text box takes only when a KeyPress handler turns
+// it into 13.
 void pressKey(int keyCode, int shift = 0);
 void pressEnter();
 // Pastes text into the focused text box: every character passes the

@@ -31,7 +31,8 @@ TEST(Paths, WildcardsIgnoreCase) {
     const std::tuple<const char*, const char*, bool> cases[] = {
         {"*.ato", "Lobby.ATO", true},   {"*.ato", "Lobby.ato.bak", false}, {"*", "anything", true},
         {"?.pdf", "A.pdf", true},       {"?.pdf", "AB.pdf", false},        {"*-Marked.pdf", "A1-marked.PDF", true},
-        {"a*b*c", "aXXbYYc", true},     {"a*b*c", "aXXbYY", false},        {"*.*", "noext", false},
+        {"a*b*c", "aXXbYYc", true},     {"a*b*c", "aXXbYY", false},        {"*.*", "noext", true},
+        {"a.*", "a", true},             {"a.*", "ab", false},
     };
     for (auto [pattern, name, match] : cases) EXPECT_EQ(wildcardMatch(pattern, name), match) << pattern << " " << name;
 }
@@ -76,7 +77,7 @@ TEST(Folders, DeleteByWildcardStaysInOneFolder) {
 
 TEST(Folders, ListFilesAndFoldersSortedByPattern) {
     TempFolder dir;
-    for (const char* name : {"b.pdf", "A.PDF", "c.txt", "d.Pdf"}) dir.write(std::string("Plans/") + name, "");
+    for (const char* name : {"b.pdf", "A.PDF", "c.txt", "d.Pdf", ".hidden.pdf"}) dir.write(std::string("Plans/") + name, "");
     dir.write("Plans/zfolder.pdf/x", "");
     dir.write("Plans/Area 2/x", "");
     EXPECT_EQ(listFiles(dir / "plans", "*.pdf"), (std::vector<std::string>{"A.PDF", "b.pdf", "d.Pdf"}));

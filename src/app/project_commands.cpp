@@ -1,0 +1,288 @@
+// The main window's Project menu, the project list click and "Exit Project
+// Information".
+#include <string>
+#include <vector>
+
+#include "app/brevan.h"
+#include "app/form11.h"
+#include "app/settings.h"
+#include "app/text_rules.h"
+#include "common/units.h"
+#include "platform/files/paths.h"
+#include "platform/files/text_file.h"
+#include "platform/services/services.h"
+#include "plan/ost.h"
+#include "pricing/pricing.h"
+#include "reports/reports.h"
+
+namespace brevan {
+
+using files::TextFile;
+using forms::form;
+
+namespace {
+
+// Rewrites a text file with its first lines replaced.
+int replaceFirstLines(const std::string& path, const std::vector<std::string>& first) {
+    std::vector<std::string> lines;
+    {
+        TextFile in;
+        if (int rc = in.open(path, TextFile::Mode::Input)) return rc;
+        std::string line;
+        while (!in.atEnd() && in.readLine(line) == files::kOk) lines.push_back(line);
+    }
+    if (lines.size() < first.size()) lines.resize(first.size());
+    std::copy(first.begin(), first.end(), lines.begin());
+    TextFile out;
+    if (int rc = out.open(path, TextFile::Mode::Output)) return rc;
+    for (const std::string& l : lines) out.writeLine(l);
+    return out.close();
+}
+
+}  // namespace
+
+void Brevan::connectProjectCommands() {
+    OpenProject.onClick = [this] { openProject(); };
+    ClearProject.onClick = [this] { clearProject(); };
+    NewProject.onClick = [this] { createProject(); };
+    ProjectInformation.onClick = [this] { projectInformation(); };
+    LockProject.onClick = [this] { lockProject(); };
+    CopyProject.onClick = [this] { copyProject(); };
+    PasteProject.onClick = [this] { pasteProject(); };
+    DeleteProject.onClick = [this] { deleteProject(); };
+    JobsList.onClick = [this] { jobsListClick(); };
+    Command1.onClick = [this] { exitProjectInformation(); };
+}
+
+void Brevan::emptyInformationFields() {
+    // The bid items are not emptied: they carry over to the next project.
+    for (forms::TextBox* box : {&JobName, &BidDate, &Addenda, &Phase, &Inclusions, &Exclusions, &Architect, &Notes})
+        box->setText("");
+}
+
+void Brevan::projectListFallback() {
+    LoadJobsList();
+    if (JobsList.visible()) {
+        JobsList.setVisible(false);
+        JobNFOFrame.setVisible(false);
+    } else if (JobsList.listCount() > 0) {
+        JobNFOFrame.setVisible(true);
+        JobsList.setVisible(true);
+    }
+}
+
+void Brevan::createProject() {
+    Form11& state = form11();
+    state.OPN.setText("1");
+    if (!LoadProjectNumber()) return;
+    Settings& settings = form<Settings>();
+    if (settings.EstimatorNumber.text().size() != 2) {
+        settings.show();
+        settings.EstimatorNumber.setFocus();
+        return;
+    }
+    emptyInformationFields();
+    Locked.setText("False");
+    // A new project never records the previous project's plan as its own.
+    OST& ost = form<OST>();
+    ost.PlanLocation.setText("");
+    ost.PageText.setText("");
+    Reports& reports = form<Reports>();
+    reports.Reporter.clear();
+    reports.hide();
+    if (JobNFOFrame.visible()) {
+        JobNFOFrame.setVisible(false);
+        JobID.setText("");
+    } else {
+        JobsList.setVisible(false);
+        JobNFOFrame.setVisible(true);
+        JobName.setFocus();
+    }
+}
+
+void Brevan::exitProjectInformation() {
+    Form11& state = form11();
+    if (JobName.text().empty()) JobID.setText("");
+    SaveJobsList();
+    SaveJobNFO();
+    if (state.OPN.text() == "1" && !JobName.text().empty() && SaveProjectNumber() != files::kOk)
+        services::msgBox("The project number could not be stored in \"Project.num\".");
+    JobNFOFrame.setVisible(false);
+    hide();
+    OST& ost = form<OST>();
+    ost.ProjectName.setText(JobName.text());
+    form<Pricing>().printReport();
+    if (state.GUIText.text() == "1") show();
+    if (state.GUIText.text() == "2") ost.show();
+}
+
+void Brevan::openProject() {
+    LoadJobsList();
+    form11().OPN.setText("2");
+    if (JobsList.visible()) {
+        JobsList.setVisible(false);
+        JobNFOFrame.setVisible(false);
+    } else if (JobsList.listCount() > 0) {
+        JobNFOFrame.setVisible(true);
+        JobsList.setVisible(true);
+    }
+}
+
+void Brevan::jobsListClick() {
+    const int index = JobsList.listIndex();
+    if (index < 0) return;
+    const std::string entry = JobsList.list(index);
+    JobID.setText(trimmed(leftOf(entry, 10)));
+    JobName.setText(entry.size() > 13 ? entry.substr(13) : std::string());
+    JobsList.setVisible(false);
+    OST& ost = form<OST>();
+    ost.LoadingJobNFO.setText("False");
+    LoadJobNFO();
+    LoadLocked();
+    ost.ProjectName.setText(JobName.text());
+    if (!ost.PlanLocation.text().empty()) ost.LoadPDF();
+    if (form11().GUIText.text() == "1") {
+        show(ost);
+        ost.hide();
+    }
+    if (form11().GUIText.text() == "2") {
+        ost.show();
+        hide();
+    }
+}
+
+void Brevan::clearProject() {
+    JobID.setText("");
+    emptyInformationFields();
+    Locked.setText("False");
+    OST& ost = form<OST>();
+    ost.Scale1.setText("");
+    ost.Scale2.setText("");
+    ost.ZoomLevel.setText("");
+    ost.PlanLocation.setText("");
+    ost.PageText.setText("");
+    if (viewer::PlanView* view = ost.Plotik()) view->openFile(services::programFolder() + "/Blank.pdf", "");
+}
+
+void Brevan::projectInformation() {
+    form<Reports>().MakeProjectFile.setVisible(false);
+    if (JobName.text().empty()) JobID.setText("");
+    if (JobID.text().empty()) return;
+    if (JobNFOFrame.visible()) {
+        JobNFOFrame.setVisible(false);
+    } else {
+        JobNFOFrame.setVisible(true);
+        BidDate.setFocus();
+    }
+}
+
+void Brevan::lockProject() {
+    if (JobID.text().empty()) return;
+    const std::string before = Locked.text();
+    Locked.setText(before == "True" ? "False" : "True");
+    if (SaveLocked() != files::kOk) {
+        Locked.setText(before);
+        services::msgBox("The lock flag of project " + JobID.text() + " could not be saved.");
+    }
+}
+
+void Brevan::copyProject() {
+    if (JobID.text().empty()) {
+        projectListFallback();
+        return;
+    }
+    CopyJobID.setText(JobID.text());
+    services::msgBox("Project " + JobID.text() + " has been copied.\r\rCreate a new project to paste this project into.");
+}
+
+void Brevan::pasteProject() {
+    const std::string source = CopyJobID.text();
+    if (source.empty()) {
+        services::msgBox("No project copied.\r");
+        return;
+    }
+    if (source == JobID.text()) {
+        services::msgBox("Create new project to paste " + source + " into.");
+        return;
+    }
+    if (JobID.text().empty()) {
+        services::msgBox("No project is open to paste " + source + " into.\rOpen or create the project first.");
+        return;
+    }
+    const std::string target = projectFolder();
+    if (!files::folderExists(target)) {
+        services::msgBox("The folder of project " + JobID.text() + " does not exist.\rNothing was pasted.");
+        return;
+    }
+    if (Locked.text() == "True") {
+        services::msgBox("Project is locked.");
+        return;
+    }
+
+    const std::string from = form<Settings>().DataPath.text() + "Projects/" + source;
+    std::vector<std::string> failed;
+    for (const char* sub : {"", "/Systems", "/Rooms", "/ATOs"}) {
+        // A source folder that does not exist contributes nothing.
+        if (!File1.setPath(files::resolvePath(from + sub))) continue;
+        File1.refresh();
+        for (int i = 0; i < File1.listCount(); ++i) {
+            const std::string name = File1.list(i);
+            const std::string to = target + sub + "/" + name;
+            if (files::copyTextFile(from + sub + "/" + name, to) != files::kOk) {
+                failed.push_back(std::string(sub).substr(sub[0] ? 1 : 0) + (sub[0] ? "/" : "") + name);
+                continue;
+            }
+            // The copied information is this project's now: its identifier
+            // and name stand in the first two lines.
+            if (sub[0] == '\0' && equalsIgnoringCase(name, "JobNFO.brevan") &&
+                replaceFirstLines(to, {JobID.text(), JobName.text()}) != files::kOk)
+                failed.push_back(name);
+        }
+    }
+    if (failed.empty()) {
+        services::msgBox(source + " has been copied into " + JobID.text() + ".");
+        return;
+    }
+    std::string list;
+    for (const std::string& f : failed) list += "\r" + f;
+    services::msgBox(source + " was not copied completely into " + JobID.text() + ". These files failed:" + list);
+}
+
+void Brevan::deleteProject() {
+    Form11& state = form11();
+    state.OPN.setText("3");
+    if (Locked.text() == "True") {
+        services::msgBox("Project is locked.");
+        return;
+    }
+    if (JobName.text().empty() || JobID.text().empty()) return;
+    if (services::msgBox("Delete " + JobID.text() + "\r" + JobName.text() + " ?", services::Buttons::YesNo) !=
+        services::Answer::Yes)
+        return;
+
+    // The entry is found by the identifier: the name may have been retyped.
+    LoadJobsList();
+    for (int i = 0; i < JobsList.listCount(); ++i) {
+        if (trimmed(leftOf(JobsList.list(i), 10)) == JobID.text()) {
+            JobsList.removeItem(i);
+            SaveJobsList();
+            break;
+        }
+    }
+    const std::string folder = projectFolder();
+    for (const char* sub : {"/Rooms", "/Systems", "/Atos", "/Plans", "/PM"}) {
+        files::deleteFiles(folder + sub + "/*.*");
+        files::removeFolder(folder + sub);
+    }
+    files::deleteFiles(folder + "/*.*");
+    files::removeFolder(folder);
+
+    JobID.setText("");
+    emptyInformationFields();
+    Locked.setText("False");
+    Reports& reports = form<Reports>();
+    reports.Reporter.clear();
+    reports.hide();
+}
+
+}  // namespace brevan
