@@ -123,8 +123,8 @@ public:
     virtual void update(Prop p) {
         const auto& k = c_.common();
         switch (p) {
-            case Prop::Visible: w_->setVisible(k.visible); break;
-            case Prop::Enabled: w_->setEnabled(k.enabled); break;
+            case Prop::Visible: be_.quietly([&] { w_->setVisible(k.visible); }); break;
+            case Prop::Enabled: be_.quietly([&] { w_->setEnabled(k.enabled); }); break;
             case Prop::Geometry: w_->setGeometry(px(k.left), px(k.top), px(k.width), px(k.height)); break;
             case Prop::Font: w_->setFont(toQtFont(k.font)); break;
             case Prop::ToolTip: w_->setToolTip(toQt(k.toolTip)); break;
@@ -171,8 +171,9 @@ protected:
             case QEvent::FocusIn: {
                 auto r = static_cast<QFocusEvent*>(e)->reason();
                 // Window activation, pop-ups and menus move no focus of the program's own.
-                if (r == Qt::MouseFocusReason || r == Qt::TabFocusReason || r == Qt::BacktabFocusReason ||
-                    r == Qt::ShortcutFocusReason || r == Qt::OtherFocusReason)
+                if (!be_.quiet() && (r == Qt::MouseFocusReason || r == Qt::TabFocusReason ||
+                                     r == Qt::BacktabFocusReason || r == Qt::ShortcutFocusReason ||
+                                     r == Qt::OtherFocusReason))
                     be_.input([&] { be_.runtime().moveFocus(c_); });
                 break;
             }
@@ -1083,6 +1084,24 @@ forms::Menu* QtBackend::popup(forms::Window& w, forms::Menu& menu) {
     QAction* chosen = shown.exec(QCursor::pos());
     auto it = picks.find(chosen);
     return it == picks.end() ? nullptr : it->second;
+}
+
+void QtBackend::quietly(const std::function<void()>& f) {
+    ++quiet_;
+    f();
+    --quiet_;
+    if (quiet_) return;
+    // the control with the focus can no longer hold it: its window takes the keys
+    forms::Control* c = rt_.focusedControl();
+    if (!c || c->canTakeFocus()) return;
+    QWidget* cw = widget(*c);
+    QWidget* form = windowWidget(c->window());
+    QWidget* now = QApplication::focusWidget();
+    if (form && now && now != form && form->isAncestorOf(now) && now != cw) {
+        ++quiet_;
+        form->setFocus(Qt::OtherFocusReason);
+        --quiet_;
+    }
 }
 
 void QtBackend::requestActivation(const forms::Window& w) {

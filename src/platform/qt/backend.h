@@ -53,7 +53,14 @@ public:
     // Whether Qt's activation of w answers an earlier request.
     bool answersRequest(const forms::Window& w);
 
+    // While the program hides or disables widgets, the focus moves Qt makes
+    // by itself are no moves of the program's: the focus stays with the
+    // control, and keys go to its window until a real move.
+    bool quiet() const { return quiet_ > 0; }
+    void quietly(const std::function<void()>& f);
+
 private:
+    int quiet_ = 0;
     forms::Runtime& rt_;
     std::vector<const forms::Window*> requested_;
     long long lastRequestMs_ = 0;

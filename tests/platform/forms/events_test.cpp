@@ -132,6 +132,18 @@ TEST_F(Events, FocusIntoAHiddenFrameOrAHiddenOrDisabledControlIsIgnored) {
     EXPECT_EQ(journal(), (Lines{"Name.LostFocus", "Inside.GotFocus"}));
 }
 
+TEST_F(Events, HidingTheFocusedBoxMovesNoFocusAndKeysGoToTheWindow) {
+    e.Name.setVisible(false);
+    user::type("q");
+    EXPECT_TRUE(journal().empty());
+    EXPECT_EQ(e.activeControl(), &e.Name);
+    EXPECT_EQ(e.previewed, "q");
+    EXPECT_EQ(e.Name.text(), "");
+    user::focus(e.Amount);
+    // it held the focus until this real move
+    EXPECT_EQ(journal(), (Lines{"Name.LostFocus", "Amount.GotFocus"}));
+}
+
 TEST_F(Events, ALostFocusHandlerThatTakesTheFocusBackKeepsIt) {
     e.Name.onLostFocus = [this] {
         sample::note("Name.LostFocus");

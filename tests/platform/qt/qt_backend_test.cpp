@@ -226,6 +226,19 @@ TEST_F(QtWindows, FocusEventsOnlyForRealFocusMovesInsideTheProgram) {
     EXPECT_TRUE(e.Amount.hasFocus());
 }
 
+TEST_F(QtWindows, HidingTheFocusedBoxMovesNoFocusAndKeysGoToTheWindow) {
+    e.Name.setVisible(false);
+    settle();
+    EXPECT_TRUE(journal().empty());
+    EXPECT_EQ(e.activeControl(), &e.Name);
+    QWidget* now = QApplication::focusWidget();
+    ASSERT_NE(now, nullptr);
+    key(now, Qt::Key_Q, "q");
+    EXPECT_EQ(e.previewed, "q");
+    EXPECT_EQ(qobject_cast<QLineEdit*>(backend.widget(e.Amount))->text(), "");
+    EXPECT_TRUE(journal().empty());
+}
+
 TEST_F(QtWindows, ClosingByTheTitleBarUnloadsTheWindow) {
     e.Name.setText("kept until closed");
     backend.windowWidget(e)->close();
