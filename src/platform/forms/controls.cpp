@@ -444,7 +444,8 @@ void ListBox::addItem(std::string_view text, int index) {
     p_.items.insert(p_.items.begin() + at, Item{std::string(text), 0, false});
     if (p_.listIndex >= at) ++p_.listIndex;
     p_.newIndex = at;
-    changed(Prop::Items);
+    p_.changedIndex = at;
+    changed(Prop::ItemInserted);
 }
 bool ListBox::removeItem(int index) {
     touch();
@@ -456,7 +457,8 @@ bool ListBox::removeItem(int index) {
         --p_.listIndex;
     int n = static_cast<int>(p_.items.size());
     if (p_.topIndex >= n) p_.topIndex = std::max(0, n - 1);
-    changed(Prop::Items);
+    p_.changedIndex = index;
+    changed(Prop::ItemRemoved);
     return true;
 }
 void ListBox::clear() {
@@ -476,7 +478,8 @@ bool ListBox::setList(int index, std::string_view text) {
     touch();
     if (index < 0 || index >= static_cast<int>(p_.items.size())) return false;
     p_.items[static_cast<std::size_t>(index)].text = text;
-    changed(Prop::Items);
+    p_.changedIndex = index;
+    changed(Prop::ItemChanged);
     return true;
 }
 int ListBox::listIndex() const { touch(); return p_.listIndex; }
@@ -526,7 +529,8 @@ bool ListBox::setSelected(int index, bool s) {
         Item& it = p_.items[static_cast<std::size_t>(index)];
         if (it.checked == s) return true;
         it.checked = s;
-        changed(Prop::ItemChecks);
+        p_.changedIndex = index;
+        changed(Prop::ItemChanged);
         raise(onItemCheck, index);
         return true;
     }
@@ -544,7 +548,8 @@ void ListBox::userClickItem(int index) {
     if (p_.checkBoxes) {
         Item& it = p_.items[static_cast<std::size_t>(index)];
         it.checked = !it.checked;
-        changed(Prop::ItemChecks);
+        p_.changedIndex = index;
+        changed(Prop::ItemChanged);
         raise(onItemCheck, index);
     }
     p_.listIndex = index;

@@ -432,6 +432,7 @@ public:
         int listIndex = -1;
         int topIndex = 0;
         int newIndex = -1;
+        int changedIndex = -1;  // the entry of the last ItemInserted/Removed/Changed
         bool checkBoxes = false;
         bool sorted = false;
     };

@@ -53,9 +53,11 @@ enum class WindowState { Normal = 0, Minimized = 1, Maximized = 2 };
 enum class UnloadMode { TitleBar = 0, Code = 1 };
 
 // What changed in a control or window; the backend redraws that part.
+// ItemInserted, ItemRemoved and ItemChanged name one list entry, whose
+// index ListBox::props().changedIndex holds; Items means the whole list.
 enum class Prop {
     Text, Caption, Visible, Enabled, Locked, Geometry, Font, Colors, ToolTip, Selection,
-    MaxLength, Items, ListIndex, TopIndex, ItemChecks, Value, Range, Path, Focus, Style,
+    MaxLength, Items, ItemInserted, ItemRemoved, ItemChanged, ListIndex, TopIndex, Value, Range, Path, Focus, Style,
     // windows
     WindowState, Owner, Active, Menus
 };

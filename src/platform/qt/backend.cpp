@@ -442,21 +442,35 @@ public:
         const auto& k = l_.props();
         switch (p) {
             case Prop::Items:
-            case Prop::ItemChecks:
             case Prop::Style: {
                 syncing_ = true;
                 w2_->clear();
-                bool dirs = l_.kind() == Kind::DirListBox;
-                for (const auto& it : k.items) {
-                    QString text = toQt(it.text);
-                    if (dirs) text = QFileInfo(text).fileName();
-                    auto* item = new QListWidgetItem(text, w2_);
-                    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-                    if (k.checkBoxes) item->setCheckState(it.checked ? Qt::Checked : Qt::Unchecked);
-                }
+                for (std::size_t i = 0; i < k.items.size(); ++i) w2_->addItem(makeItem(static_cast<int>(i)));
                 syncing_ = false;
                 update(Prop::ListIndex);
                 update(Prop::TopIndex);
+                break;
+            }
+            case Prop::ItemInserted:
+                syncing_ = true;
+                w2_->insertItem(k.changedIndex, makeItem(k.changedIndex));
+                syncing_ = false;
+                update(Prop::ListIndex);
+                break;
+            case Prop::ItemRemoved:
+                syncing_ = true;
+                delete w2_->takeItem(k.changedIndex);
+                syncing_ = false;
+                update(Prop::ListIndex);
+                break;
+            case Prop::ItemChanged: {
+                QListWidgetItem* fresh = makeItem(k.changedIndex);
+                QListWidgetItem* item = w2_->item(k.changedIndex);
+                if (item) {
+                    item->setText(fresh->text());
+                    if (k.checkBoxes) item->setCheckState(fresh->checkState());
+                }
+                delete fresh;
                 break;
             }
             case Prop::ListIndex:
@@ -525,6 +539,15 @@ protected:
     }
 
 private:
+    QListWidgetItem* makeItem(int i) const {
+        const auto& it = l_.props().items[static_cast<std::size_t>(i)];
+        QString text = toQt(it.text);
+        if (l_.kind() == Kind::DirListBox) text = QFileInfo(text).fileName();
+        auto* item = new QListWidgetItem(text);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        if (l_.props().checkBoxes) item->setCheckState(it.checked ? Qt::Checked : Qt::Unchecked);
+        return item;
+    }
     forms::ListBox& l_;
     QListWidget* w2_;
     bool syncing_ = false;

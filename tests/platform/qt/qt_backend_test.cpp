@@ -166,6 +166,31 @@ TEST_F(QtWindows, AClickOnAListEntryRaisesOneClick) {
     EXPECT_EQ(journal(), Lines{"Items.Click 2"});
 }
 
+TEST_F(QtWindows, TheListWidgetFollowsEveryChangeOfItsEntries) {
+    auto* list = qobject_cast<QListWidget*>(backend.widget(e.Items));
+    auto texts = [&] {
+        QStringList t;
+        for (int i = 0; i < list->count(); ++i) t << list->item(i)->text();
+        return t.join(',');
+    };
+    for (const char* s : {"b", "c"}) e.Items.addItem(s);
+    e.Items.addItem("a", 0);
+    e.Items.setListIndex(2);
+    EXPECT_EQ(texts(), "a,b,c");
+    e.Items.removeItem(1);
+    EXPECT_EQ(texts(), "a,c");
+    EXPECT_EQ(list->currentRow(), 1);
+    e.Items.setList(0, "A");
+    EXPECT_EQ(texts(), "A,c");
+    e.Items.clear();
+    EXPECT_EQ(list->count(), 0);
+
+    e.Items.setCheckBoxes(true);
+    e.Items.addItem("ticked");
+    e.Items.setSelected(0, true);
+    EXPECT_EQ(list->item(0)->checkState(), Qt::Checked);
+}
+
 TEST_F(QtWindows, AMenuClickReachesItsHandlerAndSpacersKeepTheirBlanks) {
     QAction* spacer = backend.action(e.Spacer);
     ASSERT_NE(spacer, nullptr);
@@ -258,6 +283,22 @@ TEST_F(QtWindows, AHandlerMayUnloadItsOwnWindowInTheMiddleOfAKey) {
     settle();
     EXPECT_FALSE(e.isLoaded());
     EXPECT_EQ(backend.windowWidget(e), nullptr);
+}
+
+TEST_F(QtWindows, EndStopsTheProgramAndNoMoreInputReachesIt) {
+    backend.action(e.Stop)->trigger();
+    EXPECT_TRUE(rt.ended());
+    EXPECT_EQ(journal(), Lines{"Stop.Click"});
+    backend.action(e.Quit)->trigger();
+    EXPECT_EQ(journal(), Lines{"Stop.Click"});
+}
+
+TEST_F(QtWindows, DoEventsRunsWhatIsPending) {
+    qt::QtProgram program;
+    bool ran = false;
+    QMetaObject::invokeMethod(&app(), [&] { ran = true; }, Qt::QueuedConnection);
+    program.doEvents();
+    EXPECT_TRUE(ran);
 }
 
 TEST_F(QtWindows, ClosingAMessageBoxDoesNotActivateTheWindowAgain) {
