@@ -20,7 +20,7 @@ using forms::form;
 
 Brevan::Brevan() : Window("Brevan") {
     setCaption("Estimating Beta 1.4");
-    move(0, 0, 10755, 7875);
+    move(0, 0, 10755, 8520);
 
     for (forms::Control* hidden : std::initializer_list<forms::Control*>{&DriveBy, &Locked, &TopOfReport, &CopyJobID, &File1})
         hidden->setVisible(false);

@@ -60,14 +60,14 @@ Docs::Docs() : Window("Docs") {
     setCaption("Documentation");
     move(1200, 900, 13800, 8400);
     MenuList.setFont(forms::Font{"Myanmar Text", 9.75});
-    MenuList.move(120, 120, 3600, 7440);
+    MenuList.move(120, 120, 4320, 7440);
     for (const Topic& t : kTopics) MenuList.addItem(std::string(static_cast<std::size_t>(t.level) * 5, ' ') + t.caption);
     DocText.setFont(forms::Font{"Myanmar Text", 12});
     DocText.setMultiLine(true);
     DocText.setScrollBars(2);
-    DocText.move(3840, 120, 9720, 7440);
+    DocText.move(4560, 120, 9000, 7440);
     DocList.setFont(forms::Font{"Myanmar Text", 12});
-    DocList.move(3840, 120, 9720, 7440);
+    DocList.move(4560, 120, 9000, 7440);
     DocList.setVisible(false);
 
     MenuList.onClick = [this] {

@@ -92,7 +92,7 @@ std::string Settings::defaultDataPath() {
 
 Settings::Settings() : Window("Settings") {
     setCaption("Settings");
-    move(8045, 2000, 6900, 7755);
+    move(8045, 2000, 6900, 8280);
 
     GeneralFrame.move(120, 60, 6600, 3075);
     titleLabel(GeneralTitle, "General");
