@@ -147,6 +147,26 @@ TEST_F(WindowLife, ShowActivatesAndFocusesTheFirstControlHideActivatesTheOwner) 
     EXPECT_EQ(journal(), (std::vector<std::string>{"Helper.Deactivate", "Entry.Activate"}));
 }
 
+class Bare : public forms::Window {
+public:
+    Bare() : Window("Bare") { Title.setCaption("nothing to type into"); }
+    forms::Label Title{*this, "Title"};
+    int gotFocus = 0;
+
+protected:
+    void onGotFocus() override { ++gotFocus; }
+};
+
+TEST_F(WindowLife, AWindowWithoutAControlForTheFocusGetsItItself) {
+    Bare& b = forms::form<Bare>();
+    b.show();
+    EXPECT_EQ(b.gotFocus, 1);
+    EXPECT_EQ(b.activeControl(), nullptr);
+    forms::form<Entry>().show();
+    forms::user::activate(b);
+    EXPECT_EQ(b.gotFocus, 2);
+}
+
 TEST_F(WindowLife, MaximisedStateAndTheInsideSize) {
     Entry& e = forms::form<Entry>();
     e.setWindowState(forms::WindowState::Maximized);
