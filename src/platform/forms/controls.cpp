@@ -168,6 +168,16 @@ void Control::setTabStop(bool t) { touch(); c_.tabStop = t; }
 std::string Control::tag() const { touch(); return c_.tag; }
 void Control::setTag(std::string_view t) { touch(); c_.tag = t; }
 
+void Control::zOrder() {
+    touch();
+    changed(Prop::ZOrder);
+}
+
+void Control::refresh() {
+    touch();
+    changed(Prop::Refresh);
+}
+
 void Control::setFocus() {
     touch();
     if (!window_->designing_) window_->runtime_->moveFocus(*this);

@@ -77,6 +77,11 @@ public:
     std::string tag() const;
     void setTag(std::string_view t);
 
+    // Brings the control in front of the others of its container.
+    void zOrder();
+    // Redraws it now.
+    void refresh();
+
     // Moves the focus here. Nothing happens when the control already has
     // the focus, or cannot take it: hidden, disabled, in a hidden or disabled
     // frame, in a hidden window, or a kind that never takes the focus.

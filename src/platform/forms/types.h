@@ -58,6 +58,7 @@ enum class UnloadMode { TitleBar = 0, Code = 1 };
 enum class Prop {
     Text, Caption, Visible, Enabled, Locked, Geometry, Font, Colors, ToolTip, Selection,
     MaxLength, Items, ItemInserted, ItemRemoved, ItemChanged, ListIndex, TopIndex, Value, Range, Path, Focus, Style,
+    ZOrder, Refresh,
     // windows
     WindowState, Owner, Active, Menus
 };

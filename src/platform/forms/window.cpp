@@ -203,6 +203,16 @@ void Window::setFocus() {
 
 bool Window::isActive() const { return runtime_->activeWindow() == this; }
 
+void Window::zOrder() {
+    load();
+    changed(Prop::ZOrder);
+}
+
+void Window::refresh() {
+    load();
+    changed(Prop::Refresh);
+}
+
 void Window::popupMenu(Menu& menu) {
     load();
     if (!live()) return;

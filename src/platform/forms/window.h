@@ -99,6 +99,11 @@ public:
     void setFocus();
     bool isActive() const;
 
+    // Brings the window in front of the program's other windows (without activating it).
+    void zOrder();
+    // Redraws it now.
+    void refresh();
+
     // Shows a pop-up menu at the pointer; an entry the user picks raises its Click.
     void popupMenu(Menu& menu);
 

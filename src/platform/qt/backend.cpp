@@ -129,6 +129,8 @@ public:
             case Prop::Font: w_->setFont(toQtFont(k.font)); break;
             case Prop::ToolTip: w_->setToolTip(toQt(k.toolTip)); break;
             case Prop::Colors: colours(); break;
+            case Prop::ZOrder: w_->raise(); break;
+            case Prop::Refresh: w_->repaint(); break;
             case Prop::Focus:
                 if (c_.hasFocus() && !w_->hasFocus() && w_->isVisible()) w_->setFocus(Qt::OtherFocusReason);
                 break;
@@ -1022,6 +1024,10 @@ struct QtBackend::WindowBinding : public QObject {
                 break;
             }
             case Prop::Enabled: form->setEnabled(k.enabled); break;
+            case Prop::ZOrder:
+                if (QGuiApplication::platformName() != QStringLiteral("offscreen")) form->raise();
+                break;
+            case Prop::Refresh: form->repaint(); break;
             default: break;
         }
     }
@@ -1114,17 +1120,22 @@ void QtBackend::quietly(const std::function<void()>& f) {
     f();
     --quiet_;
     if (quiet_) return;
-    // the control with the focus can no longer hold it: its window takes the keys
+    // The widget of the control with the focus has the focus in its window;
+    // when the control cannot hold it (hidden, disabled), the window has it
+    // and takes the keys.
     forms::Control* c = rt_.focusedControl();
-    if (!c || c->canTakeFocus()) return;
+    if (!c) return;
     QWidget* cw = widget(*c);
     QWidget* form = windowWidget(c->window());
+    if (!cw || !form || !form->isVisible()) return;
     QWidget* now = QApplication::focusWidget();
-    if (form && now && now != form && form->isAncestorOf(now) && now != cw) {
-        ++quiet_;
+    ++quiet_;
+    if (c->canTakeFocus()) {
+        if (now != cw) cw->setFocus(Qt::OtherFocusReason);
+    } else if (now && now != form && form->isAncestorOf(now)) {
         form->setFocus(Qt::OtherFocusReason);
-        --quiet_;
     }
+    --quiet_;
 }
 
 void QtBackend::requestActivation(const forms::Window& w) {

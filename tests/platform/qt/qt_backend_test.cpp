@@ -264,6 +264,16 @@ TEST_F(QtWindows, HidingTheFocusedBoxMovesNoFocusAndKeysGoToTheWindow) {
     EXPECT_TRUE(journal().empty());
 }
 
+TEST_F(QtWindows, ABoxDisabledAndEnabledAgainKeepsTheFocusAndTheKeys) {
+    e.Name.setEnabled(false);
+    e.Name.setEnabled(true);
+    settle();
+    EXPECT_TRUE(backend.widget(e.Name)->hasFocus());
+    typeText(backend.widget(e.Name), "k");
+    EXPECT_EQ(e.Name.text(), "k");
+    EXPECT_EQ(journal(), (Lines{"Name.KeyPress 107", "Name.Change k"}));
+}
+
 TEST_F(QtWindows, ClosingByTheTitleBarUnloadsTheWindow) {
     e.Name.setText("kept until closed");
     backend.windowWidget(e)->close();
