@@ -673,6 +673,24 @@ bool DirListBox::setPath(std::string_view p) {
     raise(onChange);
     return true;
 }
+std::string DirListBox::list(int index) const {
+    if (index >= 0) return ListBox::list(index);
+    touch();
+    std::string p = path_;
+    for (int up = -1 - index; up > 0; --up) {
+        if (p == "/") return {};
+        auto slash = p.find_last_of('/');
+        p = slash == 0 ? "/" : p.substr(0, slash);
+    }
+    return p;
+}
+
+int DirListBox::ancestors() const {
+    touch();
+    if (path_ == "/") return 0;
+    return static_cast<int>(std::count(path_.begin(), path_.end(), '/'));
+}
+
 void DirListBox::userOpenItem(int index) {
     std::string target = list(index);
     if (!target.empty()) setPath(target);

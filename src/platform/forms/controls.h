@@ -502,11 +502,15 @@ private:
     std::string drive_ = "/", driveDesign_ = "/";
 };
 
-// The folders below path(), one entry each (full paths).
+// The folders below path(), one entry each (full paths). list(-1) is the
+// folder itself, list(-2) its parent, and so on up to "/".
 class DirListBox : public ListBox {
 public:
     DirListBox(Container& parent, std::string name);
     std::string path() const;
+    std::string list(int index) const;
+    // How many folders stand above path() ("/" has none).
+    int ancestors() const;
     // Changes the folder and raises Change when it differs; false when the
     // folder does not exist.
     bool setPath(std::string_view p);

@@ -434,7 +434,7 @@ public:
         w2_->setUniformItemSizes(true);
         w2_->viewport()->installEventFilter(this);
         QObject::connect(w2_, &QListWidget::currentRowChanged, this, [this](int row) {
-            if (!syncing_) be_.input([&] { l_.userSelect(row); });
+            if (!syncing_ && row - headerRows() >= 0) be_.input([&] { l_.userSelect(row - headerRows()); });
         });
         QObject::connect(w2_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
             if (!syncing_) l_.userScrolled(v);
@@ -447,6 +447,21 @@ public:
             case Prop::Style: {
                 syncing_ = true;
                 w2_->clear();
+                if (auto* d = dirList()) {
+                    // the folders above and the folder itself, then its subfolders
+                    int up = d->ancestors();
+                    for (int i = up; i >= 0; --i) {
+                        QString full = toQt(d->list(-1 - i));
+                        QString name = full == "/" ? full : QFileInfo(full).fileName();
+                        auto* item = new QListWidgetItem(QString(2 * (up - i), ' ') + name, w2_);
+                        item->setFlags(Qt::ItemIsEnabled);
+                        if (i == 0) {
+                            QFont f = item->font();
+                            f.setBold(true);
+                            item->setFont(f);
+                        }
+                    }
+                }
                 for (std::size_t i = 0; i < k.items.size(); ++i) w2_->addItem(makeItem(static_cast<int>(i)));
                 syncing_ = false;
                 update(Prop::ListIndex);
@@ -455,19 +470,19 @@ public:
             }
             case Prop::ItemInserted:
                 syncing_ = true;
-                w2_->insertItem(k.changedIndex, makeItem(k.changedIndex));
+                w2_->insertItem(k.changedIndex + headerRows(), makeItem(k.changedIndex));
                 syncing_ = false;
                 update(Prop::ListIndex);
                 break;
             case Prop::ItemRemoved:
                 syncing_ = true;
-                delete w2_->takeItem(k.changedIndex);
+                delete w2_->takeItem(k.changedIndex + headerRows());
                 syncing_ = false;
                 update(Prop::ListIndex);
                 break;
             case Prop::ItemChanged: {
                 QListWidgetItem* fresh = makeItem(k.changedIndex);
-                QListWidgetItem* item = w2_->item(k.changedIndex);
+                QListWidgetItem* item = w2_->item(k.changedIndex + headerRows());
                 if (item) {
                     item->setText(fresh->text());
                     if (k.checkBoxes) item->setCheckState(fresh->checkState());
@@ -481,7 +496,7 @@ public:
                     w2_->setCurrentRow(-1);
                     w2_->clearSelection();
                 } else {
-                    w2_->setCurrentRow(k.listIndex);
+                    w2_->setCurrentRow(k.listIndex + headerRows());
                 }
                 syncing_ = false;
                 break;
@@ -513,9 +528,10 @@ protected:
                     if (!w2_->hasFocus()) w2_->setFocus(Qt::MouseFocusReason);
                     popupsAtPress_ = be_.runtime().popupsShown();
                     int row = w2_->indexAt(m->position().toPoint()).row();
+                    int index = row < 0 ? -1 : row - headerRows();
                     raise(c_.onMouseDown, buttonOf(m->button()), shiftOfMods(m->modifiers()), tw(m->position().x()),
                           tw(m->position().y()));
-                    if (m->button() == Qt::LeftButton && row >= 0) be_.input([&] { l_.userClickItem(row); });
+                    if (m->button() == Qt::LeftButton && index >= 0) be_.input([&] { l_.userClickItem(index); });
                     return true;
                 }
                 case QEvent::MouseButtonRelease: {
@@ -528,8 +544,8 @@ protected:
                     auto* m = static_cast<QMouseEvent*>(e);
                     int row = w2_->indexAt(m->position().toPoint()).row();
                     raise(c_.onDblClick);
-                    if (row >= 0 && l_.kind() == Kind::DirListBox)
-                        be_.input([&] { static_cast<forms::DirListBox&>(l_).userOpenItem(row); });
+                    if (row >= 0)
+                        if (auto* d = dirList()) be_.input([&] { d->userOpenItem(row - headerRows()); });
                     return true;
                 }
                 case QEvent::MouseMove: return ControlBinding::eventFilter(o, e);
@@ -541,10 +557,17 @@ protected:
     }
 
 private:
+    forms::DirListBox* dirList() const {
+        return l_.kind() == Kind::DirListBox ? static_cast<forms::DirListBox*>(&l_) : nullptr;
+    }
+    int headerRows() const {
+        auto* d = dirList();
+        return d ? d->ancestors() + 1 : 0;
+    }
     QListWidgetItem* makeItem(int i) const {
         const auto& it = l_.props().items[static_cast<std::size_t>(i)];
         QString text = toQt(it.text);
-        if (l_.kind() == Kind::DirListBox) text = QFileInfo(text).fileName();
+        if (auto* d = dirList()) text = QString(2 * (d->ancestors() + 1), ' ') + QFileInfo(text).fileName();
         auto* item = new QListWidgetItem(text);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         if (l_.props().checkBoxes) item->setCheckState(it.checked ? Qt::Checked : Qt::Unchecked);
@@ -1056,6 +1079,10 @@ struct QtBackend::WindowBinding : public QObject {
                 if (kc) be_.runtime().keyDown(kc, shiftOf(*k));
                 if (a) be_.runtime().keyPress(a);
             });
+        } else if (o == form && e->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(e)->isAutoRepeat()) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            int kc = keyCodeOf(*k);
+            if (kc) be_.input([&] { be_.runtime().keyUp(kc, shiftOf(*k)); });
         }
         return false;
     }

@@ -49,10 +49,17 @@ TEST(FileLists, SettingTheFolderMovesTheFileListAndListsMatchingFiles) {
     EXPECT_EQ(b.Dir1.list(0), (root / "Plans" / "Sub").string());
     EXPECT_FALSE(b.Dir1.setPath((root / "missing").string()));
 
+    EXPECT_EQ(b.Dir1.list(-1), (root / "Plans").string());
+    EXPECT_EQ(b.Dir1.list(-2), root.string());
+    int up = b.Dir1.ancestors();
+    EXPECT_EQ(b.Dir1.list(-1 - up), "/");
+    EXPECT_EQ(b.Dir1.list(-2 - up), "");
+
     b.show();
     forms::user::doubleClickItem(b.Dir1, 0);
     EXPECT_EQ(b.Dir1.path(), (root / "Plans" / "Sub").string());
     EXPECT_EQ(b.File1.listCount(), 0);
+    EXPECT_EQ(b.Dir1.ancestors(), up + 1);
     EXPECT_EQ(b.Drive1.drive(), "/");
     fs::remove_all(root);
 }

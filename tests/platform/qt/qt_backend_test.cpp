@@ -350,6 +350,39 @@ TEST_F(QtWindows, CheckBoxesOptionsAndScrollBarsFollowTheUser) {
     EXPECT_EQ(backend.widget(e.Width)->property("value").toInt(), 5);
 }
 
+class Folders : public forms::Window {
+public:
+    Folders() : Window("Folders") {
+        Dir1.move(120, 120, 3000, 3000);
+        Dir1.onChange = [this] { File1.setPath(Dir1.path()); };
+    }
+    forms::DirListBox Dir1{*this, "Dir1"};
+    forms::FileListBox File1{*this, "File1"};
+};
+
+TEST_F(QtWindows, TheFolderListShowsTheFoldersAboveAndOpensThemByDoubleClick) {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("Plans/Sub");
+    Folders& f = forms::form<Folders>();
+    f.Dir1.setPath((dir.path() + "/Plans").toStdString());
+    f.show();
+    settle();
+    auto* list = qobject_cast<QListWidget*>(backend.widget(f.Dir1));
+    int header = f.Dir1.ancestors() + 1;
+    ASSERT_EQ(list->count(), header + 1);
+    EXPECT_EQ(list->item(0)->text(), "/");
+    EXPECT_EQ(list->item(header - 1)->text().trimmed(), "Plans");
+    EXPECT_EQ(list->item(header)->text().trimmed(), "Sub");
+
+    QPoint at = list->visualItemRect(list->item(header - 2)).center();  // the parent folder
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &dbl);
+    EXPECT_EQ(f.Dir1.path(), dir.path().toStdString());
+    EXPECT_EQ(f.File1.path(), f.Dir1.path());
+    EXPECT_EQ(list->item(list->count() - 1)->text().trimmed(), "Plans");
+}
+
 // ---- conversions and services ----------------------------------------------------------
 
 TEST(QtConvert, EveryByteSurvivesTheTripThroughUnicode) {
