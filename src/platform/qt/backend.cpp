@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -26,6 +27,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
+#include <exception>
 
 #include "platform/forms/user.h"
 #include "platform/qt/convert.h"
@@ -1182,7 +1184,15 @@ bool QtBackend::answersRequest(const forms::Window& w) {
 
 void QtBackend::input(const std::function<void()>& f) {
     bool was = rt_.ended();
-    rt_.input(f);
+    try {
+        rt_.input(f);
+    } catch (const std::exception& e) {
+        // An error no handler dealt with: say so and stop, as the program
+        // cannot know what state it is in. Every file is saved when changed.
+        rt_.markEnded();
+        QMessageBox::critical(nullptr, QStringLiteral("Brevan"),
+                              QStringLiteral("Run-time error: %1").arg(QString::fromLocal8Bit(e.what())));
+    }
     if (rt_.ended() && !was) QCoreApplication::exit(0);
 }
 

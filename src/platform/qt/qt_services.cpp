@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QMessageBox>
 #include <QPainter>
@@ -49,8 +50,12 @@ bool QtPrinter::begin() {
     if (info.isNull() && !QPrinterInfo::availablePrinters().isEmpty()) info = QPrinterInfo::availablePrinters().first();
     if (info.isNull() || !pdfFolder_.isEmpty()) {
         QString folder = pdfFolder_.isEmpty() ? QDir::homePath() : pdfFolder_;
-        QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss.zzz"));
-        lastPdf_ = QDir(folder).filePath(QStringLiteral("Brevan print %1.pdf").arg(stamp));
+        QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss"));
+        // one file per document: a report ends a document per page
+        QString name = QStringLiteral("Brevan print %1.pdf").arg(stamp);
+        for (int n = 2; QFile::exists(QDir(folder).filePath(name)); ++n)
+            name = QStringLiteral("Brevan print %1 (%2).pdf").arg(stamp).arg(n);
+        lastPdf_ = QDir(folder).filePath(name);
         printer_->setOutputFormat(QPrinter::PdfFormat);
         printer_->setOutputFileName(lastPdf_);
     } else {

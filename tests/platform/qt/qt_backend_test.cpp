@@ -452,6 +452,12 @@ TEST(QtServicesTest, PrintingWithoutAPrinterWritesAPdf) {
     QFile pdf(printer.lastPdf());
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << printer.lastPdf().toStdString();
     EXPECT_TRUE(pdf.read(5).startsWith("%PDF"));
+    QString first = printer.lastPdf();
+    EXPECT_TRUE(printer.printLine("next page"));  // the next line starts a new document
+    EXPECT_TRUE(printer.endDoc());
+    EXPECT_NE(printer.lastPdf(), first);
+    EXPECT_TRUE(QFile::exists(first));
+    EXPECT_TRUE(QFile::exists(printer.lastPdf()));
 }
 
 TEST(QtServicesTest, ScreenSizeIsInTwips) {
