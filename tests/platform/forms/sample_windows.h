@@ -80,7 +80,9 @@ public:
         Scale.move(2640, 1200, 2000, 1000);
         Feet.setCaption("Feet");
         Feet.setValue(true);
+        Feet.move(120, 240, 1500, 255);
         Metres.setCaption("Metres");
+        Metres.move(120, 560, 1500, 255);
         Metres.onClick = [] { note("Metres.Click"); };
 
         Auto.setCaption("Auto");
