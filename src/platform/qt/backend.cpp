@@ -256,6 +256,9 @@ class TextBinding final : public ControlBinding {
 public:
     TextBinding(QtBackend& be, forms::TextBox& t, QWidget* parent)
         : ControlBinding(be, t, make(t, parent)), t_(t) {
+        // Every character arrives as a key, so the key handlers see it:
+        // no input-method commits, no drops, no middle-button pastes.
+        w_->setAttribute(Qt::WA_InputMethodEnabled, false);
         if (line_) {
             line_->setDragEnabled(false);
             line_->setAcceptDrops(false);
@@ -355,6 +358,12 @@ protected:
             insert(toQt(kept));
         });
         return true;
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if ((e->type() == QEvent::MouseButtonRelease || e->type() == QEvent::MouseButtonPress) &&
+            static_cast<QMouseEvent*>(e)->button() == Qt::MiddleButton)
+            return true;
+        return ControlBinding::eventFilter(o, e);
     }
     bool contextMenu(QContextMenuEvent* e) override {
         if (!line_) return false;

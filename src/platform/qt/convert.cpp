@@ -176,11 +176,12 @@ int keyAsciiOf(const QKeyEvent& e) {
         case Qt::Key_Backtab: return 0;
         default: break;
     }
-    if (e.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return 0;
+    // Whatever types a character (also with AltGr or other modifiers) passes
+    // KeyPress; shortcuts such as Ctrl+C type control characters and do not.
     QString t = e.text();
     if (t.size() != 1) return 0;
     int b = byteOf(t[0]);
-    if (b < 32) return 0;
+    if (b < 32 || b == 127) return 0;
     return b;
 }
 

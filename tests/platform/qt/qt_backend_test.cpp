@@ -421,6 +421,7 @@ TEST(QtConvert, TwipsLineBreaksFontsAndKeys) {
         {Qt::Key_Backspace, Qt::NoModifier, "\b", 8, 8},   {Qt::Key_Delete, Qt::NoModifier, "", 46, 0},
         {Qt::Key_Backslash, Qt::NoModifier, "\\", 220, 92}, {Qt::Key_5, Qt::KeypadModifier, "5", 101, 53},
         {Qt::Key_C, Qt::ControlModifier, "\x03", 67, 0},
+        {Qt::Key_Backslash, Qt::AltModifier | Qt::ControlModifier, "\\", 220, 92},
     };
     for (const auto& c : cases) {
         QKeyEvent ev(QEvent::KeyPress, c.key, c.mods, c.text);
