@@ -326,6 +326,7 @@ protected:
             if (!line_ && changed) insert(QStringLiteral("\n"));
             return line_ != nullptr || changed;  // a one-line box has no use for Enter
         }
+        if (ascii == 10) return true;  // a line feed goes in only as 13, turned so by a handler
         if (ascii == 8 || ascii < 32) return changed;
         if (k.locked) return true;
         if (k.maxLength > 0 && static_cast<int>(k.text.size()) - k.selLength + 1 > k.maxLength) return true;

@@ -169,7 +169,7 @@ int shiftOf(const QKeyEvent& e) {
 int keyAsciiOf(const QKeyEvent& e) {
     switch (e.key()) {
         case Qt::Key_Return:
-        case Qt::Key_Enter: return 13;
+        case Qt::Key_Enter: return (e.modifiers() & Qt::ControlModifier) ? 10 : 13;  // Ctrl+Enter: line feed
         case Qt::Key_Backspace: return 8;
         case Qt::Key_Escape: return 27;
         case Qt::Key_Tab:

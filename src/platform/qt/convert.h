@@ -40,7 +40,7 @@ QColor toQtColor(forms::Color c);
 
 // The key code the windows see in KeyDown/KeyUp (Return and the keypad's
 // Enter are both 13), the shift state, and the character KeyPress passes
-// (0 for a key without one).
+// (0 for a key without one; Ctrl+Enter passes a line feed, 10).
 int keyCodeOf(const QKeyEvent& e);
 int shiftOf(const QKeyEvent& e);
 int keyAsciiOf(const QKeyEvent& e);
