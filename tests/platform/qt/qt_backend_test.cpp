@@ -416,7 +416,9 @@ TEST(QtConvert, TwipsLineBreaksFontsAndKeys) {
         QString text;
         int code, ascii;
     } cases[] = {
-        {Qt::Key_Return, Qt::NoModifier, "\r", 13, 13},   {Qt::Key_Return, Qt::ControlModifier, "\r", 13, 10},   {Qt::Key_Enter, Qt::KeypadModifier, "\r", 13, 13},
+        {Qt::Key_Return, Qt::NoModifier, "\r", 13, 13},
+        {Qt::Key_Return, Qt::ControlModifier, "\r", 13, 10},
+        {Qt::Key_Enter, Qt::KeypadModifier, "\r", 13, 13},
         {Qt::Key_A, Qt::NoModifier, "a", 65, 97},          {Qt::Key_A, Qt::ShiftModifier, "A", 65, 65},
         {Qt::Key_Backspace, Qt::NoModifier, "\b", 8, 8},   {Qt::Key_Delete, Qt::NoModifier, "", 46, 0},
         {Qt::Key_Backslash, Qt::NoModifier, "\\", 220, 92}, {Qt::Key_5, Qt::KeypadModifier, "5", 101, 53},
