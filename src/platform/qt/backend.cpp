@@ -786,6 +786,11 @@ public:
         else
             ControlBinding::update(p);
     }
+    // A line takes its place from its end points, not from the common box.
+    void updateAll() override {
+        ControlBinding::updateAll();
+        static_cast<LineWidget*>(w_)->place();
+    }
 };
 
 class ScrollBinding final : public ControlBinding {
