@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/files/paths.h"
 #include "platform/forms/runtime.h"
 #include "platform/forms/window.h"
 
@@ -24,35 +25,12 @@ std::string currentFolder() {
     return ec ? std::string("/") : p.string();
 }
 
+// The folder a path names on disk (names compared without regard to case),
+// without a trailing "/".
 std::string trimFolder(std::string_view p) {
-    std::string s(p);
+    std::string s = files::resolvePath(p);
     while (s.size() > 1 && s.back() == '/') s.pop_back();
     return s;
-}
-
-bool matchOne(std::string_view name, std::string_view pat) {
-    // "*.*" matches every name, also one without a point, as on the classic platform.
-    if (pat == "*.*" || pat == "*") return true;
-    std::size_t n = 0, p = 0, star = std::string_view::npos, mark = 0;
-    auto eq = [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-    };
-    while (n < name.size()) {
-        if (p < pat.size() && (pat[p] == '?' || eq(pat[p], name[n]))) {
-            ++n;
-            ++p;
-        } else if (p < pat.size() && pat[p] == '*') {
-            star = p++;
-            mark = n;
-        } else if (star != std::string_view::npos) {
-            p = star + 1;
-            n = ++mark;
-        } else {
-            return false;
-        }
-    }
-    while (p < pat.size() && pat[p] == '*') ++p;
-    return p == pat.size();
 }
 
 }  // namespace
@@ -65,7 +43,7 @@ bool matchesPattern(std::string_view name, std::string_view pattern) {
         std::string_view one = pattern.substr(start, end - start);
         while (!one.empty() && one.front() == ' ') one.remove_prefix(1);
         while (!one.empty() && one.back() == ' ') one.remove_suffix(1);
-        if (!one.empty() && matchOne(name, one)) return true;
+        if (!one.empty() && files::wildcardMatch(one, name)) return true;
         start = end + 1;
     }
     return false;
@@ -697,11 +675,8 @@ void DirListBox::userOpenItem(int index) {
 }
 void DirListBox::refresh() {
     std::vector<std::string> names;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(path_, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code e2;
-        if (it->is_directory(e2)) names.push_back(it->path().string());
-    }
+    for (const std::string& sub : files::listFolders(path_))
+        if (sub.front() != '.') names.push_back(path_ == "/" ? "/" + sub : path_ + "/" + sub);
     replaceItems(std::move(names));
 }
 
@@ -742,18 +717,7 @@ void FileListBox::setPattern(std::string_view p) {
     raise(onPatternChange);
 }
 std::string FileListBox::fileName() const { return list(listIndex()); }
-void FileListBox::refresh() {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(path_, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code e2;
-        if (!it->is_directory(e2)) {
-            std::string n = it->path().filename().string();
-            if (matchesPattern(n, pattern_)) names.push_back(n);
-        }
-    }
-    replaceItems(std::move(names));
-}
+void FileListBox::refresh() { replaceItems(files::listFiles(path_, pattern_)); }
 
 // ---- Menu -----------------------------------------------------------------------------
 

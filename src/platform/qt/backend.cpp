@@ -1132,7 +1132,7 @@ void QtBackend::windowUnloaded(forms::Window& w) {
         it->second.release()->deleteLater();
         windows_.erase(it);
     }
-    if (rt_.loadedWindows().empty() && !rt_.ended()) QCoreApplication::exit(0);
+    if (rt_.loadedWindows().empty() && !rt_.ended()) finishEventLoop();
 }
 
 forms::Menu* QtBackend::popup(forms::Window& w, forms::Menu& menu) {
@@ -1208,7 +1208,7 @@ void QtBackend::input(const std::function<void()>& f) {
         QMessageBox::critical(nullptr, QStringLiteral("Brevan"),
                               QStringLiteral("Run-time error: %1").arg(QString::fromLocal8Bit(e.what())));
     }
-    if (rt_.ended() && !was) QCoreApplication::exit(0);
+    if (rt_.ended() && !was) finishEventLoop();
 }
 
 QWidget* QtBackend::windowWidget(const forms::Window& w) const {

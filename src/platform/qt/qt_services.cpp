@@ -1,5 +1,7 @@
 #include "platform/qt/qt_services.h"
 
+#include <QThread>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
@@ -114,8 +116,12 @@ int QtScreen::heightTwips() const {
 
 void QtProgram::doEvents() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
+void finishEventLoop() {
+    if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
+}
+
 void QtProgram::end() {
-    QCoreApplication::exit(0);
+    finishEventLoop();
     throw services::EndProgram{};
 }
 
