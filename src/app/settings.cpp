@@ -263,8 +263,9 @@ void Settings::FixDataPath() {
 void Settings::LoadSettings() {
     Form11& state = form11();
     state.zDir.setText(services::programFolder());
+    // A missing file, or one that cannot be opened, leaves every setting as it is.
     TextFile f;
-    if (f.open(state.zDir.text() + "/Settings.brevan", TextFile::Mode::Input) == files::kFileNotFound) return;
+    if (f.open(state.zDir.text() + "/Settings.brevan", TextFile::Mode::Input) != files::kOk) return;
 
     // One buffer for every line: a read past the end fails and leaves it as
     // it was, and the value is applied from it all the same.

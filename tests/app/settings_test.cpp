@@ -179,6 +179,14 @@ TEST_F(SettingsWindow, AFileEndingBeforeTheDataPathNeverLeavesItBlank) {
     EXPECT_TRUE(files::folderExists(program + "/Projects")) << "data folders go to the program folder, not the working folder";
 }
 
+TEST_F(SettingsWindow, AFileThatCannotBeOpenedChangesNothing) {
+    files::makeFolders(program + "/Settings.brevan");  // a folder in the file's place
+    open();
+    EXPECT_EQ(settings().EstimatorNumber.text(), "00");
+    EXPECT_EQ(settings().DataPath.text(), defaultData);
+    EXPECT_TRUE(settings().Option1.value());
+}
+
 TEST_F(SettingsWindow, AnEmptyDataPathLineReadsAsTheProgramFolder) {
     writeSettings({"07", "", "", "", "", "255000000", "3", "1", " 1 ", "3"});
     open();
