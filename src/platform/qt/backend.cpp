@@ -705,9 +705,10 @@ public:
             q->setAlignment(a | Qt::AlignTop);
             q->setWordWrap(k.wordWrap);
             q->setFrameShape(k.border ? QFrame::Box : QFrame::NoFrame);
-            q->setAutoFillBackground(!k.transparent);
+            fill();
         } else {
             ControlBinding::update(p);
+            if (p == Prop::Colors) fill();
         }
     }
     void updateAll() override {
@@ -717,6 +718,12 @@ public:
     }
 
 private:
+    // A label on the default face lets its container show through (a frame's
+    // panel differs from the window's face in some styles); a coloured one paints.
+    void fill() {
+        const auto& k = l_.props();
+        w_->setAutoFillBackground(!k.transparent && l_.common().backColor != forms::colors::buttonFace);
+    }
     forms::Label& l_;
 };
 

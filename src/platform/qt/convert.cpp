@@ -96,7 +96,7 @@ QColor toQtColor(forms::Color c) {
         case 0x08: return p.color(QPalette::Text);
         case 0x0D: return p.color(QPalette::Highlight);
         case 0x0E: return p.color(QPalette::HighlightedText);
-        case 0x0F: return p.color(QPalette::Button);
+        case 0x0F: return p.color(QPalette::Window);  // the 3-D face is the dialog background
         case 0x12: return p.color(QPalette::ButtonText);
         case 0x00: return p.color(QPalette::Mid);
         default: return p.color(QPalette::Window);
