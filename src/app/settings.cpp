@@ -299,7 +299,7 @@ void Settings::LoadSettings() {
     buffer.clear();
     read();
     if (auto width = wholeNumberOf(buffer)) Line1.setBorderWidth(static_cast<int>(*width));
-    HScroll1.setValue(static_cast<int>(intFloor(numericValue(buffer))));
+    HScroll1.setValue(static_cast<int>(roundHalfEven(numericValue(buffer))));
 
     Option1.setValue(false);
     Option2.setValue(false);

@@ -100,6 +100,21 @@ TEST_F(Program, StartsWithTheMainWindowAndCreatesAProject) {
     EXPECT_FALSE(backend.widget(main().JobNFOFrame)->isVisible());
 }
 
+TEST_F(Program, NotesTakeCtrlEnterAsANewLineAndEnterMovesOn) {
+    start();
+    backend.action(main().NewProject)->trigger();
+    settle();
+    QWidget* notes = backend.widget(main().Notes);
+    ASSERT_NE(notes, nullptr);
+    backend.input([&] { main().Notes.setFocus(); });
+    typeInto(notes, "first");
+    QKeyEvent ctrlEnter(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier, "\r");
+    QApplication::sendEvent(notes, &ctrlEnter);
+    typeInto(notes, "second\r");
+    EXPECT_EQ(main().Notes.text(), "first\r\nsecond");
+    EXPECT_TRUE(main().JobName.hasFocus());
+}
+
 TEST_F(Program, TheSettingsSampleLineIsDrawnWhereItsEndsAre) {
     start();
     backend.action(main().Settings1)->trigger();
