@@ -1,6 +1,7 @@
 #include "plan/ost.h"
 
 #include "app/brevan.h"
+#include "app/docs.h"
 #include "app/form11.h"
 #include "app/settings.h"
 #include "common/numbers.h"
@@ -93,6 +94,15 @@ OST::OST() : Window("OST") {
 
     Dir1.onChange = [this] { File1.setPath(Dir1.path()); };
     Exit.onClick = [this] { exitCommand(); };
+    Settings1.onClick = [this] {
+        Settings& settings = form<Settings>();
+        if (settings.visible()) {
+            settings.hide();
+        } else {
+            settings.show(*this);
+        }
+    };
+    Documentation.onClick = [this] { form<Docs>().show(*this); };
 }
 
 OST::~OST() = default;

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "app/app_fixture.h"
+#include "app/docs.h"
 
 namespace brevan::testing {
 namespace {
@@ -149,6 +150,23 @@ TEST_F(StartUp, ModeTwoExitOfThePlanWindowClosesAllAndEnds) {
     clickMenu(ost().Exit);
     EXPECT_TRUE(runtime->ended());
     EXPECT_TRUE(forms::Runtime::current().loadedWindows().empty());
+}
+
+TEST_F(StartUp, ModeTwoReachesSettingsAndDocumentationFromThePlanWindow) {
+    writeSettingsFor(tmp.path() + "Data/Brevan/", "2");
+    start();
+    clickMenu(ost().Settings1);
+    ASSERT_TRUE(settings().visible());
+    EXPECT_EQ(settings().owner(), &ost());
+    click(settings().Option1);  // back to mode 1
+    EXPECT_TRUE(main().visible());
+    EXPECT_FALSE(ost().visible());
+
+    click(settings().Option2);
+    clickMenu(ost().Documentation);
+    clickMenu(ost().Documentation);
+    EXPECT_TRUE(forms::form<Docs>().visible()) << "chosen twice, it stays shown";
+    EXPECT_EQ(forms::form<Docs>().owner(), &ost());
 }
 
 TEST_F(StartUp, ModeTwoClosingTheProjectsWindowClosesOnlyIt) {
