@@ -86,14 +86,8 @@ void Brevan::Init() {
 
     // 8: every folder of the data path, then the data folders.
     const std::string dataPath = settings.DataPath.text();
-    for (std::size_t j = 0; j < dataPath.size(); ++j)
-        if (dataPath[j] == '/' && j > 0) files::makeFolder(dataPath.substr(0, j));
-    if (!dataPath.empty()) {
-        files::makeFolder(dataPath);
-        files::makeFolder(dataPath + "Projects");
-        files::makeFolder(dataPath + "Systems");
-        files::makeFolder(dataPath + "Plans");
-    }
+    Settings::createFolderChain(dataPath);
+    if (!dataPath.empty()) Settings::createDataFolders(dataPath);
     seedProjectNumber();
 
     JobID.setText("");

@@ -117,15 +117,8 @@ void Brevan::exitProjectInformation() {
 }
 
 void Brevan::openProject() {
-    LoadJobsList();
     form11().OPN.setText("2");
-    if (JobsList.visible()) {
-        JobsList.setVisible(false);
-        JobNFOFrame.setVisible(false);
-    } else if (JobsList.listCount() > 0) {
-        JobNFOFrame.setVisible(true);
-        JobsList.setVisible(true);
-    }
+    projectListFallback();
 }
 
 void Brevan::jobsListClick() {

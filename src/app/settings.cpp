@@ -68,16 +68,16 @@ void fieldRow(forms::Label& label, std::string_view caption, forms::TextBox& box
 // "/" after the program folder (which comes without one).
 std::string programFolderSlash() { return services::programFolder() + "/"; }
 
-void createFolder(const std::string& path) { files::makeFolder(path); }
+}  // namespace
 
-void createDataFolders(const std::string& dataPath) {
-    createFolder(dataPath);
-    createFolder(dataPath + "Projects");
-    createFolder(dataPath + "Systems");
-    createFolder(dataPath + "Plans");
+void Settings::createFolderChain(const std::string& path) {
+    std::size_t last = path.find_last_of('/');
+    if (last != std::string::npos && last > 0) files::makeFolders(path.substr(0, last));
 }
 
-}  // namespace
+void Settings::createDataFolders(const std::string& dataPath) {
+    for (const char* sub : {"", "Projects", "Systems", "Plans"}) files::makeFolder(dataPath + sub);
+}
 
 std::string Settings::defaultDataPath() {
     const char* home = std::getenv("HOME");
@@ -256,8 +256,7 @@ void Settings::FixDataPath() {
     if (p.size() > 2 && p.back() != '/') p += '/';
     if (p.size() >= 7 && !endsWithIgnoringCase(p, "BREVAN/")) p += "Brevan/";
     DataPath.setText(p);
-    for (std::size_t i = 0; i < p.size(); ++i)
-        if (p[i] == '/' && i > 0) createFolder(p.substr(0, i));
+    createFolderChain(p);
 }
 
 void Settings::LoadSettings() {

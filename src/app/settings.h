@@ -61,6 +61,10 @@ public:
 
     // The data folder used before any setting names one.
     static std::string defaultDataPath();
+    // Tries to create the folder named by every part of a path before a "/".
+    static void createFolderChain(const std::string& path);
+    // Tries to create a data folder and its "Projects", "Systems" and "Plans".
+    static void createDataFolders(const std::string& dataPath);
 
 protected:
     void onLoad() override;
