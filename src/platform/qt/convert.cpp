@@ -69,6 +69,9 @@ double logicalDpi() {
     return s ? s->logicalDotsPerInch() : 96.0;
 }
 
+int px(int twips) { return toPixels(twips, logicalDpi()); }
+double tw(double pixels) { return pixels * 1440.0 / logicalDpi(); }
+
 QFont toQtFont(const forms::Font& f) {
     QFont q;
     if (f.name == "MS Sans Serif" || f.name.empty())
@@ -158,12 +161,31 @@ int keyCodeOf(const QKeyEvent& e) {
     return 0;
 }
 
-int shiftOf(const QKeyEvent& e) {
+int shiftOf(const QKeyEvent& e) { return shiftOf(e.modifiers()); }
+
+int shiftOf(Qt::KeyboardModifiers m) {
     int s = 0;
-    if (e.modifiers() & Qt::ShiftModifier) s |= forms::ShiftMask;
-    if (e.modifiers() & Qt::ControlModifier) s |= forms::CtrlMask;
-    if (e.modifiers() & Qt::AltModifier) s |= forms::AltMask;
+    if (m & Qt::ShiftModifier) s |= forms::ShiftMask;
+    if (m & Qt::ControlModifier) s |= forms::CtrlMask;
+    if (m & Qt::AltModifier) s |= forms::AltMask;
     return s;
+}
+
+int buttonOf(Qt::MouseButton b) {
+    switch (b) {
+        case Qt::LeftButton: return forms::LeftButton;
+        case Qt::RightButton: return forms::RightButton;
+        case Qt::MiddleButton: return forms::MiddleButton;
+        default: return 0;
+    }
+}
+
+int buttonsOf(Qt::MouseButtons b) {
+    int r = 0;
+    if (b & Qt::LeftButton) r |= forms::LeftButton;
+    if (b & Qt::RightButton) r |= forms::RightButton;
+    if (b & Qt::MiddleButton) r |= forms::MiddleButton;
+    return r;
 }
 
 int keyAsciiOf(const QKeyEvent& e) {

@@ -1,7 +1,7 @@
 #pragma once
 // What changes at the border between the runtime and Qt: text (Windows-1252
-// bytes inside, Unicode in the widgets), twips and pixels, fonts, colours
-// and key codes.
+// bytes inside, Unicode in the widgets), twips and pixels, fonts, colours,
+// key codes and mouse buttons.
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -32,6 +32,10 @@ std::string linesFromQt(const QString& text);
 int toPixels(int twips, double dpi);
 int toTwips(int pixels, double dpi);
 double logicalDpi();
+// The same at the screen's logical dpi: a length of the runtime in pixels,
+// and a widget's position in twips (as mouse events report it).
+int px(int twips);
+double tw(double pixels);
 
 // "MS Sans Serif" is the default sans font; "MS Gothic" and "@MS Gothic"
 // the system's fixed-pitch font (the reports line up by columns).
@@ -44,5 +48,11 @@ QColor toQtColor(forms::Color c);
 int keyCodeOf(const QKeyEvent& e);
 int shiftOf(const QKeyEvent& e);
 int keyAsciiOf(const QKeyEvent& e);
+
+// The shift state of modifier keys, and the mouse buttons as the mouse
+// events pass them (one button, or the buttons held).
+int shiftOf(Qt::KeyboardModifiers m);
+int buttonOf(Qt::MouseButton b);
+int buttonsOf(Qt::MouseButtons b);
 
 }  // namespace brevan::qt

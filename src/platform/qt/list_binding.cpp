@@ -1,0 +1,178 @@
+// Lists (also the drive, folder and file lists): a list widget whose rows
+// follow the entries; a folder list shows the folders above it first.
+#include "platform/qt/control_binding.h"
+
+#include <QFileInfo>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+#include "platform/qt/convert.h"
+
+namespace brevan::qt {
+
+using forms::Kind;
+using forms::Prop;
+
+namespace {
+
+class ListBinding final : public ControlBinding {
+public:
+    ListBinding(QtBackend& be, forms::ListBox& l, QWidget* parent)
+        : ControlBinding(be, l, new QListWidget(parent)), l_(l), w2_(static_cast<QListWidget*>(w_)) {
+        w2_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+        w2_->setSelectionMode(QAbstractItemView::SingleSelection);
+        w2_->setUniformItemSizes(true);
+        w2_->viewport()->installEventFilter(this);
+        QObject::connect(w2_, &QListWidget::currentRowChanged, this, [this](int row) {
+            if (!syncing_ && row - headerRows() >= 0) be_.input([&] { l_.userSelect(row - headerRows()); });
+        });
+        QObject::connect(w2_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
+            if (!syncing_) l_.userScrolled(v);
+        });
+    }
+    void update(Prop p) override {
+        const auto& k = l_.props();
+        switch (p) {
+            case Prop::Items:
+            case Prop::Style: {
+                syncing_ = true;
+                w2_->clear();
+                if (auto* d = dirList()) {
+                    // the folders above and the folder itself, then its subfolders
+                    int up = d->ancestors();
+                    for (int i = up; i >= 0; --i) {
+                        QString full = toQt(d->list(-1 - i));
+                        QString name = full == "/" ? full : QFileInfo(full).fileName();
+                        auto* item = new QListWidgetItem(QString(2 * (up - i), ' ') + name, w2_);
+                        item->setFlags(Qt::ItemIsEnabled);
+                        if (i == 0) {
+                            QFont f = item->font();
+                            f.setBold(true);
+                            item->setFont(f);
+                        }
+                    }
+                }
+                for (std::size_t i = 0; i < k.items.size(); ++i) w2_->addItem(makeItem(static_cast<int>(i)));
+                syncing_ = false;
+                update(Prop::ListIndex);
+                update(Prop::TopIndex);
+                break;
+            }
+            case Prop::ItemInserted:
+                syncing_ = true;
+                w2_->insertItem(k.changedIndex + headerRows(), makeItem(k.changedIndex));
+                syncing_ = false;
+                update(Prop::ListIndex);
+                break;
+            case Prop::ItemRemoved:
+                syncing_ = true;
+                delete w2_->takeItem(k.changedIndex + headerRows());
+                syncing_ = false;
+                update(Prop::ListIndex);
+                break;
+            case Prop::ItemChanged: {
+                QListWidgetItem* fresh = makeItem(k.changedIndex);
+                QListWidgetItem* item = w2_->item(k.changedIndex + headerRows());
+                if (item) {
+                    item->setText(fresh->text());
+                    if (k.checkBoxes) item->setCheckState(fresh->checkState());
+                }
+                delete fresh;
+                break;
+            }
+            case Prop::ListIndex:
+                syncing_ = true;
+                if (k.listIndex < 0) {
+                    w2_->setCurrentRow(-1);
+                    w2_->clearSelection();
+                } else {
+                    w2_->setCurrentRow(k.listIndex + headerRows());
+                }
+                syncing_ = false;
+                break;
+            case Prop::TopIndex:
+                syncing_ = true;
+                w2_->verticalScrollBar()->setValue(k.topIndex);
+                syncing_ = false;
+                break;
+            default: ControlBinding::update(p);
+        }
+    }
+    void updateAll() override {
+        ControlBinding::updateAll();
+        update(Prop::Items);
+    }
+
+protected:
+    void colours() override {
+        QPalette pal = w_->palette();
+        pal.setColor(QPalette::Base, toQtColor(c_.common().backColor));
+        pal.setColor(QPalette::Text, toQtColor(c_.common().foreColor));
+        w_->setPalette(pal);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == w2_->viewport()) {
+            switch (e->type()) {
+                case QEvent::MouseButtonPress: {
+                    auto* m = static_cast<QMouseEvent*>(e);
+                    if (!w2_->hasFocus()) w2_->setFocus(Qt::MouseFocusReason);
+                    popupsAtPress_ = be_.runtime().popupsShown();
+                    int row = w2_->indexAt(m->position().toPoint()).row();
+                    int index = row < 0 ? -1 : row - headerRows();
+                    raise(c_.onMouseDown, buttonOf(m->button()), shiftOf(m->modifiers()), tw(m->position().x()),
+                          tw(m->position().y()));
+                    if (m->button() == Qt::LeftButton && index >= 0) be_.input([&] { l_.userClickItem(index); });
+                    return true;
+                }
+                case QEvent::MouseButtonRelease: {
+                    auto* m = static_cast<QMouseEvent*>(e);
+                    raise(c_.onMouseUp, buttonOf(m->button()), shiftOf(m->modifiers()), tw(m->position().x()),
+                          tw(m->position().y()));
+                    return true;
+                }
+                case QEvent::MouseButtonDblClick: {
+                    auto* m = static_cast<QMouseEvent*>(e);
+                    int row = w2_->indexAt(m->position().toPoint()).row();
+                    raise(c_.onDblClick);
+                    if (row >= 0)
+                        if (auto* d = dirList()) be_.input([&] { d->userOpenItem(row - headerRows()); });
+                    return true;
+                }
+                case QEvent::MouseMove: return ControlBinding::eventFilter(o, e);
+                case QEvent::ContextMenu: return ControlBinding::eventFilter(o, e);
+                default: return false;
+            }
+        }
+        return ControlBinding::eventFilter(o, e);
+    }
+
+private:
+    forms::DirListBox* dirList() const {
+        return l_.kind() == Kind::DirListBox ? static_cast<forms::DirListBox*>(&l_) : nullptr;
+    }
+    int headerRows() const {
+        auto* d = dirList();
+        return d ? d->ancestors() + 1 : 0;
+    }
+    QListWidgetItem* makeItem(int i) const {
+        const auto& it = l_.props().items[static_cast<std::size_t>(i)];
+        QString text = toQt(it.text);
+        if (auto* d = dirList()) text = QString(2 * (d->ancestors() + 1), ' ') + QFileInfo(text).fileName();
+        auto* item = new QListWidgetItem(text);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        if (l_.props().checkBoxes) item->setCheckState(it.checked ? Qt::Checked : Qt::Unchecked);
+        return item;
+    }
+    forms::ListBox& l_;
+    QListWidget* w2_;
+    bool syncing_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<ControlBinding> bindListBox(QtBackend& be, forms::ListBox& l, QWidget* parent) {
+    return std::make_unique<ListBinding>(be, l, parent);
+}
+
+}  // namespace brevan::qt

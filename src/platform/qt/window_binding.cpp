@@ -1,0 +1,255 @@
+#include "platform/qt/window_binding.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <algorithm>
+
+#include "platform/qt/convert.h"
+
+namespace brevan::qt {
+
+using forms::Prop;
+
+// The window itself.
+class FormWidget final : public QWidget {
+public:
+    FormWidget(QtBackend& be, forms::Window& w) : QWidget(nullptr, Qt::Window), be_(be), w_(w) {}
+
+protected:
+    bool event(QEvent* e) override {
+        switch (e->type()) {
+            case QEvent::WindowActivate:
+                if (!be_.answersRequest(w_)) be_.input([&] { be_.runtime().activate(w_); });
+                break;
+            case QEvent::Close:
+                e->ignore();
+                be_.input([&] { be_.runtime().closeByTitleBar(w_); });
+                return true;
+            default: break;
+        }
+        return QWidget::event(e);
+    }
+    void moveEvent(QMoveEvent* e) override {
+        QWidget::moveEvent(e);
+        // only a move by the user: the twips of the program's own placement stay exact
+        double dpi = logicalDpi();
+        const auto& k = w_.props();
+        if (isVisible() && (x() != toPixels(k.left, dpi) || y() != toPixels(k.top, dpi)))
+            w_.userMoved(toTwips(x(), dpi), toTwips(y(), dpi));
+    }
+
+private:
+    QtBackend& be_;
+    forms::Window& w_;
+};
+
+// The inside of a window: reports its size as the window's inside.
+class ClientWidget final : public QWidget {
+public:
+    ClientWidget(QtBackend& be, forms::Window& w) : be_(be), w_(w) {}
+
+protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QWidget::resizeEvent(e);
+        be_.input([&] {
+            w_.userResized(toTwips(width(), logicalDpi()), toTwips(height(), logicalDpi()));
+        });
+    }
+
+private:
+    QtBackend& be_;
+    forms::Window& w_;
+};
+
+QtBackend::WindowBinding::WindowBinding(QtBackend& be, forms::Window& w) : be_(be), w_(w) {
+    form = new FormWidget(be, w);
+    form->setObjectName(toQt(w.name()));
+    form->setAttribute(Qt::WA_DeleteOnClose, false);
+    auto* layout = new QVBoxLayout(form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    bar = new QMenuBar(form);
+    bar->setNativeMenuBar(false);
+    layout->setMenuBar(bar);
+    client = new ClientWidget(be, w);
+    client->setAutoFillBackground(true);
+    layout->addWidget(client);
+    form->installEventFilter(this);
+    w.native = form;
+    w.sink = [this](Prop p) { update(p); };
+
+    for (forms::Control* c : w.controls()) build(*c);
+    for (forms::Menu* m : w.menus()) buildMenu(*m, nullptr);
+    // tab order by TabIndex
+    std::vector<ControlBinding*> order;
+    for (auto& b : controls)
+        if (b->control().focusKind()) order.push_back(b.get());
+    std::stable_sort(order.begin(), order.end(), [](ControlBinding* a, ControlBinding* b) {
+        return a->control().common().tabIndex < b->control().common().tabIndex;
+    });
+    for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1]->widget(), order[i]->widget());
+    for (Prop p : {Prop::Caption, Prop::Geometry, Prop::Colors, Prop::Enabled}) update(p);
+    if (w.props().visible) update(Prop::Visible);
+}
+
+QtBackend::WindowBinding::~WindowBinding() { delete form; }
+
+void QtBackend::WindowBinding::detach() {
+    w_.sink = nullptr;
+    w_.native = nullptr;
+    for (auto& [m, a] : actions) {
+        m->sink = nullptr;
+        m->native = nullptr;
+    }
+    for (auto& b : controls) b->detach();
+    form->removeEventFilter(this);
+    form->hide();
+}
+
+void QtBackend::WindowBinding::build(forms::Control& c) {
+    QWidget* parent = client;
+    if (auto* pc = dynamic_cast<forms::Control*>(&c.parent()))
+        if (QWidget* pw = widgetOf(*pc)) parent = pw;
+    if (auto b = bindControl(be_, c, parent)) controls.push_back(std::move(b));
+}
+
+void QtBackend::WindowBinding::buildMenu(forms::Menu& m, QMenu* into) {
+    QAction* a = nullptr;
+    QString caption = toQt(m.captionText());
+    if (m.captionText() == "-") {
+        a = new QAction(form);
+        a->setSeparator(true);
+        (into ? static_cast<QWidget*>(into) : static_cast<QWidget*>(bar))->addAction(a);
+    } else if (!m.items().empty()) {
+        QMenu* sub = into ? into->addMenu(caption) : bar->addMenu(caption);
+        a = sub->menuAction();
+        QObject::connect(sub, &QMenu::aboutToShow, this, [this, &m] {
+            be_.input([&] {
+                if (m.onClick) m.onClick();
+            });
+        });
+        for (forms::Menu* item : m.items()) buildMenu(*item, sub);
+    } else {
+        a = into ? into->addAction(caption) : bar->addAction(caption);
+        QObject::connect(a, &QAction::triggered, this, [this, &m] {
+            be_.input([&] {
+                if (m.onClick) m.onClick();
+            });
+        });
+    }
+    a->setObjectName(toQt(m.name()));
+    actions[&m] = a;
+    m.native = a;
+    m.sink = [this, &m](Prop p) { updateMenu(m, p); };
+    for (Prop p : {Prop::Visible, Prop::Enabled, Prop::Value}) updateMenu(m, p);
+}
+
+void QtBackend::WindowBinding::updateMenu(forms::Menu& m, Prop p) {
+    QAction* a = actions[&m];
+    const auto& k = m.common();
+    switch (p) {
+        case Prop::Caption: a->setText(toQt(m.captionText())); break;
+        case Prop::Visible: a->setVisible(k.visible); break;
+        case Prop::Enabled: a->setEnabled(k.enabled); break;
+        case Prop::Value:
+            a->setCheckable(m.checkedNow());
+            a->setChecked(m.checkedNow());
+            break;
+        default: break;
+    }
+}
+
+QWidget* QtBackend::WindowBinding::widgetOf(const forms::Control& c) const {
+    for (auto& b : controls)
+        if (&b->control() == &c) return b->widget();
+    return nullptr;
+}
+
+void QtBackend::WindowBinding::update(Prop p) {
+    const auto& k = w_.props();
+    double dpi = logicalDpi();
+    switch (p) {
+        case Prop::Caption: form->setWindowTitle(toQt(k.caption)); break;
+        case Prop::Geometry:
+            form->move(toPixels(k.left, dpi), toPixels(k.top, dpi));
+            // the outer size less a frame of 4 pixels and a title bar of 23
+            form->resize(std::max(1, toPixels(k.width, dpi) - 8), std::max(1, toPixels(k.height, dpi) - 31));
+            break;
+        case Prop::Visible:
+        case Prop::WindowState:
+            if (!k.visible) {
+                form->hide();
+                break;
+            }
+            owner();
+            if (k.state == forms::WindowState::Maximized)
+                form->showMaximized();
+            else if (k.state == forms::WindowState::Minimized)
+                form->showMinimized();
+            else
+                form->showNormal();
+            break;
+        case Prop::Owner: owner(); break;
+        case Prop::Active:
+            if (form->isVisible()) {
+                if (QApplication::activeWindow() != form) {
+                    be_.requestActivation(w_);
+                    if (QGuiApplication::platformName() != QStringLiteral("offscreen")) form->raise();
+                    form->activateWindow();
+                }
+                if (forms::Control* c = w_.activeControl())
+                    if (QWidget* cw = widgetOf(*c)) cw->setFocus(Qt::ActiveWindowFocusReason);
+            }
+            break;
+        case Prop::Colors: {
+            QPalette pal = client->palette();
+            pal.setColor(QPalette::Window, toQtColor(k.backColor));
+            client->setPalette(pal);
+            break;
+        }
+        case Prop::Enabled: form->setEnabled(k.enabled); break;
+        case Prop::ZOrder:
+            if (QGuiApplication::platformName() != QStringLiteral("offscreen")) form->raise();
+            break;
+        case Prop::Refresh: form->repaint(); break;
+        default: break;
+    }
+}
+
+// An owned window stays above its owner without being its child: a
+// transient parent, so that hiding the owner leaves it shown.
+void QtBackend::WindowBinding::owner() {
+    form->winId();
+    QWindow* mine = form->windowHandle();
+    if (!mine) return;
+    QWindow* theirs = nullptr;
+    if (forms::Window* o = w_.owner())
+        if (auto* ow = static_cast<QWidget*>(o->native)) {
+            ow->winId();
+            theirs = ow->windowHandle();
+        }
+    mine->setTransientParent(theirs);
+}
+
+bool QtBackend::WindowBinding::eventFilter(QObject* o, QEvent* e) {
+    // keys that reach the window itself (no control has the focus)
+    if (o == form && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        be_.input([&] {
+            int kc = keyCodeOf(*k), a = keyAsciiOf(*k);
+            if (kc) be_.runtime().keyDown(kc, shiftOf(*k));
+            if (a) be_.runtime().keyPress(a);
+        });
+    } else if (o == form && e->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(e)->isAutoRepeat()) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        int kc = keyCodeOf(*k);
+        if (kc) be_.input([&] { be_.runtime().keyUp(kc, shiftOf(*k)); });
+    }
+    return false;
+}
+
+}  // namespace brevan::qt

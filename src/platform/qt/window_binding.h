@@ -1,0 +1,48 @@
+#pragma once
+// A loaded window as a real top-level window: its menu bar, the inside that
+// holds the controls' widgets, and the window's properties kept in step.
+#include <QObject>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/forms/runtime.h"
+#include "platform/qt/backend.h"
+#include "platform/qt/control_binding.h"
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QWidget;
+
+namespace brevan::qt {
+
+struct QtBackend::WindowBinding : public QObject {
+    WindowBinding(QtBackend& be, forms::Window& w);
+    ~WindowBinding() override;
+
+    // The window unloads: its real window hides at once and is deleted once
+    // the event being handled (perhaps one of its own) is over.
+    void detach();
+
+    // The widget of one of the window's controls (null when it has none).
+    QWidget* widgetOf(const forms::Control& c) const;
+
+    QtBackend& be_;
+    forms::Window& w_;
+    QWidget* form;     // the real window
+    QMenuBar* bar;
+    QWidget* client;   // its inside, below the menu bar
+    std::vector<std::unique_ptr<ControlBinding>> controls;  // before the form: deleted after it
+    std::map<forms::Menu*, QAction*> actions;
+
+private:
+    void build(forms::Control& c);
+    void buildMenu(forms::Menu& m, QMenu* into);
+    void updateMenu(forms::Menu& m, forms::Prop p);
+    void update(forms::Prop p);
+    void owner();
+    bool eventFilter(QObject* o, QEvent* e) override;
+};
+
+}  // namespace brevan::qt
