@@ -4,10 +4,11 @@
 
 #include "app/docs.h"
 #include "app/form11.h"
+#include "app/messages.h"
+#include "app/model/project_files.h"
 #include "app/settings.h"
 #include "common/date_text.h"
 #include "platform/files/paths.h"
-#include "platform/files/text_file.h"
 #include "platform/forms/runtime.h"
 #include "platform/services/services.h"
 #include "plan/ost.h"
@@ -88,7 +89,7 @@ void Brevan::Init() {
     const std::string dataPath = settings.DataPath.text();
     Settings::createFolderChain(dataPath);
     if (!dataPath.empty()) Settings::createDataFolders(dataPath);
-    seedProjectNumber();
+    startProjectNumbering();
 
     JobID.setText("");
     Locked.setText("False");
@@ -103,18 +104,11 @@ void Brevan::Init() {
     }
 }
 
-void Brevan::seedProjectNumber() {
+void Brevan::startProjectNumbering() {
     const std::string dataPath = form<Settings>().DataPath.text();
-    if (dataPath.empty()) return;  // no data folder: nothing to seed
-    const std::string path = dataPath + "Project.num";
-    files::TextFile f;
-    int code = f.open(path, files::TextFile::Mode::Input);
-    f.close();
-    if (code != files::kFileNotFound) return;
-    const std::string date = services::dateText();  // MM-DD-YYYY
-    if (f.open(path, files::TextFile::Mode::Output) != files::kOk) return;
-    f.writeLine(date.substr(date.size() - 2) + date.substr(0, 2) + "000");
-    f.close();
+    if (dataPath.empty()) return;  // no data folder: nothing to number
+    if (store::startProjectNumbering(dataPath, services::dateText()) != files::kOk)
+        reportSaveFailure(store::projectNumberPath(dataPath));
 }
 
 void Brevan::applyMode1(ModeFrom from) {

@@ -1,6 +1,10 @@
 #pragma once
 // The main window: the program's start-up object, its menu bar in window
 // mode 1, and (later) the project list and project information frame.
+#include <string>
+#include <vector>
+
+#include "platform/files/error_codes.h"
 #include "platform/forms/window.h"
 
 namespace brevan {
@@ -97,16 +101,20 @@ public:
     // when this month's numbers are used up; JobID then stays as it was.
     bool LoadProjectNumber();
     // Writes JobID into "Project.num" (never a lower number than the one
-    // there). Returns the file error code.
-    int SaveProjectNumber();
+    // there). A failure is reported to the user and returned.
+    files::ErrorCode SaveProjectNumber();
     void LoadJobsList();
-    void SaveJobsList();
+    // Completes a pending create: adds the project's entry at the top of
+    // "Jobs.lst" as it is on disk now, stores the number and makes the
+    // project's folders, all or nothing. False (reported) when it failed.
+    [[nodiscard]] bool SaveJobsList();
 
     // ---- project information and lock flag ----
     void LoadJobNFO();
-    void SaveJobNFO();
-    // Returns the file error code.
-    int SaveLocked();
+    // False when the project is locked or the save failed (both reported).
+    bool SaveJobNFO();
+    // Returns the file error code; the caller tells the user.
+    [[nodiscard]] files::ErrorCode SaveLocked();
     void LoadLocked();
 
     // The project's folder, "" when no project is open.
@@ -136,18 +144,18 @@ protected:
     void onQueryUnload(bool& cancel, forms::UnloadMode mode) override;
 
 private:
-    void seedProjectNumber();
+    // Creates "Project.num" when it is missing.
+    void startProjectNumbering();
     void layoutProjectFields();
     void connectProjectCommands();
     void emptyInformationFields();
     bool identifierTaken(const std::string& id) const;
+    void showJobsList(const std::vector<std::string>& entries);
+    void reportJobsListFailure(files::ErrorCode rc);
 
     // The identifier LoadProjectNumber gave a create that is not saved yet:
     // only the save that completes it adds the list entry and the folders.
     forms::Var<std::string> pendingCreate_{*this};
-    // Whether JobsList holds the whole of "Jobs.lst": 0 never read,
-    // 1 read, 2 the read failed part-way (the list must not be written back).
-    forms::Var<int> jobsListState_{*this, 0};
 };
 
 // Closes every loaded window but keep, the most recently loaded first.

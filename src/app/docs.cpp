@@ -89,7 +89,6 @@ void Docs::LoadDocs() {
     if (f.open(services::programFolder() + "/Docs/" + file_.get(), files::TextFile::Mode::Input) == files::kOk) {
         std::string line;
         while (!f.atEnd() && f.readLine(line) == files::kOk) DocList.addItem(line);
-        f.close();
     }
     DocText.setVisible(false);
     DocList.setVisible(true);

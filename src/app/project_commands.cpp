@@ -5,6 +5,8 @@
 
 #include "app/brevan.h"
 #include "app/form11.h"
+#include "app/messages.h"
+#include "app/model/project_files.h"
 #include "app/settings.h"
 #include "app/text_rules.h"
 #include "common/units.h"
@@ -27,14 +29,14 @@ int replaceFirstLines(const std::string& path, const std::vector<std::string>& f
     std::vector<std::string> lines;
     {
         TextFile in;
-        if (int rc = in.open(path, TextFile::Mode::Input)) return rc;
+        if (files::ErrorCode rc = in.open(path, TextFile::Mode::Input)) return rc;
         std::string line;
         while (!in.atEnd() && in.readLine(line) == files::kOk) lines.push_back(line);
     }
     if (lines.size() < first.size()) lines.resize(first.size());
     std::copy(first.begin(), first.end(), lines.begin());
     TextFile out;
-    if (int rc = out.open(path, TextFile::Mode::Output)) return rc;
+    if (files::ErrorCode rc = out.open(path, TextFile::Mode::Output)) return rc;
     for (const std::string& l : lines) out.writeLine(l);
     return out.close();
 }
@@ -103,10 +105,10 @@ void Brevan::createProject() {
 void Brevan::exitProjectInformation() {
     Form11& state = form11();
     if (JobName.text().empty()) JobID.setText("");
-    SaveJobsList();
-    SaveJobNFO();
-    if (state.OPN.text() == "1" && !JobName.text().empty() && SaveProjectNumber() != files::kOk)
-        services::msgBox("The project number could not be stored in \"Project.num\".");
+    // A save that fails leaves the information showing, as it was.
+    if (!SaveJobsList()) return;
+    if (!SaveJobNFO() && Locked.text() != "True") return;
+    if (state.OPN.text() == "1" && !JobName.text().empty() && SaveProjectNumber() != files::kOk) return;
     JobNFOFrame.setVisible(false);
     hide();
     OST& ost = form<OST>();
@@ -125,7 +127,13 @@ void Brevan::jobsListClick() {
     const int index = JobsList.listIndex();
     if (index < 0) return;
     const std::string entry = JobsList.list(index);
-    JobID.setText(trimmed(leftOf(entry, 10)));
+    // The list is a file anyone can edit: an entry whose identifier cannot
+    // name a folder under "Projects" opens nothing.
+    if (!isSafeName(store::entryId(entry))) {
+        reportBadProjectId(store::entryId(entry));
+        return;
+    }
+    JobID.setText(store::entryId(entry));
     JobName.setText(entry.size() > 13 ? entry.substr(13) : std::string());
     JobsList.setVisible(false);
     OST& ost = form<OST>();
@@ -175,7 +183,11 @@ void Brevan::lockProject() {
     Locked.setText(before == "True" ? "False" : "True");
     if (SaveLocked() != files::kOk) {
         Locked.setText(before);
-        services::msgBox("The lock flag of project " + JobID.text() + " could not be saved.");
+        const std::optional<std::string> path = store::lockFilePath(form<Settings>().DataPath.text(), JobID.text());
+        if (path)
+            reportSaveFailure(*path);
+        else
+            reportBadProjectId(JobID.text());
     }
 }
 
@@ -202,7 +214,17 @@ void Brevan::pasteProject() {
         services::msgBox("No project is open to paste " + source + " into.\rOpen or create the project first.");
         return;
     }
+    const std::string dataPath = form<Settings>().DataPath.text();
+    const std::optional<std::string> sourceFolder = brevan::projectFolder(dataPath, source);
+    if (!sourceFolder) {
+        reportBadProjectId(source);
+        return;
+    }
     const std::string target = projectFolder();
+    if (target.empty()) {
+        reportBadProjectId(JobID.text());
+        return;
+    }
     if (!files::folderExists(target)) {
         services::msgBox("The folder of project " + JobID.text() + " does not exist.\rNothing was pasted.");
         return;
@@ -212,7 +234,7 @@ void Brevan::pasteProject() {
         return;
     }
 
-    const std::string from = form<Settings>().DataPath.text() + "Projects/" + source;
+    const std::string& from = *sourceFolder;
     std::vector<std::string> failed;
     for (const char* sub : {"", "/Systems", "/Rooms", "/ATOs"}) {
         // A source folder that does not exist contributes nothing.
@@ -253,22 +275,31 @@ void Brevan::deleteProject() {
         services::Answer::Yes)
         return;
 
-    // The entry is found by the identifier: the name may have been retyped.
-    LoadJobsList();
-    for (int i = 0; i < JobsList.listCount(); ++i) {
-        if (trimmed(leftOf(JobsList.list(i), 10)) == JobID.text()) {
-            JobsList.removeItem(i);
-            SaveJobsList();
-            break;
-        }
+    const std::string dataPath = form<Settings>().DataPath.text();
+    if (!brevan::projectFolder(dataPath, JobID.text())) {
+        reportBadProjectId(JobID.text());
+        return;
     }
-    const std::string folder = projectFolder();
-    for (const char* sub : {"/Rooms", "/Systems", "/Atos", "/Plans", "/PM"}) {
-        files::deleteFiles(folder + sub + "/*.*");
-        files::removeFolder(folder + sub);
+    // The entry is found by the identifier (the name may have been retyped),
+    // in the list as it is on disk now.
+    bool entryRemoved = false;
+    std::vector<std::string> written;
+    if (files::ErrorCode rc = store::removeJobsListEntry(dataPath, JobID.text(), entryRemoved, &written)) {
+        reportJobsListFailure(rc);
+        return;
     }
-    files::deleteFiles(folder + "/*.*");
-    files::removeFolder(folder);
+    showJobsList(written);
+    const store::DeleteOutcome outcome = store::deleteProjectFolder(dataPath, JobID.text());
+    if (outcome.refused) {
+        services::msgBox("The folder of project " + JobID.text() + " is not a project folder of " + dataPath +
+                         "Projects.\rIt was not deleted.");
+        return;
+    }
+    if (!entryRemoved && !outcome.removedAnything) {
+        // Nothing was there to delete, or nothing could be: the project stays open.
+        services::msgBox("Nothing of project " + JobID.text() + " could be deleted.");
+        return;
+    }
 
     JobID.setText("");
     emptyInformationFields();

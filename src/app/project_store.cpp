@@ -5,6 +5,8 @@
 
 #include "app/brevan.h"
 #include "app/form11.h"
+#include "app/messages.h"
+#include "app/model/project_files.h"
 #include "app/settings.h"
 #include "app/text_rules.h"
 #include "common/data_paths.h"
@@ -111,30 +113,24 @@ void Brevan::layoutProjectFields() {
 }
 
 std::string Brevan::projectFolder() const {
-    const std::string id = const_cast<Brevan*>(this)->JobID.text();
-    return id.empty() ? std::string() : brevan::projectFolder(dataPath(), id);
+    std::optional<std::string> folder = brevan::projectFolder(dataPath(), const_cast<Brevan*>(this)->JobID.text());
+    return folder ? *folder : std::string();
 }
 
 // ---------------------------------------------------------------------------
 // Project numbering
 
 bool Brevan::identifierTaken(const std::string& id) const {
-    if (files::folderExists(brevan::projectFolder(dataPath(), id))) return true;
-    TextFile f;
-    if (f.open(dataPath() + "Jobs.lst", TextFile::Mode::Input) != files::kOk) return false;
-    std::string line;
-    while (!f.atEnd() && f.readLine(line) == files::kOk)
-        if (trimmed(leftOf(line, kJobIdLength)) == id) return true;
+    std::optional<std::string> folder = brevan::projectFolder(dataPath(), id);
+    if (!folder || files::folderExists(*folder)) return true;
+    for (const std::string& entry : store::readJobsList(dataPath()).entries)
+        if (store::entryId(entry) == id) return true;
     return false;
 }
 
 bool Brevan::LoadProjectNumber() {
-    std::string line;
-    {
-        TextFile f;
-        if (f.open(dataPath() + "Project.num", TextFile::Mode::Input) == files::kOk) f.readLine(line);
-    }
-    long long sequence = static_cast<long long>(intFloor(numericValue(rightOf("   " + line, 3)))) + 1;
+    const std::string line = store::readProjectNumber(dataPath());
+    long long sequence = roundHalfEven(intFloor(numericValue(rightOf("   " + line, 3)))) + 1;
     const std::string tail = rightOf(line, 7);
     std::string yearMonth = leftOf(tail, 4);
     const std::string date = services::dateText();  // MM-DD-YYYY
@@ -155,79 +151,74 @@ bool Brevan::LoadProjectNumber() {
     }
     const std::string id = yearMonth + sequenceText(sequence);
     JobID.setText(id);
-    if (newMonth) SaveProjectNumber();
+    if (newMonth) (void)SaveProjectNumber();
     JobID.setText(estimator + "-" + id);
     pendingCreate_ = JobID.text();
     return true;
 }
 
-int Brevan::SaveProjectNumber() {
-    const std::string id = JobID.text();
-    if (id.empty()) return files::kOk;
-    const std::string path = dataPath() + "Project.num";
-    {
-        // The stored number only moves forward.
-        TextFile in;
-        std::string stored;
-        if (in.open(path, TextFile::Mode::Input) == files::kOk && in.readLine(stored) == files::kOk &&
-            rightOf(stored, 7) > rightOf(id, 7))
-            return files::kOk;
-    }
-    TextFile f;
-    if (int rc = f.open(path, TextFile::Mode::Output)) return rc;
-    f.writeLine(id);
-    return f.close();
+files::ErrorCode Brevan::SaveProjectNumber() {
+    files::ErrorCode rc = store::saveProjectNumber(dataPath(), JobID.text());
+    if (rc != files::kOk) reportSaveFailure(store::projectNumberPath(dataPath()));
+    return rc;
 }
 
 // ---------------------------------------------------------------------------
 // Project list
 
-void Brevan::LoadJobsList() {
+void Brevan::showJobsList(const std::vector<std::string>& entries) {
     JobsList.clear();
-    TextFile f;
-    int rc = f.open(dataPath() + "Jobs.lst", TextFile::Mode::Input);
-    if (rc == files::kFileNotFound) {
-        jobsListState_ = 1;
-        return;
-    }
-    if (rc != files::kOk) {
-        jobsListState_ = 2;
-        return;
-    }
-    std::string line;
-    while (!f.atEnd()) {
-        if (f.readLine(line) != files::kOk) {
-            jobsListState_ = 2;
-            return;
-        }
-        JobsList.addItem(line);
-    }
-    jobsListState_ = 1;
+    for (const std::string& entry : entries) JobsList.addItem(entry);
 }
 
-void Brevan::SaveJobsList() {
-    if (JobName.text().empty() || JobID.text().empty()) return;
-    const std::string entry = JobID.text() + "   " + JobName.text();
-    if (form11().OPN.text() == "1" && pendingCreate_.get() == JobID.text()) {
-        LoadJobsList();
-        JobsList.addItem(entry, 0);
-        SaveProjectNumber();
-        const std::string folder = projectFolder();
-        files::makeFolder(folder);
-        for (std::string_view sub : kProjectSubfolders) files::makeFolder(folder + "/" + std::string(sub));
-        pendingCreate_ = std::string();
+void Brevan::LoadJobsList() {
+    store::JobsList list = store::readJobsList(dataPath());
+    showJobsList(list.entries);
+}
+
+void Brevan::reportJobsListFailure(files::ErrorCode rc) {
+    if (rc == files::kDeviceIOError && !store::readJobsList(dataPath()).whole)
+        services::msgBox("The project list \"Jobs.lst\" could not be read, so it was not saved.");
+    else
+        reportSaveFailure(store::jobsListPath(dataPath()));
+}
+
+bool Brevan::SaveJobsList() {
+    if (JobName.text().empty() || JobID.text().empty()) return true;
+    // Only a create changes the list here (a delete removes its entry
+    // itself); the list on disk is never written back from an older read.
+    if (form11().OPN.text() != "1" || pendingCreate_.get() != JobID.text()) return true;
+
+    // A new project comes into being all at once: its list entry, then the
+    // number, then its folders; a step that fails undoes the ones before.
+    const std::string data = dataPath();
+    const std::string id = JobID.text();
+    if (!brevan::projectFolder(data, id)) {
+        reportBadProjectId(id);
+        return false;
     }
-    if (jobsListState_ != 1) {
-        // Writing back a list that does not hold the whole file would drop
-        // the projects it failed to read.
-        if (jobsListState_ == 2)
-            services::msgBox("The project list \"Jobs.lst\" could not be read, so it was not saved.");
-        return;
+    std::vector<std::string> written;
+    if (files::ErrorCode rc = store::addJobsListEntry(data, store::entryText(id, JobName.text()), &written)) {
+        reportJobsListFailure(rc);
+        return false;
     }
-    TextFile f;
-    if (f.open(dataPath() + "Jobs.lst", TextFile::Mode::Output) != files::kOk) return;
-    for (int i = 0; i < JobsList.listCount(); ++i) f.writeLine(JobsList.list(i));
-    f.close();
+    auto withdrawEntry = [&] {
+        bool removed = false;
+        (void)store::removeJobsListEntry(data, id, removed, &written);
+    };
+    if (SaveProjectNumber() != files::kOk) {
+        withdrawEntry();
+        return false;
+    }
+    std::string failedFolder;
+    if (store::createProjectFolders(data, id, failedFolder) != files::kOk) {
+        services::msgBox("Could not create the folder " + files::resolvePath(failedFolder) + ".");
+        withdrawEntry();
+        return false;
+    }
+    pendingCreate_ = std::string();
+    showJobsList(written);
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -241,7 +232,8 @@ void Brevan::LoadJobNFO() {
     services::doEvents();
 
     TextFile f;
-    if (JobID.text().empty() || f.open(projectFolder() + "/JobNFO.brevan", TextFile::Mode::Input) != files::kOk) {
+    std::optional<std::string> path = store::projectPath(dataPath(), JobID.text(), "JobNFO.brevan");
+    if (!path || f.open(*path, TextFile::Mode::Input) != files::kOk) {
         ost.LoadingJobNFO.setText("False");
         return;
     }
@@ -275,14 +267,13 @@ void Brevan::LoadJobNFO() {
     viewer::PlanView* view = ost.Plotik();
     if (!ost.PlanLocation.text().empty()) {
         ost.PageText.setText(next());
-        if (mode2 && view) view->setCurrentPage(static_cast<int>(roundHalfEven(numericValue(ost.PageText.text()))));
+        if (mode2 && view) view->setCurrentPage(roundToInt(numericValue(ost.PageText.text())));
         ost.ZoomLevel.setText(next());
         if (mode2 && view)
-            view->setZoomPercent(
-                static_cast<int>(roundHalfEven((numericValue(ost.ZoomLevel.text()) * 0.1 + 0.3) * 100)));
+            view->setZoomPercent(roundToInt((numericValue(ost.ZoomLevel.text()) * 0.1 + 0.3) * 100));
         for (int bar = 0; bar < 3; ++bar) {
             std::string position = next();
-            if (mode2 && view) view->setScrollPosition(bar, static_cast<int>(roundHalfEven(numericValue(position))));
+            if (mode2 && view) view->setScrollPosition(bar, roundToInt(numericValue(position)));
         }
         ost.Scale1.setText("");
         ost.Scale2.setText("");
@@ -300,7 +291,6 @@ void Brevan::LoadJobNFO() {
         if (!line.empty()) notes += "\r\n" + line;
     }
     Notes.setText(notes);
-    f.close();
     ost.LoadingJobNFO.setText("False");
 
     if (!ost.PlanLocation.text().empty()) {
@@ -312,60 +302,64 @@ void Brevan::LoadJobNFO() {
     }
 }
 
-void Brevan::SaveJobNFO() {
+bool Brevan::SaveJobNFO() {
     OST& ost = form<OST>();
-    if (ost.LoadingJobNFO.text() == "True") return;
+    if (ost.LoadingJobNFO.text() == "True") return true;
     if (Locked.text() == "True") {
         services::msgBox("Project is locked.");
-        return;
+        return false;
     }
-    if (JobID.text().empty() || JobName.text().empty()) return;
+    if (JobID.text().empty() || JobName.text().empty()) return true;
+    const std::optional<std::string> folder = brevan::projectFolder(dataPath(), JobID.text());
+    if (!folder) {
+        reportBadProjectId(JobID.text());
+        return false;
+    }
 
     std::string plan = ost.PlanLocation.text();
     if (!plan.empty()) {
-        // The plan is always recorded as the project's own marked copy.
+        // The plan is always recorded as the project's own marked copy, in
+        // the spelling the folders have on disk.
         std::size_t cut;
         while ((cut = plan.find_first_of("\\/")) != std::string::npos) plan.erase(0, cut + 1);
         while (endsWithIgnoringCase(plan, ".PDF")) plan.erase(plan.size() - 4);
         while (plan.size() >= 7 && plan.compare(plan.size() - 7, 7, "-Marked") == 0) plan.erase(plan.size() - 7);
         if (endsWithIgnoringCase(plan, ".PDF")) plan.erase(plan.size() - 4);
-        ost.PlanLocation.setText(dataPath() + "projects/" + JobID.text() + "/plans/" + plan + "-Marked.pdf");
+        ost.PlanLocation.setText(files::resolvePath(*folder + "/Plans/") + plan + "-Marked.pdf");
     }
 
+    const std::string path = *folder + "/JobNFO.brevan";
     TextFile f;
-    if (f.open(projectFolder() + "/JobNFO.brevan", TextFile::Mode::Output) != files::kOk) return;
-    for (forms::TextBox* box :
-         {&JobID, &JobName, &BidDate, &Addenda, &Phase, &BidItems, &Inclusions, &Exclusions, &Architect})
-        f.writeLine(box->text());
-    f.writeLine(ost.PlanLocation.text());
-    if (!ost.PlanLocation.text().empty()) {
-        f.writeLine(ost.PageText.text());
-        f.writeLine(ost.ZoomLevel.text());
-        viewer::PlanView* view = ost.Plotik();
-        for (int bar = 0; bar < 3; ++bar) f.writeNumber(view ? view->scrollPosition(bar) : 0);
-        f.writeLine(ost.Scale1.text());
-        f.writeLine(ost.Scale2.text());
-        f.writeLine(ost.Text5.text());
+    files::ErrorCode rc = f.open(path, TextFile::Mode::Output);
+    if (rc == files::kOk) {
+        for (forms::TextBox* box :
+             {&JobID, &JobName, &BidDate, &Addenda, &Phase, &BidItems, &Inclusions, &Exclusions, &Architect})
+            f.writeLine(box->text());
+        f.writeLine(ost.PlanLocation.text());
+        if (!ost.PlanLocation.text().empty()) {
+            f.writeLine(ost.PageText.text());
+            f.writeLine(ost.ZoomLevel.text());
+            viewer::PlanView* view = ost.Plotik();
+            for (int bar = 0; bar < 3; ++bar) f.writeNumber(view ? view->scrollPosition(bar) : 0);
+            f.writeLine(ost.Scale1.text());
+            f.writeLine(ost.Scale2.text());
+            f.writeLine(ost.Text5.text());
+        }
+        f.writeLine(Notes.text());
+        rc = f.close();
     }
-    f.writeLine(Notes.text());
-    f.close();
+    if (rc != files::kOk) {
+        reportSaveFailure(path);
+        return false;
+    }
+    return true;
 }
 
-int Brevan::SaveLocked() {
+files::ErrorCode Brevan::SaveLocked() {
     if (JobID.text().empty()) return files::kBadFileName;
-    TextFile f;
-    if (int rc = f.open(projectFolder() + "Locked.brevan", TextFile::Mode::Output)) return rc;
-    f.writeLine(Locked.text());
-    return f.close();
+    return store::saveLockFlag(dataPath(), JobID.text(), Locked.text());
 }
 
-void Brevan::LoadLocked() {
-    TextFile f;
-    std::string flag;
-    if (JobID.text().empty() || f.open(projectFolder() + "Locked.brevan", TextFile::Mode::Input) != files::kOk ||
-        f.readField(flag) != files::kOk)
-        flag = "False";
-    Locked.setText(flag);
-}
+void Brevan::LoadLocked() { Locked.setText(store::readLockFlag(dataPath(), JobID.text())); }
 
 }  // namespace brevan

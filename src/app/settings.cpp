@@ -6,6 +6,7 @@
 
 #include "app/brevan.h"
 #include "app/form11.h"
+#include "app/messages.h"
 #include "app/text_rules.h"
 #include "common/colour.h"
 #include "common/numbers.h"
@@ -76,7 +77,8 @@ void Settings::createFolderChain(const std::string& path) {
 }
 
 void Settings::createDataFolders(const std::string& dataPath) {
-    for (const char* sub : {"", "Projects", "Systems", "Plans"}) files::makeFolder(dataPath + sub);
+    // Each is tried; one that exists already or cannot be made is passed over.
+    for (const char* sub : {"", "Projects", "Systems", "Plans"}) (void)files::makeFolder(dataPath + sub);
 }
 
 std::string Settings::defaultDataPath() {
@@ -201,8 +203,8 @@ Settings::Settings() : Window("Settings") {
 
     Command1.onClick = [this] {
         FixDataPath();
-        hide();
-        SaveSettings();
+        // A failed save keeps the window open with what was typed.
+        if (SaveSettings()) hide();
     };
 }
 
@@ -297,8 +299,8 @@ void Settings::LoadSettings() {
 
     buffer.clear();
     read();
-    if (auto width = wholeNumberOf(buffer)) Line1.setBorderWidth(static_cast<int>(*width));
-    HScroll1.setValue(static_cast<int>(roundHalfEven(numericValue(buffer))));
+    if (auto width = wholeNumberOf(buffer)) Line1.setBorderWidth(clampToInt(*width));
+    HScroll1.setValue(roundToInt(numericValue(buffer)));
 
     Option1.setValue(false);
     Option2.setValue(false);
@@ -323,30 +325,37 @@ void Settings::LoadSettings() {
     if (buffer == "4") Option4.setValue(true);
 
     for (int i = 11; i <= 21; ++i) read();
-    f.close();
 }
 
-void Settings::SaveSettings() {
+bool Settings::SaveSettings() {
     const std::string program = services::programFolder();
     if (DataPath.text() == program + "/Brevan/") createDataFolders(DataPath.text());
 
-    TextFile f;
-    f.open(form11().zDir.text() + "/Settings.brevan", TextFile::Mode::Output);
-    f.writeLine(EstimatorNumber.text());
-    f.writeLine(EstimatorName.text());
-    f.writeLine(CompanyName.text());
-    f.writeLine(Telephone.text());
+    const std::string path = form11().zDir.text() + "/Settings.brevan";
     if (isBlank(DataPath.text())) DataPath.setText(program + "/");
-    f.writeLine(DataPath.text());
-    f.writeLine(LineColor.text());
-    f.writeLine(std::to_string(Line1.borderWidth()));
-    // The mode and scale lines are always written, empty when no option of
-    // their group is selected, so the lines after them keep their places.
-    f.writeLine(Option1.value() ? "1" : Option2.value() ? "2" : "");
-    f.writeNumber(AutoCheck.value());
-    f.writeLine(Option3.value() ? "3" : Option4.value() ? "4" : "");
-    for (int i = 0; i < 11; ++i) f.writeLine("");
-    f.close();
+    TextFile f;
+    files::ErrorCode rc = f.open(path, TextFile::Mode::Output);
+    if (rc == files::kOk) {
+        f.writeLine(EstimatorNumber.text());
+        f.writeLine(EstimatorName.text());
+        f.writeLine(CompanyName.text());
+        f.writeLine(Telephone.text());
+        f.writeLine(DataPath.text());
+        f.writeLine(LineColor.text());
+        f.writeLine(std::to_string(Line1.borderWidth()));
+        // The mode and scale lines are always written, empty when no option of
+        // their group is selected, so the lines after them keep their places.
+        f.writeLine(Option1.value() ? "1" : Option2.value() ? "2" : "");
+        f.writeNumber(AutoCheck.value());
+        f.writeLine(Option3.value() ? "3" : Option4.value() ? "4" : "");
+        for (int i = 0; i < 11; ++i) f.writeLine("");
+        rc = f.close();
+    }
+    if (rc != files::kOk) {
+        reportSaveFailure(path);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace brevan

@@ -56,7 +56,8 @@ public:
     forms::CommandButton Command1{*this, "Command1"};
 
     void LoadSettings();
-    void SaveSettings();
+    // False when the file could not be written (the user was told).
+    [[nodiscard]] bool SaveSettings();
     void FixDataPath();
 
     // The data folder used before any setting names one.

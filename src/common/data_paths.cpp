@@ -8,7 +8,17 @@ std::string dataFile(std::string_view dataPath, std::string_view relative) {
     return out;
 }
 
-std::string projectFolder(std::string_view dataPath, std::string_view jobId) {
+bool isSafeName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (char ch : name) {
+        auto c = static_cast<unsigned char>(ch);
+        if (c == '/' || c == '\\' || c < 0x20 || c == 0x7F) return false;
+    }
+    return true;
+}
+
+std::optional<std::string> projectFolder(std::string_view dataPath, std::string_view jobId) {
+    if (!isSafeName(jobId)) return std::nullopt;
     std::string out(dataPath);
     out += "Projects/";
     out += jobId;
@@ -16,7 +26,10 @@ std::string projectFolder(std::string_view dataPath, std::string_view jobId) {
 }
 
 std::string sequenceText(long long sequence) {
-    std::string digits = std::to_string(sequence < 0 ? -sequence : sequence);
+    // The magnitude in unsigned arithmetic: the lowest long long has no positive twin.
+    const unsigned long long magnitude =
+        sequence < 0 ? 0ULL - static_cast<unsigned long long>(sequence) : static_cast<unsigned long long>(sequence);
+    std::string digits = std::to_string(magnitude);
     while (digits.size() < 3) digits.insert(digits.begin(), '0');
     return sequence < 0 ? "-" + digits : digits;
 }

@@ -11,8 +11,15 @@ namespace brevan {
 // dataPath + relative, as one path.
 std::string dataFile(std::string_view dataPath, std::string_view relative);
 
-// dataPath + "Projects/" + jobId
-std::string projectFolder(std::string_view dataPath, std::string_view jobId);
+// A name that may become one path component: not empty, not "." or "..",
+// without "/", "\\" or control characters. Names typed or read from files
+// (project identifiers, room, area, system, material and item names) go
+// into paths only when they pass.
+bool isSafeName(std::string_view name);
+
+// dataPath + "Projects/" + jobId; nothing for an identifier that is empty or
+// not a safe name (it would name a folder outside "Projects").
+std::optional<std::string> projectFolder(std::string_view dataPath, std::string_view jobId);
 
 // The folders every project has, in the order they are created.
 inline constexpr std::string_view kProjectSubfolders[] = {"Systems", "Rooms", "ATOs", "Plans", "PM"};

@@ -10,6 +10,7 @@ namespace brevan {
 std::string moneyText(double value) {
     if (value == 0.0 || !std::isfinite(value)) return "0.00";
     double cents = std::floor(value * 100 + 0.005);
+    if (!std::isfinite(cents)) return "0.00";  // beyond any amount the program handles
     bool negative = cents < 0;
     char buf[400];
     auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(cents), std::chars_format::fixed, 0);

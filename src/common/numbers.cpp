@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
+#include <algorithm>
 #include <cstdlib>
 
 namespace brevan {
@@ -129,11 +131,24 @@ double roundHalfUp(double value) { return std::floor(value + 0.5); }
 double roundUpTenth(double value) { return std::floor(value + 0.9); }
 
 long long roundHalfEven(double value) {
+    if (std::isnan(value)) return 0;
+    // 2^63 is the first double past the range; the last one inside is below it.
+    constexpr double kLimit = 9223372036854775808.0;
+    if (value >= kLimit) return std::numeric_limits<long long>::max();
+    if (value < -kLimit) return std::numeric_limits<long long>::min();
     double whole = std::floor(value);
     double fraction = value - whole;
     if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
+    if (whole >= kLimit) return std::numeric_limits<long long>::max();
     return static_cast<long long>(whole);
 }
+
+int clampToInt(long long value) {
+    return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
+}
+
+int roundToInt(double value) { return clampToInt(roundHalfEven(value)); }
 
 std::string numberFieldText(double value) {
     std::string text = numberText(value);

@@ -35,7 +35,12 @@ double roundHalfUp(double value);
 // Int(x + 0.9): up, unless the fraction is below one tenth.
 double roundUpTenth(double value);
 // Whole-number conversion: nearest whole number, a half to the even neighbour.
+// Values beyond the range of long long are held at its ends; NaN gives 0.
 long long roundHalfEven(double value);
+// A whole number read from a file, held within the range of int.
+int clampToInt(long long value);
+// roundHalfEven within the range of int.
+int roundToInt(double value);
 
 // A number written "as a number" to a file: a sign blank (or "-"), the number
 // text and a trailing blank: " 5 ", "-2.5 ", " .25 ".

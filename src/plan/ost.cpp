@@ -3,6 +3,7 @@
 #include "app/brevan.h"
 #include "app/docs.h"
 #include "app/form11.h"
+#include "app/messages.h"
 #include "app/settings.h"
 #include "common/numbers.h"
 #include "platform/files/paths.h"
@@ -129,16 +130,19 @@ void OST::LoadPath() {
     std::string line;
     if (f.readLine(line) == files::kOk) Dir1.setPath(line);
     if (f.readLine(line) == files::kOk) File1.setPath(line);
-    f.close();
 }
 
-int OST::SavePath() {
+bool OST::SavePath() {
+    const std::string path = form<Settings>().DataPath.text() + "Plans/Path.brev";
     files::TextFile f;
-    if (int rc = f.open(form<Settings>().DataPath.text() + "Plans/Path.brev", files::TextFile::Mode::Output))
-        return rc;
-    f.writeLine(Dir1.path());
-    f.writeLine(File1.path());
-    return f.close();
+    files::ErrorCode rc = f.open(path, files::TextFile::Mode::Output);
+    if (rc == files::kOk) {
+        f.writeLine(Dir1.path());
+        f.writeLine(File1.path());
+        rc = f.close();
+    }
+    if (rc != files::kOk) reportSaveFailure(path);
+    return rc == files::kOk;
 }
 
 void OST::LoadPDF() {
@@ -146,7 +150,7 @@ void OST::LoadPDF() {
     Frame1.setVisible(false);
     SavePath();
     viewer::PlanView* view = Plotik();
-    if (view) view->setZoomPercent(static_cast<int>(roundHalfEven((zoom_ * 0.1 + 0.3) * 100)));
+    if (view) view->setZoomPercent(roundToInt((zoom_ * 0.1 + 0.3) * 100));
     const std::string location = PlanLocation.text();
     const std::string about = "About.pdf";
     bool isAbout = location.size() >= about.size() && location.compare(location.size() - about.size(), about.size(), about) == 0;

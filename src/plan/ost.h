@@ -75,8 +75,9 @@ public:
 
     // Reads the plan browser's folders from "Plans/Path.brev".
     void LoadPath();
-    // Writes the plan browser's folders to "Plans/Path.brev".
-    int SavePath();
+    // Writes the plan browser's folders to "Plans/Path.brev"; a failure is
+    // reported to the user.
+    bool SavePath();
     // Loads the plan named in PlanLocation (in window mode 2; mode 1 keeps
     // the plan shown) and records it in the project information.
     void LoadPDF();

@@ -273,7 +273,7 @@ TEST_F(ProjectCommands, AFailedLockSaveKeepsTheFormerState) {
     files::makeFolders(data + "Projects/07-2503001Locked.brevan");  // a folder where the flag goes
     clickMenu(main().LockProject);
     EXPECT_EQ(main().Locked.text(), "False");
-    EXPECT_EQ(messages.texts().back(), "The lock flag of project 07-2503001 could not be saved.");
+    EXPECT_EQ(messages.texts().back(), "Could not write " + data + "Projects/07-2503001Locked.brevan.");
 }
 
 TEST_F(ProjectCommands, ClearForgetsTheProjectButNoFile) {

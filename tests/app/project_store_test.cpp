@@ -28,9 +28,10 @@ protected:
             state().OPN.setText("1");
             ASSERT_TRUE(main().LoadProjectNumber());
             main().JobName.setText(name);
-            main().SaveJobsList();
+            // As "Exit Project Information": a failed list save stops the create.
+            if (!main().SaveJobsList()) return;
             main().SaveJobNFO();
-            main().SaveProjectNumber();
+            (void)main().SaveProjectNumber();
         });
     }
 
@@ -100,9 +101,9 @@ TEST_F(ProjectStore, ACreatedProjectIsWrittenAsTheListAndFoldersNeedIt) {
     type("Gamma Clinic\r06/01/2025\r2\rBid\rDrywall\rTaping\rPaint\rSmith & Co\r");
     EXPECT_TRUE(main().Notes.hasFocus());
     run([&] {
-        main().SaveJobsList();
+        EXPECT_TRUE(main().SaveJobsList());
         main().SaveJobNFO();
-        main().SaveProjectNumber();
+        EXPECT_EQ(main().SaveProjectNumber(), files::kOk);
     });
     EXPECT_EQ(tmp.read("Data/Brevan/Jobs.lst"),
               "07-2503003   Gamma Clinic\r\n07-2503001   Alpha School\r\n07-2503002   Beta Offices\r\n");
@@ -120,8 +121,8 @@ TEST_F(ProjectStore, SavingAgainNeverAddsASecondEntryOrMovesTheNumberBack) {
     // Another estimator's project is created meanwhile.
     tmp.write("Data/Brevan/Project.num", "03-2503002\r\n");
     run([&] {
-        main().SaveJobsList();  // OPN is still "1"
-        main().SaveProjectNumber();
+        EXPECT_TRUE(main().SaveJobsList());  // OPN is still "1"
+        EXPECT_EQ(main().SaveProjectNumber(), files::kOk);
     });
     EXPECT_EQ(tmp.read("Data/Brevan/Jobs.lst"), "07-2503001   Gamma Clinic\r\n");
     EXPECT_EQ(tmp.read("Data/Brevan/Project.num"), "03-2503002\r\n");
@@ -131,7 +132,7 @@ TEST_F(ProjectStore, NothingIsSavedWithoutNameOrIdentifier) {
     run([&] {
         state().OPN.setText("1");
         main().LoadProjectNumber();
-        main().SaveJobsList();
+        EXPECT_TRUE(main().SaveJobsList());
         main().SaveJobNFO();
     });
     EXPECT_FALSE(tmp.exists("Data/Brevan/Jobs.lst"));
@@ -162,7 +163,7 @@ TEST_F(ProjectStore, TheNameBoxDropsPathCharactersAlsoWhenPasted) {
 TEST_F(ProjectStore, InformationIsReadAndWrittenBackLineForLine) {
     const std::string id = "07-2503004";
     const std::string file = id + "\r\nDelta Hall\r\n05/05/2025\r\n1,2\r\nBid\r\nItems\r\nIn\r\nOut\r\nArch\r\n" + data +
-                             "projects/" + id + "/plans/A101-Marked.pdf\r\n3/12\r\n4\r\n 120 \r\n-15 \r\n 0 \r\n1/4\r\n8\r\n\" = ' \r\n"
+                             "Projects/" + id + "/Plans/A101-Marked.pdf\r\n3/12\r\n4\r\n 120 \r\n-15 \r\n 0 \r\n1/4\r\n8\r\n\" = ' \r\n"
                              "first note\r\n\r\nsecond note\r\n";
     tmp.write("Data/Brevan/Projects/" + id + "/JobNFO.brevan", file);
     tmp.write("Data/Brevan/Jobs.lst", id + "   Delta Hall\r\n");
@@ -174,7 +175,7 @@ TEST_F(ProjectStore, InformationIsReadAndWrittenBackLineForLine) {
         main().LoadJobNFO();
     });
     EXPECT_EQ(main().Addenda.text(), "1,2");
-    EXPECT_EQ(ost().PlanLocation.text(), data + "projects/" + id + "/plans/A101-Marked.pdf");
+    EXPECT_EQ(ost().PlanLocation.text(), data + "Projects/" + id + "/Plans/A101-Marked.pdf");
     EXPECT_EQ(ost().PageText.text(), "3/12");
     EXPECT_EQ(ost().ZoomLevel.text(), "4");
     EXPECT_EQ(ost().Scale1.text(), "1/4");
@@ -249,7 +250,7 @@ TEST_F(ProjectStore, ThePlanIsRecordedAsTheProjectsMarkedCopy) {
             ost().PlanLocation.setText(given);
             main().SaveJobNFO();
         });
-        const std::string expected = data + "projects/07-2503001/plans/" + base + "-Marked.pdf";
+        const std::string expected = data + "Projects/07-2503001/Plans/" + base + "-Marked.pdf";
         EXPECT_EQ(ost().PlanLocation.text(), expected) << given;
         EXPECT_NE(projectFile("07-2503001", "JobNFO.brevan").find(expected + "\r\n"), std::string::npos) << given;
     }

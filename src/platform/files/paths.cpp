@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 
 #include "common/units.h"
 #include "platform/files/error_codes.h"
@@ -53,7 +54,7 @@ void sortIgnoringCase(std::vector<std::string>& names) {
     });
 }
 
-int codeForErrno(int err) {
+ErrorCode codeForErrno(int err) {
     switch (err) {
         case ENOENT: return kFileNotFound;
         case ENOTDIR: return kPathNotFound;
@@ -113,15 +114,6 @@ std::string resolvePath(std::string_view rawPath) {
     return resolved;
 }
 
-bool isSafeName(std::string_view name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    for (char ch : name) {
-        auto c = static_cast<unsigned char>(ch);
-        if (c == '/' || c == '\\' || c < 0x20 || c == 0x7F) return false;
-    }
-    return true;
-}
-
 std::optional<std::string> childPath(std::string_view folder, std::string_view name,
                                      std::string_view suffix) {
     if (!isSafeName(name)) return std::nullopt;
@@ -169,7 +161,7 @@ bool wildcardMatch(std::string_view pattern, std::string_view name) {
     return p == pattern.size();
 }
 
-int missingFileCode(std::string_view resolvedPath) {
+ErrorCode missingFileCode(std::string_view resolvedPath) {
     std::string folder = folderOf(resolvedPath);
     return isFolder(folder.empty() ? std::string(".") : folder) ? kFileNotFound : kPathNotFound;
 }
@@ -178,7 +170,24 @@ bool fileExists(std::string_view path) { return !path.empty() && isFile(resolveP
 
 bool folderExists(std::string_view path) { return !path.empty() && isFolder(resolvePath(path)); }
 
-int makeFolder(std::string_view path) {
+bool isFolderDirectlyIn(std::string_view folder, std::string_view parent) {
+    std::string target = resolvePath(folder);
+    while (target.size() > 1 && target.back() == '/') target.pop_back();
+    struct stat st {};
+    if (target.empty() || ::lstat(target.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    char* real = ::realpath(target.c_str(), nullptr);
+    char* realParent = ::realpath(resolvePath(parent).c_str(), nullptr);
+    bool inside = false;
+    if (real && realParent) {
+        const std::string r = real, p = realParent;
+        inside = folderOf(r) == (p == "/" ? p : p + "/") && fileNameOf(r) == fileNameOf(target);
+    }
+    std::free(real);
+    std::free(realParent);
+    return inside;
+}
+
+ErrorCode makeFolder(std::string_view path) {
     if (path.empty()) return kBadFileName;
     std::string target = resolvePath(path);
     while (target.size() > 1 && target.back() == '/') target.pop_back();
@@ -193,33 +202,33 @@ void makeFolders(std::string_view path) {
     for (std::size_t i = 1; i <= p.size(); ++i) {
         if (i == p.size() || p[i] == '/') {
             std::string prefix = p.substr(0, i);
-            if (!prefix.empty() && !folderExists(prefix)) makeFolder(prefix);
+            if (!prefix.empty() && !folderExists(prefix)) (void)makeFolder(prefix);
         }
     }
 }
 
-int removeFolder(std::string_view path) {
+ErrorCode removeFolder(std::string_view path) {
     std::string target = resolvePath(path);
     if (!isFolder(target)) return kPathNotFound;
     if (::rmdir(target.c_str()) == 0) return kOk;
     return kPathFileAccess;
 }
 
-int deleteFile(std::string_view path) {
+ErrorCode deleteFile(std::string_view path) {
     std::string target = resolvePath(path);
     if (!isFile(target)) return missingFileCode(target);
     if (::unlink(target.c_str()) == 0) return kOk;
     return codeForErrno(errno);
 }
 
-int deleteFiles(std::string_view pathPattern) {
+ErrorCode deleteFiles(std::string_view pathPattern) {
     std::string pattern = fileNameOf(pathPattern);
     std::string folder = folderOf(nativeSeparators(pathPattern));
     std::string resolvedFolder = folder.empty() ? std::string(".") : resolvePath(folder);
     if (!isFolder(resolvedFolder)) return kPathNotFound;
-    int result = kFileNotFound;
+    ErrorCode result = kFileNotFound;
     for (const std::string& entry : entriesOf(resolvedFolder)) {
-        if (!wildcardMatch(pattern, entry)) continue;
+        if (entry.front() == '.' || !wildcardMatch(pattern, entry)) continue;
         std::string full = joined(resolvedFolder, entry);
         if (!isFile(full)) continue;
         if (::unlink(full.c_str()) == 0) {
@@ -270,17 +279,17 @@ std::vector<std::string> listFolders(std::string_view folder) {
     return names;
 }
 
-int copyTextFile(std::string_view from, std::string_view to) {
+ErrorCode copyTextFile(std::string_view from, std::string_view to) {
     TextFile in;
-    if (int rc = in.open(from, TextFile::Mode::Input)) return rc;
+    if (ErrorCode rc = in.open(from, TextFile::Mode::Input)) return rc;
     TextFile out;
-    if (int rc = out.open(to, TextFile::Mode::Output)) return rc;
+    if (ErrorCode rc = out.open(to, TextFile::Mode::Output)) return rc;
     std::string line;
     while (!in.atEnd()) {
-        if (int rc = in.readLine(line)) return rc;
-        if (int rc = out.writeLine(line)) return rc;
+        if (ErrorCode rc = in.readLine(line)) return rc;
+        if (ErrorCode rc = out.writeLine(line)) return rc;
     }
-    in.close();
+    (void)in.close();
     return out.close();
 }
 

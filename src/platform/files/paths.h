@@ -9,6 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "common/data_paths.h"
+#include "platform/files/error_codes.h"
+
 namespace brevan::files {
 
 // "\" turned into "/".
@@ -17,9 +20,8 @@ std::string nativeSeparators(std::string_view path);
 // The path on disk that a path names (see above).
 std::string resolvePath(std::string_view path);
 
-// A name that may become one path component: not empty, not "." or "..",
-// without "/", "\" or control characters.
-bool isSafeName(std::string_view name);
+// A name that may become one path component (see common/data_paths.h).
+using brevan::isSafeName;
 
 // folder + name + suffix when the name is safe; nothing otherwise.
 // A "/" is put between folder and name when the folder does not end in one.
@@ -37,23 +39,27 @@ bool wildcardMatch(std::string_view pattern, std::string_view name);
 
 bool fileExists(std::string_view path);
 // For a path that names no file: 53 when its folder exists, 76 otherwise.
-int missingFileCode(std::string_view resolvedPath);
+ErrorCode missingFileCode(std::string_view resolvedPath);
 bool folderExists(std::string_view path);
+// True when folder is a real folder (not a link) whose place on disk is
+// directly inside parent's: what a delete may empty and remove.
+bool isFolderDirectlyIn(std::string_view folder, std::string_view parent);
 
 // Creates one folder. Codes: 75 when it exists, 76 when its parent is missing.
-int makeFolder(std::string_view path);
+ErrorCode makeFolder(std::string_view path);
 // Creates every missing folder of a path, ignoring failures.
 void makeFolders(std::string_view path);
 // Removes an empty folder. Codes: 76 when missing, 75 when not empty.
-int removeFolder(std::string_view path);
+ErrorCode removeFolder(std::string_view path);
 
 // Deletes the files of one folder that match a wildcard pattern in the last
-// component ("dir/*.ato"); never descends into subfolders and never deletes a
-// folder. 53 when nothing matched, 76 when the folder is missing.
-int deleteFiles(std::string_view pathPattern);
+// component ("dir/*.ato"); never descends into subfolders, never deletes a
+// folder and never takes hidden files (names beginning with "."), which are
+// not ours. 53 when nothing matched, 76 when the folder is missing.
+ErrorCode deleteFiles(std::string_view pathPattern);
 
 // Deletes one file. 53 when missing.
-int deleteFile(std::string_view path);
+ErrorCode deleteFile(std::string_view path);
 
 // The names of the files of a folder matching a pattern list ("*.pdf" or
 // "*.pdf;*.txt"), sorted without regard to case, hidden files (names
@@ -64,6 +70,6 @@ std::vector<std::string> listFolders(std::string_view folder);
 
 // Copies a text file line by line (lines written with CR LF). The copy is
 // written through a temporary file. Codes of the failed open, read or write.
-int copyTextFile(std::string_view from, std::string_view to);
+[[nodiscard]] ErrorCode copyTextFile(std::string_view from, std::string_view to);
 
 }  // namespace brevan::files

@@ -1,5 +1,6 @@
 #include "platform/files/text_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,7 +17,7 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-int codeForOpenErrno(int err) {
+ErrorCode codeForOpenErrno(int err) {
     switch (err) {
         case ENOENT: return kFileNotFound;
         case ENOTDIR: return kPathNotFound;
@@ -29,14 +30,16 @@ int codeForOpenErrno(int err) {
     }
 }
 
-bool readWholeFile(const std::string& path, std::string& out, int& code) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+// Reads a regular file whole. A FIFO or device is refused without waiting
+// on it: the open does not block and the kind is checked before any read.
+bool readWholeFile(const std::string& path, std::string& out, ErrorCode& code) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         code = codeForOpenErrno(errno);
         return false;
     }
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         code = kPathFileAccess;
         return false;
@@ -58,6 +61,30 @@ bool readWholeFile(const std::string& path, std::string& out, int& code) {
     return true;
 }
 
+// A save killed between writing its temporary file and renaming it leaves
+// ".<name>.XXXXXX" behind; the next save of that file removes them.
+void removeStaleTemporaries(const std::string& folder, const std::string& name) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return;
+    const std::string prefix = "." + name + ".";
+    while (dirent* e = ::readdir(dir)) {
+        const std::string entry = e->d_name;
+        if (entry.size() != prefix.size() + 6 || entry.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string full = folder + entry;
+        struct stat st {};
+        if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(full.c_str());
+    }
+    ::closedir(dir);
+}
+
+// Flushes a folder's entries (the rename of a save) to the disk.
+void syncFolder(const std::string& folder) {
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 }  // namespace
 
 TextFile::~TextFile() { abandon(); }
@@ -73,7 +100,7 @@ void TextFile::abandon() {
     pos_ = 0;
 }
 
-int TextFile::open(std::string_view path, Mode mode) {
+ErrorCode TextFile::open(std::string_view path, Mode mode) {
     if (mode_ != Closed) return kFileAlreadyOpen;
     if (path.empty()) return kBadFileName;
     std::string target = resolvePath(path);
@@ -82,7 +109,7 @@ int TextFile::open(std::string_view path, Mode mode) {
     if (mode == Mode::Input) {
         struct stat st {};
         if (::stat(target.c_str(), &st) != 0) return missingFileCode(target);
-        int code = kOk;
+        ErrorCode code = kOk;
         if (!readWholeFile(target, data_, code)) return code;
         pos_ = 0;
         mode_ = Reading;
@@ -96,11 +123,14 @@ int TextFile::open(std::string_view path, Mode mode) {
         return kPathNotFound;
     struct stat targetStat {};
     bool targetExists = ::stat(target.c_str(), &targetStat) == 0;
-    if (targetExists && S_ISDIR(targetStat.st_mode)) return kPathFileAccess;
+    if (targetExists && !S_ISREG(targetStat.st_mode)) return kPathFileAccess;
+    // A file marked read-only is not replaced, whoever runs the program.
+    if (targetExists && (targetStat.st_mode & 0222) == 0) return kPermissionDenied;
+    removeStaleTemporaries(folder, fileNameOf(target));
 
     std::string existing;
     if (mode == Mode::Append && targetExists) {
-        int code = kOk;
+        ErrorCode code = kOk;
         if (!readWholeFile(target, existing, code)) return code;
     }
 
@@ -133,7 +163,7 @@ int TextFile::open(std::string_view path, Mode mode) {
 
 bool TextFile::atEnd() const { return mode_ != Reading || pos_ >= data_.size(); }
 
-int TextFile::readLine(std::string& line) {
+ErrorCode TextFile::readLine(std::string& line) {
     if (mode_ != Reading) return kBadFileMode;
     if (pos_ >= data_.size()) return kInputPastEnd;
     std::size_t end = data_.find_first_of("\r\n", pos_);
@@ -148,7 +178,7 @@ int TextFile::readLine(std::string& line) {
     return kOk;
 }
 
-int TextFile::readField(std::string& field) {
+ErrorCode TextFile::readField(std::string& field) {
     if (mode_ != Reading) return kBadFileMode;
     while (pos_ < data_.size() && isBlank(data_[pos_])) ++pos_;
     if (pos_ >= data_.size()) return kInputPastEnd;
@@ -180,7 +210,7 @@ int TextFile::readField(std::string& field) {
     return kOk;
 }
 
-int TextFile::writeLine(std::string_view text) {
+ErrorCode TextFile::writeLine(std::string_view text) {
     if (mode_ != Writing) return kBadFileMode;
     if (std::fwrite(text.data(), 1, text.size(), out_) != text.size() || std::fputs("\r\n", out_) == EOF) {
         writeError_ = errno == ENOSPC ? kDiskFull : kDeviceIOError;
@@ -189,9 +219,9 @@ int TextFile::writeLine(std::string_view text) {
     return kOk;
 }
 
-int TextFile::writeNumber(double value) { return writeLine(numberFieldText(value)); }
+ErrorCode TextFile::writeNumber(double value) { return writeLine(numberFieldText(value)); }
 
-int TextFile::close() {
+ErrorCode TextFile::close() {
     if (mode_ == Reading) {
         mode_ = Closed;
         data_.clear();
@@ -200,13 +230,20 @@ int TextFile::close() {
         return kOk;
     }
     if (mode_ != Writing) return kOk;
-    int result = writeError_;
+    ErrorCode result = writeError_;
     if (std::fflush(out_) != 0 && result == kOk) result = errno == ENOSPC ? kDiskFull : kDeviceIOError;
+    // The content reaches the disk before the rename makes it the file.
+    if (result == kOk && ::fsync(::fileno(out_)) != 0 && errno != EINVAL)
+        result = errno == ENOSPC ? kDiskFull : kDeviceIOError;
     if (std::fclose(out_) != 0 && result == kOk) result = kDeviceIOError;
     out_ = nullptr;
     mode_ = Closed;
     if (result == kOk && ::rename(temp_.c_str(), target_.c_str()) != 0) result = codeForOpenErrno(errno);
-    if (result != kOk) ::unlink(temp_.c_str());
+    if (result != kOk) {
+        ::unlink(temp_.c_str());
+        return result;
+    }
+    syncFolder(folderOf(target_));
     return result;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A sequential text file, one byte a character.
 //
-// Input reads the whole file on open and hands out lines (ending in CR LF,
+// Input reads the whole file on open (regular files only) and hands out lines (ending in CR LF,
 // LF or CR; a last line ending adds no empty line) or fields. Output and
 // Append write into a temporary file in the target folder that close()
 // renames over the target, so an interrupted or failed save leaves the old
@@ -25,28 +25,30 @@ public:
     ~TextFile();
 
     // Opens a file. Codes: 52 empty name, 53 file not found (input),
-    // 76 folder not found, 75 a folder or otherwise unusable, 55 already open.
-    int open(std::string_view path, Mode mode);
+    // 76 folder not found, 75 a folder, FIFO, device or otherwise unusable,
+    // 70 a read-only target (output), 55 already open.
+    [[nodiscard]] ErrorCode open(std::string_view path, Mode mode);
     bool isOpen() const { return mode_ != Closed; }
 
     // Reads one line without its ending. 62 at the end of the file.
-    int readLine(std::string& line);
+    ErrorCode readLine(std::string& line);
     // Reads one field: leading and trailing blanks dropped, ends at a comma
     // or the end of the line; a value that begins with a double quote runs to
     // the next one. 62 at the end of the file.
-    int readField(std::string& field);
+    ErrorCode readField(std::string& field);
     // True when nothing is left to read.
     bool atEnd() const;
 
-    // Writes text and CR LF.
-    int writeLine(std::string_view text);
+    // Writes text and CR LF. A failed write is also reported by close().
+    ErrorCode writeLine(std::string_view text);
     // Writes a number "as a number": sign blank (or "-"), digits, a trailing
     // blank, then CR LF.
-    int writeNumber(double value);
+    ErrorCode writeNumber(double value);
 
-    // Closes the file; for output, puts the written file in place. A write
-    // that failed earlier leaves the old file untouched and is reported here.
-    int close();
+    // Closes the file; for output, flushes the written file to the disk and
+    // puts it in place. A write that failed earlier leaves the old file
+    // untouched and is reported here.
+    [[nodiscard]] ErrorCode close();
 
 private:
     enum State { Closed, Reading, Writing };
@@ -56,7 +58,7 @@ private:
     std::FILE* out_ = nullptr;
     std::string target_;    // output: the file that close() replaces
     std::string temp_;      // output: the temporary file written
-    int writeError_ = kOk;
+    ErrorCode writeError_ = kOk;
 
     void abandon();
 };

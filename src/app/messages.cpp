@@ -1,0 +1,21 @@
+#include "app/messages.h"
+
+#include <string>
+
+#include "platform/files/paths.h"
+#include "platform/services/services.h"
+
+namespace brevan {
+
+void reportSaveFailure(std::string_view path) {
+    services::msgBox("Could not write " + files::resolvePath(path) + ".");
+}
+
+void reportBadProjectId(std::string_view jobId) {
+    std::string text = "\"";
+    text += jobId;
+    text += "\" is not a project ID that can name a project folder.";
+    services::msgBox(text);
+}
+
+}  // namespace brevan
