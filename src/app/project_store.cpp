@@ -206,6 +206,7 @@ bool Brevan::SaveJobsList() {
         bool removed = false;
         (void)store::removeJobsListEntry(data, id, removed, &written);
     };
+    const std::string previousNumber = store::readProjectNumber(data);
     if (SaveProjectNumber() != files::kOk) {
         withdrawEntry();
         return false;
@@ -214,6 +215,7 @@ bool Brevan::SaveJobsList() {
     if (store::createProjectFolders(data, id, failedFolder) != files::kOk) {
         services::msgBox("Could not create the folder " + files::resolvePath(failedFolder) + ".");
         withdrawEntry();
+        store::withdrawProjectNumber(data, id, previousNumber);
         return false;
     }
     pendingCreate_ = std::string();

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "common/money.h"
+
 #include <clocale>
 #include <cmath>
 
@@ -67,11 +71,51 @@ TEST(NumberText, IgnoresTheCLocale) {
     // not leak into stored numbers.
     const char* old = std::setlocale(LC_ALL, nullptr);
     std::string saved = old ? old : "C";
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") || std::setlocale(LC_ALL, "fr_FR.UTF-8")) {
-        EXPECT_EQ(numberText(1.5), "1.5");
-        EXPECT_DOUBLE_EQ(numericValue("1.5"), 1.5);
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) {
+        // tools/install-deps.sh generates the locale; say so when it is missing.
+        GTEST_SKIP() << "the locale de_DE.UTF-8 is not installed";
     }
+    ASSERT_EQ(std::localeconv()->decimal_point[0], ',') << "the locale in force has a decimal comma";
+    EXPECT_EQ(numberText(1.5), "1.5");
+    EXPECT_EQ(numberFieldText(-2.25), "-2.25 ");
+    EXPECT_DOUBLE_EQ(numericValue("1.5"), 1.5);
+    EXPECT_DOUBLE_EQ(numericValue("1,5"), 1.0);
     std::setlocale(LC_ALL, saved.c_str());
+}
+
+TEST(Rounding, NumbersReadFromFilesStayInRange) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double value;
+        long long whole;
+        int asInt;
+    };
+    const Case cases[] = {
+        {1e300, std::numeric_limits<long long>::max(), std::numeric_limits<int>::max()},
+        {-1e300, std::numeric_limits<long long>::min(), std::numeric_limits<int>::min()},
+        {inf, std::numeric_limits<long long>::max(), std::numeric_limits<int>::max()},
+        {-inf, std::numeric_limits<long long>::min(), std::numeric_limits<int>::min()},
+        {nan, 0, 0},
+        {9223372036854775807.0, std::numeric_limits<long long>::max(), std::numeric_limits<int>::max()},
+        {3e9, 3000000000LL, std::numeric_limits<int>::max()},
+        {-2.5, -2, -2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(roundHalfEven(c.value), c.whole) << c.value;
+        EXPECT_EQ(roundToInt(c.value), c.asInt) << c.value;
+    }
+    EXPECT_EQ(roundToInt(numericValue("1e400")), std::numeric_limits<int>::max());
+}
+
+TEST(NumberText, NeverShowsInfinityOrNotANumber) {
+    for (double v : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::quiet_NaN(), 1e307, -1e307, numericValue("1e999")}) {
+        for (const std::string& text : {numberText(v), moneyText(v), roundedDollarsText(v), cutDollarsText(v)}) {
+            EXPECT_EQ(text.find("inf"), std::string::npos) << v;
+            EXPECT_EQ(text.find("nan"), std::string::npos) << v;
+        }
+    }
 }
 
 TEST(Round15, KeepsFifteenSignificantDigits) {

@@ -108,6 +108,12 @@ ErrorCode saveProjectNumber(std::string_view dataPath, std::string_view jobId) {
     return writeLines(path, {std::string(jobId)});
 }
 
+void withdrawProjectNumber(std::string_view dataPath, std::string_view jobId, std::string_view previous) {
+    const std::string path = projectNumberPath(dataPath);
+    if (firstLine(path) != jobId) return;
+    (void)writeLines(path, {std::string(previous)});
+}
+
 ErrorCode startProjectNumbering(std::string_view dataPath, std::string_view dateText) {
     const std::string path = projectNumberPath(dataPath);
     TextFile probe;

@@ -53,6 +53,9 @@ std::string readProjectNumber(std::string_view dataPath);
 // Stores an identifier, unless the file already holds a higher number (the
 // last seven characters compared): the stored number only moves forward.
 [[nodiscard]] ErrorCode saveProjectNumber(std::string_view dataPath, std::string_view jobId);
+// Puts back the number a failed create stored, unless another create has
+// moved it on since (the file no longer holds jobId).
+void withdrawProjectNumber(std::string_view dataPath, std::string_view jobId, std::string_view previous);
 // Creates a missing "Project.num" holding the year, the month and "000".
 [[nodiscard]] ErrorCode startProjectNumbering(std::string_view dataPath, std::string_view dateText);
 

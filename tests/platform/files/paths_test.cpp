@@ -107,5 +107,28 @@ TEST(Folders, ExistenceIgnoresCaseAndTellsFilesFromFolders) {
     EXPECT_FALSE(fileExists(""));
 }
 
+TEST(Folders, WildcardDeletesLeaveHiddenFiles) {
+    TempFolder dir;
+    dir.write("Plans/A-Marked.pdf", "plan");
+    dir.write("Plans/.sync", "another program's");
+    EXPECT_EQ(deleteFiles(dir / "Plans/*.*"), kOk);
+    EXPECT_FALSE(dir.exists("Plans/A-Marked.pdf"));
+    EXPECT_TRUE(dir.exists("Plans/.sync"));
+    EXPECT_EQ(deleteFiles(dir / "Plans/*"), kFileNotFound);
+}
+
+TEST(Folders, OnlyRealFoldersDirectlyInsideTheirParentCount) {
+    TempFolder dir;
+    std::filesystem::create_directories(dir / "Data/Projects/07-2612001/Rooms");
+    std::filesystem::create_directories(dir / "Outside");
+    std::filesystem::create_directory_symlink(dir / "Outside", dir / "Data/Projects/07-2612002");
+    EXPECT_TRUE(isFolderDirectlyIn(dir / "Data/Projects/07-2612001", dir / "Data/Projects"));
+    EXPECT_TRUE(isFolderDirectlyIn(dir / "data/projects/07-2612001", dir / "Data/Projects/"));
+    EXPECT_FALSE(isFolderDirectlyIn(dir / "Data/Projects/07-2612002", dir / "Data/Projects")) << "a link";
+    EXPECT_FALSE(isFolderDirectlyIn(dir / "Data/Projects/07-2612001/Rooms", dir / "Data/Projects")) << "deeper";
+    EXPECT_FALSE(isFolderDirectlyIn(dir / "Data/Projects/..", dir / "Data/Projects"));
+    EXPECT_FALSE(isFolderDirectlyIn(dir / "Data/Projects/07-2612003", dir / "Data/Projects")) << "missing";
+}
+
 }  // namespace
 }  // namespace brevan::files

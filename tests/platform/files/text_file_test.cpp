@@ -5,7 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <csignal>
+#include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "support/temp_folder.h"
@@ -25,7 +29,7 @@ std::vector<std::string> readLines(const std::string& path) {
         lines.push_back(line);
     }
     EXPECT_EQ(f.readLine(line), kInputPastEnd);
-    f.close();
+    EXPECT_EQ(f.close(), kOk);
     return lines;
 }
 
@@ -106,11 +110,11 @@ TEST(TextFile, WrongDirectionAndDoubleOpenAreRefused) {
     ASSERT_EQ(f.open(dir / "a.txt", TextFile::Mode::Input), kOk);
     EXPECT_EQ(f.writeLine("x"), kBadFileMode);
     EXPECT_EQ(f.open(dir / "a.txt", TextFile::Mode::Input), kFileAlreadyOpen);
-    f.close();
+    EXPECT_EQ(f.close(), kOk);
     ASSERT_EQ(f.open(dir / "b.txt", TextFile::Mode::Output), kOk);
     std::string s;
     EXPECT_EQ(f.readLine(s), kBadFileMode);
-    f.close();
+    EXPECT_EQ(f.close(), kOk);
 }
 
 TEST(TextFile, OpensAFolderSpelledInAnotherCase) {
@@ -181,6 +185,45 @@ TEST(TextFile, AFailedWriteLeavesTheOldFileAndReportsIt) {
     EXPECT_EQ(WEXITSTATUS(status), 1) << "close() must report the failed write";
     EXPECT_EQ(dir.read("big.brevan"), old);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary left";
+}
+
+TEST(TextFile, InputTakesRegularFilesOnlyAndNeverWaitsOnAPipe) {
+    TempFolder dir;
+    ASSERT_EQ(::mkfifo((dir / "Jobs.lst").c_str(), 0644), 0);
+    // Nobody writes into the pipe: a reader that waited would hang here.
+    TextFile f;
+    EXPECT_EQ(f.open(dir / "Jobs.lst", TextFile::Mode::Input), kPathFileAccess);
+    EXPECT_FALSE(f.isOpen());
+    EXPECT_EQ(f.open("/dev/null", TextFile::Mode::Input), kPathFileAccess);
+    // Nor is a pipe replaced by a save.
+    EXPECT_EQ(f.open(dir / "Jobs.lst", TextFile::Mode::Output), kPathFileAccess);
+}
+
+TEST(TextFile, AReadOnlyFileIsNotReplaced) {
+    TempFolder dir;
+    dir.write("Project.num", "07-2612004\r\n");
+    ::chmod((dir / "Project.num").c_str(), 0444);
+    TextFile f;
+    // Refused by the file's own mark, whatever rights the program runs with.
+    EXPECT_EQ(f.open(dir / "Project.num", TextFile::Mode::Output), kPermissionDenied);
+    EXPECT_EQ(f.open(dir / "Project.num", TextFile::Mode::Append), kPermissionDenied);
+    EXPECT_EQ(dir.read("Project.num"), "07-2612004\r\n");
+}
+
+TEST(TextFile, TemporariesOfAKilledSaveGoAtTheNextSave) {
+    TempFolder dir;
+    dir.write("Jobs.lst", "old\r\n");
+    dir.write(".Jobs.lst.a1B2c3", "left by a save that was killed");
+    dir.write(".Jobs.lst.keep", "not a temporary of ours");
+    dir.write(".Other.lst.a1B2c3", "another file's");
+    TextFile f;
+    ASSERT_EQ(f.open(dir / "Jobs.lst", TextFile::Mode::Output), kOk);
+    f.writeLine("new");
+    ASSERT_EQ(f.close(), kOk);
+    EXPECT_FALSE(dir.exists(".Jobs.lst.a1B2c3"));
+    EXPECT_TRUE(dir.exists(".Jobs.lst.keep"));
+    EXPECT_TRUE(dir.exists(".Other.lst.a1B2c3"));
+    EXPECT_EQ(dir.read("Jobs.lst"), "new\r\n");
 }
 
 }  // namespace

@@ -1,0 +1,82 @@
+#pragma once
+// What the fuzz targets share: a scratch folder that holds the program
+// folder and the data folder, and the program's windows on the headless
+// runtime with scripted services, so a loader runs as in the program.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "common/date_text.h"
+#include "platform/forms/runtime.h"
+#include "platform/services/scripted.h"
+
+namespace brevan::fuzz {
+
+// One scratch folder for the whole run, emptied before each input.
+inline const std::string& scratch() {
+    static const std::string folder = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "brevan-fuzz-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) std::abort();
+        std::atexit([] { std::error_code ec; std::filesystem::remove_all(scratch(), ec); });
+        return pattern + "/";
+    }();
+    return folder;
+}
+
+inline void resetScratch() {
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(scratch(), ec)) std::filesystem::remove_all(e.path(), ec);
+    std::filesystem::create_directories(scratch() + "Program", ec);
+    std::filesystem::create_directories(scratch() + "Data/Brevan/Projects", ec);
+}
+
+inline void writeFile(const std::string& path, std::string_view bytes) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Splits an input into parts at each "\n--\n" (the first parts are files,
+// in the order the target names them).
+inline std::string_view nextPart(std::string_view& rest) {
+    std::size_t cut = rest.find("\n--\n");
+    std::string_view part = rest.substr(0, cut);
+    rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 4);
+    return part;
+}
+
+inline std::string_view asText(const std::uint8_t* data, std::size_t size) {
+    return {reinterpret_cast<const char*>(data), size};
+}
+
+// The program's services and a fresh forms runtime for one input. A Yes/No
+// box answers No; nothing is printed or shown.
+class Program {
+public:
+    explicit Program(const std::string& settingsDataPath) {
+        ::setenv("HOME", (scratch() + "home").c_str(), 1);
+        std::string lines = "07\r\nFuzz\r\nCo\r\n555\r\n" + settingsDataPath + "\r\n255000000\r\n2\r\n1\r\n 1 \r\n3\r\n";
+        if (!std::filesystem::exists(scratch() + "Program/Settings.brevan"))
+            writeFile(scratch() + "Program/Settings.brevan", lines);
+        runtime = std::make_unique<forms::Runtime>();
+    }
+    ~Program() { runtime.reset(); }
+
+    services::ScriptedMessageBoxes messages;
+    services::ScriptedPrinter printer;
+    services::ScriptedClipboard clipboard;
+    services::FixedScreen screen{15360, 11520};
+    services::ScriptedProgram programService;
+    FixedClock clock{Date{2025, 3, 14}};
+    services::Install install{services::Set{&messages, &printer, &clipboard, &screen, &programService, &clock,
+                                            scratch() + "Program"}};
+    std::unique_ptr<forms::Runtime> runtime;
+};
+
+}  // namespace brevan::fuzz

@@ -1,0 +1,30 @@
+// A project's "JobNFO.brevan" and its lock flag, read when the project is
+// opened from the list (in both window modes), then saved back. Input:
+// JobNFO.brevan, "\n--\n", the lock flag, "\n--\n", the window mode.
+#include "app/brevan.h"
+#include "fuzz_support.h"
+#include "platform/forms/user.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace brevan;
+    fuzz::resetScratch();
+    std::string_view rest = fuzz::asText(data, size);
+    const std::string data_ = fuzz::scratch() + "Data/Brevan/";
+    fuzz::writeFile(data_ + "Jobs.lst", "07-2503001   Fuzzed\r\n");
+    fuzz::writeFile(data_ + "Projects/07-2503001/JobNFO.brevan", fuzz::nextPart(rest));
+    fuzz::writeFile(data_ + "Projects/07-2503001Locked.brevan", fuzz::nextPart(rest));
+    const std::string_view mode = fuzz::nextPart(rest);
+    fuzz::writeFile(fuzz::scratch() + "Program/Settings.brevan",
+                    "07\r\nFuzz\r\nCo\r\n555\r\n" + data_ + "\r\n255000000\r\n2\r\n" +
+                        (mode.substr(0, 1) == "2" ? "2" : "1") + "\r\n 1 \r\n3\r\n");
+    fuzz::Program program(data_);
+    program.runtime->input([] { forms::form<Brevan>(); });
+    Brevan& main = forms::form<Brevan>();
+    program.runtime->input([&main] {
+        main.LoadJobsList();
+        main.JobsList.setListIndex(0);
+    });
+    forms::user::clickMenu(main.ProjectInformation);
+    program.runtime->input([&main] { main.SaveJobNFO(); });
+    return 0;
+}

@@ -1,0 +1,38 @@
+// "Jobs.lst" and "Project.num": the project list shown and clicked, and a
+// new project numbered, created and deleted. Input: Jobs.lst, "\n--\n",
+// Project.num. Nothing may be written outside the data folder.
+#include "app/brevan.h"
+#include "fuzz_support.h"
+#include "platform/forms/user.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace brevan;
+    fuzz::resetScratch();
+    std::string_view rest = fuzz::asText(data, size);
+    const std::string data_ = fuzz::scratch() + "Data/Brevan/";
+    fuzz::writeFile(data_ + "Jobs.lst", fuzz::nextPart(rest));
+    fuzz::writeFile(data_ + "Project.num", fuzz::nextPart(rest));
+    fuzz::writeFile(fuzz::scratch() + "canary", "x");
+    {
+        fuzz::Program program(data_);
+        program.runtime->input([] { forms::form<Brevan>(); });
+        Brevan& main = forms::form<Brevan>();
+        forms::user::clickMenu(main.OpenProject);
+        if (main.JobsList.listCount() > 0) {
+            forms::user::clickItem(main.JobsList, main.JobsList.listCount() - 1);
+            program.messages.answer(services::Answer::Yes);
+            forms::user::clickMenu(main.DeleteProject);
+        }
+        forms::user::clickMenu(main.NewProject);
+        forms::user::type("Fuzzed\r");
+        forms::user::click(main.Command1);
+        forms::user::clickMenu(main.CopyProject);
+    }
+    // The scratch folder above the data folder keeps exactly what it had.
+    for (const auto& e : std::filesystem::directory_iterator(fuzz::scratch())) {
+        const std::string name = e.path().filename().string();
+        if (name != "Program" && name != "Data" && name != "home" && name != "canary") std::abort();
+    }
+    if (!std::filesystem::exists(fuzz::scratch() + "canary")) std::abort();
+    return 0;
+}
