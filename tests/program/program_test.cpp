@@ -1,20 +1,24 @@
-// The whole program on the real Qt backend (offscreen): the start-up shows
-// its window, menus run their commands, typed keys reach the boxes, and the
-// files come out as a user would find them.
+// The whole program on the real Qt backend (offscreen), used as a user uses
+// it: keys go through the window system to the focused widget, menus open by
+// their accelerators, clicks land on widgets, and where a frame or a list
+// shows or hides, the test looks at what the window has drawn.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <QAction>
 #include <QApplication>
-#include <QKeyEvent>
+#include <QImage>
 #include <QLineEdit>
-#include <QPushButton>
+#include <QListWidget>
+#include <QScreen>
+#include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include "app/brevan.h"
 #include "app/docs.h"
 #include "app/settings.h"
 #include "platform/qt/backend.h"
+#include "platform/qt/convert.h"
 #include "platform/qt/qt_services.h"
 #include "platform/services/scripted.h"
 #include "support/temp_folder.h"
@@ -34,6 +38,36 @@ void settle() {
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
 }
 
+// The part of its window that w covers, as the window last drew it.
+QImage shownOnScreen(QWidget* w) {
+    QWidget* window = w->window();
+    QImage all = window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal ratio = all.devicePixelRatio();
+    QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+    return all.copy(QRect(r.topLeft() * ratio, r.size() * ratio));
+}
+
+// w as it draws itself now (also when it is hidden).
+QImage drawnBy(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+bool oneColour(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != image.pixel(0, 0)) return false;
+    return true;
+}
+
+// Whether the window shows w: what it drew where w is, is w itself and not
+// a blank face.
+::testing::AssertionResult isDrawn(QWidget* w) {
+    QImage shown = shownOnScreen(w);
+    if (shown.isNull()) return ::testing::AssertionFailure() << "nothing drawn";
+    if (oneColour(shown)) return ::testing::AssertionFailure() << "blank where " << w->objectName().toStdString() << " is";
+    if (shown != drawnBy(w))
+        return ::testing::AssertionFailure() << "the window does not show " << w->objectName().toStdString();
+    return ::testing::AssertionSuccess();
+}
+
 class Program : public ::testing::Test {
 protected:
     Program() {
@@ -46,19 +80,42 @@ protected:
         backend.input([] { forms::form<Brevan>(); });
         settle();
     }
-    void typeInto(QWidget* w, const QString& text) {
-        for (QChar c : text) {
-            const bool enter = c == '\r';
-            QKeyEvent press(QEvent::KeyPress, enter ? Qt::Key_Return : Qt::Key_unknown, Qt::NoModifier,
-                            enter ? QString("\r") : QString(c));
-            QApplication::sendEvent(w, &press);
-            QKeyEvent release(QEvent::KeyRelease, enter ? Qt::Key_Return : Qt::Key_unknown, Qt::NoModifier,
-                              enter ? QString("\r") : QString(c));
-            QApplication::sendEvent(w, &release);
+    Brevan& main() { return forms::form<Brevan>(); }
+
+    // A key as the user presses it: to the window with the keyboard focus,
+    // where an open menu, a shortcut or the focused widget takes it.
+    void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QWindow* focus = QGuiApplication::focusWindow();
+        ASSERT_NE(focus, nullptr) << "no window has the keyboard focus";
+        QTest::keyClick(focus, key, mods);
+        settle();
+    }
+    // Typed text; "\r" is the Enter key.
+    void type(const std::string& text) {
+        for (char c : text) {
+            QWindow* focus = QGuiApplication::focusWindow();
+            ASSERT_NE(focus, nullptr) << "no window has the keyboard focus";
+            QTest::keyClick(focus, c);
         }
         settle();
     }
-    Brevan& main() { return forms::form<Brevan>(); }
+    // A menu of the bar by its accelerator (Alt and the letter), then an
+    // entry of it by its own letter (none for a command of the bar itself).
+    void menu(char bar, char entry = 0) {
+        press(Qt::Key(Qt::Key_A + (bar - 'a')), Qt::AltModifier);
+        if (entry) press(Qt::Key(Qt::Key_A + (entry - 'a')));
+    }
+    void click(QWidget* w, QPoint at = {}) {
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at.isNull() ? w->rect().center() : at);
+        settle();
+    }
+    void clickRow(QWidget* list, int row) {
+        auto* l = qobject_cast<QListWidget*>(list);
+        ASSERT_NE(l, nullptr);
+        ASSERT_LT(row, l->count());
+        click(l->viewport(), l->visualItemRect(l->item(row)).center());
+    }
+    QWidget* focused() const { return QApplication::focusWidget(); }
 
     testing::TempFolder tmp;
     std::string programFolder = tmp.path() + "Program";
@@ -80,49 +137,79 @@ TEST_F(Program, StartsWithTheMainWindowAndCreatesAProject) {
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), "Estimating Beta 1.4");
+    QWidget* frame = backend.widget(main().JobNFOFrame);
+    EXPECT_TRUE(oneColour(shownOnScreen(frame))) << "no project information before a command";
 
-    backend.action(main().NewProject)->trigger();
-    settle();
+    menu('p', 'r');  // Project > Create Project
+    EXPECT_TRUE(isDrawn(frame));
     auto* name = qobject_cast<QLineEdit*>(backend.widget(main().JobName));
     ASSERT_NE(name, nullptr);
-    EXPECT_TRUE(name->isVisible());
-    typeInto(name, "Riverside, Clinic\r");
+    EXPECT_EQ(focused(), name);
+    type("Riverside, Clinic\r");
     EXPECT_EQ(name->text(), "Riverside Clinic") << "the comma is dropped before the widget sees it";
-    typeInto(backend.widget(main().BidDate), "Jan 9\r");
+    EXPECT_EQ(focused(), backend.widget(main().BidDate));
+    type("Jan 9\r");
 
-    auto* exit = qobject_cast<QPushButton*>(backend.widget(main().Command1));
-    ASSERT_NE(exit, nullptr);
-    exit->click();
-    settle();
+    click(backend.widget(main().Command1));  // Exit Project Information
     EXPECT_EQ(tmp.read("home/Brevan/Jobs.lst"), "00-2612001   Riverside Clinic\r\n");
     EXPECT_EQ(tmp.read("home/Brevan/Projects/00-2612001/JobNFO.brevan").substr(0, 43),
               "00-2612001\r\nRiverside Clinic\r\nJan 9\r\n\r\n\r\n\r\n");
-    EXPECT_FALSE(backend.widget(main().JobNFOFrame)->isVisible());
+    EXPECT_TRUE(oneColour(shownOnScreen(frame))) << "the project information is put away";
 }
 
 TEST_F(Program, NotesTakeCtrlEnterAsANewLineAndEnterMovesOn) {
     start();
-    backend.action(main().NewProject)->trigger();
-    settle();
+    menu('p', 'r');
     QWidget* notes = backend.widget(main().Notes);
     ASSERT_NE(notes, nullptr);
-    backend.input([&] { main().Notes.setFocus(); });
-    typeInto(notes, "first");
-    QKeyEvent ctrlEnter(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier, "\r");
-    QApplication::sendEvent(notes, &ctrlEnter);
-    typeInto(notes, "second\r");
+    click(notes);
+    EXPECT_TRUE(main().Notes.hasFocus());
+    type("first");
+    press(Qt::Key_Return, Qt::ControlModifier);
+    type("second\r");
     EXPECT_EQ(main().Notes.text(), "first\r\nsecond");
     EXPECT_TRUE(main().JobName.hasFocus());
+    EXPECT_EQ(focused(), backend.widget(main().JobName));
+}
+
+// A project opened from the list, the list again: the list and its frame
+// are drawn, and showing the list opens no project by itself.
+TEST_F(Program, OpenProjectShowsTheListAgainAfterAProjectWasOpenedFromIt) {
+    tmp.write("home/Brevan/Jobs.lst", "00-2612001   Riverside Clinic\r\n00-2612002   Harbour School\r\n");
+    tmp.write("home/Brevan/Projects/00-2612001/JobNFO.brevan", "00-2612001\r\nRiverside Clinic\r\nJan 9\r\n");
+    tmp.write("home/Brevan/Projects/00-2612002/JobNFO.brevan", "00-2612002\r\nHarbour School\r\nJan 10\r\n");
+    start();
+    QWidget* list = backend.widget(main().JobsList);
+    QWidget* frame = backend.widget(main().JobNFOFrame);
+    ASSERT_NE(list, nullptr);
+
+    menu('p', 'o');  // Project > Open Project
+    EXPECT_TRUE(isDrawn(frame));
+    EXPECT_TRUE(isDrawn(list));
+    clickRow(list, 1);
+    EXPECT_EQ(main().JobID.text(), "00-2612002");
+    EXPECT_EQ(main().BidDate.text(), "Jan 10");
+    EXPECT_TRUE(oneColour(shownOnScreen(frame))) << "the list is put away once a project is open";
+
+    menu('p', 'o');
+    EXPECT_TRUE(isDrawn(frame));
+    EXPECT_TRUE(isDrawn(list));
+    EXPECT_EQ(main().JobID.text(), "00-2612002") << "no project opens until the user picks one";
+    clickRow(list, 0);
+    EXPECT_EQ(main().JobID.text(), "00-2612001");
+    EXPECT_EQ(main().BidDate.text(), "Jan 9");
 }
 
 TEST_F(Program, TheSettingsSampleLineIsDrawnWhereItsEndsAre) {
     start();
-    backend.action(main().Settings1)->trigger();
-    settle();
+    menu('s');  // Settings, a command of the bar
     Settings& s = forms::form<Settings>();
+    ASSERT_TRUE(s.visible());
     QWidget* line = backend.widget(s.Line1);
     ASSERT_NE(line, nullptr);
-    EXPECT_TRUE(line->isVisible());
+    QImage shown = shownOnScreen(line);
+    EXPECT_EQ(QColor(shown.pixel(shown.rect().center())).name(), qt::toQtColor(s.Line1.borderColor()).name())
+        << "the line is drawn across the middle of its place";
     const double perPixel = 1440.0 / line->logicalDpiX();
     EXPECT_NEAR(line->geometry().width(), 2000 / perPixel, 12.0);
     EXPECT_NEAR(line->geometry().center().y(), 1080 / perPixel, 6.0);
@@ -131,14 +218,15 @@ TEST_F(Program, TheSettingsSampleLineIsDrawnWhereItsEndsAre) {
 TEST_F(Program, TheDocumentationShowsATopic) {
     tmp.write("Program/Docs/MissionDocs.brevan", "Brevan prices finishing work.\r\n");
     start();
-    backend.action(main().Docs1)->trigger();
-    settle();
+    menu('o');  // Documentation
     Docs& docs = forms::form<Docs>();
+    ASSERT_TRUE(docs.visible());
     ASSERT_TRUE(backend.windowWidget(docs)->isVisible());
-    backend.input([&] { docs.MenuList.userClickItem(0); });
-    settle();
-    EXPECT_TRUE(backend.widget(docs.DocList)->isVisible());
+    QWidget* topics = backend.widget(docs.DocList);
+    EXPECT_FALSE(isDrawn(topics)) << "no topic before the user picks one";
+    clickRow(backend.widget(docs.MenuList), 0);
     EXPECT_EQ(docs.DocList.list(0), "Brevan prices finishing work.");
+    EXPECT_TRUE(isDrawn(topics));
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include "platform/qt/control_binding.h"
 
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <functional>
 
 #include "platform/qt/convert.h"
 
@@ -16,17 +18,41 @@ using forms::Prop;
 
 namespace {
 
+// Taking the focus, a list view makes its first row the current one when it
+// has none. That is no choice of the user's: the binding hears of the focus
+// first, and puts the control's own selection back afterwards.
+class ListWidget final : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+    bool takingFocus() const { return takingFocus_; }
+    std::function<void()> focusTaken;
+
+protected:
+    void focusInEvent(QFocusEvent* e) override {
+        takingFocus_ = true;
+        QListWidget::focusInEvent(e);
+        takingFocus_ = false;
+        if (focusTaken) focusTaken();
+    }
+
+private:
+    bool takingFocus_ = false;
+};
+
 class ListBinding final : public ControlBinding {
 public:
     ListBinding(QtBackend& be, forms::ListBox& l, QWidget* parent)
-        : ControlBinding(be, l, new QListWidget(parent)), l_(l), w2_(static_cast<QListWidget*>(w_)) {
+        : ControlBinding(be, l, new ListWidget(parent)), l_(l), w2_(static_cast<ListWidget*>(w_)),
+          viewport_(w2_->viewport()) {
         w2_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
         w2_->setSelectionMode(QAbstractItemView::SingleSelection);
         w2_->setUniformItemSizes(true);
-        w2_->viewport()->installEventFilter(this);
+        viewport_->installEventFilter(this);
         QObject::connect(w2_, &QListWidget::currentRowChanged, this, [this](int row) {
-            if (!syncing_ && row - headerRows() >= 0) be_.input([&] { l_.userSelect(row - headerRows()); });
+            if (!syncing_ && !w2_->takingFocus() && row - headerRows() >= 0)
+                be_.input([&] { l_.userSelect(row - headerRows()); });
         });
+        w2_->focusTaken = [this] { update(Prop::ListIndex); };
         QObject::connect(w2_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
             if (!syncing_) l_.userScrolled(v);
         });
@@ -112,7 +138,7 @@ protected:
         w_->setPalette(pal);
     }
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (o == w2_->viewport()) {
+        if (o == viewport_) {
             switch (e->type()) {
                 case QEvent::MouseButtonPress: {
                     auto* m = static_cast<QMouseEvent*>(e);
@@ -165,7 +191,8 @@ private:
         return item;
     }
     forms::ListBox& l_;
-    QListWidget* w2_;
+    ListWidget* w2_;
+    QWidget* viewport_;
     bool syncing_ = false;
 };
 

@@ -96,7 +96,13 @@ QtBackend::WindowBinding::WindowBinding(QtBackend& be, forms::Window& w) : be_(b
     if (w.props().visible) update(Prop::Visible);
 }
 
-QtBackend::WindowBinding::~WindowBinding() { delete form; }
+QtBackend::WindowBinding::~WindowBinding() {
+    // The bindings go first: the widgets send events and signals of their
+    // own while they are destroyed, and no binding may take those for the
+    // user's (or look into a widget half destroyed).
+    controls.clear();
+    delete form;
+}
 
 void QtBackend::WindowBinding::detach() {
     w_.sink = nullptr;

@@ -33,7 +33,7 @@ struct QtBackend::WindowBinding : public QObject {
     QWidget* form;     // the real window
     QMenuBar* bar;
     QWidget* client;   // its inside, below the menu bar
-    std::vector<std::unique_ptr<ControlBinding>> controls;  // before the form: deleted after it
+    std::vector<std::unique_ptr<ControlBinding>> controls;
     std::map<forms::Menu*, QAction*> actions;
 
 private:
