@@ -93,6 +93,63 @@ TEST_F(Routines, PtrToObjectCountsALiveObjectAndRefusesAStaleValue) {
   EXPECT_EQ(ErrorOf(toObject(0, &object)), 91);
 }
 
+TEST_F(Routines, NumbersOfConnectionPointsFactoriesSinksAndErrorsGoWithTheirObjects) {
+  auto toObject = Get<HRESULT (*)(int32_t, IUnknown**)>("PtrToObject");
+  std::string lib = Install("Lib", {kLibraryFile}) + "/" + kLibraryFile;
+  ASSERT_EQ(CallEntry(lib, "DllRegisterServer"), S_OK);
+
+  std::vector<std::pair<const char*, int32_t>> numbers;
+  {
+    ComPtr<IDispatch> dialog = CreateObject(u"PlotikBase.CCommonDialog");
+    ComPtr<IConnectionPoint> point;
+    ASSERT_EQ(dialog.As<IConnectionPointContainer>(IID_IConnectionPointContainer)
+                  ->FindConnectionPoint(DIID___CCommonDialog, point.Put()),
+              S_OK);
+    ComPtr<IClassFactory> factory;
+    ASSERT_EQ(CoGetClassObject(CLSID_CCommonDialog, IID_IClassFactory, factory.PutVoid()), S_OK);
+    ComPtr<IDispatch> sink = MakeEventSink(DIID___CCommonDialog, [](DISPID, std::vector<VARIANT*>&) {});
+    ReportError(5, u"an error");
+    ComPtr<IErrorInfo> error;
+    ASSERT_EQ(GetErrorInfo(0, error.Put()), S_OK);
+    numbers = {{"connection point", ObjectToLong(point.Get())}, {"class factory", ObjectToLong(factory.Get())},
+               {"event sink", ObjectToLong(sink.Get())}, {"error object", ObjectToLong(error.Get())}};
+    for (const auto& [what, n] : numbers) {
+      SCOPED_TRACE(what);
+      ASSERT_NE(n, 0);
+      IUnknown* object = nullptr;
+      ASSERT_EQ(toObject(n, &object), S_OK);
+      object->Release();
+    }
+  }
+  // All four are gone; new objects, which may take the same memory, get numbers of their own.
+  ComPtr<IDispatch> sink = MakeEventSink(GUID_NULL, [](DISPID, std::vector<VARIANT*>&) {});
+  ReportError(5, u"another");
+  ComPtr<IErrorInfo> error;
+  GetErrorInfo(0, error.Put());
+  for (const auto& [what, n] : numbers) {
+    SCOPED_TRACE(what);
+    IUnknown* object = nullptr;
+    EXPECT_EQ(ErrorOf(toObject(n, &object)), 91);
+    EXPECT_EQ(object, nullptr);
+    EXPECT_NE(ObjectToLong(sink.Get()), n);
+    EXPECT_NE(ObjectToLong(error.Get()), n);
+  }
+}
+
+TEST_F(Routines, AnObjectThatNeverDeclaredItselfGetsNoNumber) {
+  struct Foreign final : IUnknown {
+    HRESULT QueryInterface(const GUID&, void** out) override {
+      *out = nullptr;
+      return E_NOINTERFACE;
+    }
+    uint32_t AddRef() override { return 1; }
+    uint32_t Release() override { return 1; }
+  } foreign;
+  EXPECT_EQ(ObjectToLong(&foreign), 0) << "its death could not be seen";
+  EXPECT_EQ(ObjectToLong(nullptr), 0);
+  EXPECT_EQ(LongToObject(0), nullptr);
+}
+
 TEST_F(Routines, ScreenDpiComesFromTheScreen) {
   auto dpi = Get<int32_t (*)()>("ScreenDpiY");
   backend_.SetScreenDpiY(120);

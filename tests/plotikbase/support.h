@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "PlotikBase.h"
 #include "plotik/dispatch.h"
 #include "plotik/registry.h"
 #include "plotik/window.h"
@@ -21,18 +22,18 @@ namespace plotiktest {
 namespace fs = std::filesystem;
 using namespace plotik;
 
-// What a client compiled against the type library knows.
-constexpr GUID CLSID_CScrollBars = MakeGuid("BFC2271E-D42C-452A-8BC5-BBD30857DE8A");
-constexpr GUID IID__CScrollBars = MakeGuid("D5E25709-ED27-4A54-BEF8-2251C2E0F505");
-constexpr GUID DIID___CScrollBars = MakeGuid("10FA6154-595F-41EF-A811-CFA273319887");
-constexpr GUID IID__CScrollBars_Earlier = MakeGuid("9A70B88A-4205-4CE8-B4A7-86E2C6398DE9");
-constexpr GUID DIID___CScrollBars_Earlier = MakeGuid("35F606A0-1AD9-4403-8691-8C255FDD5F45");
-constexpr GUID CLSID_ISubclass = MakeGuid("D97893AD-0A84-4EE7-9023-A41E68ABFAA1");
-constexpr GUID IID__ISubclass = MakeGuid("1495638D-2820-4E0E-9D30-2095F86555E2");
-constexpr GUID CLSID_CCommonDialog = MakeGuid("F3714F4B-71D6-4381-8A72-3A4A76013839");
-constexpr GUID IID__CCommonDialog = MakeGuid("636A2F30-C5E5-4512-B244-82FC6B0CD7CA");
-constexpr GUID DIID___CCommonDialog = MakeGuid("AD03B4E4-47FA-424A-94D9-68BCF174CE6E");
-constexpr GUID LIBID_PlotikBase = MakeGuid("C005E3DE-3B1F-495F-A510-CB983F4AC03A");
+// What a client compiled against the type library knows (the library's client header).
+using plotikbase::CLSID_CCommonDialog;
+using plotikbase::CLSID_CScrollBars;
+using plotikbase::CLSID_ISubclass;
+using plotikbase::DIID___CCommonDialog;
+using plotikbase::DIID___CScrollBars;
+using plotikbase::DIID___CScrollBars_Earlier;
+using plotikbase::IID__CCommonDialog;
+using plotikbase::IID__CScrollBars;
+using plotikbase::IID__CScrollBars_Earlier;
+using plotikbase::IID__ISubclass;
+using plotikbase::LIBID_PlotikBase;
 constexpr GUID CLSID_RC6Factory = MakeGuid("D14BE5F7-D3CA-4EE3-9F2E-12CE311C0931");
 
 inline const std::string kBuilt = PLOTIKBASE_DIR;  // the build's library folder

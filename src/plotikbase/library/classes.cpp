@@ -1,5 +1,5 @@
-// The creatable classes CCommonDialog and CScrollBars. Members whose behaviour
-// is not built yet answer "not implemented" (error 445).
+// The creatable class CCommonDialog. Members whose behaviour is not built yet
+// answer "not implemented" (error 445).
 #include "plotikbase.h"
 
 namespace plotikbase {
@@ -70,6 +70,7 @@ class CommonDialog final : public DispatchObject {
  public:
   CommonDialog() : DispatchObject(TheModule(), Library(), *Library().Class("CCommonDialog")), face_(*this) {
     Bind("Object", MemberKind::Get, [this](Call& c) { c.Return(Variant::Object(AsDispatch())); });
+    TrackFace(&face_);
   }
 
  protected:
@@ -78,41 +79,13 @@ class CommonDialog final : public DispatchObject {
   }
 
  private:
-  ~CommonDialog() override { ForgetObject(static_cast<ISubclass*>(&face_)); }
   SubclassFace face_;
-};
-
-class ScrollBars final : public DispatchObject {
- public:
-  ScrollBars() : DispatchObject(TheModule(), Library(), *Library().Class("CScrollBars")) {
-    // The first object on a thread loads the outside libraries; 91 when no constructor can be had.
-    ComPtr<IDispatch> constructor = GetConstructor();
-    scrolledTimer_ =
-        CallMethod(constructor.Get(), u"Timer", {Variant::Long(100), Variant::Bool(false), Variant()}).ToObject();
-  }
-
- private:
-  ~ScrollBars() override {
-    if (scrolledTimer_) {
-      try {
-        PutProperty(scrolledTimer_.Get(), u"Enabled", Variant::Bool(false));
-      } catch (const Error&) {
-      }
-    }
-  }
-  ComPtr<IDispatch> scrolledTimer_;
 };
 
 }  // namespace
 
 IDispatch* NewCommonDialog() {
   auto* o = new CommonDialog;
-  o->AddRef();
-  return o->AsDispatch();
-}
-
-IDispatch* NewScrollBars() {
-  auto* o = new ScrollBars;
   o->AddRef();
   return o->AsDispatch();
 }

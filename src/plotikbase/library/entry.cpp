@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "plotik/registry.h"
+#include "plotik/dialogs.h"
 #include "plotikbase.h"
 
 using namespace plotikbase;
@@ -127,4 +128,50 @@ PLOTIKBASE_EXPORT int32_t GetOwnerWindow() { return plotikbase::GetOwnerWindow()
 PLOTIKBASE_EXPORT HRESULT GetAttributesLongPath(BSTR path, int32_t* out) {
   if (!out) return E_POINTER;
   return Guarded([&] { *out = plotikbase::GetAttributesLongPath(std::u16string(BstrView(path))); });
+}
+
+// ---- the subclass layer, dialog hooks and modeless dialogs --------------------------------------
+
+PLOTIKBASE_EXPORT VARIANT_BOOL ComCtlsSetSubclass(int32_t hwnd, plotikbase::ISubclass* object, int32_t refData,
+                                                  BSTR key) {
+  return plotikbase::ComCtlsSetSubclass(hwnd, object, refData, Utf16ToUtf8(BstrView(key))) ? VARIANT_TRUE
+                                                                                            : VARIANT_FALSE;
+}
+PLOTIKBASE_EXPORT void ComCtlsRemoveSubclass(int32_t hwnd, plotikbase::ISubclass* object, BSTR key) {
+  plotikbase::ComCtlsRemoveSubclass(hwnd, object, Utf16ToUtf8(BstrView(key)));
+}
+PLOTIKBASE_EXPORT int32_t ComCtlsDefaultProc(int32_t hwnd, int32_t msg, int32_t w, int32_t l) {
+  return plotikbase::ComCtlsDefaultProc(hwnd, win::UINT(msg), w, l);
+}
+
+#define PLOTIKBASE_HOOK(name)                                                          \
+  PLOTIKBASE_EXPORT int32_t name(int32_t hDlg, int32_t msg, int32_t w, int32_t l) {    \
+    return plotikbase::name(hDlg, win::UINT(msg), w, l);                               \
+  }
+PLOTIKBASE_HOOK(CdlOFN1CallbackProc)
+PLOTIKBASE_HOOK(CdlOFN1CallbackProcOldStyle)
+PLOTIKBASE_HOOK(CdlOFN2CallbackProc)
+PLOTIKBASE_HOOK(CdlOFN2CallbackProcOldStyle)
+PLOTIKBASE_HOOK(CdlCCCallbackProc)
+PLOTIKBASE_HOOK(CdlCFCallbackProc)
+PLOTIKBASE_HOOK(CdlPDCallbackProc)
+PLOTIKBASE_HOOK(CdlPSDCallbackProc)
+PLOTIKBASE_HOOK(CdlFindCallbackProc)
+PLOTIKBASE_HOOK(CdlReplaceCallbackProc)
+#undef PLOTIKBASE_HOOK
+PLOTIKBASE_EXPORT int32_t CdlBFFCallbackProc(int32_t hwnd, int32_t msg, int32_t l, int32_t data) {
+  return plotikbase::CdlBFFCallbackProc(hwnd, win::UINT(msg), l, data);
+}
+
+PLOTIKBASE_EXPORT win::IPrintDialogCallback* CreatePrintDialogCallback(plotikbase::ISubclass* object) {
+  return plotikbase::CreatePrintDialogCallback(object);
+}
+
+PLOTIKBASE_EXPORT void AddModelessDialog(int32_t hDlg) { plotikbase::AddModelessDialog(hDlg); }
+PLOTIKBASE_EXPORT void RemoveModelessDialog(int32_t hDlg) { plotikbase::RemoveModelessDialog(hDlg); }
+// The registered dialogs of the calling thread in order; answers their count.
+PLOTIKBASE_EXPORT int32_t ModelessDialogList(int32_t* out, int32_t room) {
+  std::vector<win::HWND> list = plotikbase::ModelessDialogs();
+  for (int32_t i = 0; out && i < room && i < int32_t(list.size()); ++i) out[i] = list[size_t(i)];
+  return int32_t(list.size());
 }

@@ -4,7 +4,12 @@
 
 #include <string>
 
+#include <string_view>
+#include <vector>
+
+#include "PlotikBase.h"
 #include "plotik/dispatch.h"
+#include "plotik/window.h"
 
 namespace plotikbase {
 
@@ -13,30 +18,7 @@ using namespace plotik;
 Module& TheModule();
 const TypeLibrary& Library();
 
-constexpr GUID LIBID_PlotikBase = MakeGuid("C005E3DE-3B1F-495F-A510-CB983F4AC03A");
-constexpr GUID CLSID_CScrollBars = MakeGuid("BFC2271E-D42C-452A-8BC5-BBD30857DE8A");
-constexpr GUID IID__CScrollBars = MakeGuid("D5E25709-ED27-4A54-BEF8-2251C2E0F505");
-constexpr GUID DIID___CScrollBars = MakeGuid("10FA6154-595F-41EF-A811-CFA273319887");
-constexpr GUID IID__CScrollBars_Earlier = MakeGuid("9A70B88A-4205-4CE8-B4A7-86E2C6398DE9");
-constexpr GUID DIID___CScrollBars_Earlier = MakeGuid("35F606A0-1AD9-4403-8691-8C255FDD5F45");
-constexpr GUID CLSID_ISubclass = MakeGuid("D97893AD-0A84-4EE7-9023-A41E68ABFAA1");
-constexpr GUID IID__ISubclass = MakeGuid("1495638D-2820-4E0E-9D30-2095F86555E2");
-constexpr GUID CLSID_CCommonDialog = MakeGuid("F3714F4B-71D6-4381-8A72-3A4A76013839");
-constexpr GUID IID__CCommonDialog = MakeGuid("636A2F30-C5E5-4512-B244-82FC6B0CD7CA");
-constexpr GUID DIID___CCommonDialog = MakeGuid("AD03B4E4-47FA-424A-94D9-68BCF174CE6E");
-
-constexpr DISPID DISPID_ISubclass_Message = 0x60030000;
-
-// The dual interface _ISubclass: the one road by which window and dialog
-// messages reach an object.
-class ISubclass : public IDispatch {
- public:
-  virtual HRESULT Message(int32_t hWnd, int32_t wMsg, int32_t wParam, int32_t lParam, int32_t dwRefData,
-                          int32_t* result) = 0;
-
- protected:
-  ~ISubclass() = default;
-};
+constexpr DISPID DISPID_ISubclass_Message = dispid::ISubclass_Message;
 
 // Object creation, raising Error on failure; each answers one reference.
 IDispatch* NewCommonDialog();
@@ -71,5 +53,44 @@ int32_t WinColor(int32_t colour, int32_t palette);
 int32_t GetOwnerWindow();
 int32_t GetAttributesLongPath(const std::u16string& path);  // raises 53
 std::u16string LongPathForm(const std::u16string& path);
+
+// ---- the subclass layer and dialog hooks (state once per thread) ------------------------------
+
+// Hangs the subclass procedure on a window for this object under a key (empty:
+// "ComCtls"). A window has one subclass per object, whatever the keys; a key
+// installed twice for one object and window counts once.
+bool ComCtlsSetSubclass(win::HWND hwnd, ISubclass* object, int32_t refData, std::string_view key);
+void ComCtlsRemoveSubclass(win::HWND hwnd, ISubclass* object, std::string_view key);
+win::LRESULT ComCtlsDefaultProc(win::HWND hwnd, win::UINT msg, win::WPARAM w, win::LPARAM l);
+win::LRESULT ComCtlsSubclassProc(win::HWND hwnd, win::UINT msg, win::WPARAM w, win::LPARAM l, uintptr_t id,
+                                 intptr_t refData);
+
+win::LRESULT CdlOFN1CallbackProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
+win::LRESULT CdlOFN1CallbackProcOldStyle(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
+win::LRESULT CdlOFN2CallbackProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
+win::LRESULT CdlOFN2CallbackProcOldStyle(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
+win::LRESULT CdlCCCallbackProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
+win::LRESULT CdlCFCallbackProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
+win::LRESULT CdlPDCallbackProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
+win::LRESULT CdlPSDCallbackProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
+win::LRESULT CdlFindCallbackProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
+win::LRESULT CdlReplaceCallbackProc(win::HWND, win::UINT, win::WPARAM, win::LPARAM);
+win::LRESULT CdlBFFCallbackProc(win::HWND hwnd, win::UINT msg, win::LPARAM l, win::LPARAM data);
+}  // namespace plotikbase
+
+namespace plotik::win {
+class IPrintDialogCallback;
+}
+
+namespace plotikbase {
+// A new callback object for the extended print dialog (count 0), null when no memory.
+win::IPrintDialogCallback* CreatePrintDialogCallback(ISubclass* object);
+
+// Modeless dialogs of the thread: keyboard navigation through a get-message hook
+// that exists while at least one is registered. A handle counts once.
+void AddModelessDialog(win::HWND hDlg);
+void RemoveModelessDialog(win::HWND hDlg);
+std::vector<win::HWND> ModelessDialogs();
+win::LRESULT ModelessDialogHookProc(int nCode, win::WPARAM w, win::LPARAM l);
 
 }  // namespace plotikbase

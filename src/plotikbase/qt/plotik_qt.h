@@ -13,6 +13,7 @@
 
 class QWidget;
 class QTimer;
+class QScrollBar;
 
 namespace plotik::qt {
 
@@ -37,6 +38,16 @@ class PLOTIK_API QtBackend : public QObject, public win::Backend {
   int32_t ScreenDpiY() override;
   int32_t SysColor(int index) override;
   int32_t WheelScrollLines() override;
+  void ScrollBarsChanged(win::HWND hwnd) override;
+  bool FlatScrollBarsAvailable(win::HWND hwnd) override;
+  win::HWND Focus() override;
+  void SetFocus(win::HWND hwnd) override;
+  bool IsDialogMessage(win::HWND dialog, const win::MSG& msg) override;
+
+  // The Qt scroll bar that shows a window's bar (SB_HORZ or SB_VERT), made on
+  // first need: a scroll area's own bars, or bars laid along the edges of any
+  // other widget. Null for a window without a widget.
+  QScrollBar* ScrollBar(win::HWND hwnd, int bar);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -50,6 +61,23 @@ class PLOTIK_API QtBackend : public QObject, public win::Backend {
   // Events being sent as messages, and whether each reached the widget's own
   // procedure: Qt then handles the event as usual.
   std::vector<std::pair<win::HWND, bool>> pending_;
+
+  // Windows whose bars the program drives: the bars show the window's scroll
+  // model, and their user actions become WM_HSCROLL and WM_VSCROLL messages.
+  struct Managed {
+    QPointer<QScrollBar> bars[2];
+    bool ownBars = false;           // laid along a plain widget's edges
+    QPointer<QWidget> viewport;     // a scroll area's viewport, whose wheel turns are the window's
+    bool acted[2] = {false, false};  // an arrow or page action since the button went down
+  };
+  QHash<win::HWND, Managed> managed_;
+  QHash<QObject*, win::HWND> barOwners_;  // scroll bars and viewports of managed windows
+  bool adjusting_ = false;
+  void SyncBars(win::HWND hwnd);
+  void LayOutOwnBars(win::HWND hwnd);
+  void BarAction(win::HWND hwnd, int bar, int action);
+  void BarReleased(win::HWND hwnd, int bar);
+  bool BarEvent(win::HWND hwnd, QObject* watched, QEvent* event);
 };
 
 }  // namespace plotik::qt

@@ -1,5 +1,9 @@
 // The window seam on Qt.
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -130,7 +134,11 @@ int32_t QtBackend::WheelScrollLines() { return QApplication::wheelScrollLines();
 bool QtBackend::eventFilter(QObject* watched, QEvent* event) {
   auto* widget = qobject_cast<QWidget*>(watched);
   win::HWND h = widget ? handles_.value(widget, 0) : 0;
-  if (!h) return false;
+  if (!h) {
+    win::HWND owner = barOwners_.value(watched, 0);
+    return owner ? BarEvent(owner, watched, event) : false;
+  }
+  if (event->type() == QEvent::Resize && managed_.contains(h) && managed_[h].ownBars) LayOutOwnBars(h);
   win::UINT msg = 0;
   win::WPARAM w = 0;
   win::LPARAM l = 0;
@@ -153,8 +161,200 @@ bool QtBackend::eventFilter(QObject* watched, QEvent* event) {
   win::SendMessage(h, msg, w, l);
   bool reached = pending_.back().second;
   pending_.pop_back();
-  // A message that no subclass passed on is swallowed.
+  // A message that no subclass passed on is swallowed. A window whose bars the
+  // program drives does not scroll them by itself.
+  if (msg == win::WM_MOUSEWHEEL && managed_.contains(h)) return true;
   return !reached;
+}
+
+// ---- scroll bars --------------------------------------------------------------------------
+
+namespace {
+int32_t MakeScrollParam(int request, int position) { return MakeLong(request, position); }
+}  // namespace
+
+QScrollBar* QtBackend::ScrollBar(win::HWND hwnd, int bar) {
+  if (bar != win::SB_HORZ && bar != win::SB_VERT) return nullptr;
+  QWidget* w = Widget(hwnd);
+  if (!w) return nullptr;
+  Managed& m = managed_[hwnd];
+  if (!m.bars[0] || !m.bars[1]) {
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) {
+      m.bars[0] = area->horizontalScrollBar();
+      m.bars[1] = area->verticalScrollBar();
+      m.viewport = area->viewport();
+      m.viewport->installEventFilter(this);
+      barOwners_.insert(m.viewport, hwnd);
+    } else {
+      m.ownBars = true;
+      m.bars[0] = new QScrollBar(Qt::Horizontal, w);
+      m.bars[1] = new QScrollBar(Qt::Vertical, w);
+      for (QScrollBar* b : m.bars) b->hide();
+    }
+    for (int i = 0; i < 2; ++i) {
+      QScrollBar* b = m.bars[i];
+      b->installEventFilter(this);
+      barOwners_.insert(b, hwnd);
+      QObject::connect(b, &QAbstractSlider::actionTriggered, this, [this, hwnd, i](int action) { BarAction(hwnd, i, action); });
+      QObject::connect(b, &QAbstractSlider::sliderReleased, this, [this, hwnd, i] { BarReleased(hwnd, i); });
+      QObject::connect(b, &QObject::destroyed, this, [this, b] { barOwners_.remove(b); });
+    }
+    if (m.viewport) QObject::connect(m.viewport, &QObject::destroyed, this, [this, vp = m.viewport.data()] { barOwners_.remove(vp); });
+    QObject::connect(w, &QObject::destroyed, this, [this, hwnd] { managed_.remove(hwnd); });
+  }
+  return m.bars[bar];
+}
+
+void QtBackend::ScrollBarsChanged(win::HWND hwnd) { SyncBars(hwnd); }
+
+bool QtBackend::FlatScrollBarsAvailable(win::HWND hwnd) { return Widget(hwnd) != nullptr; }
+
+void QtBackend::SyncBars(win::HWND hwnd) {
+  if (!ScrollBar(hwnd, win::SB_VERT)) return;
+  Managed& m = managed_[hwnd];
+  auto* area = qobject_cast<QAbstractScrollArea*>(Widget(hwnd));
+  adjusting_ = true;
+  for (int i = 0; i < 2; ++i) {
+    QScrollBar* b = m.bars[i];
+    win::ScrollBarState state;
+    if (!b || !win::GetScrollBarState(hwnd, i, &state)) continue;
+    const win::SCROLLINFO& info = state.info;
+    int64_t top = int64_t(info.nMax) - (info.nPage ? int64_t(info.nPage) - 1 : 0);
+    b->setRange(info.nMin, int(std::max<int64_t>(top, info.nMin)));
+    b->setPageStep(int(std::min<uint32_t>(info.nPage, uint32_t(INT32_MAX))));
+    b->setSingleStep(1);
+    if (!state.tracking) b->setValue(info.nPos);
+    b->setEnabled(state.enabled);
+    // The flat modes as Qt can show them: flat draws no bevels, Encarta a lighter face.
+    const char* sheet = state.flatStyle == win::FSB_FLAT_MODE
+                            ? "QScrollBar { border: none; background: palette(window); }"
+                              "QScrollBar::handle { background: palette(mid); border: none; }"
+                            : state.flatStyle == win::FSB_ENCARTA_MODE
+                                  ? "QScrollBar { border: none; background: palette(base); }"
+                                    "QScrollBar::handle { background: palette(button); border: 1px solid palette(mid); }"
+                                  : "";
+    if (b->styleSheet() != QLatin1String(sheet)) b->setStyleSheet(QLatin1String(sheet));
+    b->setProperty("plotikFlatStyle", state.flatStyle);
+    if (area) {
+      Qt::ScrollBarPolicy policy = state.visible ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+      if (i == 0) area->setHorizontalScrollBarPolicy(policy);
+      else area->setVerticalScrollBarPolicy(policy);
+    } else {
+      b->setVisible(state.visible);
+    }
+  }
+  adjusting_ = false;
+  if (m.ownBars) LayOutOwnBars(hwnd);
+}
+
+void QtBackend::LayOutOwnBars(win::HWND hwnd) {
+  Managed& m = managed_[hwnd];
+  QWidget* w = Widget(hwnd);
+  if (!w || !m.bars[0] || !m.bars[1]) return;
+  const int extent = w->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, w);
+  const bool h = !m.bars[0]->isHidden(), v = !m.bars[1]->isHidden();
+  m.bars[1]->setGeometry(w->width() - extent, 0, extent, w->height() - (h ? extent : 0));
+  m.bars[0]->setGeometry(0, w->height() - extent, w->width() - (v ? extent : 0), extent);
+  m.bars[0]->raise();
+  m.bars[1]->raise();
+}
+
+void QtBackend::BarAction(win::HWND hwnd, int bar, int action) {
+  if (adjusting_) return;
+  QScrollBar* b = managed_.value(hwnd).bars[bar];
+  if (!b) return;
+  const win::UINT msg = bar == win::SB_HORZ ? win::WM_HSCROLL : win::WM_VSCROLL;
+  int request;
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd: request = win::SB_LINEDOWN; break;
+    case QAbstractSlider::SliderSingleStepSub: request = win::SB_LINEUP; break;
+    case QAbstractSlider::SliderPageStepAdd: request = win::SB_PAGEDOWN; break;
+    case QAbstractSlider::SliderPageStepSub: request = win::SB_PAGEUP; break;
+    case QAbstractSlider::SliderToMinimum: request = win::SB_TOP; break;
+    case QAbstractSlider::SliderToMaximum: request = win::SB_BOTTOM; break;
+    case QAbstractSlider::SliderMove: request = win::SB_THUMBTRACK; break;
+    default: return;
+  }
+  if (request == win::SB_THUMBTRACK) {
+    const int position = b->sliderPosition();
+    win::SetScrollTracking(hwnd, bar, true, position);
+    win::SendMessage(hwnd, msg, MakeScrollParam(request, position), 0);
+  } else {
+    // The window moves the bar, not Qt: put the slider back where the model has it first.
+    win::SCROLLINFO info;
+    info.fMask = win::SIF_POS;
+    win::GetScrollInfo(hwnd, bar, &info);
+    adjusting_ = true;
+    b->setSliderPosition(info.nPos);
+    adjusting_ = false;
+    managed_[hwnd].acted[bar] = true;
+    win::SendMessage(hwnd, msg, MakeScrollParam(request, 0), 0);
+  }
+  SyncBars(hwnd);
+}
+
+void QtBackend::BarReleased(win::HWND hwnd, int bar) {
+  QScrollBar* b = managed_.value(hwnd).bars[bar];
+  if (!b) return;
+  const win::UINT msg = bar == win::SB_HORZ ? win::WM_HSCROLL : win::WM_VSCROLL;
+  const int position = b->sliderPosition();
+  win::SetScrollTracking(hwnd, bar, true, position);
+  win::SendMessage(hwnd, msg, MakeScrollParam(win::SB_THUMBPOSITION, position), 0);
+  win::SetScrollTracking(hwnd, bar, false, 0);
+  win::SendMessage(hwnd, msg, MakeScrollParam(win::SB_ENDSCROLL, 0), 0);
+  SyncBars(hwnd);
+}
+
+bool QtBackend::BarEvent(win::HWND hwnd, QObject* watched, QEvent* event) {
+  Managed& m = managed_[hwnd];
+  if (watched == m.viewport) {
+    // The viewport's wheel turns are the window's.
+    if (event->type() != QEvent::Wheel) return false;
+    return eventFilter(Widget(hwnd), event);
+  }
+  const int bar = watched == m.bars[0] ? win::SB_HORZ : watched == m.bars[1] ? win::SB_VERT : -1;
+  if (bar < 0) return false;
+  const int hit = bar == win::SB_HORZ ? win::HTHSCROLL : win::HTVSCROLL;
+  switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+      auto* e = static_cast<QMouseEvent*>(event);
+      m.acted[bar] = false;
+      if (e->button() == Qt::LeftButton) win::SendMessage(hwnd, win::WM_NCLBUTTONDOWN, hit, 0);
+      else if (e->button() == Qt::RightButton) win::SendMessage(hwnd, win::WM_NCRBUTTONDOWN, hit, 0);
+      return false;
+    }
+    case QEvent::MouseButtonRelease: {
+      auto* e = static_cast<QMouseEvent*>(event);
+      if (e->button() == Qt::LeftButton) win::SendMessage(hwnd, win::WM_NCLBUTTONUP, hit, 0);
+      else if (e->button() == Qt::RightButton) win::SendMessage(hwnd, win::WM_NCRBUTTONUP, hit, 0);
+      if (managed_[hwnd].acted[bar]) {
+        managed_[hwnd].acted[bar] = false;
+        win::SendMessage(hwnd, bar == win::SB_HORZ ? win::WM_HSCROLL : win::WM_VSCROLL,
+                         MakeScrollParam(win::SB_ENDSCROLL, 0), 0);
+      }
+      return false;
+    }
+    case QEvent::Wheel: return eventFilter(Widget(hwnd), event);
+    default: return false;
+  }
+}
+
+// ---- focus and dialogs ----------------------------------------------------------------------
+
+win::HWND QtBackend::Focus() {
+  QWidget* w = QApplication::focusWidget();
+  return w ? Handle(w) : 0;
+}
+
+void QtBackend::SetFocus(win::HWND hwnd) {
+  if (QWidget* w = Widget(hwnd)) w->setFocus();
+}
+
+bool QtBackend::IsDialogMessage(win::HWND dialog, const win::MSG& msg) {
+  // A Qt dialog navigates its own controls: a key of one of them is the dialog's.
+  QWidget* d = Widget(dialog);
+  QWidget* target = Widget(msg.hwnd);
+  return d && target && (target == d || d->isAncestorOf(target));
 }
 
 }  // namespace plotik::qt

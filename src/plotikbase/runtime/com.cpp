@@ -539,7 +539,9 @@ namespace {
 class ErrorInfo final : public IErrorInfo {
  public:
   ErrorInfo(std::u16string source, std::u16string description)
-      : source_(std::move(source)), description_(std::move(description)) {}
+      : source_(std::move(source)), description_(std::move(description)) {
+    TrackObject(this);
+  }
   HRESULT QueryInterface(const GUID& iid, void** out) override {
     if (!out) return E_POINTER;
     if (iid == IID_IUnknown || iid == IID_IErrorInfo) {
@@ -553,7 +555,10 @@ class ErrorInfo final : public IErrorInfo {
   uint32_t AddRef() override { return ++refs_; }
   uint32_t Release() override {
     uint32_t n = --refs_;
-    if (!n) delete this;
+    if (!n) {
+      ForgetObject(this);
+      delete this;
+    }
     return n;
   }
   HRESULT GetGUID(GUID* out) override { *out = GUID_NULL; return S_OK; }
@@ -616,9 +621,9 @@ std::u16string StandardErrorText(int32_t number) {
 namespace {
 struct LiveObjects {
   std::mutex mutex;
+  std::unordered_map<IUnknown*, int32_t> tracked;  // 0 until a number is asked for
   std::unordered_map<int32_t, IUnknown*> byNumber;
-  std::unordered_map<IUnknown*, int32_t> byObject;
-  int32_t next = 0x00010000;
+  uint32_t next = 0x00010000;
 };
 LiveObjects& Live() {
   static LiveObjects* live = new LiveObjects;  // lives to the end of the process
@@ -626,35 +631,47 @@ LiveObjects& Live() {
 }
 }  // namespace
 
+void TrackObject(IUnknown* object) {
+  if (!object) return;
+  auto& live = Live();
+  std::lock_guard lock(live.mutex);
+  live.tracked.emplace(object, 0);
+}
+
+void ForgetObject(IUnknown* object) {
+  auto& live = Live();
+  std::lock_guard lock(live.mutex);
+  auto it = live.tracked.find(object);
+  if (it == live.tracked.end()) return;
+  if (it->second) live.byNumber.erase(it->second);
+  live.tracked.erase(it);
+}
+
 int32_t ObjectToLong(IUnknown* object) {
   if (!object) return 0;
   auto& live = Live();
   std::lock_guard lock(live.mutex);
-  auto it = live.byObject.find(object);
-  if (it != live.byObject.end()) return it->second;
-  int32_t n = live.next;
+  auto it = live.tracked.find(object);
+  if (it == live.tracked.end()) return 0;
+  if (it->second) return it->second;
+  // Numbers are never reused: after the last one (about half a billion objects
+  // later) no more are given out.
+  if (live.next > 0x7FFFFFF0u) return 0;
+  int32_t n = int32_t(live.next);
   live.next += 8;
-  live.byObject[object] = n;
+  it->second = n;
   live.byNumber[n] = object;
   return n;
 }
 
 IUnknown* LongToObject(int32_t value) {
+  if (!value) return nullptr;
   auto& live = Live();
   std::lock_guard lock(live.mutex);
   auto it = live.byNumber.find(value);
   if (it == live.byNumber.end()) return nullptr;
   it->second->AddRef();
   return it->second;
-}
-
-void ForgetObject(IUnknown* object) {
-  auto& live = Live();
-  std::lock_guard lock(live.mutex);
-  auto it = live.byObject.find(object);
-  if (it == live.byObject.end()) return;
-  live.byNumber.erase(it->second);
-  live.byObject.erase(it);
 }
 
 }  // namespace plotik

@@ -266,7 +266,16 @@ DispatchObject::DispatchObject(Module& module, const TypeLibrary& lib, const Cla
   iface_ = lib.Interface(cls.defaultInterface);
   events_ = cls.eventInterface.empty() ? nullptr : lib.Interface(cls.eventInterface);
   if (events_) point_ = new Point(*this);
+  TrackFace(static_cast<IDispatch*>(this));
+  TrackFace(static_cast<IConnectionPointContainer*>(this));
+  TrackFace(static_cast<ISupportErrorInfo*>(this));
+  if (point_) TrackFace(point_);
   module_.Lock();
+}
+
+void DispatchObject::TrackFace(IUnknown* face) {
+  TrackObject(face);
+  faces_.push_back(face);
 }
 
 DispatchObject::~DispatchObject() {
@@ -301,10 +310,9 @@ uint32_t DispatchObject::AddRef() { return ++refs_; }
 uint32_t DispatchObject::Release() {
   uint32_t n = --refs_;
   if (n == 0) {
-    // Numbers handed out for any face of the object stop resolving now.
-    ForgetObject(static_cast<IDispatch*>(this));
-    ForgetObject(static_cast<IConnectionPointContainer*>(this));
-    ForgetObject(static_cast<ISupportErrorInfo*>(this));
+    // Numbers handed out for any face of the object (its connection point
+    // too) stop resolving now.
+    for (IUnknown* face : faces_) ForgetObject(face);
     delete this;
   }
   return n;
@@ -434,6 +442,7 @@ void DispatchObject::RaiseEvent(DISPID id, std::vector<Variant> args) {
 
 ClassFactory::ClassFactory(Module& module, std::function<IDispatch*()> create, std::u16string source)
     : module_(module), create_(std::move(create)), source_(std::move(source)) {
+  TrackObject(this);
   module_.Lock();
 }
 
@@ -454,7 +463,10 @@ uint32_t ClassFactory::AddRef() { return ++refs_; }
 
 uint32_t ClassFactory::Release() {
   uint32_t n = --refs_;
-  if (!n) delete this;
+  if (!n) {
+    ForgetObject(this);
+    delete this;
+  }
   return n;
 }
 
@@ -527,7 +539,7 @@ namespace {
 
 class Sink final : public IDispatch {
  public:
-  Sink(const GUID& iid, EventHandler handler) : iid_(iid), handler_(std::move(handler)) {}
+  Sink(const GUID& iid, EventHandler handler) : iid_(iid), handler_(std::move(handler)) { TrackObject(this); }
   HRESULT QueryInterface(const GUID& iid, void** out) override {
     if (!out) return E_POINTER;
     if (iid == IID_IUnknown || iid == IID_IDispatch || iid == iid_) {
@@ -541,7 +553,10 @@ class Sink final : public IDispatch {
   uint32_t AddRef() override { return ++refs_; }
   uint32_t Release() override {
     uint32_t n = --refs_;
-    if (!n) delete this;
+    if (!n) {
+      ForgetObject(this);
+      delete this;
+    }
     return n;
   }
   HRESULT GetTypeInfoCount(uint32_t* c) override { *c = 0; return S_OK; }

@@ -26,11 +26,23 @@ struct Subclass {
   uint64_t serial;  // install order; a later install runs first
 };
 
+struct Bar {
+  int32_t min = 0, max = 0;
+  uint32_t page = 0;
+  int32_t pos = 0, trackPos = 0;
+  bool tracking = false;
+  bool visible = false;
+  bool enabled = true;
+  int32_t flatStyle = FSB_REGULAR_MODE;
+};
+
 struct Window {
   std::string className;
   HWND parent = 0;
   std::vector<std::pair<std::string, intptr_t>> props;
   std::vector<Subclass> subclasses;
+  Bar bars[2];
+  bool flat = false;  // flat bars set up
 };
 
 struct Table {
@@ -38,6 +50,12 @@ struct Table {
   std::map<HWND, Window> windows;
   HWND next = 0x00010004;
   uint64_t serial = 0;
+  std::map<std::string, UINT> messages;  // registered message names, in lower case
+  UINT nextMessage = 0xC000;
+  std::map<const void*, int32_t> pointers;
+  std::map<int32_t, const void*> pointerNumbers;
+  uint32_t nextPointer = 0x00100000;
+  HHOOK nextHook = 1;
 };
 
 Table& T() {
@@ -253,6 +271,294 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
   return CallFrom(hwnd, UINT64_MAX, msg, w, l);
 }
 
+std::vector<HWND> ChildWindows(HWND parent) {
+  std::lock_guard lock(T().mutex);
+  std::vector<HWND> out;
+  if (!parent) return out;
+  for (const auto& [h, w] : T().windows)
+    if (w.parent == parent) out.push_back(h);
+  return out;
+}
+
+bool IsChildOrSelf(HWND parent, HWND child) {
+  std::lock_guard lock(T().mutex);
+  for (int depth = 0; child && depth < 1000; ++depth) {
+    if (child == parent) return parent != 0;
+    auto it = T().windows.find(child);
+    if (it == T().windows.end()) return false;
+    child = it->second.parent;
+  }
+  return false;
+}
+
+UINT RegisterWindowMessage(std::string_view name) {
+  if (name.empty()) return 0;
+  std::string key(name);
+  for (char& c : key) c = char(std::tolower(static_cast<unsigned char>(c)));
+  std::lock_guard lock(T().mutex);
+  auto it = T().messages.find(key);
+  if (it != T().messages.end()) return it->second;
+  if (T().nextMessage > 0xFFFF) return 0;
+  UINT n = T().nextMessage++;
+  T().messages[key] = n;
+  return n;
+}
+
+HWND GetFocus() {
+  Backend* b = g_backend.load();
+  return b ? b->Focus() : 0;
+}
+
+void SetFocus(HWND hwnd) {
+  if (Backend* b = g_backend.load()) b->SetFocus(hwnd);
+}
+
+bool IsDialogMessage(HWND dialog, const MSG& msg) {
+  Backend* b = g_backend.load();
+  return b && IsWindow(dialog) && b->IsDialogMessage(dialog, msg);
+}
+
+// ---- pointers as numbers ---------------------------------------------------------------------
+
+int32_t PointerToLong(const void* p) {
+  if (!p) return 0;
+  std::lock_guard lock(T().mutex);
+  auto it = T().pointers.find(p);
+  if (it != T().pointers.end()) return it->second;
+  if (T().nextPointer > 0x7FFFFFF0u) return 0;
+  int32_t n = int32_t(T().nextPointer);
+  T().nextPointer += 4;
+  T().pointers[p] = n;
+  T().pointerNumbers[n] = p;
+  return n;
+}
+
+void* LongToPointer(int32_t value) {
+  std::lock_guard lock(T().mutex);
+  auto it = T().pointerNumbers.find(value);
+  return it == T().pointerNumbers.end() ? nullptr : const_cast<void*>(it->second);
+}
+
+void ForgetPointer(const void* p) {
+  std::lock_guard lock(T().mutex);
+  auto it = T().pointers.find(p);
+  if (it == T().pointers.end()) return;
+  T().pointerNumbers.erase(it->second);
+  T().pointers.erase(it);
+}
+
+// ---- scroll bars ------------------------------------------------------------------------------
+
+namespace {
+
+// The highest position the bar takes: nMax - nPage + 1, nMax for a page of 0.
+int64_t TopPosition(const Bar& b) {
+  int64_t top = int64_t(b.max) - (b.page ? int64_t(b.page) - 1 : 0);
+  return top < b.min ? b.min : top;
+}
+
+void Settle(Bar& b) {
+  // The page is at most the whole range; the position stays within it.
+  int64_t span = int64_t(b.max) - b.min + 1;
+  if (span < 0) span = 0;
+  if (int64_t(b.page) > span) b.page = uint32_t(span);
+  int64_t top = TopPosition(b);
+  if (b.pos < b.min) b.pos = b.min;
+  if (b.pos > top) b.pos = int32_t(top);
+  if (!b.tracking) b.trackPos = b.pos;
+}
+
+template <class F>
+bool WithBar(HWND hwnd, int bar, F&& f) {
+  if (bar != SB_HORZ && bar != SB_VERT) return false;
+  std::lock_guard lock(T().mutex);
+  auto it = T().windows.find(hwnd);
+  if (it == T().windows.end()) return false;
+  f(it->second, it->second.bars[bar]);
+  return true;
+}
+
+void Changed(HWND hwnd) {
+  if (Backend* b = g_backend.load()) b->ScrollBarsChanged(hwnd);
+}
+
+bool IsFlat(HWND hwnd) {
+  std::lock_guard lock(T().mutex);
+  auto it = T().windows.find(hwnd);
+  return it != T().windows.end() && it->second.flat;
+}
+
+}  // namespace
+
+bool GetScrollInfo(HWND hwnd, int bar, SCROLLINFO* info) {
+  if (!info) return false;
+  return WithBar(hwnd, bar, [&](Window&, Bar& b) {
+    UINT mask = info->fMask;
+    if (mask & SIF_RANGE) {
+      info->nMin = b.min;
+      info->nMax = b.max;
+    }
+    if (mask & SIF_PAGE) info->nPage = b.page;
+    if (mask & SIF_POS) info->nPos = b.pos;
+    if (mask & SIF_TRACKPOS) info->nTrackPos = b.tracking ? b.trackPos : b.pos;
+  });
+}
+
+int32_t SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO& info, bool /*redraw*/) {
+  int32_t pos = 0;
+  bool ok = WithBar(hwnd, bar, [&](Window&, Bar& b) {
+    if (info.fMask & SIF_RANGE) {
+      b.min = info.nMin;
+      b.max = info.nMax < info.nMin ? info.nMin : info.nMax;
+    }
+    if (info.fMask & SIF_PAGE) b.page = info.nPage;
+    if (info.fMask & SIF_POS) b.pos = info.nPos;
+    Settle(b);
+    pos = b.pos;
+  });
+  if (ok) Changed(hwnd);
+  return pos;
+}
+
+bool ShowScrollBar(HWND hwnd, int bar, bool show) {
+  bool ok = false;
+  for (int one : {SB_HORZ, SB_VERT})
+    if (bar == one || bar == SB_BOTH) ok = WithBar(hwnd, one, [&](Window&, Bar& b) { b.visible = show; }) || ok;
+  if (ok) Changed(hwnd);
+  return ok;
+}
+
+bool EnableScrollBar(HWND hwnd, int bar, UINT arrows) {
+  if (arrows != ESB_ENABLE_BOTH && arrows != ESB_DISABLE_BOTH) return false;
+  bool ok = false;
+  for (int one : {SB_HORZ, SB_VERT})
+    if (bar == one || bar == SB_BOTH)
+      ok = WithBar(hwnd, one, [&](Window&, Bar& b) { b.enabled = arrows == ESB_ENABLE_BOTH; }) || ok;
+  if (ok) Changed(hwnd);
+  return ok;
+}
+
+bool InitializeFlatSB(HWND hwnd) {
+  Backend* backend = g_backend.load();
+  if (!backend || !IsWindow(hwnd) || !backend->FlatScrollBarsAvailable(hwnd)) return false;
+  {
+    std::lock_guard lock(T().mutex);
+    auto it = T().windows.find(hwnd);
+    if (it == T().windows.end()) return false;
+    it->second.flat = true;
+  }
+  Changed(hwnd);
+  return true;
+}
+
+bool UninitializeFlatSB(HWND hwnd) {
+  {
+    std::lock_guard lock(T().mutex);
+    auto it = T().windows.find(hwnd);
+    if (it == T().windows.end() || !it->second.flat) return false;
+    it->second.flat = false;
+    for (Bar& b : it->second.bars) b.flatStyle = FSB_REGULAR_MODE;
+  }
+  Changed(hwnd);
+  return true;
+}
+
+bool FlatSB_SetScrollProp(HWND hwnd, UINT index, int32_t value, bool /*redraw*/) {
+  if (value < FSB_REGULAR_MODE || value > FSB_FLAT_MODE || !IsFlat(hwnd)) return false;
+  bool ok = false;
+  if (index == WSB_PROP_HSTYLE) ok = WithBar(hwnd, SB_HORZ, [&](Window&, Bar& b) { b.flatStyle = value; });
+  else if (index == WSB_PROP_VSTYLE) ok = WithBar(hwnd, SB_VERT, [&](Window&, Bar& b) { b.flatStyle = value; });
+  if (ok) Changed(hwnd);
+  return ok;
+}
+
+bool FlatSB_GetScrollProp(HWND hwnd, UINT index, int32_t* value) {
+  if (!value || !IsFlat(hwnd)) return false;
+  if (index == WSB_PROP_HSTYLE) return WithBar(hwnd, SB_HORZ, [&](Window&, Bar& b) { *value = b.flatStyle; });
+  if (index == WSB_PROP_VSTYLE) return WithBar(hwnd, SB_VERT, [&](Window&, Bar& b) { *value = b.flatStyle; });
+  return false;
+}
+
+// A window without flat bars gets the plain behaviour from the flat calls, as the platform does.
+bool FlatSB_GetScrollInfo(HWND hwnd, int bar, SCROLLINFO* info) { return GetScrollInfo(hwnd, bar, info); }
+int32_t FlatSB_SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO& info, bool redraw) {
+  return SetScrollInfo(hwnd, bar, info, redraw);
+}
+bool FlatSB_ShowScrollBar(HWND hwnd, int bar, bool show) { return ShowScrollBar(hwnd, bar, show); }
+bool FlatSB_EnableScrollBar(HWND hwnd, int bar, UINT arrows) { return EnableScrollBar(hwnd, bar, arrows); }
+bool IsFlatSB(HWND hwnd) { return IsFlat(hwnd); }
+
+bool GetScrollBarState(HWND hwnd, int bar, ScrollBarState* state) {
+  if (!state) return false;
+  return WithBar(hwnd, bar, [&](Window& w, Bar& b) {
+    state->info.fMask = SIF_ALL;
+    state->info.nMin = b.min;
+    state->info.nMax = b.max;
+    state->info.nPage = b.page;
+    state->info.nPos = b.pos;
+    state->info.nTrackPos = b.tracking ? b.trackPos : b.pos;
+    state->visible = b.visible;
+    state->enabled = b.enabled;
+    state->flatStyle = w.flat ? b.flatStyle : FSB_REGULAR_MODE;
+    state->tracking = b.tracking;
+  });
+}
+
+bool SetScrollTracking(HWND hwnd, int bar, bool tracking, int32_t trackPos) {
+  return WithBar(hwnd, bar, [&](Window&, Bar& b) {
+    b.tracking = tracking;
+    int64_t top = TopPosition(b);
+    int64_t t = trackPos < b.min ? b.min : trackPos > top ? top : trackPos;
+    b.trackPos = tracking ? int32_t(t) : b.pos;
+  });
+}
+
+// ---- thread message hooks ---------------------------------------------------------------------
+
+namespace {
+struct Hook {
+  HHOOK handle;
+  int id;
+  HOOKPROC proc;
+};
+thread_local std::vector<Hook> t_hooks;  // the last set runs first
+}  // namespace
+
+HHOOK SetWindowsHookEx(int idHook, HOOKPROC proc) {
+  if (idHook != WH_GETMESSAGE || !proc) return 0;
+  HHOOK h;
+  {
+    std::lock_guard lock(T().mutex);
+    h = T().nextHook++;
+  }
+  t_hooks.push_back({h, idHook, proc});
+  return h;
+}
+
+bool UnhookWindowsHookEx(HHOOK hook) {
+  auto it = std::find_if(t_hooks.begin(), t_hooks.end(), [hook](const Hook& k) { return k.handle == hook; });
+  if (it == t_hooks.end()) return false;
+  t_hooks.erase(it);
+  return true;
+}
+
+LRESULT CallNextHookEx(HHOOK hook, int nCode, WPARAM w, LPARAM l) {
+  // The hook set before this one runs next.
+  auto it = std::find_if(t_hooks.begin(), t_hooks.end(), [hook](const Hook& k) { return k.handle == hook; });
+  if (it == t_hooks.end() || it == t_hooks.begin()) return 0;
+  Hook next = *(it - 1);
+  return next.proc(nCode, w, l);
+}
+
+size_t HookCount() { return t_hooks.size(); }
+
+void RunGetMessageHooks(MSG* msg) {
+  if (!msg || t_hooks.empty()) return;
+  PointerNumber number(msg);
+  Hook last = t_hooks.back();
+  last.proc(0, PM_REMOVE, number.get());
+}
+
 // ---- the scripted backend ------------------------------------------------------------------
 
 namespace {
@@ -315,6 +621,46 @@ int32_t ScriptedBackend::WheelScrollLines() {
   return wheelLines_;
 }
 
+bool ScriptedBackend::FlatScrollBarsAvailable(HWND) {
+  std::lock_guard lock(mutex_);
+  return flatAvailable_;
+}
+
+void ScriptedBackend::SetFlatScrollBars(bool available) {
+  std::lock_guard lock(mutex_);
+  flatAvailable_ = available;
+}
+
+HWND ScriptedBackend::Focus() {
+  std::lock_guard lock(mutex_);
+  if (focus_ && !IsWindow(focus_)) focus_ = 0;
+  return focus_;
+}
+
+void ScriptedBackend::SetFocus(HWND hwnd) {
+  std::lock_guard lock(mutex_);
+  focus_ = IsWindow(hwnd) ? hwnd : 0;
+}
+
+bool ScriptedBackend::IsDialogMessage(HWND dialog, const MSG& msg) {
+  if (!IsChildOrSelf(dialog, msg.hwnd) || msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) return false;
+  if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB) {
+    std::vector<HWND> controls = ChildWindows(dialog);
+    if (!controls.empty()) {
+      HWND focus = Focus();
+      auto at = std::find(controls.begin(), controls.end(), focus);
+      HWND next = at == controls.end() || at + 1 == controls.end() ? controls.front() : *(at + 1);
+      SetFocus(next);
+    }
+  }
+  return true;
+}
+
+void ScriptedBackend::Deliver(MSG msg) {
+  RunGetMessageHooks(&msg);
+  if (msg.message != WM_NULL) SendMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+}
+
 void ScriptedBackend::SetActiveWindow(HWND hwnd) {
   std::lock_guard lock(mutex_);
   active_ = hwnd;
@@ -375,5 +721,15 @@ size_t ScriptedBackend::RunningTimers() const {
   std::lock_guard lock(mutex_);
   return timers_.size();
 }
+
+}  // namespace plotik::win
+
+#include "plotik/dialogs.h"
+
+namespace plotik::win {
+
+// A dialog's message result lives in a property of the dialog window.
+void SetDialogResult(HWND hDlg, LRESULT result) { SetProp(hDlg, "PlotikDialogMessageResult", result); }
+LRESULT GetDialogResult(HWND hDlg) { return LRESULT(GetProp(hDlg, "PlotikDialogMessageResult")); }
 
 }  // namespace plotik::win

@@ -399,13 +399,17 @@ class ComPtr {
 };
 
 // ---- live objects ---------------------------------------------------------------------------
-// Objects pass to the platform as 32-bit numbers (Longs). Each live object that
-// is asked for one gets a number of its own, never given to another object, so
-// that a number kept after its object died resolves to nothing.
+// Objects pass to the platform as 32-bit numbers (Longs). Only objects that
+// declared themselves with TrackObject are given one; each gets a number of its
+// own, never given to another object, and forgets it when it goes (ForgetObject),
+// so that a number kept after its object died resolves to nothing. Every object
+// of the runtime and of its libraries tracks each of its interface faces.
 
+PLOTIK_API void TrackObject(IUnknown* object);
+PLOTIK_API void ForgetObject(IUnknown* object);
+// The number of a tracked object; 0 for null and for an object that never declared itself.
 PLOTIK_API int32_t ObjectToLong(IUnknown* object);
 // A counted reference to the object the number stands for, or null when none lives.
 PLOTIK_API IUnknown* LongToObject(int32_t value);
-PLOTIK_API void ForgetObject(IUnknown* object);
 
 }  // namespace plotik

@@ -161,6 +161,9 @@ class PLOTIK_API DispatchObject : public IDispatch,
   void Bind(std::string_view name, MemberKind kind, Handler handler);
   // Other interfaces the object answers to (an interface of its own, say).
   virtual void* QueryExtra(const GUID& iid);
+  // Declares another face of the object (one QueryExtra hands out): it may be
+  // given a number, which stops resolving when the object goes.
+  void TrackFace(IUnknown* face);
   // Raises an event to every connected client, synchronously. args in declaration
   // order; by-reference arguments carry the clients' answers back.
   void RaiseEvent(DISPID id, std::vector<Variant> args);
@@ -177,6 +180,7 @@ class PLOTIK_API DispatchObject : public IDispatch,
   const InterfaceInfo* events_;
   std::map<std::pair<DISPID, MemberKind>, Handler> handlers_;
   Point* point_ = nullptr;
+  std::vector<IUnknown*> faces_;
 };
 
 // Turns an Error or any exception into a result code with error info.

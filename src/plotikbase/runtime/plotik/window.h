@@ -27,21 +27,34 @@ using LRESULT = int32_t;
 constexpr UINT WM_NULL = 0x0000;
 constexpr UINT WM_CREATE = 0x0001;
 constexpr UINT WM_DESTROY = 0x0002;
+constexpr UINT WM_SETFOCUS = 0x0007;
+constexpr UINT WM_KILLFOCUS = 0x0008;
 constexpr UINT WM_CLOSE = 0x0010;
+constexpr UINT WM_NOTIFY = 0x004E;
 constexpr UINT WM_NCDESTROY = 0x0082;
 constexpr UINT WM_NCLBUTTONDOWN = 0x00A1;
 constexpr UINT WM_NCLBUTTONUP = 0x00A2;
 constexpr UINT WM_NCLBUTTONDBLCLK = 0x00A3;
 constexpr UINT WM_NCRBUTTONDOWN = 0x00A4;
 constexpr UINT WM_NCRBUTTONUP = 0x00A5;
+constexpr UINT WM_NCMOUSEMOVE = 0x00A0;
+constexpr UINT WM_KEYFIRST = 0x0100;
 constexpr UINT WM_KEYDOWN = 0x0100;
+constexpr UINT WM_KEYUP = 0x0101;
+constexpr UINT WM_CHAR = 0x0102;
+constexpr UINT WM_KEYLAST = 0x0108;
 constexpr UINT WM_INITDIALOG = 0x0110;
+constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_TIMER = 0x0113;
 constexpr UINT WM_HSCROLL = 0x0114;
 constexpr UINT WM_VSCROLL = 0x0115;
 constexpr UINT WM_MOUSEWHEEL = 0x020A;
 constexpr UINT WM_MDIGETACTIVE = 0x0229;
 constexpr UINT WM_USER = 0x0400;
+
+constexpr int32_t VK_TAB = 0x09;
+constexpr int32_t VK_RETURN = 0x0D;
+constexpr int32_t VK_ESCAPE = 0x1B;
 
 constexpr int32_t HTHSCROLL = 6;
 constexpr int32_t HTVSCROLL = 7;
@@ -52,6 +65,86 @@ constexpr int COLOR_BTNFACE = 15;
 constexpr int COLOR_MAX = 30;  // the last system colour index
 
 using SubclassProc = LRESULT (*)(HWND, UINT, WPARAM, LPARAM, uintptr_t id, intptr_t refData);
+
+// A message as the thread's message loop takes it (28 bytes on the classic platform).
+struct POINT {
+  int32_t x = 0, y = 0;
+};
+struct MSG {
+  HWND hwnd = 0;
+  UINT message = 0;
+  WPARAM wParam = 0;
+  LPARAM lParam = 0;
+  uint32_t time = 0;
+  POINT pt;
+};
+
+// ---- scroll bars ---------------------------------------------------------------------------
+// Every window has a horizontal and a vertical bar, as in the classic model:
+// range nMin to nMax, a page of nPage, a position from nMin to nMax - nPage + 1
+// (nMax when the page is 0), and while the thumb is dragged a track position.
+
+constexpr int SB_HORZ = 0;
+constexpr int SB_VERT = 1;
+constexpr int SB_CTL = 2;
+constexpr int SB_BOTH = 3;
+
+constexpr UINT SIF_RANGE = 0x1;
+constexpr UINT SIF_PAGE = 0x2;
+constexpr UINT SIF_POS = 0x4;
+constexpr UINT SIF_DISABLENOSCROLL = 0x8;
+constexpr UINT SIF_TRACKPOS = 0x10;
+constexpr UINT SIF_ALL = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS;
+
+constexpr UINT ESB_ENABLE_BOTH = 0;
+constexpr UINT ESB_DISABLE_BOTH = 3;
+
+// Scroll requests: the low word of a WM_HSCROLL or WM_VSCROLL wParam; the high
+// word carries the thumb position for SB_THUMBPOSITION and SB_THUMBTRACK.
+constexpr int SB_LINEUP = 0;
+constexpr int SB_LINEDOWN = 1;
+constexpr int SB_PAGEUP = 2;
+constexpr int SB_PAGEDOWN = 3;
+constexpr int SB_THUMBPOSITION = 4;
+constexpr int SB_THUMBTRACK = 5;
+constexpr int SB_TOP = 6;
+constexpr int SB_BOTTOM = 7;
+constexpr int SB_ENDSCROLL = 8;
+
+// Flat scroll bars: their style properties and modes.
+constexpr UINT WSB_PROP_VSTYLE = 0x100;
+constexpr UINT WSB_PROP_HSTYLE = 0x200;
+constexpr int32_t FSB_REGULAR_MODE = 0;
+constexpr int32_t FSB_ENCARTA_MODE = 1;
+constexpr int32_t FSB_FLAT_MODE = 2;
+
+struct SCROLLINFO {
+  UINT cbSize = 28;
+  UINT fMask = 0;
+  int32_t nMin = 0;
+  int32_t nMax = 0;
+  UINT nPage = 0;
+  int32_t nPos = 0;
+  int32_t nTrackPos = 0;
+};
+
+// What a backend shows of one bar.
+struct ScrollBarState {
+  SCROLLINFO info;     // all fields filled
+  bool visible = false;
+  bool enabled = true;
+  int32_t flatStyle = FSB_REGULAR_MODE;  // when the window's flat bars are set up
+  bool tracking = false;                 // the thumb is being dragged
+};
+
+// ---- thread message hooks ------------------------------------------------------------------
+
+constexpr int WH_GETMESSAGE = 3;
+constexpr WPARAM PM_NOREMOVE = 0;
+constexpr WPARAM PM_REMOVE = 1;
+using HHOOK = int32_t;
+// nCode, wParam (PM_REMOVE or PM_NOREMOVE), lParam (the number of a MSG, see PointerToLong).
+using HOOKPROC = LRESULT (*)(int nCode, WPARAM, LPARAM);
 
 // What a windowing platform provides.
 class PLOTIK_API Backend {
@@ -69,6 +162,16 @@ class PLOTIK_API Backend {
   virtual int32_t ScreenDpiY() = 0;  // vertical pixels per logical inch; 0: no screen
   virtual int32_t SysColor(int index) = 0;  // RGB of a system colour; -1: no such colour
   virtual int32_t WheelScrollLines() = 0;  // -1: a page per notch
+  // The window's bars changed (range, page, position, shown, enabled, flat style).
+  virtual void ScrollBarsChanged(HWND) {}
+  // Whether the window's bars can take the flat styles.
+  virtual bool FlatScrollBarsAvailable(HWND) { return true; }
+  // The window with the keyboard focus (0: none), and moving it.
+  virtual HWND Focus() { return 0; }
+  virtual void SetFocus(HWND) {}
+  // Offers a keyboard message to a dialog: true when the dialog took it (and
+  // did what its keys do, a Tab moving the focus among its controls, say).
+  virtual bool IsDialogMessage(HWND, const MSG&) { return false; }
 };
 
 // The backend in use (one per process); null until the host sets one.
@@ -102,6 +205,77 @@ PLOTIK_API LRESULT DefSubclassProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l);
 PLOTIK_API LRESULT CallBelowSubclass(HWND hwnd, SubclassProc proc, uintptr_t id, UINT msg, WPARAM w, LPARAM l);
 
 PLOTIK_API LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM w, LPARAM l);
+// The windows whose parent is this one, in the order they were registered.
+PLOTIK_API std::vector<HWND> ChildWindows(HWND parent);
+// Whether child is parent or lies below it.
+PLOTIK_API bool IsChildOrSelf(HWND parent, HWND child);
+
+// A message number of the process's own for a name (compared without regard to
+// case); the same name always gives the same number, from 0xC000 on. 0 for an empty name.
+PLOTIK_API UINT RegisterWindowMessage(std::string_view name);
+
+PLOTIK_API HWND GetFocus();
+PLOTIK_API void SetFocus(HWND hwnd);
+PLOTIK_API bool IsDialogMessage(HWND dialog, const MSG& msg);
+
+// ---- pointers as numbers -------------------------------------------------------------------
+// Messages carry 32-bit parameters; a record a message points to travels as a
+// number that resolves to it while the record lives (the owner forgets it when
+// the record goes). A stale number resolves to null.
+
+PLOTIK_API int32_t PointerToLong(const void* p);
+PLOTIK_API void* LongToPointer(int32_t value);
+PLOTIK_API void ForgetPointer(const void* p);
+// The number of a record for the time of a scope.
+class PointerNumber {
+ public:
+  explicit PointerNumber(const void* p) : p_(p), n_(PointerToLong(p)) {}
+  ~PointerNumber() { ForgetPointer(p_); }
+  PointerNumber(const PointerNumber&) = delete;
+  PointerNumber& operator=(const PointerNumber&) = delete;
+  int32_t get() const { return n_; }
+
+ private:
+  const void* p_;
+  int32_t n_;
+};
+
+// ---- scroll bars ----------------------------------------------------------------------------
+// bar: SB_HORZ or SB_VERT (ShowScrollBar and EnableScrollBar also take SB_BOTH).
+// They fail (false, or 0 for SetScrollInfo) for a window that does not exist or another bar.
+
+PLOTIK_API bool GetScrollInfo(HWND hwnd, int bar, SCROLLINFO* info);
+// Answers the position after the change.
+PLOTIK_API int32_t SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO& info, bool redraw);
+PLOTIK_API bool ShowScrollBar(HWND hwnd, int bar, bool show);
+PLOTIK_API bool EnableScrollBar(HWND hwnd, int bar, UINT arrows);
+// Flat bars: set up for a window (fails when the backend cannot make them flat),
+// their style properties, and the same calls as above for a window that has them.
+PLOTIK_API bool InitializeFlatSB(HWND hwnd);
+PLOTIK_API bool UninitializeFlatSB(HWND hwnd);
+PLOTIK_API bool FlatSB_SetScrollProp(HWND hwnd, UINT index, int32_t value, bool redraw);
+PLOTIK_API bool FlatSB_GetScrollProp(HWND hwnd, UINT index, int32_t* value);
+PLOTIK_API bool FlatSB_GetScrollInfo(HWND hwnd, int bar, SCROLLINFO* info);
+PLOTIK_API int32_t FlatSB_SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO& info, bool redraw);
+PLOTIK_API bool FlatSB_ShowScrollBar(HWND hwnd, int bar, bool show);
+PLOTIK_API bool FlatSB_EnableScrollBar(HWND hwnd, int bar, UINT arrows);
+PLOTIK_API bool IsFlatSB(HWND hwnd);
+// For backends: the whole state of a bar, and the thumb being dragged (the track
+// position then differs from the position until the window sets it).
+PLOTIK_API bool GetScrollBarState(HWND hwnd, int bar, ScrollBarState* state);
+PLOTIK_API bool SetScrollTracking(HWND hwnd, int bar, bool tracking, int32_t trackPos);
+
+// ---- thread message hooks --------------------------------------------------------------------
+// A hook belongs to the thread that set it; the thread's message loop runs its
+// hooks for every message it takes (RunGetMessageHooks), and a hook may change
+// the message (WM_NULL: nobody handles it).
+
+PLOTIK_API HHOOK SetWindowsHookEx(int idHook, HOOKPROC proc);
+PLOTIK_API bool UnhookWindowsHookEx(HHOOK hook);
+PLOTIK_API LRESULT CallNextHookEx(HHOOK hook, int nCode, WPARAM w, LPARAM l);
+PLOTIK_API size_t HookCount();  // of the calling thread
+// Runs the calling thread's get-message hooks on a message the loop takes.
+PLOTIK_API void RunGetMessageHooks(MSG* msg);
 
 // ---- the scripted backend, for tests --------------------------------------------------------
 
@@ -124,8 +298,19 @@ class PLOTIK_API ScriptedBackend : public Backend {
   int32_t ScreenDpiY() override;
   int32_t SysColor(int index) override;
   int32_t WheelScrollLines() override;
+  bool FlatScrollBarsAvailable(HWND) override;
+  HWND Focus() override;
+  void SetFocus(HWND hwnd) override;
+  // A dialog takes every key message of its own controls; a Tab moves the focus
+  // to its next control (Shift is not modelled), Enter and Escape do nothing more.
+  bool IsDialogMessage(HWND dialog, const MSG& msg) override;
+
+  // The thread's message loop takes a message: the get-message hooks see it,
+  // then, unless a hook made it WM_NULL, its window gets it.
+  void Deliver(MSG msg);
 
   // Script.
+  void SetFlatScrollBars(bool available);
   void SetActiveWindow(HWND hwnd);
   void SetAnswer(HWND hwnd, UINT msg, LRESULT answer);  // the window procedure's answer
   void SetScreenDpiY(int32_t dpi);
@@ -150,6 +335,8 @@ class PLOTIK_API ScriptedBackend : public Backend {
   HWND active_ = 0;
   int32_t dpi_ = 96;
   int32_t wheelLines_ = 3;
+  bool flatAvailable_ = true;
+  HWND focus_ = 0;
   std::map<int, int32_t> colors_;
   std::map<std::pair<HWND, UINT>, LRESULT> answers_;
   std::vector<Message> received_;

@@ -1,0 +1,216 @@
+// The common dialogs on the window seam: their records, flags and notification
+// codes, shaped like the platform's, with the same constant values. A record's
+// hook procedure sees the dialog's messages; its custom-data field travels
+// with it. Records reach hook procedures as numbers (PointerToLong).
+#pragma once
+
+#include <string>
+
+#include "plotik/window.h"
+
+namespace plotik::win {
+
+using HookProc = LRESULT (*)(HWND hDlg, UINT msg, WPARAM w, LPARAM l);
+
+// ---- open and save ----------------------------------------------------------------------
+
+constexpr uint32_t OFN_READONLY = 0x1;
+constexpr uint32_t OFN_OVERWRITEPROMPT = 0x2;
+constexpr uint32_t OFN_HIDEREADONLY = 0x4;
+constexpr uint32_t OFN_SHOWHELP = 0x10;
+constexpr uint32_t OFN_ENABLEHOOK = 0x20;
+constexpr uint32_t OFN_ALLOWMULTISELECT = 0x200;
+constexpr uint32_t OFN_EXTENSIONDIFFERENT = 0x400;
+constexpr uint32_t OFN_PATHMUSTEXIST = 0x800;
+constexpr uint32_t OFN_FILEMUSTEXIST = 0x1000;
+constexpr uint32_t OFN_CREATEPROMPT = 0x2000;
+constexpr uint32_t OFN_EXPLORER = 0x80000;
+constexpr uint32_t OFN_ENABLESIZING = 0x800000;
+
+struct OPENFILENAMEW {
+  uint32_t lStructSize = 88;
+  HWND hwndOwner = 0;
+  const void* hInstance = nullptr;
+  const char16_t* lpstrFilter = nullptr;  // pairs of texts ending in NUL, then one more NUL
+  char16_t* lpstrCustomFilter = nullptr;
+  uint32_t nMaxCustFilter = 0;
+  uint32_t nFilterIndex = 0;
+  char16_t* lpstrFile = nullptr;  // nMaxFile characters, the result written back
+  uint32_t nMaxFile = 0;
+  char16_t* lpstrFileTitle = nullptr;
+  uint32_t nMaxFileTitle = 0;
+  const char16_t* lpstrInitialDir = nullptr;
+  const char16_t* lpstrTitle = nullptr;
+  uint32_t Flags = 0;
+  uint16_t nFileOffset = 0;
+  uint16_t nFileExtension = 0;
+  const char16_t* lpstrDefExt = nullptr;
+  int32_t lCustData = 0;
+  HookProc lpfnHook = nullptr;
+};
+
+// Explorer-style notifications (WM_NOTIFY codes) and the old-style messages' names.
+constexpr int32_t CDN_INITDONE = -601;
+constexpr int32_t CDN_SELCHANGE = -602;
+constexpr int32_t CDN_SHAREVIOLATION = -604;
+constexpr int32_t CDN_FILEOK = -606;
+constexpr const char* SHAREVISTRING = "commdlg_ShareViolation";
+constexpr const char* FILEOKSTRING = "commdlg_FileNameOK";
+constexpr const char* HELPMSGSTRING = "commdlg_help";
+constexpr const char* COLOROKSTRING = "commdlg_ColorOK";
+constexpr const char* SETRGBSTRING = "commdlg_SetRGBColor";
+constexpr const char* FINDMSGSTRING = "commdlg_FindReplace";
+
+struct NMHDR {
+  HWND hwndFrom = 0;
+  uintptr_t idFrom = 0;
+  int32_t code = 0;
+};
+struct OFNOTIFYW {
+  NMHDR hdr;
+  OPENFILENAMEW* lpOFN = nullptr;
+  char16_t* pszFile = nullptr;
+};
+
+// A dialog procedure's message result (what DWL_MSGRESULT holds).
+constexpr int DWL_MSGRESULT = 0;
+PLOTIK_API void SetDialogResult(HWND hDlg, LRESULT result);
+PLOTIK_API LRESULT GetDialogResult(HWND hDlg);
+
+// ---- colour ------------------------------------------------------------------------------
+
+constexpr uint32_t CC_RGBINIT = 0x1;
+constexpr uint32_t CC_FULLOPEN = 0x2;
+constexpr uint32_t CC_PREVENTFULLOPEN = 0x4;
+constexpr uint32_t CC_SHOWHELP = 0x8;
+constexpr uint32_t CC_ENABLEHOOK = 0x10;
+
+struct CHOOSECOLORW {
+  uint32_t lStructSize = 36;
+  HWND hwndOwner = 0;
+  const void* hInstance = nullptr;
+  int32_t rgbResult = 0;
+  int32_t* lpCustColors = nullptr;  // sixteen colours, read and written in place
+  uint32_t Flags = 0;
+  int32_t lCustData = 0;
+  HookProc lpfnHook = nullptr;
+};
+
+// ---- font ---------------------------------------------------------------------------------
+
+constexpr uint32_t CF_SHOWHELP = 0x4;
+constexpr uint32_t CF_ENABLEHOOK = 0x8;
+constexpr uint32_t CF_INITTOLOGFONTSTRUCT = 0x40;
+constexpr uint32_t CF_EFFECTS = 0x100;
+constexpr uint32_t CF_APPLY = 0x200;
+constexpr uint32_t CF_LIMITSIZE = 0x2000;
+
+struct LOGFONTW {
+  int32_t lfHeight = 0;
+  int32_t lfWidth = 0;
+  int32_t lfEscapement = 0;
+  int32_t lfOrientation = 0;
+  int32_t lfWeight = 0;
+  uint8_t lfItalic = 0;
+  uint8_t lfUnderline = 0;
+  uint8_t lfStrikeOut = 0;
+  uint8_t lfCharSet = 0;
+  uint8_t lfOutPrecision = 0;
+  uint8_t lfClipPrecision = 0;
+  uint8_t lfQuality = 0;
+  uint8_t lfPitchAndFamily = 0;
+  char16_t lfFaceName[32] = {};
+};
+
+struct CHOOSEFONTW {
+  uint32_t lStructSize = 60;
+  HWND hwndOwner = 0;
+  int32_t hDC = 0;
+  LOGFONTW* lpLogFont = nullptr;
+  int32_t iPointSize = 0;  // tenths of a point
+  uint32_t Flags = 0;
+  int32_t rgbColors = 0;
+  int32_t lCustData = 0;
+  HookProc lpfnHook = nullptr;
+  int32_t nSizeMin = 0;
+  int32_t nSizeMax = 0;
+};
+
+// ---- print and page setup ---------------------------------------------------------------------
+
+constexpr uint32_t PD_SHOWHELP = 0x800;
+constexpr uint32_t PD_ENABLEPRINTHOOK = 0x1000;
+constexpr uint32_t PD_ENABLESETUPHOOK = 0x2000;
+constexpr uint32_t PSD_SHOWHELP = 0x800;
+constexpr uint32_t PSD_ENABLEPAGESETUPHOOK = 0x2000;
+
+struct PRINTDLGW {
+  uint32_t lStructSize = 66;
+  HWND hwndOwner = 0;
+  int32_t hDevMode = 0;
+  int32_t hDevNames = 0;
+  int32_t hDC = 0;
+  uint32_t Flags = 0;
+  uint16_t nFromPage = 0, nToPage = 0, nMinPage = 0, nMaxPage = 0, nCopies = 0;
+  const void* hInstance = nullptr;
+  int32_t lCustData = 0;
+  HookProc lpfnPrintHook = nullptr;
+  HookProc lpfnSetupHook = nullptr;
+};
+
+struct PAGESETUPDLGW {
+  uint32_t lStructSize = 84;
+  HWND hwndOwner = 0;
+  int32_t hDevMode = 0;
+  int32_t hDevNames = 0;
+  uint32_t Flags = 0;
+  POINT ptPaperSize;
+  struct {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+  } rtMinMargin, rtMargin;
+  const void* hInstance = nullptr;
+  int32_t lCustData = 0;
+  HookProc lpfnPageSetupHook = nullptr;
+  HookProc lpfnPagePaintHook = nullptr;
+};
+
+// ---- find and replace ---------------------------------------------------------------------
+
+constexpr uint32_t FR_DOWN = 0x1;
+constexpr uint32_t FR_WHOLEWORD = 0x2;
+constexpr uint32_t FR_MATCHCASE = 0x4;
+constexpr uint32_t FR_FINDNEXT = 0x8;
+constexpr uint32_t FR_REPLACE = 0x10;
+constexpr uint32_t FR_REPLACEALL = 0x20;
+constexpr uint32_t FR_DIALOGTERM = 0x40;
+constexpr uint32_t FR_SHOWHELP = 0x80;
+constexpr uint32_t FR_ENABLEHOOK = 0x100;
+
+struct FINDREPLACEW {
+  uint32_t lStructSize = 40;
+  HWND hwndOwner = 0;
+  const void* hInstance = nullptr;
+  uint32_t Flags = 0;
+  char16_t* lpstrFindWhat = nullptr;
+  char16_t* lpstrReplaceWith = nullptr;
+  uint16_t wFindWhatLen = 0;
+  uint16_t wReplaceWithLen = 0;
+  int32_t lCustData = 0;
+  HookProc lpfnHook = nullptr;
+};
+
+// ---- the extended print dialog's callback --------------------------------------------------------
+
+constexpr GUID IID_IPrintDialogCallback = MakeGuid("5852A2C3-6530-11D1-B6A3-0000F8757BF9");
+
+class IPrintDialogCallback : public IUnknown {
+ public:
+  virtual HRESULT InitDone() = 0;
+  virtual HRESULT SelectionChange() = 0;
+  virtual HRESULT HandleMessage(HWND hDlg, UINT msg, WPARAM w, LPARAM l, LRESULT* result) = 0;
+
+ protected:
+  ~IPrintDialogCallback() = default;
+};
+
+}  // namespace plotik::win
