@@ -84,6 +84,26 @@ TEST_F(Client, TheRegistryFileCanBeNamedByTheEnvironment) {
   EXPECT_FALSE(RegKeyExists(Clsid(CLSID_CCommonDialog))) << "the set path was not written";
 }
 
+TEST_F(Client, NoValueCanMakeAKeyOfTheRegistryFile) {
+  const std::string hostile[] = {
+      "line\n[Software\\Classes\\CLSID\\{00000000-0000-0000-0000-000000000001}]\n@=\"evil\"",
+      "cr\r[Evil]\r", "quote\" and \\ backslash \\n literally", "tab\tand\x01\x1F\x7F controls", "ends in \\",
+      "", "=\"=\"", "\\x4", "Grüße ☃"};
+  int i = 0;
+  for (const std::string& value : hostile) {
+    SCOPED_TRACE(value);
+    std::string name = "name " + std::to_string(i++) + "\n[Evil2]";
+    ASSERT_TRUE(RegSetValue("Software\\Test", name, value));
+    EXPECT_EQ(RegGetValue("Software\\Test", name), value) << "read back unchanged";
+  }
+  EXPECT_EQ(RegListKeys(), std::vector<std::string>{"Software\\Test"}) << "no key came from a value";
+  // Key names that could not stand on their line are refused.
+  for (std::string_view key : {"Software\\New\nLine", "Software\\[x]", "", "Tab\there"}) {
+    EXPECT_FALSE(RegSetValue(key, "", "v"));
+  }
+  EXPECT_EQ(RegListKeys().size(), 1u);
+}
+
 TEST_F(Client, CreatesBothClassesByIdentifierAndByName) {
   RegisterLibrary();
   for (const auto& [clsid, name, iid, events, earlier] :

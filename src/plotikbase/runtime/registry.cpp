@@ -43,24 +43,63 @@ struct Key {
 // The whole file, keyed by the lower-case key name.
 using Hive = std::map<std::string, Key>;
 
+// Values and value names are written in double quotes. A double quote and a
+// backslash get a backslash before them; line breaks, tabs and the other
+// control characters are written as \n, \r, \t and \xHH, so that no value
+// can break its line and make a key or a value of its own.
 std::string Unquote(std::string_view s) {
   std::string out;
   if (s.size() < 2 || s.front() != '"' || s.back() != '"') return std::string(s);
   s = s.substr(1, s.size() - 2);
+  auto hex = [](char c) {
+    return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+  };
   for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '\\' && i + 1 < s.size()) ++i;
-    out.push_back(s[i]);
+    if (s[i] != '\\' || i + 1 >= s.size()) {
+      out.push_back(s[i]);
+      continue;
+    }
+    char c = s[++i];
+    if (c == 'n') out.push_back('\n');
+    else if (c == 'r') out.push_back('\r');
+    else if (c == 't') out.push_back('\t');
+    else if (c == 'x' && i + 2 < s.size() && hex(s[i + 1]) >= 0 && hex(s[i + 2]) >= 0) {
+      out.push_back(char(hex(s[i + 1]) * 16 + hex(s[i + 2])));
+      i += 2;
+    } else out.push_back(c);
   }
   return out;
 }
 
 std::string Quote(std::string_view s) {
+  static const char digits[] = "0123456789ABCDEF";
   std::string out = "\"";
   for (char c : s) {
-    if (c == '"' || c == '\\') out.push_back('\\');
-    out.push_back(c);
+    unsigned char u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out.push_back('\\');
+      out.push_back(c);
+    } else if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else if (c == '\t') out += "\\t";
+    else if (u < 0x20 || u == 0x7F) {
+      out += "\\x";
+      out.push_back(digits[u >> 4]);
+      out.push_back(digits[u & 15]);
+    } else out.push_back(c);
   }
   return out + "\"";
+}
+
+// A key name stands alone on its line in brackets: one with a control
+// character or a closing bracket could not be read back and is refused.
+bool ValidKeyName(std::string_view key) {
+  if (key.empty()) return false;
+  for (char c : key) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F || c == ']' || c == '[') return false;
+  }
+  return true;
 }
 
 Hive Load() {
@@ -134,6 +173,7 @@ void SetRegistryPath(std::string path) {
 }
 
 bool RegSetValue(std::string_view key, std::string_view name, std::string_view value) {
+  if (!ValidKeyName(key)) return false;
   std::lock_guard lock(RegistryMutex());
   Hive hive = Load();
   Key& k = hive[Lower(key)];
