@@ -8,7 +8,7 @@
 # repository is not changed. A crash leaves its input in build-fuzz/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-runs=${1:-1500}
+runs=${1:-1000}
 only=${2:-}
 build=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

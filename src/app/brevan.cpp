@@ -68,10 +68,10 @@ void Brevan::onInitialize() { Init(); }
 
 void Brevan::Init() {
     const services::Screen& screen = services::screen();
-    // 1-3: placement. The first use of the pricing window runs its start-up,
-    // which may load the settings and apply a stored window mode, which
-    // loads the plan window, whose load runs this start-up again with
-    // DriveBy "True" (placement only).
+    // Placement of the report and pricing windows. The first use of the
+    // pricing window runs its start-up, which may load the settings and apply
+    // a stored window mode, which loads the plan window, whose load runs this
+    // start-up again with DriveBy "True" (placement only).
     Reports& reports = form<Reports>();
     reports.setLeft(screen.widthTwips() - reports.width() - 300);
     Pricing& pricing = form<Pricing>();
@@ -85,7 +85,7 @@ void Brevan::Init() {
     settings.LoadSettings();
     pricing.Init();
 
-    // 8: every folder of the data path, then the data folders.
+    // Every folder of the data path, then the data folders and the numbering.
     const std::string dataPath = settings.DataPath.text();
     Settings::createFolderChain(dataPath);
     if (!dataPath.empty()) Settings::createDataFolders(dataPath);

@@ -162,7 +162,7 @@ void Brevan::clearProject() {
     ost.ZoomLevel.setText("");
     ost.PlanLocation.setText("");
     ost.PageText.setText("");
-    if (viewer::PlanView* view = ost.Plotik()) view->openFile(services::programFolder() + "/Blank.pdf", "");
+    ost.openBlankPlan();
 }
 
 void Brevan::projectInformation() {

@@ -80,7 +80,7 @@ void Brevan::layoutProjectFields() {
     // The identifier box keeps at most ten characters, from code too.
     JobID.onChange = [this] {
         std::string id = JobID.text();
-        if (id.size() > 10) JobID.setText(id.substr(0, 10));
+        if (id.size() > kJobIdLength) JobID.setText(id.substr(0, kJobIdLength));
     };
 
     // Enter moves through the fields; each selects its text on focus.
@@ -143,16 +143,17 @@ bool Brevan::LoadProjectNumber() {
     }
     const std::string estimator = form<Settings>().EstimatorNumber.text();
     // An identifier already in use (its folder or list entry exists) is passed over.
-    while (sequence <= 999 && identifierTaken(estimator + "-" + yearMonth + sequenceText(sequence))) ++sequence;
+    while (sequence <= 999 && identifierTaken(makeJobId(estimator, yearMonth, sequence))) ++sequence;
     if (sequence > 999) {
         services::msgBox("All project numbers of " + leftOf(yearMonth, 2) + "/" + rightOf(yearMonth, 2) +
                          " have been given.\rNo project can be created until next month.");
         return false;
     }
-    const std::string id = yearMonth + sequenceText(sequence);
-    JobID.setText(id);
+    // A month's first number is stored at once, as the seven characters
+    // without the estimator number.
+    JobID.setText(yearMonth + sequenceText(sequence));
     if (newMonth) (void)SaveProjectNumber();
-    JobID.setText(estimator + "-" + id);
+    JobID.setText(makeJobId(estimator, yearMonth, sequence));
     pendingCreate_ = JobID.text();
     return true;
 }
@@ -284,7 +285,7 @@ void Brevan::LoadJobNFO() {
         ost.Scale2.setText(next());
         ost.Text5.setText(next());
     } else if (view) {
-        view->openFile(services::programFolder() + "/Blank.pdf", "");
+        ost.openBlankPlan();
     }
 
     std::string notes;

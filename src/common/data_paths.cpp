@@ -43,13 +43,4 @@ std::string makeJobId(std::string_view estimatorNumber, std::string_view yearMon
     return out;
 }
 
-bool isJobIdShape(std::string_view text) {
-    if (text.size() != kJobIdLength || text[2] != '-') return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (i == 2) continue;
-        if (text[i] < '0' || text[i] > '9') return false;
-    }
-    return true;
-}
-
 }  // namespace brevan

@@ -36,7 +36,4 @@ std::string sequenceText(long long sequence);
 std::string makeJobId(std::string_view estimatorNumber, std::string_view yearMonth,
                       long long sequence);
 
-// True for a text of the identifier's shape: two digits, "-", seven digits.
-bool isJobIdShape(std::string_view text);
-
 }  // namespace brevan

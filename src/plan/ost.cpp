@@ -164,7 +164,7 @@ void OST::LoadPDF() {
                 view->openFile(plan, "");
             } else {
                 PlanLocation.setText("");
-                if (view) view->openFile(services::programFolder() + "/blank.pdf", "");
+                openBlankPlan();
             }
         }
         form<Brevan>().LoadJobNFO();
@@ -173,6 +173,10 @@ void OST::LoadPDF() {
     ProjectName.setText(form<Brevan>().JobName.text());
     form<Brevan>().SaveJobNFO();
     Mode.setText("");
+}
+
+void OST::openBlankPlan() {
+    if (plotik_) plotik_->openFile(services::programFolder() + "/Blank.pdf", "");
 }
 
 void OST::LoadPlanNotes() {

@@ -81,6 +81,9 @@ public:
     // Loads the plan named in PlanLocation (in window mode 2; mode 1 keeps
     // the plan shown) and records it in the project information.
     void LoadPDF();
+    // Shows the program folder's empty plan "Blank.pdf" (a project without
+    // a plan of its own).
+    void openBlankPlan();
     // Fills PlanNotes from the open project's "Plans/PlanNotes.brevan".
     void LoadPlanNotes();
 

@@ -85,9 +85,6 @@ TEST(ProjectIdentifier, EstimatorYearMonthSequence) {
     EXPECT_EQ(sequenceText(std::numeric_limits<long long>::min()), "-9223372036854775808");
     EXPECT_EQ(makeJobId("07", "2612", 12), "07-2612012");
     EXPECT_EQ(makeJobId("7", "2612", 12), "7-2612012");
-    EXPECT_TRUE(isJobIdShape("07-2612012"));
-    for (const char* bad : {"7-2612012", "07-26120123", "07_2612012", "07-26a2012", ""})
-        EXPECT_FALSE(isJobIdShape(bad)) << bad;
 }
 
 }  // namespace

@@ -20,14 +20,22 @@
 namespace brevan::fuzz {
 
 // One scratch folder for the whole run, emptied before each input.
-inline const std::string& scratch() {
-    static const std::string folder = [] {
+struct ScratchFolder {
+    ScratchFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "brevan-fuzz-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) std::abort();
-        std::atexit([] { std::error_code ec; std::filesystem::remove_all(scratch(), ec); });
-        return pattern + "/";
-    }();
-    return folder;
+        path = pattern + "/";
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::string path;
+};
+
+inline const std::string& scratch() {
+    static const ScratchFolder folder;
+    return folder.path;
 }
 
 inline void resetScratch() {
