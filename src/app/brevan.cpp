@@ -3,17 +3,15 @@
 #include <algorithm>
 
 #include "app/docs.h"
-#include "app/form11.h"
 #include "app/messages.h"
 #include "app/model/project_files.h"
 #include "app/settings.h"
+#include "app/shell.h"
 #include "common/date_text.h"
 #include "platform/files/paths.h"
 #include "platform/forms/runtime.h"
 #include "platform/services/services.h"
-#include "plan/ost.h"
-#include "pricing/pricing.h"
-#include "reports/reports.h"
+#include "app/plan_window.h"
 
 namespace brevan {
 
@@ -23,8 +21,6 @@ Brevan::Brevan() : Window("Brevan") {
     setCaption("Estimating Beta 1.4");
     move(0, 0, 10755, 8520);
 
-    for (forms::Control* hidden : std::initializer_list<forms::Control*>{&DriveBy, &Locked, &TopOfReport, &CopyJobID, &File1})
-        hidden->setVisible(false);
     layoutProjectFields();
     connectProjectCommands();
 
@@ -35,31 +31,24 @@ Brevan::Brevan() : Window("Brevan") {
     for (forms::Menu* m : {&Proposal, &Drawings, &LoadDRawings, &ViewDrawings, &CopySystem, &PasteSystem})
         m->setVisible(false);
 
-    Settings1.onClick = [] {
-        Settings& settings = form<Settings>();
-        if (settings.visible()) {
-            settings.hide();
-        } else {
-            settings.show(form<OST>());
-        }
-    };
+    Settings1.onClick = [] { shell::toggleSettings(shell::planWindow().window()); };
 
     Docs1.onClick = [] {
         Docs& docs = form<Docs>();
         docs.setVisible(!docs.visible());
     };
     OST1.onClick = [] {
-        OST& ost = form<OST>();
+        forms::Window& ost = shell::planWindow().window();
         ost.setVisible(true);
-        ost.PlanNotes.setVisible(false);
+        shell::planWindow().hidePlanNotes();
         ost.setFocus();
     };
 
     Exit.onClick = [this] {
-        if (form11().GUIText.text() == "1") services::end();
-        if (form11().GUIText.text() == "2") {
+        if (appState().mode == WindowMode::OnSiteTakeoff) services::end();
+        if (appState().mode == WindowMode::OnlinePlans) {
             hide();
-            form<OST>().setVisible(true);
+            shell::planWindow().window().setVisible(true);
         }
     };
 }
@@ -67,37 +56,32 @@ Brevan::Brevan() : Window("Brevan") {
 void Brevan::onInitialize() { Init(); }
 
 void Brevan::Init() {
-    const services::Screen& screen = services::screen();
     // Placement of the report and pricing windows. The first use of the
     // pricing window runs its start-up, which may load the settings and apply
     // a stored window mode, which loads the plan window, whose load runs this
-    // start-up again with DriveBy "True" (placement only).
-    Reports& reports = form<Reports>();
-    reports.setLeft(screen.widthTwips() - reports.width() - 300);
-    Pricing& pricing = form<Pricing>();
-    pricing.setTop(pricing.height() / 4);
-    reports.setTop(reports.height() / 4);
-    if (DriveBy.text() == "True") return;
+    // start-up again only to place them.
+    shell::placeReportAndPricingWindows();
+    AppState& state = appState();
+    if (state.placingWindowsOnly) return;
 
-    Form11& state = form11();
     Settings& settings = form<Settings>();
-    state.zDir.setText(services::programFolder());
+    state.programFolder = services::programFolder();
     settings.LoadSettings();
-    pricing.Init();
+    shell::startPricing();
 
     // Every folder of the data path, then the data folders and the numbering.
-    const std::string dataPath = settings.DataPath.text();
+    const std::string dataPath = appSettings().dataPath;
     Settings::createFolderChain(dataPath);
     if (!dataPath.empty()) Settings::createDataFolders(dataPath);
     startProjectNumbering();
 
     JobID.setText("");
-    Locked.setText("False");
+    state.projectLocked = false;
     settings.move(8045, 2000);
-    DriveBy.setText("False");
-    form<OST>().Dir1.setPath(services::programFolder());
+    state.placingWindowsOnly = false;
+    shell::planWindow().browseFolder(services::programFolder());
 
-    if (state.GUIText.text() == "2") {
+    if (state.mode == WindowMode::OnlinePlans) {
         applyMode2(ModeFrom::Startup);
     } else {
         applyMode1(ModeFrom::Startup);
@@ -105,21 +89,17 @@ void Brevan::Init() {
 }
 
 void Brevan::startProjectNumbering() {
-    const std::string dataPath = form<Settings>().DataPath.text();
+    const std::string dataPath = appSettings().dataPath;
     if (dataPath.empty()) return;  // no data folder: nothing to number
     if (store::startProjectNumbering(dataPath, services::dateText()) != files::kOk)
         reportSaveFailure(store::projectNumberPath(dataPath));
 }
 
 void Brevan::applyMode1(ModeFrom from) {
-    Form11& state = form11();
-    state.GUIText.setText("1");
-    OST& ost = form<OST>();
-    for (forms::Menu* m : {&ost.ProjectS, &ost.Pricing2, &ost.Estimate, &ost.Reports1, &ost.Settings1, &ost.Spacer1})
-        m->setVisible(false);
-    ost.Spacer2.setVisible(true);
-    ost.Documentation.setVisible(false);
-    ost.setCaption("Digital Plan Takeoff");
+    appState().mode = WindowMode::OnSiteTakeoff;
+    PlanWindowPort& plan = shell::planWindow();
+    forms::Window& ost = plan.window();
+    plan.showMenusFor(WindowMode::OnSiteTakeoff);
 
     for (forms::Menu* m : {&Project, &Pricing2, &Estimate, &Reports1, &Settings1, &Docs1, &Exit})
         m->setVisible(true);
@@ -138,14 +118,10 @@ void Brevan::applyMode1(ModeFrom from) {
 }
 
 void Brevan::applyMode2(ModeFrom from) {
-    Form11& state = form11();
-    state.GUIText.setText("2");
-    OST& ost = form<OST>();
-    for (forms::Menu* m : {&ost.ProjectS, &ost.Pricing2, &ost.Estimate, &ost.Reports1, &ost.Settings1,
-                           &ost.Documentation, &ost.Exit, &ost.Spacer1})
-        m->setVisible(true);
-    ost.Spacer2.setVisible(false);
-    ost.setCaption("Digital Blueloft Beta 1.4");
+    appState().mode = WindowMode::OnlinePlans;
+    PlanWindowPort& plan = shell::planWindow();
+    forms::Window& ost = plan.window();
+    plan.showMenusFor(WindowMode::OnlinePlans);
 
     for (forms::Menu* m : {&Project, &Pricing2, &Estimate, &Reports1, &Settings1, &Docs1, &Exit, &OST1})
         m->setVisible(false);
@@ -159,7 +135,7 @@ void Brevan::applyMode2(ModeFrom from) {
 void Brevan::onQueryUnload(bool&, forms::UnloadMode mode) {
     // Closing the main window by its title bar in mode 1 closes every other
     // window first, so the program ends with it.
-    if (mode == forms::UnloadMode::TitleBar && form11().GUIText.text() == "1")
+    if (mode == forms::UnloadMode::TitleBar && appState().mode == WindowMode::OnSiteTakeoff)
         UnloadOtherForms(*this);
 }
 
@@ -175,9 +151,9 @@ void UnloadOtherForms(forms::Window& keep) {
 }
 
 void Brevan::endit() {
-    static constexpr const char* kOrder[] = {"AdjustmentForm", "BottomLine", "Docs",    "EstimateForm",
-                                             "Form11",         "Pricing",    "Reports", "RFSForm",
-                                             "Settings",       "OST",        "Brevan"};
+    static constexpr const char* kOrder[] = {"AdjustmentForm", "BottomLine", "Docs",     "EstimateForm",
+                                             "Pricing",        "Reports",    "RFSForm",  "Settings",
+                                             "OST",            "Brevan"};
     for (const char* name : kOrder) {
         const auto& loaded = forms::Runtime::current().loadedWindows();
         auto it = std::find_if(loaded.begin(), loaded.end(), [name](forms::Window* w) { return w->name() == name; });

@@ -13,17 +13,10 @@ class Brevan : public forms::Window {
 public:
     Brevan();
 
-    // ---- hidden fields ----
-    forms::TextBox DriveBy{*this, "DriveBy"};      // "True" while only placing windows
-    forms::TextBox Locked{*this, "Locked"};        // "True"/"False"
-    forms::TextBox TopOfReport{*this, "TopOfReport"};  // report list scroll position kept across a refresh
-    forms::TextBox CopyJobID{*this, "CopyJobID"};  // the project marked by Copy Project
-    forms::FileListBox File1{*this, "File1"};      // folder listing used by Paste Project
-
     // ---- project information ----
     forms::Frame JobNFOFrame{*this, "JobNFOFrame"};
     forms::Label JobIDLabel{JobNFOFrame, "JobIDLabel"};
-    forms::TextBox JobID{JobNFOFrame, "JobID"};    // "" = no project open; at most ten characters
+    forms::TextBox JobID{JobNFOFrame, "JobID"};    // the open project's ID, "" for none; read-only
     forms::Label JobNameLabel{JobNFOFrame, "JobNameLabel"};
     forms::TextBox JobName{JobNFOFrame, "JobName"};
     forms::Label BidDateLabel{JobNFOFrame, "BidDateLabel"};
@@ -43,7 +36,7 @@ public:
     forms::Label NotesLabel{JobNFOFrame, "NotesLabel"};
     forms::TextBox Notes{JobNFOFrame, "Notes"};
     forms::CommandButton Command1{JobNFOFrame, "Command1"};  // "Exit Project Information"
-    forms::ListBox JobsList{JobNFOFrame, "JobsList"};
+    forms::ListBox JobsList{JobNFOFrame, "JobsList"};  // the project list: ID, three blanks, name
 
     // ---- menu bar ----
     forms::Menu Project{*this, "Project", "&Project"};
@@ -113,8 +106,10 @@ public:
     void LoadJobNFO();
     // False when the project is locked or the save failed (both reported).
     bool SaveJobNFO();
-    // Returns the file error code; the caller tells the user.
+    // Stores the open project's lock flag. Returns the file error code; the
+    // caller tells the user.
     [[nodiscard]] files::ErrorCode SaveLocked();
+    // Reads the open project's lock flag: only "True" locks it.
     void LoadLocked();
 
     // The project's folder, "" when no project is open.

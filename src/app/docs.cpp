@@ -1,14 +1,11 @@
 #include "app/docs.h"
 
-#include "app/brevan.h"
-#include "app/form11.h"
+#include "app/shell.h"
+
 #include "platform/files/text_file.h"
 #include "platform/services/services.h"
-#include "plan/ost.h"
 
 namespace brevan {
-
-using forms::form;
 
 const Docs::Topic Docs::kTopics[43] = {
     {"Mission Statement", 0, "MissionDocs.brevan"},
@@ -94,18 +91,7 @@ void Docs::LoadDocs() {
     DocList.setVisible(true);
 }
 
-void Docs::backToTheMainWindow() {
-    const std::string mode = form11().GUIText.text();
-    if (mode == "1") {
-        Brevan& main = form<Brevan>();
-        main.show();
-        main.setFocus();
-    } else if (mode == "2") {
-        OST& ost = form<OST>();
-        ost.show();
-        ost.setFocus();
-    }
-}
+void Docs::backToTheMainWindow() { shell::showMainWindow(true); }
 
 void Docs::onUnload(bool&) { backToTheMainWindow(); }
 

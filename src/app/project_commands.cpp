@@ -4,18 +4,17 @@
 #include <vector>
 
 #include "app/brevan.h"
-#include "app/form11.h"
 #include "app/messages.h"
 #include "app/model/project_files.h"
+#include "app/plan_window.h"
 #include "app/settings.h"
+#include "app/shell.h"
 #include "app/text_rules.h"
 #include "common/units.h"
 #include "platform/files/paths.h"
 #include "platform/files/text_file.h"
+#include "platform/forms/runtime.h"
 #include "platform/services/services.h"
-#include "plan/ost.h"
-#include "pricing/pricing.h"
-#include "reports/reports.h"
 
 namespace brevan {
 
@@ -74,24 +73,21 @@ void Brevan::projectListFallback() {
 }
 
 void Brevan::createProject() {
-    Form11& state = form11();
-    state.OPN.setText("1");
+    appState().lastOperation = ProjectOperation::Create;
     if (!LoadProjectNumber()) return;
-    Settings& settings = form<Settings>();
-    if (settings.EstimatorNumber.text().size() != 2) {
+    if (appSettings().estimatorNumber.size() != 2) {
+        Settings& settings = form<Settings>();
         settings.show();
         settings.EstimatorNumber.setFocus();
         return;
     }
     emptyInformationFields();
-    Locked.setText("False");
+    appState().projectLocked = false;
     // A new project never records the previous project's plan as its own.
-    OST& ost = form<OST>();
-    ost.PlanLocation.setText("");
-    ost.PageText.setText("");
-    Reports& reports = form<Reports>();
-    reports.Reporter.clear();
-    reports.hide();
+    PlanWindowPort& plan = shell::planWindow();
+    plan.planLocationBox().setText("");
+    plan.pageTextBox().setText("");
+    shell::clearReport();
     if (JobNFOFrame.visible()) {
         JobNFOFrame.setVisible(false);
         JobID.setText("");
@@ -103,23 +99,24 @@ void Brevan::createProject() {
 }
 
 void Brevan::exitProjectInformation() {
-    Form11& state = form11();
+    const AppState& state = appState();
     if (JobName.text().empty()) JobID.setText("");
-    // A save that fails leaves the information showing, as it was.
+    // A save that fails leaves the information showing, as it was (a locked
+    // project is said so and left as it is).
     if (!SaveJobsList()) return;
-    if (!SaveJobNFO() && Locked.text() != "True") return;
-    if (state.OPN.text() == "1" && !JobName.text().empty() && SaveProjectNumber() != files::kOk) return;
+    if (!SaveJobNFO() && !state.projectLocked) return;
+    if (state.lastOperation == ProjectOperation::Create && !JobName.text().empty() &&
+        SaveProjectNumber() != files::kOk)
+        return;
     JobNFOFrame.setVisible(false);
     hide();
-    OST& ost = form<OST>();
-    ost.ProjectName.setText(JobName.text());
-    form<Pricing>().printReport();
-    if (state.GUIText.text() == "1") show();
-    if (state.GUIText.text() == "2") ost.show();
+    shell::planWindow().projectNameBox().setText(JobName.text());
+    shell::refreshReport();
+    shell::showMainWindow();
 }
 
 void Brevan::openProject() {
-    form11().OPN.setText("2");
+    appState().lastOperation = ProjectOperation::Open;
     projectListFallback();
 }
 
@@ -136,17 +133,18 @@ void Brevan::jobsListClick() {
     JobID.setText(store::entryId(entry));
     JobName.setText(entry.size() > 13 ? entry.substr(13) : std::string());
     JobsList.setVisible(false);
-    OST& ost = form<OST>();
-    ost.LoadingJobNFO.setText("False");
+    PlanWindowPort& plan = shell::planWindow();
+    forms::Window& ost = plan.window();
+    appState().loadingProjectInfo = false;
     LoadJobNFO();
     LoadLocked();
-    ost.ProjectName.setText(JobName.text());
-    if (!ost.PlanLocation.text().empty()) ost.LoadPDF();
-    if (form11().GUIText.text() == "1") {
+    plan.projectNameBox().setText(JobName.text());
+    if (!plan.planLocationBox().text().empty()) plan.loadPlan();
+    if (appState().mode == WindowMode::OnSiteTakeoff) {
         show(ost);
         ost.hide();
     }
-    if (form11().GUIText.text() == "2") {
+    if (appState().mode == WindowMode::OnlinePlans) {
         ost.show();
         hide();
     }
@@ -155,18 +153,16 @@ void Brevan::jobsListClick() {
 void Brevan::clearProject() {
     JobID.setText("");
     emptyInformationFields();
-    Locked.setText("False");
-    OST& ost = form<OST>();
-    ost.Scale1.setText("");
-    ost.Scale2.setText("");
-    ost.ZoomLevel.setText("");
-    ost.PlanLocation.setText("");
-    ost.PageText.setText("");
-    ost.openBlankPlan();
+    appState().projectLocked = false;
+    PlanWindowPort& plan = shell::planWindow();
+    for (forms::TextBox* box : {&plan.scale1Box(), &plan.scale2Box(), &plan.zoomLevelBox(), &plan.planLocationBox(),
+                                &plan.pageTextBox()})
+        box->setText("");
+    plan.openBlankPlan();
 }
 
 void Brevan::projectInformation() {
-    form<Reports>().MakeProjectFile.setVisible(false);
+    shell::hideProjectFileCommand();
     if (JobName.text().empty()) JobID.setText("");
     if (JobID.text().empty()) return;
     if (JobNFOFrame.visible()) {
@@ -179,11 +175,11 @@ void Brevan::projectInformation() {
 
 void Brevan::lockProject() {
     if (JobID.text().empty()) return;
-    const std::string before = Locked.text();
-    Locked.setText(before == "True" ? "False" : "True");
+    bool& locked = appState().projectLocked;
+    locked = !locked;
     if (SaveLocked() != files::kOk) {
-        Locked.setText(before);
-        const std::optional<std::string> path = store::lockFilePath(form<Settings>().DataPath.text(), JobID.text());
+        locked = !locked;
+        const std::optional<std::string> path = store::lockFilePath(appSettings().dataPath, JobID.text());
         if (path)
             reportSaveFailure(*path);
         else
@@ -196,12 +192,12 @@ void Brevan::copyProject() {
         projectListFallback();
         return;
     }
-    CopyJobID.setText(JobID.text());
+    appState().copiedProject = JobID.text();
     services::msgBox("Project " + JobID.text() + " has been copied.\r\rCreate a new project to paste this project into.");
 }
 
 void Brevan::pasteProject() {
-    const std::string source = CopyJobID.text();
+    const std::string source = appState().copiedProject;
     if (source.empty()) {
         services::msgBox("No project copied.\r");
         return;
@@ -214,7 +210,7 @@ void Brevan::pasteProject() {
         services::msgBox("No project is open to paste " + source + " into.\rOpen or create the project first.");
         return;
     }
-    const std::string dataPath = form<Settings>().DataPath.text();
+    const std::string& dataPath = appSettings().dataPath;
     const std::optional<std::string> sourceFolder = brevan::projectFolder(dataPath, source);
     if (!sourceFolder) {
         reportBadProjectId(source);
@@ -229,19 +225,14 @@ void Brevan::pasteProject() {
         services::msgBox("The folder of project " + JobID.text() + " does not exist.\rNothing was pasted.");
         return;
     }
-    if (Locked.text() == "True") {
-        services::msgBox("Project is locked.");
-        return;
-    }
+    if (shell::projectLocked()) return;
 
     const std::string& from = *sourceFolder;
     std::vector<std::string> failed;
     for (const char* sub : {"", "/Systems", "/Rooms", "/ATOs"}) {
         // A source folder that does not exist contributes nothing.
-        if (!File1.setPath(files::resolvePath(from + sub))) continue;
-        File1.refresh();
-        for (int i = 0; i < File1.listCount(); ++i) {
-            const std::string name = File1.list(i);
+        if (!files::folderExists(from + sub)) continue;
+        for (const std::string& name : files::listFiles(from + sub)) {
             const std::string to = target + sub + "/" + name;
             if (files::copyTextFile(from + sub + "/" + name, to) != files::kOk) {
                 failed.push_back(std::string(sub).substr(sub[0] ? 1 : 0) + (sub[0] ? "/" : "") + name);
@@ -264,18 +255,14 @@ void Brevan::pasteProject() {
 }
 
 void Brevan::deleteProject() {
-    Form11& state = form11();
-    state.OPN.setText("3");
-    if (Locked.text() == "True") {
-        services::msgBox("Project is locked.");
-        return;
-    }
+    appState().lastOperation = ProjectOperation::Delete;
+    if (shell::projectLocked()) return;
     if (JobName.text().empty() || JobID.text().empty()) return;
     if (services::msgBox("Delete " + JobID.text() + "\r" + JobName.text() + " ?", services::Buttons::YesNo) !=
         services::Answer::Yes)
         return;
 
-    const std::string dataPath = form<Settings>().DataPath.text();
+    const std::string& dataPath = appSettings().dataPath;
     if (!brevan::projectFolder(dataPath, JobID.text())) {
         reportBadProjectId(JobID.text());
         return;
@@ -303,10 +290,8 @@ void Brevan::deleteProject() {
 
     JobID.setText("");
     emptyInformationFields();
-    Locked.setText("False");
-    Reports& reports = form<Reports>();
-    reports.Reporter.clear();
-    reports.hide();
+    appState().projectLocked = false;
+    shell::clearReport();
 }
 
 }  // namespace brevan

@@ -4,18 +4,18 @@
 #include <algorithm>
 
 #include "app/brevan.h"
-#include "app/form11.h"
 #include "app/messages.h"
 #include "app/model/project_files.h"
-#include "app/settings.h"
+#include "app/plan_window.h"
+#include "app/shell.h"
 #include "app/text_rules.h"
 #include "common/data_paths.h"
 #include "common/numbers.h"
 #include "platform/files/paths.h"
 #include "platform/files/text_file.h"
 #include "platform/forms/keys.h"
+#include "platform/forms/runtime.h"
 #include "platform/services/services.h"
-#include "plan/ost.h"
 
 namespace brevan {
 
@@ -24,7 +24,7 @@ using forms::form;
 
 namespace {
 
-std::string dataPath() { return form<Settings>().DataPath.text(); }
+const std::string& dataPath() { return appSettings().dataPath; }
 
 struct Field {
     forms::Label* label;
@@ -141,7 +141,7 @@ bool Brevan::LoadProjectNumber() {
         yearMonth = monthYearMonth;
         sequence = 1;
     }
-    const std::string estimator = form<Settings>().EstimatorNumber.text();
+    const std::string estimator = appSettings().estimatorNumber;
     // An identifier already in use (its folder or list entry exists) is passed over.
     while (sequence <= 999 && identifierTaken(makeJobId(estimator, yearMonth, sequence))) ++sequence;
     if (sequence > 999) {
@@ -188,7 +188,7 @@ bool Brevan::SaveJobsList() {
     if (JobName.text().empty() || JobID.text().empty()) return true;
     // Only a create changes the list here (a delete removes its entry
     // itself); the list on disk is never written back from an older read.
-    if (form11().OPN.text() != "1" || pendingCreate_.get() != JobID.text()) return true;
+    if (appState().lastOperation != ProjectOperation::Create || pendingCreate_.get() != JobID.text()) return true;
 
     // A new project comes into being all at once: its list entry, then the
     // number, then its folders; a step that fails undoes the ones before.
@@ -228,16 +228,17 @@ bool Brevan::SaveJobsList() {
 // Project information
 
 void Brevan::LoadJobNFO() {
-    OST& ost = form<OST>();
-    Form11& state = form11();
-    ost.LoadingJobNFO.setText("True");
+    PlanWindowPort& plan = shell::planWindow();
+    forms::Window& ost = plan.window();
+    AppState& state = appState();
+    state.loadingProjectInfo = true;
     JobNFOFrame.setVisible(false);
     services::doEvents();
 
     TextFile f;
     std::optional<std::string> path = store::projectPath(dataPath(), JobID.text(), "JobNFO.brevan");
     if (!path || f.open(*path, TextFile::Mode::Input) != files::kOk) {
-        ost.LoadingJobNFO.setText("False");
+        state.loadingProjectInfo = false;
         return;
     }
     // A line past the end of the file reads as empty.
@@ -256,8 +257,8 @@ void Brevan::LoadJobNFO() {
     for (forms::TextBox* box : {&BidDate, &Addenda, &Phase, &BidItems, &Inclusions, &Exclusions, &Architect})
         box->setText(next());
 
-    const bool mode2 = state.GUIText.text() == "2";
-    if (state.GUIText.text() == "1") {
+    const bool mode2 = state.mode == WindowMode::OnlinePlans;
+    if (state.mode == WindowMode::OnSiteTakeoff) {
         ost.hide();
         show();
     }
@@ -266,26 +267,24 @@ void Brevan::LoadJobNFO() {
         hide();
     }
 
-    ost.PlanLocation.setText(next());
-    viewer::PlanView* view = ost.Plotik();
-    if (!ost.PlanLocation.text().empty()) {
-        ost.PageText.setText(next());
-        if (mode2 && view) view->setCurrentPage(roundToInt(numericValue(ost.PageText.text())));
-        ost.ZoomLevel.setText(next());
+    forms::TextBox& planLocation = plan.planLocationBox();
+    planLocation.setText(next());
+    viewer::PlanView* view = plan.planView();
+    if (!planLocation.text().empty()) {
+        plan.pageTextBox().setText(next());
+        if (mode2 && view) view->setCurrentPage(roundToInt(numericValue(plan.pageTextBox().text())));
+        plan.zoomLevelBox().setText(next());
         if (mode2 && view)
-            view->setZoomPercent(roundToInt((numericValue(ost.ZoomLevel.text()) * 0.1 + 0.3) * 100));
+            view->setZoomPercent(roundToInt((numericValue(plan.zoomLevelBox().text()) * 0.1 + 0.3) * 100));
         for (int bar = 0; bar < 3; ++bar) {
             std::string position = next();
             if (mode2 && view) view->setScrollPosition(bar, roundToInt(numericValue(position)));
         }
-        ost.Scale1.setText("");
-        ost.Scale2.setText("");
-        ost.Text5.setText("");
-        ost.Scale1.setText(next());
-        ost.Scale2.setText(next());
-        ost.Text5.setText(next());
+        forms::TextBox* scale[] = {&plan.scale1Box(), &plan.scale2Box(), &plan.text5Box()};
+        for (forms::TextBox* box : scale) box->setText("");
+        for (forms::TextBox* box : scale) box->setText(next());
     } else if (view) {
-        ost.openBlankPlan();
+        plan.openBlankPlan();
     }
 
     std::string notes;
@@ -294,24 +293,20 @@ void Brevan::LoadJobNFO() {
         if (!line.empty()) notes += "\r\n" + line;
     }
     Notes.setText(notes);
-    ost.LoadingJobNFO.setText("False");
+    state.loadingProjectInfo = false;
 
-    if (!ost.PlanLocation.text().empty()) {
-        ost.Frame1.setVisible(false);
-        if (state.OPN.text() == "7") {
-            ost.LoadPlanNotes();
+    if (!planLocation.text().empty()) {
+        plan.hidePlanBrowser();
+        if (state.lastOperation == ProjectOperation::OpenFromPlan) {
+            plan.loadPlanNotes();
             hide();
         }
     }
 }
 
 bool Brevan::SaveJobNFO() {
-    OST& ost = form<OST>();
-    if (ost.LoadingJobNFO.text() == "True") return true;
-    if (Locked.text() == "True") {
-        services::msgBox("Project is locked.");
-        return false;
-    }
+    if (appState().loadingProjectInfo) return true;
+    if (shell::projectLocked()) return false;
     if (JobID.text().empty() || JobName.text().empty()) return true;
     const std::optional<std::string> folder = brevan::projectFolder(dataPath(), JobID.text());
     if (!folder) {
@@ -319,7 +314,9 @@ bool Brevan::SaveJobNFO() {
         return false;
     }
 
-    std::string plan = ost.PlanLocation.text();
+    PlanWindowPort& planWindow = shell::planWindow();
+    forms::TextBox& planLocation = planWindow.planLocationBox();
+    std::string plan = planLocation.text();
     if (!plan.empty()) {
         // The plan is always recorded as the project's own marked copy, in
         // the spelling the folders have on disk.
@@ -328,7 +325,7 @@ bool Brevan::SaveJobNFO() {
         while (endsWithIgnoringCase(plan, ".PDF")) plan.erase(plan.size() - 4);
         while (plan.size() >= 7 && plan.compare(plan.size() - 7, 7, "-Marked") == 0) plan.erase(plan.size() - 7);
         if (endsWithIgnoringCase(plan, ".PDF")) plan.erase(plan.size() - 4);
-        ost.PlanLocation.setText(files::resolvePath(*folder + "/Plans/") + plan + "-Marked.pdf");
+        planLocation.setText(files::resolvePath(*folder + "/Plans/") + plan + "-Marked.pdf");
     }
 
     const std::string path = *folder + "/JobNFO.brevan";
@@ -338,15 +335,15 @@ bool Brevan::SaveJobNFO() {
         for (forms::TextBox* box :
              {&JobID, &JobName, &BidDate, &Addenda, &Phase, &BidItems, &Inclusions, &Exclusions, &Architect})
             f.writeLine(box->text());
-        f.writeLine(ost.PlanLocation.text());
-        if (!ost.PlanLocation.text().empty()) {
-            f.writeLine(ost.PageText.text());
-            f.writeLine(ost.ZoomLevel.text());
-            viewer::PlanView* view = ost.Plotik();
+        f.writeLine(planLocation.text());
+        if (!planLocation.text().empty()) {
+            f.writeLine(planWindow.pageTextBox().text());
+            f.writeLine(planWindow.zoomLevelBox().text());
+            viewer::PlanView* view = planWindow.planView();
             for (int bar = 0; bar < 3; ++bar) f.writeNumber(view ? view->scrollPosition(bar) : 0);
-            f.writeLine(ost.Scale1.text());
-            f.writeLine(ost.Scale2.text());
-            f.writeLine(ost.Text5.text());
+            f.writeLine(planWindow.scale1Box().text());
+            f.writeLine(planWindow.scale2Box().text());
+            f.writeLine(planWindow.text5Box().text());
         }
         f.writeLine(Notes.text());
         rc = f.close();
@@ -360,9 +357,9 @@ bool Brevan::SaveJobNFO() {
 
 files::ErrorCode Brevan::SaveLocked() {
     if (JobID.text().empty()) return files::kBadFileName;
-    return store::saveLockFlag(dataPath(), JobID.text(), Locked.text());
+    return store::saveLockFlag(dataPath(), JobID.text(), appState().projectLocked ? "True" : "False");
 }
 
-void Brevan::LoadLocked() { Locked.setText(store::readLockFlag(dataPath(), JobID.text())); }
+void Brevan::LoadLocked() { appState().projectLocked = store::readLockFlag(dataPath(), JobID.text()) == "True"; }
 
 }  // namespace brevan

@@ -5,14 +5,16 @@
 #include <unistd.h>
 
 #include "app/brevan.h"
-#include "app/form11.h"
 #include "app/messages.h"
+#include "app/model/settings_file.h"
+#include "app/shell.h"
 #include "app/text_rules.h"
 #include "common/colour.h"
 #include "common/numbers.h"
 #include "platform/files/paths.h"
 #include "platform/files/text_file.h"
 #include "platform/forms/keys.h"
+#include "platform/forms/runtime.h"
 #include "platform/services/services.h"
 
 namespace brevan {
@@ -160,7 +162,6 @@ Settings::Settings() : Window("Settings") {
     font(Option2, 9.75);
     Option2.move(3600, 450, 2500, 315);
 
-    LineColor.setVisible(false);
     Command1.setCaption("Exit Settings");
     font(Command1, 8.25, true);
     Command1.move(2640, 7200, 1620, 400);
@@ -190,16 +191,18 @@ Settings::Settings() : Window("Settings") {
     };
     DataPath.onLostFocus = [this] { dataPathLostFocus(); };
 
-    HScroll1.onChange = [this] { Line1.setBorderWidth(HScroll1.value()); };
+    HScroll1.onChange = [this] { setLineWidth(HScroll1.value()); };
 
-    Option1.onClick = [] {
-        form11().GUIText.setText("1");
-        forms::form<Brevan>().applyMode1(Brevan::ModeFrom::Option);
-    };
-    Option2.onClick = [] {
-        form11().GUIText.setText("2");
-        forms::form<Brevan>().applyMode2(Brevan::ModeFrom::Option);
-    };
+    Option1.onClick = [] { forms::form<Brevan>().applyMode1(Brevan::ModeFrom::Option); };
+    Option2.onClick = [] { forms::form<Brevan>().applyMode2(Brevan::ModeFrom::Option); };
+
+    // Every change of a setting is the program's at once.
+    EstimatorNumber.onChange = [this] { appSettings().estimatorNumber = EstimatorNumber.text(); };
+    EstimatorName.onChange = [this] { appSettings().estimatorName = EstimatorName.text(); };
+    CompanyName.onChange = [this] { appSettings().companyName = CompanyName.text(); };
+    Telephone.onChange = [this] { appSettings().telephone = Telephone.text(); };
+    DataPath.onChange = [this] { appSettings().dataPath = DataPath.text(); };
+    AutoCheck.onClick = [this] { appSettings().autoUpdate = AutoCheck.value(); };
 
     Command1.onClick = [this] {
         FixDataPath();
@@ -210,7 +213,22 @@ Settings::Settings() : Window("Settings") {
 
 void Settings::onLoad() {
     for (std::size_t i = 0; i < Swatch.size(); ++i) Swatch[i].setBackColor(kSwatches[i].shown);
+    // The window shows its first values until the file is read: they are
+    // the program's settings as well.
+    AppSettings& s = appSettings();
+    s.estimatorNumber = EstimatorNumber.text();
+    s.estimatorName = EstimatorName.text();
+    s.companyName = CompanyName.text();
+    s.telephone = Telephone.text();
+    s.dataPath = DataPath.text();
+    s.autoUpdate = AutoCheck.value();
+    s.lineWidth = Line1.borderWidth();
     LoadSettings();
+}
+
+void Settings::setLineWidth(int width) {
+    Line1.setBorderWidth(width);
+    appSettings().lineWidth = Line1.borderWidth();
 }
 
 void Settings::colourLine1(std::string_view colourText) {
@@ -218,7 +236,7 @@ void Settings::colourLine1(std::string_view colourText) {
 }
 
 void Settings::swatchClick(std::size_t index) {
-    LineColor.setText(kSwatches[index].stored);
+    appSettings().lineColor = kSwatches[index].stored;
     colourLine1(kSwatches[index].stored);
 }
 
@@ -262,96 +280,66 @@ void Settings::FixDataPath() {
 }
 
 void Settings::LoadSettings() {
-    Form11& state = form11();
-    state.zDir.setText(services::programFolder());
+    AppState& state = appState();
+    state.programFolder = services::programFolder();
     // A missing file, or one that cannot be opened, leaves every setting as it is.
-    TextFile f;
-    if (f.open(state.zDir.text() + "/Settings.brevan", TextFile::Mode::Input) != files::kOk) return;
+    const std::optional<SettingsLines> file = readSettingsFile(state.programFolder + "/Settings.brevan");
+    if (!file) return;
 
-    // One buffer for every line: a read past the end fails and leaves it as
-    // it was, and the value is applied from it all the same.
-    std::string buffer;
-    auto read = [&f, &buffer] {
-        std::string line;
-        if (f.readLine(line) == files::kOk) buffer = line;
-    };
-
-    read();
-    EstimatorNumber.setText(buffer);
-    read();
-    EstimatorName.setText(buffer);
-    read();
-    CompanyName.setText(buffer);
-    read();
-    Telephone.setText(buffer);
-
-    buffer.clear();
-    read();
+    EstimatorNumber.setText(file->estimatorNumber);
+    EstimatorName.setText(file->estimatorName);
+    CompanyName.setText(file->companyName);
+    Telephone.setText(file->telephone);
     // A blank data path would put the data folders in the working folder:
     // read it as the saver stores a blank path, the program folder.
-    DataPath.setText(isBlank(buffer) ? programFolderSlash() : buffer);
+    DataPath.setText(isBlank(file->dataPath) ? programFolderSlash() : file->dataPath);
 
-    read();
-    if (buffer.size() != 9) buffer = "255000000";
-    colourLine1(buffer);
-    LineColor.setText(buffer);
-    state.LineColor.setText(buffer);
+    const std::string colour = file->lineColor.size() == 9 ? file->lineColor : "255000000";
+    colourLine1(colour);
+    appSettings().lineColor = colour;
+    state.lineColor = colour;
 
-    buffer.clear();
-    read();
-    if (auto width = wholeNumberOf(buffer)) Line1.setBorderWidth(clampToInt(*width));
-    HScroll1.setValue(roundToInt(numericValue(buffer)));
+    if (auto width = wholeNumberOf(file->lineWidth)) setLineWidth(clampToInt(*width));
+    HScroll1.setValue(roundToInt(numericValue(file->lineWidth)));
 
     Option1.setValue(false);
     Option2.setValue(false);
-    buffer.clear();
-    read();
-    if (buffer == "1") {
-        state.GUIText.setText("1");
+    if (file->mode == "1") {
+        state.mode = WindowMode::OnSiteTakeoff;
         Option1.setValue(true);
     }
-    if (buffer == "2") {
-        state.GUIText.setText("2");
+    if (file->mode == "2") {
+        state.mode = WindowMode::OnlinePlans;
         Option2.setValue(true);
     }
 
-    read();
-    if (auto v = wholeNumberOf(buffer); v && *v >= 0 && *v <= 2) AutoCheck.setValue(static_cast<int>(*v));
+    if (auto v = wholeNumberOf(file->autoUpdate); v && *v >= 0 && *v <= 2) AutoCheck.setValue(static_cast<int>(*v));
 
     Option3.setValue(false);
     Option4.setValue(false);
-    read();
-    if (buffer == "3") Option3.setValue(true);
-    if (buffer == "4") Option4.setValue(true);
-
-    for (int i = 11; i <= 21; ++i) read();
+    if (file->scale == "3") Option3.setValue(true);
+    if (file->scale == "4") Option4.setValue(true);
 }
 
 bool Settings::SaveSettings() {
     const std::string program = services::programFolder();
     if (DataPath.text() == program + "/Brevan/") createDataFolders(DataPath.text());
 
-    const std::string path = form11().zDir.text() + "/Settings.brevan";
+    const std::string path = appState().programFolder + "/Settings.brevan";
     if (isBlank(DataPath.text())) DataPath.setText(program + "/");
-    TextFile f;
-    files::ErrorCode rc = f.open(path, TextFile::Mode::Output);
-    if (rc == files::kOk) {
-        f.writeLine(EstimatorNumber.text());
-        f.writeLine(EstimatorName.text());
-        f.writeLine(CompanyName.text());
-        f.writeLine(Telephone.text());
-        f.writeLine(DataPath.text());
-        f.writeLine(LineColor.text());
-        f.writeLine(std::to_string(Line1.borderWidth()));
-        // The mode and scale lines are always written, empty when no option of
-        // their group is selected, so the lines after them keep their places.
-        f.writeLine(Option1.value() ? "1" : Option2.value() ? "2" : "");
-        f.writeNumber(AutoCheck.value());
-        f.writeLine(Option3.value() ? "3" : Option4.value() ? "4" : "");
-        for (int i = 0; i < 11; ++i) f.writeLine("");
-        rc = f.close();
-    }
-    if (rc != files::kOk) {
+    SettingsLines lines;
+    lines.estimatorNumber = EstimatorNumber.text();
+    lines.estimatorName = EstimatorName.text();
+    lines.companyName = CompanyName.text();
+    lines.telephone = Telephone.text();
+    lines.dataPath = DataPath.text();
+    lines.lineColor = appSettings().lineColor;
+    lines.lineWidth = std::to_string(Line1.borderWidth());
+    // The mode and scale lines are always written, empty when no option of
+    // their group is selected, so the lines after them keep their places.
+    lines.mode = std::string(Option1.value() ? "1" : Option2.value() ? "2" : "");
+    lines.scale = std::string(Option3.value() ? "3" : Option4.value() ? "4" : "");
+    if (writeSettingsFile(path, lines, AutoCheck.value()) != files::kOk) {
         reportSaveFailure(path);
         return false;
     }

@@ -52,8 +52,7 @@ public:
     forms::OptionButton Option1{UIFrame, "Option1"};
     forms::OptionButton Option2{UIFrame, "Option2"};
 
-    forms::TextBox LineColor{*this, "LineColor"};  // the default line colour, hidden
-    forms::CommandButton Command1{*this, "Command1"};
+    forms::CommandButton Command1{*this, "Command1"};  // "Exit Settings"
 
     void LoadSettings();
     // False when the file could not be written (the user was told).
@@ -76,6 +75,7 @@ private:
     void dataPathLostFocus();
     void swatchClick(std::size_t index);
     void colourLine1(std::string_view colourText);
+    void setLineWidth(int width);
 };
 
 }  // namespace brevan

@@ -1,19 +1,13 @@
 #include "plan/ost.h"
 
-#include "app/brevan.h"
-#include "app/docs.h"
-#include "app/form11.h"
 #include "app/messages.h"
-#include "app/settings.h"
+#include "app/shell.h"
 #include "common/numbers.h"
 #include "platform/files/paths.h"
 #include "platform/files/text_file.h"
 #include "platform/services/services.h"
-#include "platform/viewer/headless_plan_view.h"
 
 namespace brevan {
-
-using forms::form;
 
 namespace {
 
@@ -83,8 +77,6 @@ OST::OST() : Window("OST") {
     PlanNotes.setMultiLine(true);
     PlanNotes.setScrollBars(2);
     PlanNotes.setVisible(false);
-    LoadingJobNFO.setText("Loading Project");
-    LoadingJobNFO.setVisible(false);
 
     Spacer1.setCaption(std::string(119, ' '));
     Spacer2.setCaption(std::string(182, ' '));
@@ -95,37 +87,27 @@ OST::OST() : Window("OST") {
 
     Dir1.onChange = [this] { File1.setPath(Dir1.path()); };
     Exit.onClick = [this] { exitCommand(); };
-    Settings1.onClick = [this] {
-        Settings& settings = form<Settings>();
-        if (settings.visible()) {
-            settings.hide();
-        } else {
-            settings.show(*this);
-        }
-    };
-    Documentation.onClick = [this] { form<Docs>().show(*this); };
+    Settings1.onClick = [this] { shell::toggleSettings(*this); };
+    Documentation.onClick = [this] { shell::showDocumentation(*this); };
 }
 
 OST::~OST() = default;
 
 void OST::onLoad() {
     auto& factory = viewerFactory();
-    plotik_ = factory ? factory(picPlotik, picPdfThumbnails) : std::make_unique<viewer::HeadlessPlanView>();
+    if (factory) plotik_ = factory(picPlotik, picPdfThumbnails);
     if (plotik_) plotik_->setStartupSize(3.0 / 16.0 * 72.0);
     setKeyPreview(true);
     zoom_ = 1.0;
-    form11().LineColor.setText("255000000");
+    appState().lineColor = "255000000";
     LoadPath();
-    LoadingJobNFO.setText("False");
-    Brevan& main = form<Brevan>();
-    main.DriveBy.setText("True");
-    main.Init();
-    main.DriveBy.setText("False");
+    appState().loadingProjectInfo = false;
+    shell::placeWindows();
 }
 
 void OST::LoadPath() {
     files::TextFile f;
-    if (f.open(form<Settings>().DataPath.text() + "Plans/Path.brev", files::TextFile::Mode::Input) != files::kOk)
+    if (f.open(appSettings().dataPath + "Plans/Path.brev", files::TextFile::Mode::Input) != files::kOk)
         return;
     std::string line;
     if (f.readLine(line) == files::kOk) Dir1.setPath(line);
@@ -133,7 +115,7 @@ void OST::LoadPath() {
 }
 
 bool OST::SavePath() {
-    const std::string path = form<Settings>().DataPath.text() + "Plans/Path.brev";
+    const std::string path = appSettings().dataPath + "Plans/Path.brev";
     files::TextFile f;
     files::ErrorCode rc = f.open(path, files::TextFile::Mode::Output);
     if (rc == files::kOk) {
@@ -155,7 +137,7 @@ void OST::LoadPDF() {
     const std::string about = "About.pdf";
     bool isAbout = location.size() >= about.size() && location.compare(location.size() - about.size(), about.size(), about) == 0;
     if (!location.empty() && !isAbout) {
-        if (form11().GUIText.text() == "2") {
+        if (appState().mode == WindowMode::OnlinePlans) {
             std::string plan = location;
             std::size_t at;
             while ((at = plan.find("-Marked-Marked.pdf")) != std::string::npos) plan = plan.substr(0, plan.size() - 11) + ".pdf";
@@ -167,11 +149,11 @@ void OST::LoadPDF() {
                 openBlankPlan();
             }
         }
-        form<Brevan>().LoadJobNFO();
+        shell::loadProjectInfo();
     }
     if (view) PageText.setText(std::to_string(view->currentPage()) + "/" + std::to_string(view->pageCount()));
-    ProjectName.setText(form<Brevan>().JobName.text());
-    form<Brevan>().SaveJobNFO();
+    ProjectName.setText(shell::projectName());
+    shell::saveProjectInfo();
     Mode.setText("");
 }
 
@@ -181,7 +163,7 @@ void OST::openBlankPlan() {
 
 void OST::LoadPlanNotes() {
     PlanNotes.setText("");
-    const std::string folder = form<Brevan>().projectFolder();
+    const std::string folder = shell::projectFolder();
     if (folder.empty()) return;
     files::TextFile f;
     if (f.open(folder + "/Plans/PlanNotes.brevan", files::TextFile::Mode::Input) != files::kOk) return;
@@ -196,15 +178,25 @@ void OST::LoadPlanNotes() {
 }
 
 void OST::exitCommand() {
-    if (form11().GUIText.text() == "1") hide();
-    if (form11().GUIText.text() == "2") form<Brevan>().endit();
+    if (appState().mode == WindowMode::OnSiteTakeoff) hide();
+    if (appState().mode == WindowMode::OnlinePlans) shell::endProgram();
+}
+
+void OST::showMenusFor(WindowMode mode) {
+    // The program's menus are the plan window's own in "Online Plans" only.
+    const bool plans = mode == WindowMode::OnlinePlans;
+    for (forms::Menu* m : {&ProjectS, &Pricing2, &Estimate, &Reports1, &Settings1, &Spacer1, &Documentation})
+        m->setVisible(plans);
+    if (plans) Exit.setVisible(true);
+    Spacer2.setVisible(!plans);
+    setCaption(plans ? "Digital Blueloft Beta 1.4" : "Digital Plan Takeoff");
 }
 
 void OST::onQueryUnload(bool&, forms::UnloadMode mode) {
     // In mode 2 this is the program's main window: closing it by its title
     // bar ends the program as its Exit does, so the program never runs on
     // with no window the user can reach.
-    if (mode == forms::UnloadMode::TitleBar && form11().GUIText.text() == "2") form<Brevan>().endit();
+    if (mode == forms::UnloadMode::TitleBar && appState().mode == WindowMode::OnlinePlans) shell::endProgram();
 }
 
 void OST::onUnload(bool&) { plotik_.reset(); }

@@ -5,29 +5,30 @@
 #include <functional>
 #include <memory>
 
+#include "app/plan_window.h"
 #include "platform/forms/window.h"
 #include "platform/viewer/plan_view.h"
 
 namespace brevan {
 
-class OST : public forms::Window {
+class OST : public forms::Window, public PlanWindowPort {
 public:
     OST();
     ~OST() override;
 
     // ---- top bar ----
-    forms::TextBox PlanLocation{*this, "PlanLocation"};
+    forms::TextBox PlanLocation{*this, "PlanLocation"};  // the plan shown, full path
     forms::Label PlanLocationLabel{*this, "PlanLocationLabel"};
-    forms::TextBox ProjectName{*this, "ProjectName"};
+    forms::TextBox ProjectName{*this, "ProjectName"};  // the open project's name
     forms::Label ProjectNameLabel{*this, "ProjectNameLabel"};
-    forms::TextBox PageText{*this, "PageText"};
+    forms::TextBox PageText{*this, "PageText"};    // page "/" page count
     forms::Label PageLabel{*this, "PageLabel"};
     forms::TextBox ZoomLevel{*this, "ZoomLevel"};
     forms::Label ZoomLabel{*this, "ZoomLabel"};
     forms::TextBox Text3{*this, "Text3"};
-    forms::TextBox Scale1{*this, "Scale1"};
-    forms::TextBox Text5{*this, "Text5"};
-    forms::TextBox Scale2{*this, "Scale2"};
+    forms::TextBox Scale1{*this, "Scale1"};  // the scale's numerator
+    forms::TextBox Text5{*this, "Text5"};    // the scale's unit label
+    forms::TextBox Scale2{*this, "Scale2"};  // feet per scale unit
     forms::Label ScaleLabel{*this, "ScaleLabel"};
     forms::TextBox Mode{*this, "Mode"};
     forms::Label ModeLabel{*this, "ModeLabel"};
@@ -44,7 +45,6 @@ public:
     forms::DirListBox Dir1{Frame1, "Dir1"};
     forms::FileListBox File1{Frame1, "File1"};
     forms::TextBox PlanNotes{*this, "PlanNotes"};
-    forms::TextBox LoadingJobNFO{*this, "LoadingJobNFO"};
 
     // ---- menu bar ----
     forms::Menu ProjectS{*this, "ProjectS", "P&rojects"};
@@ -67,8 +67,8 @@ public:
     // The plan view, created when the window loads.
     viewer::PlanView* Plotik() { return plotik_.get(); }
 
-    // Makes the plan view of each load (the real viewer in the program, a
-    // headless one by default).
+    // Makes the plan view of each load. The host sets it before the window
+    // first loads (the program its viewer, tests a headless one).
     using ViewerFactory =
         std::function<std::unique_ptr<viewer::PlanView>(forms::PictureBox& drawing, forms::PictureBox& thumbnails)>;
     static void setViewerFactory(ViewerFactory factory);
@@ -83,9 +83,26 @@ public:
     void LoadPDF();
     // Shows the program folder's empty plan "Blank.pdf" (a project without
     // a plan of its own).
-    void openBlankPlan();
+    void openBlankPlan() override;
     // Fills PlanNotes from the open project's "Plans/PlanNotes.brevan".
     void LoadPlanNotes();
+
+    // ---- what the main window and the project store use ----
+    forms::Window& window() override { return *this; }
+    forms::TextBox& planLocationBox() override { return PlanLocation; }
+    forms::TextBox& pageTextBox() override { return PageText; }
+    forms::TextBox& zoomLevelBox() override { return ZoomLevel; }
+    forms::TextBox& scale1Box() override { return Scale1; }
+    forms::TextBox& scale2Box() override { return Scale2; }
+    forms::TextBox& text5Box() override { return Text5; }
+    forms::TextBox& projectNameBox() override { return ProjectName; }
+    viewer::PlanView* planView() override { return plotik_.get(); }
+    void loadPlan() override { LoadPDF(); }
+    void loadPlanNotes() override { LoadPlanNotes(); }
+    void hidePlanBrowser() override { Frame1.setVisible(false); }
+    void hidePlanNotes() override { PlanNotes.setVisible(false); }
+    void browseFolder(const std::string& folder) override { Dir1.setPath(folder); }
+    void showMenusFor(WindowMode mode) override;
 
 protected:
     void onLoad() override;

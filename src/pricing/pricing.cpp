@@ -1,15 +1,9 @@
 #include "pricing/pricing.h"
 
-#include "app/brevan.h"
-#include "app/form11.h"
-#include "app/settings.h"
-#include "common/numbers.h"
+#include "app/shell.h"
 #include "platform/services/services.h"
-#include "reports/reports.h"
 
 namespace brevan {
-
-using forms::form;
 
 Pricing::Pricing() : Window("Pricing") {
     setCaption("Unit Pricing");
@@ -19,21 +13,11 @@ Pricing::Pricing() : Window("Pricing") {
 }
 
 void Pricing::Init() {
-    Form11& state = form11();  // exists from here on, hidden
-    if (state.zDir.text().empty()) state.zDir.setText(services::programFolder());
-    Settings& settings = form<Settings>();
-    if (settings.DataPath.text().empty()) settings.LoadSettings();
+    AppState& state = appState();
+    if (state.programFolder.empty()) state.programFolder = services::programFolder();
+    shell::loadSettings();
 }
 
-void Pricing::printReport() {
-    if (form<Settings>().AutoCheck.value() == 0) return;
-    Reports& reports = form<Reports>();
-    if (!reports.visible()) return;
-    Brevan& main = form<Brevan>();
-    main.TopOfReport.setText(numberText(reports.Reporter.topIndex()));
-    reports.rebuildShown();
-    int top = static_cast<int>(numericValue(main.TopOfReport.text()));
-    if (reports.Reporter.listCount() > top) reports.Reporter.setTopIndex(top);
-}
+void Pricing::printReport() { shell::refreshReport(); }
 
 }  // namespace brevan

@@ -25,9 +25,12 @@ Reports::Reports() : Window("Reports") {
 }
 
 void Reports::rebuildShown() {
-    // The report builders come with the cost model; until then no report
-    // is ever shown, so there is nothing to rebuild.
+    if (Reporter.listCount() == 0) return;
+    auto it = builders_.find(Reporter.list(0));
+    if (it != builders_.end()) it->second();
 }
+
+void Reports::setBuilder(const std::string& title, Builder builder) { builders_[title] = std::move(builder); }
 
 void Reports::onUnload(bool&) { MakeProjectFile.setVisible(false); }
 

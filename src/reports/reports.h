@@ -1,6 +1,10 @@
 #pragma once
 // The report window: every report is a list of fixed-column lines whose
 // first line is the report's title.
+#include <functional>
+#include <map>
+#include <string>
+
 #include "platform/forms/window.h"
 
 namespace brevan {
@@ -20,11 +24,18 @@ public:
     forms::Menu Spacer1{*this, "Spacer1"};
     forms::Menu ExitReports{*this, "ExitReports", "E&xit Reports"};
 
-    // Re-runs the builder of the report shown, found by its title.
+    // Re-runs the builder of the report shown, found by its title (the
+    // report list's first line); a report without a builder stays as it is.
     void rebuildShown();
+    // Makes the report of a title anew (empties the list and fills it).
+    using Builder = std::function<void()>;
+    void setBuilder(const std::string& title, Builder builder);
 
 protected:
     void onUnload(bool& cancel) override;
+
+private:
+    std::map<std::string, Builder> builders_;
 };
 
 }  // namespace brevan

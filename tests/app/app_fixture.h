@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/brevan.h"
-#include "app/form11.h"
+#include "app/shell.h"
 #include "app/settings.h"
 #include "plan/ost.h"
 #include "platform/files/error_codes.h"
@@ -19,6 +19,7 @@
 #include "platform/forms/runtime.h"
 #include "platform/forms/user.h"
 #include "platform/services/scripted.h"
+#include "platform/viewer/headless_plan_view.h"
 #include "pricing/pricing.h"
 #include "reports/reports.h"
 #include "support/temp_folder.h"
@@ -33,6 +34,9 @@ protected:
         const char* old = std::getenv("HOME");
         oldHome_ = old ? old : "";
         ::setenv("HOME", home.c_str(), 1);
+        OST::setViewerFactory([](forms::PictureBox&, forms::PictureBox&) {
+            return std::make_unique<viewer::HeadlessPlanView>();
+        });
     }
     ~AppTest() override {
         runtime.reset();
@@ -63,7 +67,25 @@ protected:
     Brevan& main() { return forms::form<Brevan>(); }
     Settings& settings() { return forms::form<Settings>(); }
     OST& ost() { return forms::form<OST>(); }
-    Form11& state() { return form11(); }
+    AppState& state() { return appState(); }
+    // The typed state as the codes the program's files and help use.
+    std::string lockedText() { return state().projectLocked ? "True" : "False"; }
+    std::string modeText() {
+        switch (state().mode) {
+            case WindowMode::OnSiteTakeoff: return "1";
+            case WindowMode::OnlinePlans: return "2";
+            default: return "";
+        }
+    }
+    std::string operationText() {
+        switch (state().lastOperation) {
+            case ProjectOperation::Create: return "1";
+            case ProjectOperation::Open: return "2";
+            case ProjectOperation::Delete: return "3";
+            case ProjectOperation::OpenFromPlan: return "7";
+            default: return "";
+        }
+    }
 
     TempFolder tmp;
     std::string program = tmp.path() + "Program";  // the program folder, no trailing "/"

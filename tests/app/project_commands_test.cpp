@@ -117,13 +117,13 @@ TEST_F(ProjectCommands, CreateForgetsThePreviousProjectsPlanAndReport) {
 TEST_F(ProjectCommands, OpenProjectFromTheList) {
     createProject("Harbor View\r\r\r\r\r\r\r\r");
     createProject("Second Job\r\r\r\r\r\r\r\r");
-    run([&] { main().Locked.setText("True"); });
+    run([&] { state().projectLocked = true; });
     tmp.write("Data/Brevan/Projects/07-2503001Locked.brevan", "False\r\n");
     openProject(1);
     EXPECT_EQ(main().JobID.text(), "07-2503001");
     EXPECT_EQ(main().JobName.text(), "Harbor View");
-    EXPECT_EQ(main().Locked.text(), "False");
-    EXPECT_EQ(state().OPN.text(), "2");
+    EXPECT_EQ(lockedText(), "False");
+    EXPECT_EQ(operationText(), "2");
     EXPECT_FALSE(main().JobsList.visible());
     EXPECT_FALSE(main().JobNFOFrame.visible());
     EXPECT_TRUE(main().visible());
@@ -180,7 +180,7 @@ TEST_F(ProjectCommands, CopyAndPasteCopyTheProjectsTextFiles) {
     EXPECT_FALSE(exists(t + "Plans/A1-Marked.pdf"));
     EXPECT_FALSE(exists(t + "PM/x.brevan"));
     EXPECT_EQ(read(t + "JobNFO.brevan").substr(0, 20), "07-2503002\r\nTarget\r\n");
-    EXPECT_EQ(main().CopyJobID.text(), "07-2503001") << "the same project can be pasted again";
+    EXPECT_EQ(state().copiedProject, "07-2503001") << "the same project can be pasted again";
 }
 
 TEST_F(ProjectCommands, PasteRefusesWhatItCannotDoWell) {
@@ -231,7 +231,7 @@ TEST_F(ProjectCommands, DeleteAsksAndRemovesOnlyTheProjectsFolders) {
     EXPECT_EQ(messages.texts().back(), "Delete 07-2503002\rDelete Me ?");
     EXPECT_EQ(messages.shown().back().buttons, services::Buttons::YesNo);
     EXPECT_TRUE(exists("Projects/07-2503002/Rooms/101.rfs"));
-    EXPECT_EQ(state().OPN.text(), "3");
+    EXPECT_EQ(operationText(), "3");
     EXPECT_EQ(main().JobID.text(), "07-2503002");
 
     // A retyped name still finds the entry by its identifier.
@@ -258,13 +258,13 @@ TEST_F(ProjectCommands, DeleteNeverDescendsIntoUnlistedFolders) {
 TEST_F(ProjectCommands, LockedProjectsAreNotDeletedAndLockToggles) {
     createProject("Locked\r\r\r\r\r\r\r\r");
     clickMenu(main().LockProject);
-    EXPECT_EQ(main().Locked.text(), "True");
+    EXPECT_EQ(lockedText(), "True");
     EXPECT_EQ(read("Projects/07-2503001Locked.brevan"), "True\r\n");
     clickMenu(main().DeleteProject);
     EXPECT_EQ(messages.texts().back(), "Project is locked.");
     EXPECT_TRUE(exists("Projects/07-2503001/JobNFO.brevan"));
     clickMenu(main().LockProject);
-    EXPECT_EQ(main().Locked.text(), "False");
+    EXPECT_EQ(lockedText(), "False");
     EXPECT_EQ(read("Projects/07-2503001Locked.brevan"), "False\r\n");
 }
 
@@ -272,7 +272,7 @@ TEST_F(ProjectCommands, AFailedLockSaveKeepsTheFormerState) {
     createProject("Lock Fails\r\r\r\r\r\r\r\r");
     files::makeFolders(data + "Projects/07-2503001Locked.brevan");  // a folder where the flag goes
     clickMenu(main().LockProject);
-    EXPECT_EQ(main().Locked.text(), "False");
+    EXPECT_EQ(lockedText(), "False");
     EXPECT_EQ(messages.texts().back(), "Could not write " + data + "Projects/07-2503001Locked.brevan.");
 }
 

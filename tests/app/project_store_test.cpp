@@ -25,7 +25,7 @@ protected:
     // Creates a project as the create command and Exit Project Information do.
     void createProject(const std::string& name) {
         run([&] {
-            state().OPN.setText("1");
+            state().lastOperation = ProjectOperation::Create;
             ASSERT_TRUE(main().LoadProjectNumber());
             main().JobName.setText(name);
             // As "Exit Project Information": a failed list save stops the create.
@@ -93,7 +93,7 @@ TEST_F(ProjectStore, ACreatedProjectIsWrittenAsTheListAndFoldersNeedIt) {
     tmp.write("Data/Brevan/Jobs.lst", "07-2503001   Alpha School\r\n07-2503002   Beta Offices\r\n");
     tmp.write("Data/Brevan/Project.num", "07-2503002\r\n");
     run([&] {
-        state().OPN.setText("1");
+        state().lastOperation = ProjectOperation::Create;
         main().LoadProjectNumber();
         main().JobNFOFrame.setVisible(true);
     });
@@ -121,7 +121,7 @@ TEST_F(ProjectStore, SavingAgainNeverAddsASecondEntryOrMovesTheNumberBack) {
     // Another estimator's project is created meanwhile.
     tmp.write("Data/Brevan/Project.num", "03-2503002\r\n");
     run([&] {
-        EXPECT_TRUE(main().SaveJobsList());  // OPN is still "1"
+        EXPECT_TRUE(main().SaveJobsList());  // the last operation is still the create
         EXPECT_EQ(main().SaveProjectNumber(), files::kOk);
     });
     EXPECT_EQ(tmp.read("Data/Brevan/Jobs.lst"), "07-2503001   Gamma Clinic\r\n");
@@ -130,7 +130,7 @@ TEST_F(ProjectStore, SavingAgainNeverAddsASecondEntryOrMovesTheNumberBack) {
 
 TEST_F(ProjectStore, NothingIsSavedWithoutNameOrIdentifier) {
     run([&] {
-        state().OPN.setText("1");
+        state().lastOperation = ProjectOperation::Create;
         main().LoadProjectNumber();
         EXPECT_TRUE(main().SaveJobsList());
         main().SaveJobNFO();
@@ -181,7 +181,7 @@ TEST_F(ProjectStore, InformationIsReadAndWrittenBackLineForLine) {
     EXPECT_EQ(ost().Scale1.text(), "1/4");
     EXPECT_EQ(ost().Text5.text(), "\" = ' ");
     EXPECT_EQ(main().Notes.text(), "\r\nfirst note\r\nsecond note");
-    EXPECT_EQ(ost().LoadingJobNFO.text(), "False");
+    EXPECT_FALSE(state().loadingProjectInfo);
     EXPECT_FALSE(ost().Frame1.visible());
     // Mode 1: the viewer is left as it was.
     EXPECT_EQ(view().zoomPercent(), 100);
@@ -269,7 +269,7 @@ TEST_F(ProjectStore, TheGuardAndTheLockStopEverySave) {
     EXPECT_EQ(projectFile("07-2503001", "JobNFO.brevan"), before);
 
     run([&] {
-        main().Locked.setText("True");
+        state().projectLocked = true;
         main().BidDate.setText("locked");
         main().SaveJobNFO();
     });
@@ -280,19 +280,19 @@ TEST_F(ProjectStore, TheGuardAndTheLockStopEverySave) {
 TEST_F(ProjectStore, OnlyAnExactTrueLocks) {
     createProject("Locks");
     const std::pair<const char*, const char*> cases[] = {
-        {"True\r\n", "True"}, {"true\r\n", "true"}, {"  True  \r\n", "True"}, {"", "False"}, {"False\r\n", "False"},
+        {"True\r\n", "True"}, {"true\r\n", "False"}, {"  True  \r\n", "True"}, {"", "False"}, {"False\r\n", "False"},
     };
     for (auto [content, locked] : cases) {
         tmp.write("Data/Brevan/Projects/07-2503001Locked.brevan", content);
         run([&] { main().LoadLocked(); });
-        EXPECT_EQ(main().Locked.text(), locked) << content;
+        EXPECT_EQ(lockedText(), locked) << content;
     }
     files::deleteFile(data + "Projects/07-2503001Locked.brevan");
     run([&] { main().LoadLocked(); });
-    EXPECT_EQ(main().Locked.text(), "False");
+    EXPECT_EQ(lockedText(), "False");
 
     run([&] {
-        main().Locked.setText("True");
+        state().projectLocked = true;
         EXPECT_EQ(main().SaveLocked(), files::kOk);
     });
     EXPECT_EQ(tmp.read("Data/Brevan/Projects/07-2503001Locked.brevan"), "True\r\n");

@@ -9,15 +9,27 @@ TEST_F(ReportRefresh, RunsOnlyWithAutoUpdateAndTheReportWindowShowing) {
     writeSettingsFor(tmp.path() + "Data/Brevan/", "1");
     start();
     Reports& reports = forms::form<Reports>();
+    // A report of 40 lines; rebuilding it fills the list anew, which scrolls
+    // it back to the top.
+    int builds = 0;
+    auto build = [&reports, &builds] {
+        ++builds;
+        reports.Reporter.clear();
+        reports.Reporter.addItem("TEST REPORT");
+        for (int i = 1; i < 40; ++i) reports.Reporter.addItem("line " + std::to_string(i));
+    };
     runtime->input([&] {
-        for (int i = 0; i < 40; ++i) reports.Reporter.addItem("line " + std::to_string(i));
+        reports.setBuilder("TEST REPORT", build);
+        build();
         reports.Reporter.setTopIndex(12);
-        main().TopOfReport.setText("");
+        state().topOfReport = -1;
     });
+    builds = 0;
 
     // The report window hidden: nothing happens.
     runtime->input([] { forms::form<Pricing>().printReport(); });
-    EXPECT_EQ(main().TopOfReport.text(), "");
+    EXPECT_EQ(state().topOfReport, -1);
+    EXPECT_EQ(builds, 0);
 
     // Shown, but "AutoUpdate Reports" cleared: nothing happens.
     runtime->input([&] {
@@ -25,15 +37,17 @@ TEST_F(ReportRefresh, RunsOnlyWithAutoUpdateAndTheReportWindowShowing) {
         settings().AutoCheck.setValue(0);
         forms::form<Pricing>().printReport();
     });
-    EXPECT_EQ(main().TopOfReport.text(), "");
+    EXPECT_EQ(state().topOfReport, -1);
+    EXPECT_EQ(builds, 0);
 
     // Both: the scroll position is kept and put back.
     runtime->input([&] {
         settings().AutoCheck.setValue(1);
         forms::form<Pricing>().printReport();
     });
-    EXPECT_EQ(main().TopOfReport.text(), "12");
-    EXPECT_EQ(reports.Reporter.topIndex(), 12);
+    EXPECT_EQ(state().topOfReport, 12);
+    EXPECT_EQ(builds, 1) << "the report shown is made anew";
+    EXPECT_EQ(reports.Reporter.topIndex(), 12) << "at the place it was scrolled to";
 }
 
 TEST_F(ReportRefresh, StartsWithOnlyTheReportListAndNoProjectManagerCommand) {

@@ -107,8 +107,8 @@ TEST_F(SettingsWindow, ReadsEveryLineBack) {
     EXPECT_EQ(s.CompanyName.text(), "Acme");
     EXPECT_EQ(s.Telephone.text(), "555-0100");
     EXPECT_EQ(s.DataPath.text(), tmp.path() + "Data/Brevan/");
-    EXPECT_EQ(s.LineColor.text(), "000150000");
-    EXPECT_EQ(state().LineColor.text(), "000150000");
+    EXPECT_EQ(appSettings().lineColor, "000150000");
+    EXPECT_EQ(state().lineColor, "000150000");
     EXPECT_EQ(s.Line1.borderColor(), forms::colors::rgb(0, 150, 0));
     EXPECT_EQ(s.Line1.borderWidth(), 5);
     EXPECT_EQ(s.HScroll1.value(), 5);
@@ -143,8 +143,8 @@ TEST_F(SettingsWindow, OddColourAndWidthLines) {
         runtime = std::make_unique<forms::Runtime>();
         writeSettings({"07", "", "", "", tmp.path() + "Data/Brevan/", c.colour, c.width, "1", " 1 ", "3"});
         open();
-        EXPECT_EQ(settings().LineColor.text(), c.storedColour) << c.colour;
-        EXPECT_EQ(state().LineColor.text(), c.storedColour) << c.colour;
+        EXPECT_EQ(appSettings().lineColor, c.storedColour) << c.colour;
+        EXPECT_EQ(state().lineColor, c.storedColour) << c.colour;
         EXPECT_EQ(settings().Line1.borderColor(), c.lineColour) << c.colour;
         EXPECT_EQ(settings().Line1.borderWidth(), c.lineWidth) << c.width;
         EXPECT_EQ(settings().HScroll1.value(), c.bar) << c.width;
@@ -157,11 +157,11 @@ TEST_F(SettingsWindow, AShortFileReadsFromTheBuffer) {
     writeSettings({"07", "Pat", "Acme", "555", tmp.path() + "Data/Brevan/"});
     open();
     Settings& s = settings();
-    EXPECT_EQ(s.LineColor.text(), "255000000");
+    EXPECT_EQ(appSettings().lineColor, "255000000");
     EXPECT_FALSE(s.Option1.value());
     EXPECT_FALSE(s.Option2.value());
     EXPECT_FALSE(s.Option3.value());
-    EXPECT_EQ(state().GUIText.text(), "1") << "the start-up treats no mode as mode 1";
+    EXPECT_EQ(modeText(), "1") << "the start-up treats no mode as mode 1";
     click(s.Command1);
     std::vector<std::string> lines = fileLines();
     ASSERT_EQ(lines.size(), 21u);
@@ -199,14 +199,14 @@ TEST_F(SettingsWindow, AnEmptyDataPathLineReadsAsTheProgramFolder) {
 TEST_F(SettingsWindow, SwatchesSetTheDefaultLineColourOnly) {
     open();
     Settings& s = settings();
-    const std::string before = state().LineColor.text();
+    const std::string before = state().lineColor;
     click(s.Swatch[6]);  // Violet
-    EXPECT_EQ(s.LineColor.text(), "240150255");
+    EXPECT_EQ(appSettings().lineColor, "240150255");
     EXPECT_EQ(s.Line1.borderColor(), forms::colors::rgb(240, 150, 255));
     EXPECT_EQ(s.Swatch[6].backColor(), forms::colors::rgb(220, 150, 255));
-    EXPECT_EQ(state().LineColor.text(), before);
+    EXPECT_EQ(state().lineColor, before);
     click(s.Swatch[11]);  // Brown
-    EXPECT_EQ(s.LineColor.text(), "139069013");
+    EXPECT_EQ(appSettings().lineColor, "139069013");
     forms::user::scrollTo(s.HScroll1, 6);
     EXPECT_EQ(s.Line1.borderWidth(), 6);
     click(s.Command1);

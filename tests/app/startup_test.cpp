@@ -22,8 +22,8 @@ TEST_F(StartUp, FirstStartCreatesTheDataFolderAndShowsTheMainWindow) {
         EXPECT_TRUE(files::folderExists(tmp.path() + folder)) << folder;
     EXPECT_EQ(tmp.read("home/Brevan/Project.num"), "2503000\r\n");  // March 2025
 
-    EXPECT_EQ(state().GUIText.text(), "1");
-    EXPECT_EQ(state().zDir.text(), program);
+    EXPECT_EQ(modeText(), "1");
+    EXPECT_EQ(state().programFolder, program);
     EXPECT_TRUE(main().visible());
     EXPECT_EQ(main().caption(), "Estimating Beta 1.4");
     EXPECT_EQ(main().owner(), &ost());
@@ -31,8 +31,8 @@ TEST_F(StartUp, FirstStartCreatesTheDataFolderAndShowsTheMainWindow) {
     EXPECT_EQ(ost().caption(), "Digital Plan Takeoff");
     EXPECT_EQ(forms::Runtime::current().activeWindow(), &main());
     EXPECT_EQ(main().JobID.text(), "");
-    EXPECT_EQ(main().Locked.text(), "False");
-    EXPECT_EQ(main().DriveBy.text(), "False");
+    EXPECT_EQ(lockedText(), "False");
+    EXPECT_FALSE(state().placingWindowsOnly);
     EXPECT_EQ(settings().DataPath.text(), defaultData);
 
     // Placement: the report window 300 twips from the right edge, a quarter
@@ -61,13 +61,13 @@ TEST_F(StartUp, FirstStartCreatesTheDataFolderAndShowsTheMainWindow) {
     // The plan browser starts in the program folder.
     EXPECT_EQ(ost().Dir1.path(), program);
     EXPECT_EQ(ost().File1.path(), program);
-    EXPECT_EQ(ost().LoadingJobNFO.text(), "False");
+    EXPECT_FALSE(state().loadingProjectInfo);
 }
 
 TEST_F(StartUp, StoredModeTwoStartsWithThePlanWindow) {
     writeSettingsFor(tmp.path() + "Data/Brevan/", "2");
     start();
-    EXPECT_EQ(state().GUIText.text(), "2");
+    EXPECT_EQ(modeText(), "2");
     EXPECT_TRUE(ost().visible());
     EXPECT_EQ(ost().windowState(), forms::WindowState::Maximized);
     EXPECT_EQ(ost().caption(), "Digital Blueloft Beta 1.4");
@@ -82,7 +82,7 @@ TEST_F(StartUp, StoredModeTwoStartsWithThePlanWindow) {
         EXPECT_FALSE(m->visible()) << m->name();
     EXPECT_EQ(forms::Runtime::current().activeWindow(), &ost());
     EXPECT_TRUE(files::folderExists(tmp.path() + "Data/Brevan/Plans"));
-    EXPECT_EQ(state().LineColor.text(), "000000255") << "the settings' default line colour wins after the plan window's load";
+    EXPECT_EQ(state().lineColor, "000000255") << "the settings' default line colour wins after the plan window's load";
 }
 
 TEST_F(StartUp, EveryFolderOfADeepDataPathIsCreatedAndAnExistingNumberKept) {
@@ -118,7 +118,7 @@ TEST_F(StartUp, ModeOptionsSwitchAtOnce) {
     EXPECT_TRUE(ost().visible());
     EXPECT_TRUE(ost().Documentation.visible());
     EXPECT_EQ(ost().caption(), "Digital Blueloft Beta 1.4");
-    EXPECT_EQ(state().GUIText.text(), "2");
+    EXPECT_EQ(modeText(), "2");
 
     click(settings().Option1);
     EXPECT_TRUE(main().visible());
@@ -126,7 +126,7 @@ TEST_F(StartUp, ModeOptionsSwitchAtOnce) {
     EXPECT_EQ(main().caption(), "Estimating Beta 1.4");
     EXPECT_TRUE(settings().visible());
     EXPECT_EQ(settings().owner(), &main()) << "the settings window stays above the main window";
-    EXPECT_EQ(state().GUIText.text(), "1");
+    EXPECT_EQ(modeText(), "1");
 }
 
 TEST_F(StartUp, ModeOneExitEndsAtOnce) {
@@ -203,7 +203,7 @@ TEST_F(StartUp, ReloadingThePlanWindowOnlyPlacesWindowsAgain) {
     runtime->input([&] {
         reports.move(10, 20);
         forms::form<Pricing>().setTop(5);
-        state().LineColor.setText("000255000");
+        state().lineColor = "000255000";
         main().JobID.setText("07-2503001");
     });
     forms::user::closeByTitleBar(ost());
@@ -212,9 +212,9 @@ TEST_F(StartUp, ReloadingThePlanWindowOnlyPlacesWindowsAgain) {
     EXPECT_EQ(reports.left(), 15360 - 9465 - 300);
     EXPECT_EQ(reports.top(), 1653);
     EXPECT_EQ(forms::form<Pricing>().top(), 2512);
-    EXPECT_EQ(state().LineColor.text(), "255000000");
-    EXPECT_EQ(ost().LoadingJobNFO.text(), "False");
-    EXPECT_EQ(main().DriveBy.text(), "False");
+    EXPECT_EQ(state().lineColor, "255000000");
+    EXPECT_FALSE(state().loadingProjectInfo);
+    EXPECT_FALSE(state().placingWindowsOnly);
     EXPECT_EQ(main().JobID.text(), "07-2503001") << "nothing but placement runs";
 }
 

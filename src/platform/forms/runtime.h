@@ -50,6 +50,16 @@ public:
         return forms_.count(std::type_index(typeid(W))) != 0;
     }
 
+    // An object of the program that is not a window (its state, its
+    // settings): made on first use, it lives as long as the runtime.
+    template <class T>
+    T& programObject() {
+        auto key = std::type_index(typeid(T));
+        auto it = objects_.find(key);
+        if (it == objects_.end()) it = objects_.emplace(key, std::make_shared<T>()).first;
+        return *static_cast<T*>(it->second.get());
+    }
+
     // The loaded windows, first loaded first.
     const std::vector<Window*>& loadedWindows() const { return loaded_; }
     Window* activeWindow() const { return active_; }
@@ -91,6 +101,7 @@ private:
     void moveFocusWithin(Window& w, Control* c);
     Runtime* previous_;
     std::unordered_map<std::type_index, std::unique_ptr<Window>> forms_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> objects_;
     std::vector<Window*> createdOrder_;
     std::vector<Window*> loaded_;
     Window* active_ = nullptr;

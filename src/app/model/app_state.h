@@ -1,0 +1,54 @@
+#pragma once
+// The program's working state that every window reads and writes: the
+// window mode in force, the last project operation, the measurement target,
+// the guard of the project information loader, and the settings.
+#include <string>
+
+namespace brevan {
+
+// Which window is the program's main window: "On Site Takeoff" (the
+// estimating window) or "Online Plans" (the plan window). Stored as "1"/"2".
+enum class WindowMode { Unset, OnSiteTakeoff, OnlinePlans };
+
+// The last project command: it decides whether leaving the project
+// information completes a new project.
+enum class ProjectOperation { None, Create, Open, Delete, OpenFromPlan };
+
+struct AppState {
+    std::string programFolder;  // the folder of the executable, without a trailing "/"
+    WindowMode mode = WindowMode::Unset;
+    ProjectOperation lastOperation = ProjectOperation::None;
+    bool detailedRecap = false;
+    // Colour of new measurement lines (nine digits).
+    std::string lineColor;
+    // Which takeoff box takes the next measurement ("EL", "EH", "RH", "RL";
+    // anything else names none).
+    std::string measurementTarget;
+    // True while the project information file is being read: saving it
+    // meanwhile does nothing, whoever asks.
+    bool loadingProjectInfo = false;
+    // The report list's scroll position, kept across a refresh.
+    int topOfReport = 0;
+    // True while the plan window's load runs the start-up again, which then
+    // only places windows; the room finish schedule's Exit also sets it.
+    bool placingWindowsOnly = false;
+    // The open project is locked (its lock flag file says "True").
+    bool projectLocked = false;
+    // The project marked by Copy Project ("" none).
+    std::string copiedProject;
+};
+
+// The settings as the settings window shows them; the window keeps them up
+// to date on every change and "Settings.brevan" stores them.
+struct AppSettings {
+    std::string estimatorNumber = "00";  // two digits, the start of every project ID
+    std::string estimatorName;
+    std::string companyName;
+    std::string telephone;
+    std::string dataPath;   // the data folder, ending in "/"
+    int autoUpdate = 1;     // "AutoUpdate Reports": 0, 1 (or 2, greyed)
+    std::string lineColor;  // the default line colour (nine digits)
+    int lineWidth = 3;      // the default line width
+};
+
+}  // namespace brevan

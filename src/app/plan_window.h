@@ -1,0 +1,50 @@
+#pragma once
+// What the main window and the project store need of the plan window: the
+// boxes the project information file records, its plan view, and its part
+// in the window modes. The plan window implements it; shell::planWindow()
+// hands it out.
+#include <string>
+
+#include "app/model/app_state.h"
+#include "platform/forms/controls.h"
+#include "platform/forms/window.h"
+#include "platform/viewer/plan_view.h"
+
+namespace brevan {
+
+class PlanWindowPort {
+public:
+    virtual ~PlanWindowPort() = default;
+    virtual forms::Window& window() = 0;
+
+    // The plan shown (full path), page ("3/12"), zoom level, the scale
+    // (numerator, feet per scale unit, unit label) and the project's name.
+    virtual forms::TextBox& planLocationBox() = 0;
+    virtual forms::TextBox& pageTextBox() = 0;
+    virtual forms::TextBox& zoomLevelBox() = 0;
+    virtual forms::TextBox& scale1Box() = 0;
+    virtual forms::TextBox& scale2Box() = 0;
+    virtual forms::TextBox& text5Box() = 0;
+    virtual forms::TextBox& projectNameBox() = 0;
+
+    // The plan view, null before the window loads.
+    virtual viewer::PlanView* planView() = 0;
+    // Shows the program folder's empty plan.
+    virtual void openBlankPlan() = 0;
+    // Loads the plan named in the plan location and records it.
+    virtual void loadPlan() = 0;
+    // Fills the plan notes from the open project.
+    virtual void loadPlanNotes() = 0;
+    virtual void hidePlanBrowser() = 0;
+    virtual void hidePlanNotes() = 0;
+    // Points the plan browser at a folder.
+    virtual void browseFolder(const std::string& folder) = 0;
+    // The menus and caption the plan window has in a window mode.
+    virtual void showMenusFor(WindowMode mode) = 0;
+};
+
+namespace shell {
+PlanWindowPort& planWindow();
+}
+
+}  // namespace brevan

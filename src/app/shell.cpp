@@ -1,0 +1,101 @@
+// The one place that knows every window: the program-wide requests of
+// shell.h carried out on the windows that serve them.
+#include "app/shell.h"
+
+#include "app/brevan.h"
+#include "app/docs.h"
+#include "app/plan_window.h"
+#include "app/settings.h"
+#include "common/numbers.h"
+#include "plan/ost.h"
+#include "platform/forms/runtime.h"
+#include "platform/services/services.h"
+#include "pricing/pricing.h"
+#include "reports/reports.h"
+
+namespace brevan {
+
+using forms::form;
+
+AppState& appState() { return forms::Runtime::current().programObject<AppState>(); }
+AppSettings& appSettings() { return forms::Runtime::current().programObject<AppSettings>(); }
+
+namespace shell {
+
+void showMainWindow(bool focus) {
+    forms::Window* main = nullptr;
+    if (appState().mode == WindowMode::OnSiteTakeoff) main = &form<Brevan>();
+    if (appState().mode == WindowMode::OnlinePlans) main = &form<OST>();
+    if (!main) return;
+    main->show();
+    if (focus) main->setFocus();
+}
+
+void toggleSettings(forms::Window& owner) {
+    Settings& settings = form<Settings>();
+    if (settings.visible()) {
+        settings.hide();
+    } else {
+        settings.show(owner);
+    }
+}
+
+void showDocumentation(forms::Window& owner) { form<Docs>().show(owner); }
+
+void refreshReport() {
+    if (appSettings().autoUpdate == 0) return;
+    Reports& reports = form<Reports>();
+    if (!reports.visible()) return;
+    AppState& state = appState();
+    state.topOfReport = reports.Reporter.topIndex();
+    reports.rebuildShown();
+    if (reports.Reporter.listCount() > state.topOfReport) reports.Reporter.setTopIndex(state.topOfReport);
+}
+
+bool projectLocked() {
+    if (!appState().projectLocked) return false;
+    services::msgBox("Project is locked.");
+    return true;
+}
+
+void endProgram() { form<Brevan>().endit(); }
+
+void placeReportAndPricingWindows() {
+    Reports& reports = form<Reports>();
+    reports.setLeft(services::screen().widthTwips() - reports.width() - 300);
+    Pricing& pricing = form<Pricing>();
+    pricing.setTop(pricing.height() / 4);
+    reports.setTop(reports.height() / 4);
+}
+
+void startPricing() { form<Pricing>().Init(); }
+
+void loadSettings() {
+    Settings& settings = form<Settings>();
+    settings.load();
+    if (appSettings().dataPath.empty()) settings.LoadSettings();
+}
+
+void placeWindows() {
+    appState().placingWindowsOnly = true;
+    form<Brevan>().Init();
+    appState().placingWindowsOnly = false;
+}
+
+PlanWindowPort& planWindow() { return form<OST>(); }
+
+void clearReport() {
+    Reports& reports = form<Reports>();
+    reports.Reporter.clear();
+    reports.hide();
+}
+
+void hideProjectFileCommand() { form<Reports>().MakeProjectFile.setVisible(false); }
+
+void loadProjectInfo() { form<Brevan>().LoadJobNFO(); }
+bool saveProjectInfo() { return form<Brevan>().SaveJobNFO(); }
+std::string projectName() { return form<Brevan>().JobName.text(); }
+std::string projectFolder() { return form<Brevan>().projectFolder(); }
+
+}  // namespace shell
+}  // namespace brevan

@@ -1,0 +1,65 @@
+#pragma once
+// What the windows ask of the program as a whole. Windows of one part of
+// the program reach the others' windows only through these, and keep the
+// program's shared state in the typed objects below, not in hidden boxes.
+#include <string>
+
+#include "app/model/app_state.h"
+
+namespace brevan::forms {
+class Window;
+}
+
+namespace brevan {
+
+// The program's working state and its settings, for the program's lifetime.
+AppState& appState();
+AppSettings& appSettings();
+
+namespace shell {
+
+// Shows the main window of the mode in force (the estimating window or the
+// plan window) and gives it the focus when asked.
+void showMainWindow(bool focus = false);
+// Shows the settings window owned by owner, or hides it when it shows.
+void toggleSettings(forms::Window& owner);
+// Shows the documentation window owned by owner.
+void showDocumentation(forms::Window& owner);
+// The report refresh after every change that affects prices: with
+// "AutoUpdate Reports" ticked and the report window showing, rebuilds the
+// report shown, keeping the report list's scroll position.
+void refreshReport();
+// True when the open project is locked; the user has then been told
+// "Project is locked.".
+bool projectLocked();
+// Closes the windows in the program's order and ends it.
+[[noreturn]] void endProgram();
+
+// ---- the start-up ----
+// The report window's right edge 300 twips from the screen's, its top and
+// the pricing window's a quarter of their heights from the screen's top.
+void placeReportAndPricingWindows();
+// The pricing window's start-up: its lists and the markups.
+void startPricing();
+// Loads the settings window, which reads the settings; reads them again
+// when that left no data folder.
+void loadSettings();
+
+// ---- the project store, for the plan window ----
+// Runs the start-up again, which then only places the report and pricing
+// windows (the plan window's load).
+void placeWindows();
+void loadProjectInfo();
+bool saveProjectInfo();
+std::string projectName();
+
+// ---- the report window, for the project commands ----
+// Empties the report shown and hides the report window.
+void clearReport();
+// Hides the report window's "Brevan PM" command.
+void hideProjectFileCommand();
+// The open project's folder, "" when none is open.
+std::string projectFolder();
+
+}  // namespace shell
+}  // namespace brevan
