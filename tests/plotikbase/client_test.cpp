@@ -204,11 +204,11 @@ TEST_F(Client, ErrorsArriveAsNumberAndDescription) {
   Variant result;
   EXCEPINFO ei;
   DISPPARAMS none;
-  HRESULT hr = dialog->Invoke(0x6003003A, GUID_NULL, 1033, DISPATCH_METHOD, &none, &result, &ei, nullptr);
+  HRESULT hr = dialog->Invoke(0, GUID_NULL, 1033, DISPATCH_PROPERTYGET, &none, &result, &ei, nullptr);  // Action
   EXPECT_EQ(hr, DISP_E_EXCEPTION);
-  EXPECT_EQ(HresultToErrorNumber(ei.scode), 445);
-  EXPECT_EQ(ei.scode, Hr(0x800A01BD));
-  EXPECT_EQ(BstrView(ei.bstrDescription), u"Not implemented.");
+  EXPECT_EQ(HresultToErrorNumber(ei.scode), 394);
+  EXPECT_EQ(ei.scode, Hr(0x800A018A));
+  EXPECT_EQ(BstrView(ei.bstrDescription), u"Property is write-only");
   EXPECT_EQ(BstrView(ei.bstrSource), u"PlotikBase.CCommonDialog");
   SysFreeString(ei.bstrSource);
   SysFreeString(ei.bstrDescription);
@@ -218,7 +218,7 @@ TEST_F(Client, ErrorsArriveAsNumberAndDescription) {
   ASSERT_EQ(GetErrorInfo(0, info.Put()), S_OK);
   BSTR description = nullptr;
   info->GetDescription(&description);
-  EXPECT_EQ(BstrView(description), u"Not implemented.");
+  EXPECT_EQ(BstrView(description), u"Property is write-only");
   SysFreeString(description);
 
   // Calls that do not fit the member fail without running it.

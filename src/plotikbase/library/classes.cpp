@@ -1,15 +1,26 @@
-// The creatable class CCommonDialog. Members whose behaviour is not built yet
-// answer "not implemented" (error 445).
+// The creatable class CCommonDialog: its properties with their defaults and
+// rules, the Action dispatch, the dialog frame the Show methods share, the open
+// and save dialogs, and the handlers that turn hook and owner-window messages
+// into its events. Members whose behaviour is not built yet answer "not
+// implemented" (error 445).
+#include <cmath>
+#include <cstring>
+
+#include "plotik/dialogs.h"
 #include "plotikbase.h"
 
 namespace plotikbase {
 
 namespace {
 
+constexpr int32_t CdlCancel = 32755;
+constexpr int32_t CdlHelp = 32751;
+
 // CCommonDialog's _ISubclass: a second face of the object, sharing its count.
 class SubclassFace final : public ISubclass {
  public:
-  explicit SubclassFace(DispatchObject& owner) : owner_(owner) {}
+  using Handler = std::function<int32_t(int32_t, int32_t, int32_t, int32_t, int32_t)>;
+  SubclassFace(DispatchObject& owner, Handler handler) : owner_(owner), handler_(std::move(handler)) {}
   HRESULT QueryInterface(const GUID& iid, void** out) override {
     if (!out) return E_POINTER;
     if (iid == IID__ISubclass) {
@@ -56,21 +67,55 @@ class SubclassFace final : public ISubclass {
     }
     return S_OK;
   }
-  HRESULT Message(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t* result) override {
+  HRESULT Message(int32_t hWnd, int32_t wMsg, int32_t wParam, int32_t lParam, int32_t ref, int32_t* result) override {
     if (!result) return E_POINTER;
-    *result = 0;  // dialog and owner-window messages are not handled yet
-    return S_OK;
+    *result = 0;
+    AddRef();  // a handler may release the client's last reference
+    struct Hold {
+      SubclassFace* f;
+      ~Hold() { f->Release(); }
+    } hold{this};
+    try {
+      *result = handler_(hWnd, wMsg, wParam, lParam, ref);
+      return S_OK;
+    } catch (...) {
+      return ErrorToHresult(std::current_exception(), u"PlotikBase.CCommonDialog");
+    }
   }
 
  private:
   DispatchObject& owner_;
+  Handler handler_;
 };
+
+std::u16string UpTo(const char16_t* p, size_t limit) {
+  std::u16string out;
+  for (size_t i = 0; p && i < limit && p[i]; ++i) out.push_back(p[i]);
+  return out;
+}
+
+// Up to the first pair of zero characters (a multiple selection's list).
+std::u16string UpToPair(const char16_t* p, size_t limit) {
+  std::u16string out;
+  for (size_t i = 0; p && i < limit; ++i) {
+    if (p[i] == 0 && (i + 1 >= limit || p[i + 1] == 0)) break;
+    out.push_back(p[i]);
+  }
+  return out;
+}
 
 class CommonDialog final : public DispatchObject {
  public:
-  CommonDialog() : DispatchObject(TheModule(), Library(), *Library().Class("CCommonDialog")), face_(*this) {
-    Bind("Object", MemberKind::Get, [this](Call& c) { c.Return(Variant::Object(AsDispatch())); });
+  CommonDialog()
+      : DispatchObject(TheModule(), Library(), *Library().Class("CCommonDialog")),
+        face_(*this, [this](int32_t h, int32_t m, int32_t w, int32_t l, int32_t r) { return Message(h, m, w, l, r); }) {
     TrackFace(&face_);
+    // Creation: the user's measurement system decides the paper; a failed query counts as metric.
+    win::Backend* b = win::CurrentBackend();
+    int32_t measure = b ? b->MeasurementSystem() : 0;
+    for (int k = 0; k < 16; ++k) customColors_[k] = int32_t(0x010101u * uint32_t(255 - 16 * k));
+    paperSize_ = measure == 1 ? 1 : 9;
+    BindMembers();
   }
 
  protected:
@@ -79,7 +124,518 @@ class CommonDialog final : public DispatchObject {
   }
 
  private:
+  ~CommonDialog() override {
+    // A modeless dialog still open is closed; one that went without telling us
+    // is unregistered all the same, with its owner-window subclass.
+    if (findReplaceDialog_) {
+      win::HWND dialog = findReplaceDialog_;
+      if (win::IsWindow(dialog)) win::SendMessage(dialog, win::WM_CLOSE, 0, 0);
+      ForgetFindReplace(dialog);
+    }
+  }
+
+  void ForgetFindReplace(win::HWND dialog) {
+    if (findReplaceOwner_)
+      ComCtlsRemoveSubclass(findReplaceOwner_, &face_,
+                            "commdlg_FindReplace_" + std::to_string(findReplaceCode_) + "_" + std::to_string(dialog));
+    RemoveModelessDialog(dialog);
+    findReplaceDialog_ = 0;
+    findReplaceOwner_ = 0;
+  }
+
+  // ---- properties ----
+
+  static Variant RawBool(int16_t v) {
+    Variant r;
+    r.vt = VT_BOOL;
+    r.boolVal = v;
+    return r;
+  }
+  [[noreturn]] static void Invalid() { throw Error(380); }
+  [[noreturn]] static void ReadOnly() { throw Error(383, u"Property is read-only"); }
+
+  template <class T>
+  void Text(const char* name, T& field) {
+    Bind(name, MemberKind::Get, [&field](Call& c) { c.Return(Variant::String(field)); });
+    Bind(name, MemberKind::Put, [&field](Call& c) { field = c.String(0); });
+  }
+  void LongProp(const char* name, int32_t& field, int32_t lowest, int32_t highest = INT32_MAX, uint32_t maskBit = 0) {
+    Bind(name, MemberKind::Get, [&field](Call& c) { c.Return(Variant::Long(field)); });
+    Bind(name, MemberKind::Put, [this, &field, lowest, highest, maskBit](Call& c) {
+      int32_t v = c.Long(0);
+      if (v < lowest || v > highest) Invalid();
+      field = v;
+      printerDefaultMask_ &= ~maskBit;
+    });
+  }
+  void BoolProp(const char* name, int16_t& field) {
+    Bind(name, MemberKind::Get, [&field](Call& c) { c.Return(RawBool(field)); });
+    Bind(name, MemberKind::Put, [&field](Call& c) { field = c.Arg(0).boolVal; });
+  }
+
+  void BindMembers() {
+    using K = MemberKind;
+    Bind("Object", K::Get, [this](Call& c) { c.Return(Variant::Object(AsDispatch())); });
+    BoolProp("CancelError", cancelError_);
+    BoolProp("HookEvents", hookEvents_);
+    Text("Tag", tag_);
+    Bind("hDC", K::Get, [this](Call& c) { c.Return(Variant::Long(hDC_)); });
+    Bind("hDC", K::Put, [](Call&) { ReadOnly(); });
+    LongProp("Flags", flags_, INT32_MIN);
+    Text("DialogTitle", dialogTitle_);
+    LongProp("MaxFileSize", maxFileSize_, 1);
+    Text("FileName", fileName_);
+    Bind("FileTitle", K::Get, [this](Call& c) { c.Return(Variant::String(fileTitle_)); });
+    Bind("FileTitle", K::Put, [](Call&) { ReadOnly(); });
+    Bind("FileOffset", K::Get, [this](Call& c) { c.Return(Variant::Integer(fileOffset_)); });
+    Bind("FileOffset", K::Put, [](Call&) { ReadOnly(); });
+    Text("Filter", filter_);
+    LongProp("FilterIndex", filterIndex_, 0);
+    Text("InitDir", initDir_);
+    Text("DefaultExt", defaultExt_);
+    LongProp("Color", color_, INT32_MIN);
+    Bind("CustomColors", K::Get, [this](Call& c) {
+      SAFEARRAY* a = SafeArrayCreateVector(VT_I4, 0, 16);
+      if (!a) throw Error(7);
+      std::memcpy(a->pvData, customColors_, sizeof customColors_);
+      c.Return(Variant::Array(a, VT_I4));
+    });
+    Bind("CustomColors", K::Put, [this](Call& c) { PutCustomColors(c.Arg(0)); });
+    Text("fontName", fontName_);
+    Bind("FontSize", K::Get, [this](Call& c) { c.Return(Variant::Single(fontSize_)); });
+    Bind("FontSize", K::Put, [this](Call& c) { fontSize_ = c.Arg(0).fltVal; });
+    Bind("FontBold", K::Get, [this](Call& c) { c.Return(Variant::Bool(fontWeight_ >= 600)); });
+    Bind("FontBold", K::Put, [this](Call& c) { fontWeight_ = c.Arg(0).boolVal ? 700 : 400; });
+    BoolProp("FontItalic", fontItalic_);
+    BoolProp("FontStrikethru", fontStrikethru_);
+    BoolProp("FontUnderline", fontUnderline_);
+    Bind("FontCharset", K::Get, [this](Call& c) { c.Return(Variant::Integer(fontCharset_)); });
+    Bind("FontCharset", K::Put, [this](Call& c) { fontCharset_ = c.Integer(0); });
+    Bind("FontWeight", K::Get, [this](Call& c) { c.Return(Variant::Integer(fontWeight_)); });
+    Bind("FontWeight", K::Put, [this](Call& c) {
+      int16_t w = c.Integer(0);
+      if (w < 0 || w > 900 || w % 100 != 0) Invalid();
+      fontWeight_ = w;
+    });
+    LongProp("Min", min_, 0);
+    LongProp("Max", max_, 0);
+    LongProp("FromPage", fromPage_, 0);
+    LongProp("ToPage", toPage_, 0);
+    LongProp("Orientation", orientation_, 1, 2, 0x0001);
+    LongProp("PaperSize", paperSize_, 1, 32767, 0x0002);
+    Bind("Copies", K::Get, [this](Call& c) { c.Return(Variant::Integer(copies_)); });
+    Bind("Copies", K::Put, [this](Call& c) {
+      if (c.Integer(0) <= 0) Invalid();
+      copies_ = c.Integer(0);
+    });
+    LongProp("PaperBin", paperBin_, 1, 32767, 0x0200);
+    LongProp("PrintQuality", printQuality_, -4, 32767, 0x0400);
+    LongProp("ColorMode", colorMode_, 1, 2, 0x0800);
+    LongProp("Duplex", duplex_, 1, 3, 0x1000);
+    BoolProp("PrinterDefault", printerDefault_);
+    BoolProp("PrinterDefaultInit", printerDefaultInit_);
+    Text("PrinterDriver", printerDriver_);
+    Text("PrinterName", printerName_);
+    Text("PrinterPort", printerPort_);
+    Text("HelpFile", helpFile_);
+    Bind("HelpCommand", K::Get, [this](Call& c) { c.Return(Variant::Long(helpCommand_)); });
+    Bind("HelpCommand", K::Put, [this](Call& c) {
+      switch (c.Long(0)) {
+        case 0: case 1: case 2: case 3: case 4: case 5: case 8: case 9: case 257: case 258: case 261: break;
+        default: Invalid();
+      }
+      helpCommand_ = c.Long(0);
+    });
+    LongProp("HelpContext", helpContext_, INT32_MIN);
+    Text("HelpKey", helpKey_);
+    const char* margins[] = {"PageLeftMargin", "PageTopMargin", "PageRightMargin", "PageBottomMargin",
+                             "PageLeftMinMargin", "PageTopMinMargin", "PageRightMinMargin", "PageBottomMinMargin"};
+    for (int i = 0; i < 8; ++i) LongProp(margins[i], margins_[i], 0);
+    Bind("RootFolder", K::Get, [this](Call& c) { c.Return(rootFolder_); });
+    Bind("RootFolder", K::Put, [this](Call& c) {
+      const Variant& v = c.Arg(0);
+      switch (v.vt) {
+        case VT_EMPTY: case VT_I2: case VT_I4: case VT_R4: case VT_R8: case VT_UI1: case VT_BSTR: break;
+        default: Invalid();
+      }
+      rootFolder_ = v;
+    });
+    Text("FindWhat", findWhat_);
+    Text("ReplaceWith", replaceWith_);
+    Bind("Action", K::Get, [](Call&) { throw Error(394, u"Property is write-only"); });
+    Bind("Action", K::Put, [this](Call& c) { Action(c.Integer(0)); });
+    Bind("ShowOpen", K::Method, [this](Call& c) { c.Return(Variant::Bool(ShowFile(false))); });
+    Bind("ShowSave", K::Method, [this](Call& c) { c.Return(Variant::Bool(ShowFile(true))); });
+    Bind("ShowHelp", K::Method, [this](Call&) { ShowHelp(); });
+  }
+
+  void PutCustomColors(const Variant& v) {
+    if (!(v.vt & VT_ARRAY)) {
+      if (v.vt == VT_EMPTY) return;
+      Invalid();
+    }
+    SAFEARRAY* a = v.parray;
+    if (!a) throw Error(91, u"Array is not allocated");
+    if (SafeArrayGetDim(a) != 1) throw Error(5, u"Array must be single dimensioned");
+    int32_t lower = 0, upper = -1;
+    SafeArrayGetLBound(a, 1, &lower);
+    SafeArrayGetUBound(a, 1, &upper);
+    VARTYPE type = VT_EMPTY;
+    SafeArrayGetVartype(a, &type);
+    int32_t table[16];
+    std::memcpy(table, customColors_, sizeof table);
+    for (int64_t i = lower, k = 0; i <= upper && k < 16; ++i, ++k) {
+      Variant element;
+      int32_t index = int32_t(i);
+      if (type == VT_VARIANT) {
+        if (Failed(SafeArrayGetElement(a, &index, &element))) continue;
+      } else {
+        element.vt = type;
+        if (Failed(SafeArrayGetElement(a, &index, &element.lVal))) {
+          VariantInit(&element);
+          continue;
+        }
+        if (type == VT_BSTR || type == VT_DISPATCH || type == VT_UNKNOWN) continue;  // cleared by element
+      }
+      switch (element.vt) {
+        case VT_I2: case VT_I4: case VT_R4: case VT_R8: case VT_UI1: break;
+        default: continue;  // any other kind leaves its entry as it was
+      }
+      Variant whole;
+      if (Failed(VariantChangeType(&whole, &element, 0, VT_I4))) continue;  // beyond a Long: left as it was
+      table[k] = WinColor(whole.lVal, 0);
+    }
+    std::memcpy(customColors_, table, sizeof table);
+  }
+
+  void Action(int16_t code) {
+    switch (code) {
+      case 1: ShowFile(false); return;
+      case 2: ShowFile(true); return;
+      case 6: ShowHelp(); return;
+      case 3: case 4: case 5: case 7: case 8: case 9: case 10: throw Error(445, u"Not implemented.");
+      default: Invalid();
+    }
+  }
+
+  // ---- the dialog frame ----
+
+  // Runs a dialog function inside the help-button step: the owner window is
+  // watched for the help message while the dialog is up.
+  template <class F>
+  bool WithHelpButton(int n, bool helpAsked, win::HWND owner, F&& call) {
+    if (!helpAsked || !owner) return call();
+    if (!helpMessage_) helpMessage_ = win::RegisterWindowMessage(win::HELPMSGSTRING);
+    const std::string key = "commdlg_help_" + std::to_string(n);
+    ComCtlsSetSubclass(owner, &face_, n, key);
+    struct Off {
+      CommonDialog* self;
+      win::HWND owner;
+      const std::string& key;
+      ~Off() { ComCtlsRemoveSubclass(owner, &self->face_, key); }
+    } off{this, owner, key};
+    return call();
+  }
+
+  // A dialog function returned zero: cancelled or failed.
+  bool Failure(const std::function<std::u16string(uint32_t, int32_t*)>& known) {
+    uint32_t code = win::CommDlgExtendedError();
+    if (code == 0) {
+      if (cancelError_ == VARIANT_TRUE) throw Error(CdlCancel, u"Cancel was selected.");
+      return false;
+    }
+    int32_t number = 0;
+    std::u16string text = known(code, &number);
+    if (!text.empty()) throw Error(number, text);
+    throw Error(int32_t(code), u"Unexpected error.");
+  }
+
+  // ---- open and save ----
+
+  static std::u16string ConvertFilter(const std::u16string& text) {
+    std::u16string out = text;
+    for (char16_t& c : out)
+      if (c == u'|') c = 0;
+    while (out.size() < 2 || out[out.size() - 1] != 0 || out[out.size() - 2] != 0) out.push_back(0);
+    return out;
+  }
+
+  bool ShowFile(bool save) {
+    const int n = save ? 2 : 1;
+    std::u16string buffer(size_t(maxFileSize_) + 1, u'\0');
+    std::copy_n(fileName_.begin(), std::min<size_t>(fileName_.size(), size_t(maxFileSize_)), buffer.begin());
+    const std::u16string filter = ConvertFilter(filter_);
+    const std::u16string emptyExt;
+    win::OPENFILENAMEW ofn;
+    ofn.hwndOwner = GetOwnerWindow();
+    ofn.hInstance = &TheModule();
+    ofn.lpstrFilter = filter.c_str();
+    ofn.nFilterIndex = uint32_t(filterIndex_);
+    ofn.lpstrFile = buffer.data();
+    ofn.nMaxFile = uint32_t(maxFileSize_);
+    ofn.lpstrInitialDir = initDir_.empty() ? nullptr : initDir_.c_str();
+    ofn.lpstrTitle = dialogTitle_.empty() ? nullptr : dialogTitle_.c_str();
+    ofn.Flags = uint32_t(flags_);
+    if (save) ofn.lpstrDefExt = defaultExt_.empty() ? emptyExt.c_str() : defaultExt_.c_str();
+    if (hookEvents_) {
+      ofn.Flags |= win::OFN_ENABLEHOOK | win::OFN_ENABLESIZING;
+      ofn.lCustData = ObjectToLong(&face_);
+      const bool explorer = ofn.Flags & win::OFN_EXPLORER;
+      ofn.lpfnHook = save ? (explorer ? &CdlOFN2CallbackProc : &CdlOFN2CallbackProcOldStyle)
+                          : (explorer ? &CdlOFN1CallbackProc : &CdlOFN1CallbackProcOldStyle);
+    }
+    bool ok = WithHelpButton(n, ofn.Flags & win::OFN_SHOWHELP, ofn.hwndOwner, [&] {
+      return save ? win::GetSaveFileName(&ofn) : win::GetOpenFileName(&ofn);
+    });
+    if (!ok) {
+      return Failure([save](uint32_t code, int32_t* number) -> std::u16string {
+        switch (code) {
+          case win::FNERR_SUBCLASSFAILURE:
+            *number = 20478;
+            return save ? u"An attempt to subclass a list box failed due to insufficient memory."
+                        : u"An attempt to subclass a listbox failed due to insufficient memory.";
+          case win::FNERR_INVALIDFILENAME: *number = 20477; return u"File name is invalid.";
+          case win::FNERR_BUFFERTOOSMALL:
+            *number = 20476;
+            return save ? u"The buffer at which the member lpstrFile points is too small."
+                        : u"The buffer at which the member LpstrFile points is too small.";
+          default: return {};
+        }
+      });
+    }
+    flags_ = int32_t(ofn.Flags & ~(win::OFN_ENABLEHOOK | win::OFN_ENABLESIZING));
+    const int16_t off = int16_t(ofn.nFileOffset);
+    if (off > 0) {
+      const size_t limit = size_t(maxFileSize_);
+      if (size_t(off) <= limit && buffer[size_t(off) - 1] != 0) {
+        fileName_ = UpTo(buffer.c_str(), limit);
+        fileTitle_ = fileName_.size() > size_t(off) ? fileName_.substr(size_t(off)) : std::u16string();
+      } else {
+        fileName_ = UpToPair(buffer.c_str(), limit);
+        fileTitle_.clear();
+      }
+    }
+    filterIndex_ = int32_t(ofn.nFilterIndex);
+    fileOffset_ = off;
+    return true;
+  }
+
+  // ---- help ----
+
+  void ShowHelp() {
+    if (helpCommand_ == 0) return;
+    int32_t data = 0;
+    const std::u16string* keyword = nullptr;
+    switch (helpCommand_) {
+      case 1: case 5: case 8: data = helpContext_; break;
+      case 0x101: case 0x102: case 0x105: keyword = helpKey_.empty() ? nullptr : &helpKey_; break;
+      default: break;
+    }
+    win::Backend* b = win::CurrentBackend();
+    if (!b || !b->WinHelp(helpFile_, win::UINT(helpCommand_), data, keyword))
+      throw Error(CdlHelp, u"Call to windows help failed.");
+  }
+
+  // ---- notifications and events ----
+
+  // Before an event that hands control to the client, the focus is noted, and
+  // put back afterwards when the handler moved it.
+  template <class F>
+  void KeepingFocus(F&& raise) {
+    win::HWND noted = win::GetFocus();
+    raise();
+    if (noted && win::GetFocus() != noted) win::SetFocus(noted);
+  }
+
+  int32_t Message(int32_t h, int32_t msg, int32_t w, int32_t l, int32_t ref) {
+    return ref <= 0 ? DialogHookProc(h, win::UINT(msg), w, l, ref) : OwnerWindowProc(h, win::UINT(msg), w, l, ref);
+  }
+
+  int32_t OwnerWindowProc(win::HWND h, win::UINT msg, int32_t w, int32_t l, int32_t ref) {
+    if (helpMessage_ && msg == helpMessage_) {
+      int16_t handled = VARIANT_FALSE;
+      KeepingFocus([&] {
+        RaiseEvent(dispid::CommonDialogEvent_Help,
+                   {Variant::RefBool(&handled), Variant::Integer(UnsignedToInteger(ref)), Variant::Long(w)});
+      });
+      if (!handled) ShowHelp();
+    } else if (findReplaceMessage_ && msg == findReplaceMessage_) {
+      auto* record = static_cast<win::FINDREPLACEW*>(win::LongToPointer(l));
+      if (record && findReplaceDialog_ &&
+          (record->lCustData == findReplaceDialog_ || record->lCustData == 0)) {
+        win::FINDREPLACEW copy = *record;
+        if (copy.Flags & win::FR_DIALOGTERM) {
+          int32_t result = ComCtlsDefaultProc(h, msg, w, l);
+          ForgetFindReplace(findReplaceDialog_);
+          return result;
+        }
+        flags_ = int32_t(copy.Flags & ~win::FR_ENABLEHOOK);
+        if (copy.lpstrFindWhat) findWhat_ = UpTo(copy.lpstrFindWhat, copy.wFindWhatLen ? copy.wFindWhatLen : 0xFFFF);
+        if (copy.lpstrReplaceWith)
+          replaceWith_ = UpTo(copy.lpstrReplaceWith, copy.wReplaceWithLen ? copy.wReplaceWithLen : 0xFFFF);
+        DISPID event = copy.Flags & win::FR_FINDNEXT     ? dispid::CommonDialogEvent_FindNext
+                       : copy.Flags & win::FR_REPLACE    ? dispid::CommonDialogEvent_Replace
+                       : copy.Flags & win::FR_REPLACEALL ? dispid::CommonDialogEvent_ReplaceAll
+                                                         : 0;
+        if (event) KeepingFocus([&] { RaiseEvent(event, {}); });
+      }
+    }
+    return ComCtlsDefaultProc(h, msg, w, l);
+  }
+
+  // The arguments of FileValidate from a record's file buffer.
+  void RaiseFileValidate(const win::OPENFILENAMEW* record, win::HWND hDlg, int16_t* cancel) {
+    const int16_t offset = int16_t(record->nFileOffset);
+    if (offset <= 0 || !record->lpstrFile) return;
+    const size_t limit = size_t(maxFileSize_);
+    std::u16string name, title;
+    if (size_t(offset) <= limit && record->lpstrFile[offset - 1] != 0) {
+      name = UpTo(record->lpstrFile, limit);
+      title = name.size() > size_t(offset) ? name.substr(size_t(offset)) : std::u16string();
+    } else {
+      name = UpToPair(record->lpstrFile, limit);
+    }
+    KeepingFocus([&] {
+      RaiseEvent(dispid::CommonDialogEvent_FileValidate,
+                 {Variant::String(name), Variant::String(title), Variant::Integer(offset), Variant::RefBool(cancel),
+                  Variant::Long(hDlg)});
+    });
+  }
+
+  int32_t RaiseShareViolation(const char16_t* file, win::HWND hDlg) {
+    int32_t result = 0;
+    std::u16string name = UpTo(file, size_t(maxFileSize_));
+    KeepingFocus([&] {
+      RaiseEvent(dispid::CommonDialogEvent_FileShareViolation,
+                 {Variant::String(name), Variant::RefLong(&result), Variant::Long(hDlg)});
+    });
+    return result;
+  }
+
+  void RaiseInit(int16_t action, win::HWND hDlg) {
+    RaiseEvent(dispid::CommonDialogEvent_InitDialog, {Variant::Integer(action), Variant::Long(hDlg)});
+  }
+
+  int32_t DialogHookProc(win::HWND hDlg, win::UINT msg, int32_t, int32_t l, int32_t ref) {
+    switch (ref) {
+      case -1:
+      case -2: {
+        if (msg != win::WM_NOTIFY) return 0;
+        auto* header = static_cast<win::NMHDR*>(win::LongToPointer(l));
+        if (!header) return 0;
+        auto* notify = reinterpret_cast<win::OFNOTIFYW*>(header);
+        switch (header->code) {
+          case win::CDN_INITDONE: RaiseInit(int16_t(-ref), hDlg); return 0;
+          case win::CDN_SHAREVIOLATION: {
+            int32_t result = RaiseShareViolation(notify->pszFile, hDlg);
+            win::SetDialogResult(hDlg, result);
+            return result;
+          }
+          case win::CDN_FILEOK: {
+            if (!notify->lpOFN) return 0;
+            int16_t cancel = VARIANT_FALSE;
+            RaiseFileValidate(notify->lpOFN, hDlg, &cancel);
+            if (!cancel) return 0;
+            win::SetDialogResult(hDlg, 1);
+            return 1;
+          }
+          default: return 0;
+        }
+      }
+      case -1001:
+      case -1002: {
+        if (msg == win::WM_INITDIALOG) {
+          if (!shareViolationMessage_) shareViolationMessage_ = win::RegisterWindowMessage(win::SHAREVISTRING);
+          if (!fileNameOkMessage_) fileNameOkMessage_ = win::RegisterWindowMessage(win::FILEOKSTRING);
+          RaiseInit(int16_t(-ref - 1000), hDlg);
+          return 0;
+        }
+        if (shareViolationMessage_ && msg == shareViolationMessage_)
+          return RaiseShareViolation(static_cast<const char16_t*>(win::LongToPointer(l)), hDlg);
+        if (fileNameOkMessage_ && msg == fileNameOkMessage_) {
+          auto* record = static_cast<win::OPENFILENAMEW*>(win::LongToPointer(l));
+          if (!record) return 0;
+          int16_t cancel = VARIANT_FALSE;
+          RaiseFileValidate(record, hDlg, &cancel);
+          return cancel ? 1 : 0;
+        }
+        return 0;
+      }
+      case -3: {
+        if (msg == win::WM_INITDIALOG) {
+          if (!colorOkMessage_) colorOkMessage_ = win::RegisterWindowMessage(win::COLOROKSTRING);
+          RaiseInit(3, hDlg);
+          return 0;
+        }
+        if (colorOkMessage_ && msg == colorOkMessage_) {
+          auto* record = static_cast<win::CHOOSECOLORW*>(win::LongToPointer(l));
+          if (!record) return 0;
+          int32_t rgb = record->rgbResult;
+          int16_t cancel = VARIANT_FALSE;
+          KeepingFocus([&] {
+            RaiseEvent(dispid::CommonDialogEvent_ColorValidate,
+                       {Variant::RefLong(&rgb), Variant::RefBool(&cancel), Variant::Long(hDlg)});
+          });
+          if (!cancel) return 0;
+          if (rgb != record->rgbResult) {
+            if (!setRgbColorMessage_) setRgbColorMessage_ = win::RegisterWindowMessage(win::SETRGBSTRING);
+            win::SendMessage(hDlg, setRgbColorMessage_, 0, rgb);
+          }
+          return 1;
+        }
+        return 0;
+      }
+      case -4:
+        if (msg == win::WM_INITDIALOG) RaiseInit(4, hDlg);
+        return 0;
+      case -5:
+      case -7:
+      case -9:
+      case -10:
+        if (msg == win::WM_INITDIALOG) RaiseInit(int16_t(-ref), hDlg);
+        return 0;
+      default: return 0;
+    }
+  }
+
   SubclassFace face_;
+  int16_t cancelError_ = VARIANT_FALSE;
+  int16_t hookEvents_ = VARIANT_FALSE;
+  std::u16string tag_;
+  int32_t hDC_ = 0;
+  int32_t flags_ = 0;
+  std::u16string dialogTitle_;
+  int32_t maxFileSize_ = 260;
+  std::u16string fileName_, fileTitle_;
+  int16_t fileOffset_ = 0;
+  std::u16string filter_;
+  int32_t filterIndex_ = 0;
+  std::u16string initDir_, defaultExt_;
+  int32_t color_ = 0;
+  int32_t customColors_[16] = {};
+  std::u16string fontName_;
+  float fontSize_ = 8;
+  int16_t fontItalic_ = 0, fontStrikethru_ = 0, fontUnderline_ = 0;
+  int16_t fontCharset_ = 0;
+  int16_t fontWeight_ = 400;
+  int32_t min_ = 0, max_ = 0, fromPage_ = 0, toPage_ = 0;
+  int32_t orientation_ = 1, paperSize_ = 1;
+  int16_t copies_ = 1;
+  int32_t paperBin_ = 7, printQuality_ = -4, colorMode_ = 2, duplex_ = 1;
+  int16_t printerDefault_ = VARIANT_TRUE, printerDefaultInit_ = VARIANT_TRUE;
+  std::u16string printerDriver_, printerName_, printerPort_;
+  std::u16string helpFile_;
+  int32_t helpCommand_ = 0, helpContext_ = 0;
+  std::u16string helpKey_;
+  int32_t margins_[8] = {};
+  Variant rootFolder_;
+  std::u16string findWhat_, replaceWith_;
+  uint32_t printerDefaultMask_ = 0x1E03;
+  win::UINT helpMessage_ = 0, shareViolationMessage_ = 0, fileNameOkMessage_ = 0;
+  win::UINT colorOkMessage_ = 0, setRgbColorMessage_ = 0, findReplaceMessage_ = 0;
+  win::HWND findReplaceDialog_ = 0;
+  win::HWND findReplaceOwner_ = 0;
+  int32_t findReplaceCode_ = 0;
 };
 
 }  // namespace

@@ -43,6 +43,10 @@ class PLOTIK_API QtBackend : public QObject, public win::Backend {
   win::HWND Focus() override;
   void SetFocus(win::HWND hwnd) override;
   bool IsDialogMessage(win::HWND dialog, const win::MSG& msg) override;
+  int32_t MeasurementSystem() override;
+  bool GetOpenFileName(win::OPENFILENAMEW* ofn) override;
+  bool GetSaveFileName(win::OPENFILENAMEW* ofn) override;
+  bool WinHelp(const std::u16string& file, win::UINT command, int32_t data, const std::u16string* keyword) override;
 
   // The Qt scroll bar that shows a window's bar (SB_HORZ or SB_VERT), made on
   // first need: a scroll area's own bars, or bars laid along the edges of any
@@ -78,6 +82,7 @@ class PLOTIK_API QtBackend : public QObject, public win::Backend {
   void BarAction(win::HWND hwnd, int bar, int action);
   void BarReleased(win::HWND hwnd, int bar);
   bool BarEvent(win::HWND hwnd, QObject* watched, QEvent* event);
+  bool RunFileDialog(win::OPENFILENAMEW* ofn, bool save);
 };
 
 }  // namespace plotik::qt

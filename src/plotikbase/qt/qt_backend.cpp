@@ -13,6 +13,16 @@
 #include <QWheelEvent>
 #include <QWidget>
 
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLocale>
+#include <QPushButton>
+#include <QUrl>
+
+#include "plotik/dialogs.h"
 #include "plotik_qt.h"
 
 namespace plotik::qt {
@@ -337,6 +347,116 @@ bool QtBackend::BarEvent(win::HWND hwnd, QObject* watched, QEvent* event) {
     case QEvent::Wheel: return eventFilter(Widget(hwnd), event);
     default: return false;
   }
+}
+
+// ---- the open and save dialogs ---------------------------------------------------------------
+
+namespace {
+
+std::u16string U16(const QString& s) { return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size())); }
+QString Q(const std::u16string& s) { return QString::fromUtf16(s.data(), qsizetype(s.size())); }
+
+// Qt's file dialog, asking the session before it takes the user's choice.
+class FileDialog : public QFileDialog {
+ public:
+  FileDialog(QWidget* parent, win::OPENFILENAMEW& ofn, bool save) : QFileDialog(parent), ofn_(ofn), save_(save) {
+    setOption(QFileDialog::DontUseNativeDialog);
+    setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    if (save) setFileMode(QFileDialog::AnyFile);
+    else if (ofn.Flags & win::OFN_ALLOWMULTISELECT) setFileMode(QFileDialog::ExistingFiles);
+    else setFileMode(ofn.Flags & win::OFN_FILEMUSTEXIST ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (ofn.lpstrTitle && *ofn.lpstrTitle) setWindowTitle(QString::fromUtf16(ofn.lpstrTitle));
+    if (save && ofn.lpstrDefExt && *ofn.lpstrDefExt) setDefaultSuffix(QString::fromUtf16(ofn.lpstrDefExt));
+  }
+  void Attach(win::FileDialogSession* session) {
+    session_ = session;
+    // Filters: "description (patterns)", the patterns separated by blanks.
+    QStringList filters;
+    for (const auto& [description, pattern] : session->Filters())
+      filters << Q(description) + " (" + Q(pattern).replace(';', ' ') + ")";
+    if (!filters.isEmpty()) {
+      setNameFilters(filters);
+      uint32_t index = ofn_.nFilterIndex;
+      if (index >= 1 && index <= uint32_t(filters.size())) selectNameFilter(filters[int(index) - 1]);
+    }
+    QString initial = Q(session->InitialText());
+    if (ofn_.lpstrInitialDir && *ofn_.lpstrInitialDir) setDirectory(QString::fromUtf16(ofn_.lpstrInitialDir));
+    if (!initial.isEmpty()) {
+      QFileInfo info(initial);
+      if (info.isAbsolute() && info.dir().exists()) setDirectory(info.dir());
+      selectFile(info.fileName());
+    }
+    // Qt's dialog has no help button: one is added where the flags ask for it.
+    if (ofn_.Flags & win::OFN_SHOWHELP) {
+      auto* help = new QPushButton(QFileDialog::tr("&Help"), this);
+      help->setObjectName("plotikHelpButton");
+      if (auto* grid = qobject_cast<QGridLayout*>(layout())) grid->addWidget(help, grid->rowCount(), 0);
+      QObject::connect(help, &QPushButton::clicked, this, [this] { session_->PressHelp(); });
+    }
+  }
+  bool tooSmall = false;
+
+ protected:
+  void accept() override {
+    QStringList files = selectedFiles();
+    if (files.isEmpty() || !session_) return;
+    QString folder = QFileInfo(files.front()).absolutePath();
+    std::vector<std::u16string> names;
+    for (const QString& f : files) names.push_back(U16(QFileInfo(f).fileName()));
+    uint32_t filter = uint32_t(nameFilters().indexOf(selectedNameFilter()) + 1);
+    if (save_ && ofn_.lpstrDefExt && *ofn_.lpstrDefExt && names.size() == 1) {
+      QString suffix = QFileInfo(Q(names[0])).suffix();
+      if (suffix.compare(QString::fromUtf16(ofn_.lpstrDefExt), Qt::CaseInsensitive) != 0)
+        ofn_.Flags |= win::OFN_EXTENSIONDIFFERENT;
+      else
+        ofn_.Flags &= ~win::OFN_EXTENSIONDIFFERENT;
+    }
+    switch (session_->Choose(U16(folder), names, filter)) {
+      case win::FileDialogSession::Outcome::Accepted: QFileDialog::accept(); return;
+      case win::FileDialogSession::Outcome::Refused: return;  // the hook keeps the dialog open
+      case win::FileDialogSession::Outcome::BufferTooSmall:
+        tooSmall = true;
+        QDialog::reject();
+        return;
+    }
+  }
+
+ private:
+  win::OPENFILENAMEW& ofn_;
+  bool save_;
+  win::FileDialogSession* session_ = nullptr;
+};
+
+}  // namespace
+
+bool QtBackend::RunFileDialog(win::OPENFILENAMEW* ofn, bool save) {
+  FileDialog dialog(Widget(ofn->hwndOwner), *ofn, save);
+  win::HWND h = Handle(&dialog);
+  bool ok;
+  bool tooSmall;
+  {
+    win::FileDialogSession session(*ofn, save, h);
+    dialog.Attach(&session);
+    ok = dialog.exec() == QDialog::Accepted;
+    tooSmall = dialog.tooSmall;
+  }
+  win::SetCommDlgExtendedError(tooSmall ? win::FNERR_BUFFERTOOSMALL : 0);
+  return ok && !tooSmall;
+}
+
+bool QtBackend::GetOpenFileName(win::OPENFILENAMEW* ofn) { return RunFileDialog(ofn, false); }
+bool QtBackend::GetSaveFileName(win::OPENFILENAMEW* ofn) { return RunFileDialog(ofn, true); }
+
+int32_t QtBackend::MeasurementSystem() {
+  return QLocale::system().measurementSystem() == QLocale::MetricSystem ? 0 : 1;
+}
+
+bool QtBackend::WinHelp(const std::u16string& file, win::UINT command, int32_t, const std::u16string*) {
+  // The system's viewer shows the help file; closing help has nothing to close.
+  if (command == 2) return true;
+  if (file.empty()) return false;
+  QFileInfo info(Q(file));
+  return info.exists() && QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
 }
 
 // ---- focus and dialogs ----------------------------------------------------------------------

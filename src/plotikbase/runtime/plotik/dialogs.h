@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "plotik/window.h"
 
@@ -70,6 +71,67 @@ struct OFNOTIFYW {
   NMHDR hdr;
   OPENFILENAMEW* lpOFN = nullptr;
   char16_t* pszFile = nullptr;
+};
+
+// Extended error codes of the dialog functions (0: the user cancelled).
+constexpr uint32_t CDERR_DIALOGFAILURE = 0xFFFF;
+constexpr uint32_t CDERR_INITIALIZATION = 0x0002;
+constexpr uint32_t FNERR_SUBCLASSFAILURE = 0x3001;
+constexpr uint32_t FNERR_INVALIDFILENAME = 0x3002;
+constexpr uint32_t FNERR_BUFFERTOOSMALL = 0x3003;
+PLOTIK_API uint32_t CommDlgExtendedError();  // of the calling thread's last dialog
+PLOTIK_API void SetCommDlgExtendedError(uint32_t code);
+
+// The dialog functions: they run the backend's dialog, modal; false with an
+// extended error when it was cancelled or failed.
+PLOTIK_API bool GetOpenFileName(OPENFILENAMEW* ofn);
+PLOTIK_API bool GetSaveFileName(OPENFILENAMEW* ofn);
+
+// An open or save dialog while it is up, as a backend runs it: the dialog's
+// windows, its hook, and what the user does. The record is the caller's and
+// must outlive the session.
+class PLOTIK_API FileDialogSession {
+ public:
+  enum class Outcome { Accepted, Refused, BufferTooSmall };
+  // dialogWindow: the backend's window for the dialog; 0: a window of the session's own.
+  FileDialogSession(OPENFILENAMEW& ofn, bool save, HWND dialogWindow = 0);
+  ~FileDialogSession();
+  FileDialogSession(const FileDialogSession&) = delete;
+  FileDialogSession& operator=(const FileDialogSession&) = delete;
+
+  OPENFILENAMEW& Record() { return ofn_; }
+  bool Save() const { return save_; }
+  bool Hooked() const;
+  bool Explorer() const;
+  bool MultiSelect() const;
+  HWND Dialog() const { return dialog_; }
+  // What the hook sees: the explorer-style dialog's child, else the dialog.
+  HWND HookWindow() const { return hookWindow_; }
+  // The filters of the record: (description, pattern) pairs.
+  std::vector<std::pair<std::u16string, std::u16string>> Filters() const;
+  std::u16string InitialText() const;  // what the file buffer held at the start
+
+  // The user pressed OK with one file (folder and one name) or several (folder
+  // and the names): the result goes into the record, then the hook may refuse it
+  // (the dialog stays open). A result longer than the buffer ends the dialog
+  // with FNERR_BUFFERTOOSMALL. filterIndex: the filter in use (1-based; 0 keeps it).
+  Outcome Choose(std::u16string_view folder, const std::vector<std::u16string>& names, uint32_t filterIndex = 0);
+  // The chosen file is in use elsewhere: answers the hook's choice (0 warn, 1 do not, 2 fall through).
+  int32_t ShareViolation(std::u16string_view path);
+  // The help button was pressed: the owner gets the help message (when the
+  // dialog shows the button and has an owner).
+  void PressHelp();
+
+ private:
+  static LRESULT HookBridge(HWND, UINT, WPARAM, LPARAM, uintptr_t, intptr_t);
+  OPENFILENAMEW& ofn_;
+  bool save_;
+  HWND dialog_ = 0;
+  HWND hookWindow_ = 0;
+  bool ownDialog_ = false;
+  bool ownChild_ = false;
+  std::u16string initial_;
+  PointerNumber record_;
 };
 
 // A dialog procedure's message result (what DWL_MSGRESULT holds).

@@ -18,6 +18,9 @@
 
 namespace plotik::win {
 
+struct OPENFILENAMEW;
+class FileDialogSession;
+
 using HWND = int32_t;  // window handles pass as Longs
 using UINT = uint32_t;
 using WPARAM = int32_t;
@@ -172,6 +175,15 @@ class PLOTIK_API Backend {
   // Offers a keyboard message to a dialog: true when the dialog took it (and
   // did what its keys do, a Tab moving the focus among its controls, say).
   virtual bool IsDialogMessage(HWND, const MSG&) { return false; }
+  // The user's measurement system: 0 metric, 1 U.S., -1 unknown.
+  virtual int32_t MeasurementSystem();
+  // The open and save dialogs (see plotik/dialogs.h): modal; false with the
+  // thread's extended error set (0: cancelled).
+  virtual bool GetOpenFileName(OPENFILENAMEW* ofn);
+  virtual bool GetSaveFileName(OPENFILENAMEW* ofn);
+  // The help engine: shows (or, for the quit command, closes) help of a file.
+  // data: the context number, or keyword the keyword (for the keyword commands).
+  virtual bool WinHelp(const std::u16string& file, UINT command, int32_t data, const std::u16string* keyword);
 };
 
 // The backend in use (one per process); null until the host sets one.
@@ -309,7 +321,29 @@ class PLOTIK_API ScriptedBackend : public Backend {
   // then, unless a hook made it WM_NULL, its window gets it.
   void Deliver(MSG msg);
 
+  int32_t MeasurementSystem() override;
+  bool GetOpenFileName(OPENFILENAMEW* ofn) override;
+  bool GetSaveFileName(OPENFILENAMEW* ofn) override;
+
   // Script.
+  void SetMeasurementSystem(int32_t system);
+  struct HelpCall {
+    std::u16string file;
+    UINT command;
+    int32_t data;
+    bool hasKeyword;
+    std::u16string keyword;
+  };
+  bool WinHelp(const std::u16string& file, UINT command, int32_t data, const std::u16string* keyword) override;
+  void SetHelpAnswer(bool works);
+  std::vector<HelpCall> HelpCalls() const;
+  // What the user does in the next open or save dialogs: the script gets the
+  // session (see plotik/dialogs.h) and answers true for OK (after a Choose that
+  // was accepted), false for Cancel. Without a script every dialog is cancelled.
+  // failWith: an extended error the dialog fails with instead (0: none).
+  void SetFileDialogScript(std::function<bool(FileDialogSession&)> script);
+  void SetDialogFailure(uint32_t failWith);
+  int FileDialogsShown() const;
   void SetFlatScrollBars(bool available);
   void SetActiveWindow(HWND hwnd);
   void SetAnswer(HWND hwnd, UINT msg, LRESULT answer);  // the window procedure's answer
@@ -336,6 +370,12 @@ class PLOTIK_API ScriptedBackend : public Backend {
   int32_t dpi_ = 96;
   int32_t wheelLines_ = 3;
   bool flatAvailable_ = true;
+  int32_t measurement_ = 0;
+  std::function<bool(FileDialogSession&)> fileScript_;
+  uint32_t dialogFailure_ = 0;
+  int fileDialogs_ = 0;
+  bool helpWorks_ = true;
+  std::vector<HelpCall> helpCalls_;
   HWND focus_ = 0;
   std::map<int, int32_t> colors_;
   std::map<std::pair<HWND, UINT>, LRESULT> answers_;

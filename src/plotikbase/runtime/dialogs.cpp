@@ -1,0 +1,280 @@
+// The common dialogs' part of the window seam: extended errors, the dialog
+// functions, and the open and save dialogs' sessions that backends run.
+#include "plotik/dialogs.h"
+
+#include <clocale>
+#include <langinfo.h>
+#include <locale.h>
+
+namespace plotik::win {
+
+namespace {
+thread_local uint32_t t_extendedError = 0;
+}  // namespace
+
+uint32_t CommDlgExtendedError() { return t_extendedError; }
+void SetCommDlgExtendedError(uint32_t code) { t_extendedError = code; }
+
+int32_t Backend::MeasurementSystem() {
+  // The user's locale as the C library knows it: 1 metric, 2 U.S.
+  locale_t l = ::newlocale(LC_MEASUREMENT_MASK, "", locale_t(0));
+  if (!l) return -1;
+  const char* m = ::nl_langinfo_l(_NL_MEASUREMENT_MEASUREMENT, l);
+  int32_t answer = m && m[0] == 2 ? 1 : m && m[0] == 1 ? 0 : -1;
+  ::freelocale(l);
+  return answer;
+}
+
+bool Backend::GetOpenFileName(OPENFILENAMEW*) {
+  SetCommDlgExtendedError(CDERR_DIALOGFAILURE);
+  return false;
+}
+bool Backend::GetSaveFileName(OPENFILENAMEW*) {
+  SetCommDlgExtendedError(CDERR_DIALOGFAILURE);
+  return false;
+}
+
+bool Backend::WinHelp(const std::u16string&, UINT, int32_t, const std::u16string*) { return false; }
+
+bool ScriptedBackend::WinHelp(const std::u16string& file, UINT command, int32_t data, const std::u16string* keyword) {
+  std::lock_guard lock(mutex_);
+  helpCalls_.push_back({file, command, data, keyword != nullptr, keyword ? *keyword : std::u16string()});
+  return helpWorks_;
+}
+
+void ScriptedBackend::SetHelpAnswer(bool works) {
+  std::lock_guard lock(mutex_);
+  helpWorks_ = works;
+}
+
+std::vector<ScriptedBackend::HelpCall> ScriptedBackend::HelpCalls() const {
+  std::lock_guard lock(mutex_);
+  return helpCalls_;
+}
+
+namespace {
+bool RunFileDialog(OPENFILENAMEW* ofn, bool save) {
+  SetCommDlgExtendedError(0);
+  if (!ofn || ofn->lStructSize != 88 || !ofn->lpstrFile || ofn->nMaxFile == 0) {
+    SetCommDlgExtendedError(ofn && ofn->nMaxFile == 0 ? FNERR_BUFFERTOOSMALL : CDERR_INITIALIZATION);
+    return false;
+  }
+  Backend* b = CurrentBackend();
+  if (!b) {
+    SetCommDlgExtendedError(CDERR_DIALOGFAILURE);
+    return false;
+  }
+  bool ok = save ? b->GetSaveFileName(ofn) : b->GetOpenFileName(ofn);
+  if (ok) SetCommDlgExtendedError(0);
+  return ok;
+}
+}  // namespace
+
+bool GetOpenFileName(OPENFILENAMEW* ofn) { return RunFileDialog(ofn, false); }
+bool GetSaveFileName(OPENFILENAMEW* ofn) { return RunFileDialog(ofn, true); }
+
+// ---- file dialog sessions --------------------------------------------------------------------
+
+FileDialogSession::FileDialogSession(OPENFILENAMEW& ofn, bool save, HWND dialogWindow)
+    : ofn_(ofn), save_(save), dialog_(dialogWindow), record_(&ofn) {
+  for (uint32_t i = 0; i < ofn.nMaxFile && ofn.lpstrFile[i]; ++i) initial_.push_back(ofn.lpstrFile[i]);
+  if (!dialog_) {
+    dialog_ = RegisterWindow("#32770");
+    ownDialog_ = true;
+  }
+  hookWindow_ = dialog_;
+  if (Hooked()) {
+    if (Explorer()) {
+      // The explorer-style hook sees a child dialog inside the dialog.
+      hookWindow_ = RegisterWindow("#32770", dialog_);
+      ownChild_ = true;
+    }
+    SetWindowSubclass(hookWindow_, &HookBridge, reinterpret_cast<uintptr_t>(this), 0);
+    SendMessage(hookWindow_, WM_INITDIALOG, 0, record_.get());
+    if (Explorer()) {
+      OFNOTIFYW n;
+      n.hdr = {dialog_, 0, CDN_INITDONE};
+      n.lpOFN = &ofn_;
+      PointerNumber number(&n);
+      SendMessage(hookWindow_, WM_NOTIFY, 0, number.get());
+    }
+  }
+}
+
+FileDialogSession::~FileDialogSession() {
+  if (hookWindow_) RemoveWindowSubclass(hookWindow_, &HookBridge, reinterpret_cast<uintptr_t>(this));
+  if (ownChild_) DestroyWindow(hookWindow_);
+  if (ownDialog_) DestroyWindow(dialog_);
+}
+
+bool FileDialogSession::Hooked() const { return (ofn_.Flags & OFN_ENABLEHOOK) && ofn_.lpfnHook; }
+bool FileDialogSession::Explorer() const { return ofn_.Flags & OFN_EXPLORER; }
+bool FileDialogSession::MultiSelect() const { return ofn_.Flags & OFN_ALLOWMULTISELECT; }
+std::u16string FileDialogSession::InitialText() const { return initial_; }
+
+std::vector<std::pair<std::u16string, std::u16string>> FileDialogSession::Filters() const {
+  std::vector<std::pair<std::u16string, std::u16string>> out;
+  const char16_t* p = ofn_.lpstrFilter;
+  while (p && *p) {
+    std::u16string description(p);
+    p += description.size() + 1;
+    std::u16string pattern(p);
+    p += pattern.size() + 1;
+    out.emplace_back(description, pattern);
+    if (pattern.empty()) break;
+  }
+  return out;
+}
+
+LRESULT FileDialogSession::HookBridge(HWND h, UINT msg, WPARAM w, LPARAM l, uintptr_t id, intptr_t) {
+  auto* self = reinterpret_cast<FileDialogSession*>(id);
+  if (msg == WM_NCDESTROY || !self->ofn_.lpfnHook) return DefSubclassProc(h, msg, w, l);
+  LRESULT answer = self->ofn_.lpfnHook(h, msg, w, l);
+  // A hook that does not handle a message leaves it to the dialog.
+  return answer ? answer : DefSubclassProc(h, msg, w, l);
+}
+
+FileDialogSession::Outcome FileDialogSession::Choose(std::u16string_view folder,
+                                                     const std::vector<std::u16string>& names,
+                                                     uint32_t filterIndex) {
+  const char16_t sep = folder.find(u'/') == std::u16string_view::npos && folder.find(u'\\') != std::u16string_view::npos
+                           ? u'\\'
+                           : u'/';
+  std::u16string text;
+  size_t offset;
+  if (names.size() == 1) {
+    text = std::u16string(folder);
+    if (!text.empty() && text.back() != u'/' && text.back() != u'\\') text.push_back(sep);
+    offset = text.size();
+    text += names[0];
+    text.push_back(0);
+  } else {
+    text = std::u16string(folder);
+    offset = text.size() + 1;
+    const char16_t between = Explorer() ? u'\0' : u' ';
+    for (const auto& n : names) {
+      text.push_back(between);
+      text += n;
+    }
+    text.push_back(0);
+    if (Explorer()) text.push_back(0);
+  }
+  if (text.size() > ofn_.nMaxFile) {
+    SetCommDlgExtendedError(FNERR_BUFFERTOOSMALL);
+    return Outcome::BufferTooSmall;
+  }
+  std::fill(ofn_.lpstrFile, ofn_.lpstrFile + ofn_.nMaxFile, u'\0');
+  std::copy(text.begin(), text.end(), ofn_.lpstrFile);
+  ofn_.nFileOffset = uint16_t(std::min<size_t>(offset, 0xFFFF));
+  ofn_.nFileExtension = 0;
+  if (names.size() == 1) {
+    size_t dot = names[0].rfind(u'.');
+    if (dot != std::u16string::npos && dot + 1 < names[0].size()) ofn_.nFileExtension = uint16_t(offset + dot + 1);
+  }
+  if (filterIndex) ofn_.nFilterIndex = filterIndex;
+  if (!Hooked()) return Outcome::Accepted;
+  bool refused;
+  if (Explorer()) {
+    OFNOTIFYW n;
+    n.hdr = {dialog_, 0, CDN_FILEOK};
+    n.lpOFN = &ofn_;
+    PointerNumber number(&n);
+    SetDialogResult(hookWindow_, 0);
+    LRESULT r = SendMessage(hookWindow_, WM_NOTIFY, 0, number.get());
+    refused = r != 0 || GetDialogResult(hookWindow_) != 0;
+  } else {
+    LRESULT r = SendMessage(hookWindow_, RegisterWindowMessage(FILEOKSTRING), 0, record_.get());
+    refused = r != 0;
+  }
+  return refused ? Outcome::Refused : Outcome::Accepted;
+}
+
+int32_t FileDialogSession::ShareViolation(std::u16string_view path) {
+  if (!Hooked()) return 0;
+  std::u16string file(path);
+  PointerNumber fileNumber(file.c_str());
+  if (Explorer()) {
+    OFNOTIFYW n;
+    n.hdr = {dialog_, 0, CDN_SHAREVIOLATION};
+    n.lpOFN = &ofn_;
+    n.pszFile = file.data();
+    PointerNumber number(&n);
+    SetDialogResult(hookWindow_, 0);
+    SendMessage(hookWindow_, WM_NOTIFY, 0, number.get());
+    return GetDialogResult(hookWindow_);
+  }
+  return SendMessage(hookWindow_, RegisterWindowMessage(SHAREVISTRING), 0, fileNumber.get());
+}
+
+void FileDialogSession::PressHelp() {
+  if (!(ofn_.Flags & OFN_SHOWHELP) || !ofn_.hwndOwner) return;
+  SendMessage(ofn_.hwndOwner, RegisterWindowMessage(HELPMSGSTRING), dialog_, record_.get());
+}
+
+// ---- the scripted backend's dialogs ---------------------------------------------------------------
+
+int32_t ScriptedBackend::MeasurementSystem() {
+  std::lock_guard lock(mutex_);
+  return measurement_;
+}
+
+void ScriptedBackend::SetMeasurementSystem(int32_t system) {
+  std::lock_guard lock(mutex_);
+  measurement_ = system;
+}
+
+void ScriptedBackend::SetFileDialogScript(std::function<bool(FileDialogSession&)> script) {
+  std::lock_guard lock(mutex_);
+  fileScript_ = std::move(script);
+}
+
+void ScriptedBackend::SetDialogFailure(uint32_t failWith) {
+  std::lock_guard lock(mutex_);
+  dialogFailure_ = failWith;
+}
+
+int ScriptedBackend::FileDialogsShown() const {
+  std::lock_guard lock(mutex_);
+  return fileDialogs_;
+}
+
+namespace {
+bool Scripted(OPENFILENAMEW* ofn, bool save, const std::function<bool(FileDialogSession&)>& script,
+              uint32_t failure) {
+  if (failure) {
+    SetCommDlgExtendedError(failure);
+    return false;
+  }
+  FileDialogSession session(*ofn, save);
+  SetCommDlgExtendedError(0);
+  bool ok = script && script(session);
+  if (CommDlgExtendedError() == FNERR_BUFFERTOOSMALL) return false;
+  return ok;
+}
+}  // namespace
+
+bool ScriptedBackend::GetOpenFileName(OPENFILENAMEW* ofn) {
+  std::function<bool(FileDialogSession&)> script;
+  uint32_t failure;
+  {
+    std::lock_guard lock(mutex_);
+    ++fileDialogs_;
+    script = fileScript_;
+    failure = dialogFailure_;
+  }
+  return Scripted(ofn, false, script, failure);
+}
+
+bool ScriptedBackend::GetSaveFileName(OPENFILENAMEW* ofn) {
+  std::function<bool(FileDialogSession&)> script;
+  uint32_t failure;
+  {
+    std::lock_guard lock(mutex_);
+    ++fileDialogs_;
+    script = fileScript_;
+    failure = dialogFailure_;
+  }
+  return Scripted(ofn, true, script, failure);
+}
+
+}  // namespace plotik::win

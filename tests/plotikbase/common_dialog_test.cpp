@@ -1,0 +1,543 @@
+// CCommonDialog through dispatch, as an outside client drives it: defaults,
+// every property's accepted and refused values, CustomColors, the Action
+// dispatch, help, and the open and save dialogs on the scripted backend with
+// and without hooked events.
+#include <cmath>
+#include <sstream>
+
+#include "plotik/dialogs.h"
+#include "support.h"
+
+namespace plotiktest {
+namespace {
+
+using namespace plotikbase::dispid;
+
+std::string Text(const VARIANT& v) {
+  Variant x(v);
+  if (x.vt == (VT_BYREF | VT_BOOL) || x.vt == VT_BOOL) return x.ToBool() ? "True" : "False";
+  if ((x.vt & ~VT_BYREF) == VT_BSTR) {
+    std::string s = Utf16ToUtf8(x.ToString());
+    for (char& c : s)
+      if (c == 0) c = '|';
+    return s;
+  }
+  return Utf16ToUtf8(x.ToString());
+}
+
+class Dialog : public Sandbox {
+ protected:
+  void SetUp() override {
+    Sandbox::SetUp();
+    std::string dir = Install("App", {kLibraryFile});
+    ASSERT_EQ(CallEntry(dir + "/" + kLibraryFile, "DllRegisterServer"), S_OK);
+    dialog_ = CreateObject(u"PlotikBase.CCommonDialog");
+    sink_ = MakeEventSink(DIID___CCommonDialog, [this](DISPID id, std::vector<VARIANT*>& args) {
+      static const char* names[] = {"?", "InitDialog", "Help", "FileShareViolation", "FileValidate", "ColorValidate",
+                                    "FontApply", "FolderBrowserValidateFailed", "FindNext", "Replace", "ReplaceAll"};
+      std::ostringstream line;
+      line << names[id >= 1 && id <= 10 ? id : 0] << "(";
+      if (answer_) answer_(id, args);
+      for (size_t i = 0; i < args.size(); ++i) line << (i ? "," : "") << Text(*args[i]);
+      line << ")";
+      events_.push_back(line.str());
+    });
+    ASSERT_NE(ConnectEvents(dialog_.Get(), DIID___CCommonDialog, sink_.Get()), 0u);
+  }
+  void TearDown() override {
+    dialog_.Reset();
+    Sandbox::TearDown();
+  }
+  Variant Get(const char16_t* name) { return GetProperty(dialog_.Get(), name); }
+  void Put(const char16_t* name, Variant v) { PutProperty(dialog_.Get(), name, std::move(v)); }
+  bool Show(const char16_t* method) { return CallMethod(dialog_.Get(), method).ToBool(); }
+
+  ComPtr<IDispatch> dialog_;
+  ComPtr<IDispatch> sink_;
+  std::vector<std::string> events_;
+  std::function<void(DISPID, std::vector<VARIANT*>&)> answer_;
+};
+
+struct Default {
+  const char16_t* name;
+  const char* value;
+};
+
+TEST_F(Dialog, ANewObjectHoldsTheDefaults) {
+  const Default defaults[] = {
+      {u"CancelError", "False"}, {u"HookEvents", "False"}, {u"Tag", ""}, {u"hDC", "0"}, {u"Flags", "0"},
+      {u"DialogTitle", ""}, {u"MaxFileSize", "260"}, {u"FileName", ""}, {u"FileTitle", ""}, {u"FileOffset", "0"},
+      {u"Filter", ""}, {u"FilterIndex", "0"}, {u"InitDir", ""}, {u"DefaultExt", ""}, {u"Color", "0"},
+      {u"fontName", ""}, {u"FontSize", "8"}, {u"FontBold", "False"}, {u"FontItalic", "False"},
+      {u"FontStrikethru", "False"}, {u"FontUnderline", "False"}, {u"FontCharset", "0"}, {u"FontWeight", "400"},
+      {u"Min", "0"}, {u"Max", "0"}, {u"FromPage", "0"}, {u"ToPage", "0"}, {u"Orientation", "1"},
+      {u"PaperSize", "9"}, {u"Copies", "1"}, {u"PaperBin", "7"}, {u"PrintQuality", "-4"}, {u"ColorMode", "2"},
+      {u"Duplex", "1"}, {u"PrinterDefault", "True"}, {u"PrinterDefaultInit", "True"}, {u"PrinterDriver", ""},
+      {u"PrinterName", ""}, {u"PrinterPort", ""}, {u"HelpFile", ""}, {u"HelpCommand", "0"}, {u"HelpContext", "0"},
+      {u"HelpKey", ""}, {u"PageLeftMargin", "0"}, {u"PageTopMargin", "0"}, {u"PageRightMargin", "0"},
+      {u"PageBottomMargin", "0"}, {u"PageLeftMinMargin", "0"}, {u"PageTopMinMargin", "0"},
+      {u"PageRightMinMargin", "0"}, {u"PageBottomMinMargin", "0"}, {u"FindWhat", ""}, {u"ReplaceWith", ""},
+  };
+  for (const Default& d : defaults) {
+    SCOPED_TRACE(Utf16ToUtf8(d.name));
+    EXPECT_EQ(Text(Get(d.name)), d.value);
+  }
+  EXPECT_TRUE(Get(u"RootFolder").IsEmpty());
+  EXPECT_EQ(Get(u"PrinterDefault").boolVal, VARIANT_TRUE);
+
+  Variant colors = Get(u"CustomColors");
+  ASSERT_EQ(colors.vt, VT_ARRAY | VT_I4);
+  int32_t lb = -1, ub = -1;
+  SafeArrayGetLBound(colors.parray, 1, &lb);
+  SafeArrayGetUBound(colors.parray, 1, &ub);
+  EXPECT_EQ(std::pair(lb, ub), std::pair(0, 15));
+  for (int32_t k = 0; k < 16; ++k) {
+    int32_t c = 0;
+    SafeArrayGetElement(colors.parray, &k, &c);
+    EXPECT_EQ(c, int32_t(0xFFFFFF - 0x101010 * k)) << k;
+  }
+}
+
+TEST_F(Dialog, ThePaperFollowsTheUsersMeasurementSystem) {
+  for (const auto& [system, paper] : {std::pair{0, 9}, std::pair{1, 1}, std::pair{-1, 9}}) {
+    SCOPED_TRACE(system);
+    backend_.SetMeasurementSystem(system);
+    EXPECT_EQ(GetProperty(CreateObject(u"PlotikBase.CCommonDialog").Get(), u"PaperSize").ToLong(), paper);
+  }
+}
+
+struct PutCase {
+  const char16_t* name;
+  int32_t value;
+  bool accepted;
+};
+
+TEST_F(Dialog, PutsOutsideTheAcceptedValuesRaise380AndStoreNothing) {
+  const PutCase cases[] = {
+      {u"MaxFileSize", 0, false},   {u"MaxFileSize", -1, false},  {u"MaxFileSize", 1, true},
+      {u"FilterIndex", 0, true},    {u"FilterIndex", -1, false},  {u"Copies", 0, false},
+      {u"Copies", 3, true},         {u"Orientation", 3, false},   {u"Orientation", 0, false},
+      {u"Orientation", 2, true},    {u"PrintQuality", -4, true},  {u"PrintQuality", 0, true},
+      {u"PrintQuality", 600, true}, {u"PrintQuality", -5, false}, {u"PaperSize", 256, true},
+      {u"PaperSize", 32768, false}, {u"PaperSize", 0, false},     {u"PaperBin", 0, false},
+      {u"PaperBin", 32767, true},   {u"ColorMode", 3, false},     {u"ColorMode", 1, true},
+      {u"Duplex", 4, false},        {u"Duplex", 3, true},         {u"HelpCommand", 6, false},
+      {u"HelpCommand", 7, false},   {u"HelpCommand", 261, true},  {u"HelpCommand", 10, false},
+      {u"FontWeight", 450, false},  {u"FontWeight", 1000, false}, {u"FontWeight", 0, true},
+      {u"FontWeight", 900, true},   {u"Min", -1, false},          {u"Max", -1, false},
+      {u"FromPage", -1, false},     {u"ToPage", -1, false},       {u"ToPage", 7, true},
+      {u"PageLeftMargin", -1, false}, {u"PageBottomMinMargin", -1, false}, {u"PageTopMargin", 1000, true},
+      {u"Flags", -1, true},         {u"Color", int32_t(0x8000000F), true}, {u"HelpContext", -7, true},
+  };
+  for (const PutCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << Utf16ToUtf8(c.name) << " = " << c.value);
+    Variant before = Get(c.name);
+    Raised r = Catch([&] { Put(c.name, Variant::Long(c.value)); });
+    if (c.accepted) {
+      EXPECT_EQ(r.number, 0);
+      EXPECT_EQ(Get(c.name).ToLong(), c.value);
+    } else {
+      EXPECT_EQ(r.number, 380);
+      EXPECT_EQ(r.description, u"Invalid property value");
+      EXPECT_EQ(Get(c.name).ToLong(), before.ToLong());
+    }
+  }
+}
+
+TEST_F(Dialog, FontBoldIsTheWeightSeenFromSixHundred) {
+  Put(u"FontWeight", Variant::Long(600));
+  EXPECT_TRUE(Get(u"FontBold").ToBool());
+  Put(u"FontWeight", Variant::Long(900));
+  Put(u"FontBold", Variant::Bool(false));
+  EXPECT_EQ(Get(u"FontWeight").ToLong(), 400);
+  Put(u"FontBold", Variant::Long(5));
+  EXPECT_EQ(Get(u"FontWeight").ToLong(), 700);
+  Put(u"FontWeight", Variant::Long(0));
+  EXPECT_FALSE(Get(u"FontBold").ToBool());
+  Put(u"FontSize", Variant::Single(10.5f));
+  EXPECT_FLOAT_EQ(float(Get(u"FontSize").ToDouble()), 10.5f);
+}
+
+TEST_F(Dialog, ReadOnlyAndWriteOnlyPropertiesSaySo) {
+  for (const char16_t* name : {u"hDC", u"FileTitle", u"FileOffset"}) {
+    SCOPED_TRACE(Utf16ToUtf8(name));
+    Raised r = Catch([&] { Put(name, Get(name)); });
+    EXPECT_EQ(r.number, 383);
+    EXPECT_EQ(r.description, u"Property is read-only");
+  }
+  Raised r = Catch([&] { Get(u"Action"); });
+  EXPECT_EQ(r.number, 394);
+  EXPECT_EQ(r.description, u"Property is write-only");
+  for (int16_t code : {0, 11, -1}) EXPECT_EQ(Catch([&] { Put(u"Action", Variant::Integer(code)); }).number, 380) << code;
+}
+
+TEST_F(Dialog, RootFolderTakesNumbersTextAndEmptyUnchanged) {
+  for (Variant v : {Variant::String(u"/home"), Variant::Long(17), Variant::Integer(5), Variant::Double(2.5),
+                    Variant::Single(1.5f), Variant::Byte(3), Variant()}) {
+    SCOPED_TRACE(v.vt);
+    Put(u"RootFolder", v);
+    Variant back = Get(u"RootFolder");
+    EXPECT_EQ(back.vt, v.vt);
+    if (!v.IsEmpty()) {
+      EXPECT_EQ(back.ToString(), v.ToString());
+    }
+  }
+  for (Variant v : {Variant::Bool(true), Variant::Currency(10000), Variant::Object(dialog_.Get())}) {
+    SCOPED_TRACE(v.vt);
+    EXPECT_EQ(Catch([&] { Put(u"RootFolder", v); }).number, 380);
+  }
+}
+
+std::vector<int32_t> Colors(const Variant& v) {
+  std::vector<int32_t> out(16);
+  for (int32_t k = 0; k < 16; ++k) SafeArrayGetElement(v.parray, &k, &out[size_t(k)]);
+  return out;
+}
+
+TEST_F(Dialog, CustomColorsTakeUpToSixteenNumbersOfAnyOneDimensionalArray) {
+  std::vector<int32_t> greys = Colors(Get(u"CustomColors"));
+  // Bounds 1 to 20: entries 0 to 15 from elements 1 to 16.
+  SAFEARRAY* a = SafeArrayCreateVector(VT_I4, 1, 20);
+  for (int32_t i = 1; i <= 20; ++i) SafeArrayPutElement(a, &i, &i);
+  Put(u"CustomColors", Variant::Array(a, VT_I4));
+  std::vector<int32_t> want(16);
+  for (int k = 0; k < 16; ++k) want[size_t(k)] = k + 1;
+  EXPECT_EQ(Colors(Get(u"CustomColors")), want);
+
+  // A variant array: text leaves its entry but counts; a system colour stores its RGB; halves round to even.
+  backend_.SetSysColor(win::COLOR_BTNFACE, 0x00ABCDEF);
+  SAFEARRAY* v = SafeArrayCreateVector(VT_VARIANT, 0, 5);
+  Variant items[] = {Variant::Double(2.5), Variant::String(u"red"), Variant::Long(int32_t(0x8000000F)),
+                     Variant::Byte(9), Variant::Double(1e20)};
+  for (int32_t i = 0; i < 5; ++i) SafeArrayPutElement(v, &i, &items[i]);
+  Put(u"CustomColors", Variant::Array(v, VT_VARIANT));
+  std::vector<int32_t> got = Colors(Get(u"CustomColors"));
+  EXPECT_EQ(got[0], 2);
+  EXPECT_EQ(got[1], 2) << "text leaves the entry as it was";
+  EXPECT_EQ(got[2], 0x00ABCDEF);
+  EXPECT_EQ(got[3], 9);
+  EXPECT_EQ(got[4], 5) << "beyond a Long: left as it was";
+  EXPECT_EQ(got[5], 6) << "entries beyond the array keep their values";
+
+  Put(u"CustomColors", Variant());
+  EXPECT_EQ(Colors(Get(u"CustomColors")), got) << "Empty changes nothing";
+
+  SAFEARRAYBOUND two[] = {{2, 0}, {2, 0}};
+  Raised r = Catch([&] { Put(u"CustomColors", Variant::Array(SafeArrayCreate(VT_I4, 2, two), VT_I4)); });
+  EXPECT_EQ(r.number, 5);
+  EXPECT_EQ(r.description, u"Array must be single dimensioned");
+  Variant unallocated;
+  unallocated.vt = VT_ARRAY | VT_I4;
+  unallocated.parray = nullptr;
+  r = Catch([&] { Put(u"CustomColors", unallocated); });
+  EXPECT_EQ(r.number, 91);
+  EXPECT_EQ(r.description, u"Array is not allocated");
+  EXPECT_EQ(Catch([&] { Put(u"CustomColors", Variant::Long(5)); }).number, 380);
+  EXPECT_EQ(Colors(Get(u"CustomColors")), got);
+  (void)greys;
+}
+
+// ---- open and save ------------------------------------------------------------------------------
+
+struct Seen {
+  std::u16string filter;
+  uint32_t flags = 0;
+  bool hasDefExt = false;
+  std::u16string defExt;
+  std::u16string initial;
+  uint32_t maxFile = 0;
+  bool hooked = false;
+  int32_t custom = 0;
+  std::u16string title, initDir;
+};
+
+class FileDialogs : public Dialog {
+ protected:
+  // The user picks these files; the record as the dialog got it is kept.
+  void Choose(std::u16string folder, std::vector<std::u16string> names, uint32_t filterIndex = 0) {
+    backend_.SetFileDialogScript([=, this](win::FileDialogSession& s) {
+      Record(s);
+      return s.Choose(folder, names, filterIndex) == win::FileDialogSession::Outcome::Accepted;
+    });
+  }
+  void Record(win::FileDialogSession& s) {
+    const win::OPENFILENAMEW& r = s.Record();
+    seen_ = {};
+    const char16_t* f = r.lpstrFilter;
+    while (f && (f[0] || f[1])) seen_.filter.push_back(*f++);
+    if (f) seen_.filter += std::u16string(2, u'\0');
+    seen_.flags = r.Flags;
+    seen_.hasDefExt = r.lpstrDefExt != nullptr;
+    if (r.lpstrDefExt) seen_.defExt = r.lpstrDefExt;
+    seen_.initial = s.InitialText();
+    seen_.maxFile = r.nMaxFile;
+    seen_.hooked = r.lpfnHook != nullptr;
+    seen_.custom = r.lCustData;
+    seen_.title = r.lpstrTitle ? r.lpstrTitle : u"";
+    seen_.initDir = r.lpstrInitialDir ? r.lpstrInitialDir : u"";
+  }
+  Seen seen_;
+};
+
+TEST_F(FileDialogs, OpenReadsTheChosenFileBack) {
+  Put(u"Filter", Variant::String(u"Text|*.txt|All|*.*"));
+  Put(u"DialogTitle", Variant::String(u"Pick"));
+  Put(u"InitDir", Variant::String(u"/data"));
+  Put(u"DefaultExt", Variant::String(u"txt"));
+  Choose(u"/data/plans", {u"a.txt"}, 2);
+  EXPECT_TRUE(Show(u"ShowOpen"));
+  EXPECT_EQ(Get(u"FileName").ToString(), u"/data/plans/a.txt");
+  EXPECT_EQ(Get(u"FileTitle").ToString(), u"a.txt");
+  EXPECT_EQ(Get(u"FileOffset").ToLong(), 12);
+  EXPECT_EQ(Get(u"FilterIndex").ToLong(), 2);
+  EXPECT_EQ(seen_.filter, std::u16string(u"Text\0*.txt\0All\0*.*\0\0", 20));
+  EXPECT_EQ(seen_.title, u"Pick");
+  EXPECT_EQ(seen_.initDir, u"/data");
+  EXPECT_FALSE(seen_.hasDefExt) << "the open dialog ignores DefaultExt";
+  EXPECT_FALSE(seen_.hooked);
+  EXPECT_EQ(seen_.custom, 0);
+  EXPECT_EQ(seen_.maxFile, 260u);
+}
+
+TEST_F(FileDialogs, TheFilterEndsInTwoZeroCharacters) {
+  struct Case { std::u16string filter, passed; };
+  for (const Case& c : {Case{u"", std::u16string(2, u'\0')},
+                        Case{u"Text|*.txt|", std::u16string(u"Text\0*.txt\0\0", 12)},
+                        Case{u"Text|*.txt||", std::u16string(u"Text\0*.txt\0\0", 12)},
+                        Case{u"Text|*.txt", std::u16string(u"Text\0*.txt\0\0", 12)}}) {
+    SCOPED_TRACE(Utf16ToUtf8(c.filter));
+    Put(u"Filter", Variant::String(c.filter));
+    Choose(u"/d", {u"x"});
+    Show(u"ShowOpen");
+    EXPECT_EQ(seen_.filter, c.passed);
+  }
+}
+
+TEST_F(FileDialogs, SavePassesTheDefaultExtensionOrAnEmptyOne) {
+  Choose(u"/d", {u"x.bin"});
+  EXPECT_TRUE(Show(u"ShowSave"));
+  EXPECT_TRUE(seen_.hasDefExt);
+  EXPECT_EQ(seen_.defExt, u"");
+  Put(u"DefaultExt", Variant::String(u"pdf"));
+  Show(u"ShowSave");
+  EXPECT_EQ(seen_.defExt, u"pdf");
+  EXPECT_EQ(Get(u"FileName").ToString(), u"/d/x.bin");
+}
+
+TEST_F(FileDialogs, SeveralFilesOfAnExplorerDialogComeAsAZeroSeparatedList) {
+  Put(u"Flags", Variant::Long(0x80000 | 0x200));
+  Choose(u"/data", {u"a.txt", u"b.txt"});
+  EXPECT_TRUE(Show(u"ShowOpen"));
+  EXPECT_EQ(Get(u"FileName").ToString(), std::u16string(u"/data\0a.txt\0b.txt", 17));
+  EXPECT_EQ(Get(u"FileTitle").ToString(), u"");
+  EXPECT_EQ(Get(u"FileOffset").ToLong(), 6);
+
+  // An old-style dialog separates by blanks: the list reads as one name.
+  Put(u"Flags", Variant::Long(0x200));
+  Choose(u"/data", {u"a.txt", u"b.txt"});
+  EXPECT_TRUE(Show(u"ShowOpen"));
+  EXPECT_EQ(Get(u"FileName").ToString(), u"/data a.txt b.txt");
+  EXPECT_EQ(Get(u"FileTitle").ToString(), u"a.txt b.txt");
+}
+
+TEST_F(FileDialogs, CancelReturnsFalseOrRaisesAndChangesNothing) {
+  Put(u"FileName", Variant::String(u"/keep/me.txt"));
+  Put(u"Flags", Variant::Long(4));
+  backend_.SetFileDialogScript([](win::FileDialogSession&) { return false; });
+  for (const char16_t* method : {u"ShowOpen", u"ShowSave"}) {
+    SCOPED_TRACE(Utf16ToUtf8(method));
+    Put(u"CancelError", Variant::Bool(false));
+    EXPECT_FALSE(Show(method));
+    Put(u"CancelError", Variant::Bool(true));
+    Raised r = Catch([&] { Show(method); });
+    EXPECT_EQ(r.number, 32755);
+    EXPECT_EQ(r.description, u"Cancel was selected.");
+    EXPECT_EQ(Get(u"FileName").ToString(), u"/keep/me.txt");
+    EXPECT_EQ(Get(u"FileTitle").ToString(), u"");
+    EXPECT_EQ(Get(u"FileOffset").ToLong(), 0);
+    EXPECT_EQ(Get(u"Flags").ToLong(), 4);
+  }
+  EXPECT_EQ(Catch([&] { Put(u"Action", Variant::Integer(1)); }).number, 32755) << "through Action too";
+  Variant one;
+  one.vt = VT_BOOL;
+  one.boolVal = 1;
+  Put(u"CancelError", one);
+  EXPECT_FALSE(Show(u"ShowOpen")) << "only -1 counts as True";
+}
+
+TEST_F(FileDialogs, TheBufferHoldsMaxFileSizeCharacters) {
+  Put(u"MaxFileSize", Variant::Long(10));
+  Put(u"FileName", Variant::String(u"/a/very/long/name.txt"));
+  Choose(u"/a/very/long", {u"name.txt"});
+  for (const auto& [method, text] : {std::pair{u"ShowOpen", u"The buffer at which the member LpstrFile points is too small."},
+                                     std::pair{u"ShowSave", u"The buffer at which the member lpstrFile points is too small."}}) {
+    SCOPED_TRACE(Utf16ToUtf8(method));
+    Raised r = Catch([&] { Show(method); });
+    EXPECT_EQ(r.number, 20476);
+    EXPECT_EQ(r.description, text);
+    EXPECT_EQ(seen_.initial, u"/a/very/lo") << "the dialog starts with the first MaxFileSize characters";
+  }
+  EXPECT_EQ(Get(u"FileName").ToString(), u"/a/very/long/name.txt");
+  Choose(u"/b", {u"c.txt"});  // eight characters and the end: fits
+  EXPECT_TRUE(Show(u"ShowOpen"));
+  EXPECT_EQ(Get(u"FileName").ToString(), u"/b/c.txt");
+}
+
+TEST_F(FileDialogs, FailuresRaiseTheirNumbersAndTexts) {
+  struct Case { uint32_t code; const char16_t* method; int32_t number; const char16_t* text; };
+  const Case cases[] = {
+      {0x3001, u"ShowOpen", 20478, u"An attempt to subclass a listbox failed due to insufficient memory."},
+      {0x3001, u"ShowSave", 20478, u"An attempt to subclass a list box failed due to insufficient memory."},
+      {0x3002, u"ShowOpen", 20477, u"File name is invalid."},
+      {0x3002, u"ShowSave", 20477, u"File name is invalid."},
+      {0x0002, u"ShowOpen", 2, u"Unexpected error."},
+      {0xFFFF, u"ShowSave", 0xFFFF, u"Unexpected error."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.code << " " << Utf16ToUtf8(c.method));
+    backend_.SetDialogFailure(c.code);
+    Raised r = Catch([&] { Show(c.method); });
+    EXPECT_EQ(r.number, c.number);
+    EXPECT_EQ(r.description, c.text);
+  }
+}
+
+TEST_F(FileDialogs, HookFlagsGoInAndComeOutAgain) {
+  Put(u"HookEvents", Variant::Bool(true));
+  Put(u"Flags", Variant::Long(0x800000 | 0x80000));
+  Choose(u"/d", {u"x"});
+  EXPECT_TRUE(Show(u"ShowOpen"));
+  EXPECT_TRUE(seen_.hooked);
+  EXPECT_NE(seen_.custom, 0);
+  EXPECT_EQ(seen_.flags, 0x800000u | 0x80000u | 0x20u);
+  EXPECT_EQ(Get(u"Flags").ToLong(), 0x80000) << "the client's own sizing flag goes too";
+}
+
+TEST_F(FileDialogs, AHookedExplorerDialogRaisesInitValidateAndShareViolation) {
+  Put(u"HookEvents", Variant::Bool(true));
+  Put(u"Flags", Variant::Long(0x80000));
+  int validations = 0;
+  answer_ = [&](DISPID id, std::vector<VARIANT*>& args) {
+    if (id == CommonDialogEvent_FileValidate && ++validations == 1) *args[3]->pboolVal = VARIANT_TRUE;
+    if (id == CommonDialogEvent_FileShareViolation) *args[1]->plVal = 2;
+  };
+  win::HWND child = 0;
+  int32_t shareAnswer = -1;
+  win::FileDialogSession::Outcome first{}, second{};
+  backend_.SetFileDialogScript([&](win::FileDialogSession& s) {
+    child = s.HookWindow();
+    shareAnswer = s.ShareViolation(u"/d/locked.txt");
+    first = s.Choose(u"/d", {u"bad.txt"});
+    second = s.Choose(u"/d", {u"good.txt"});
+    return second == win::FileDialogSession::Outcome::Accepted;
+  });
+  EXPECT_TRUE(Show(u"ShowOpen"));
+  EXPECT_EQ(first, win::FileDialogSession::Outcome::Refused) << "Cancel keeps the dialog open";
+  EXPECT_EQ(second, win::FileDialogSession::Outcome::Accepted);
+  EXPECT_EQ(shareAnswer, 2);
+  const std::string h = std::to_string(child);
+  EXPECT_EQ(events_, (std::vector<std::string>{"InitDialog(1," + h + ")",
+                                               "FileShareViolation(/d/locked.txt,2," + h + ")",
+                                               "FileValidate(/d/bad.txt,bad.txt,3,True," + h + ")",
+                                               "FileValidate(/d/good.txt,good.txt,3,False," + h + ")"}));
+  EXPECT_EQ(Get(u"FileName").ToString(), u"/d/good.txt");
+}
+
+TEST_F(FileDialogs, AHookedOldStyleSaveDialogRaisesItsEventsToo) {
+  Put(u"HookEvents", Variant::Bool(true));
+  answer_ = [&](DISPID id, std::vector<VARIANT*>& args) {
+    if (id == CommonDialogEvent_FileShareViolation) *args[1]->plVal = 1;
+  };
+  win::HWND dlg = 0;
+  int32_t share = -1;
+  backend_.SetFileDialogScript([&](win::FileDialogSession& s) {
+    dlg = s.Dialog();
+    share = s.ShareViolation(u"/x/y");
+    return s.Choose(u"/x", {u"y"}) == win::FileDialogSession::Outcome::Accepted;
+  });
+  EXPECT_TRUE(Show(u"ShowSave"));
+  EXPECT_EQ(share, 1);
+  const std::string h = std::to_string(dlg);
+  EXPECT_EQ(events_, (std::vector<std::string>{"InitDialog(2," + h + ")", "FileShareViolation(/x/y,1," + h + ")",
+                                               "FileValidate(/x/y,y,3,False," + h + ")"}));
+}
+
+TEST_F(FileDialogs, NoEventsWithoutHookEvents) {
+  backend_.SetFileDialogScript([&](win::FileDialogSession& s) {
+    EXPECT_EQ(s.ShareViolation(u"/x"), 0);
+    return s.Choose(u"/x", {u"y"}) == win::FileDialogSession::Outcome::Accepted;
+  });
+  EXPECT_TRUE(Show(u"ShowOpen"));
+  EXPECT_TRUE(events_.empty());
+}
+
+TEST_F(FileDialogs, TheHelpButtonRaisesHelpThroughTheOwnerWindow) {
+  win::HWND owner = win::RegisterWindow("Form");
+  backend_.SetActiveWindow(owner);
+  Put(u"Flags", Variant::Long(0x10));
+  Put(u"HelpCommand", Variant::Long(1));
+  Put(u"HelpContext", Variant::Long(42));
+  Put(u"HelpFile", Variant::String(u"/help/app.hlp"));
+  win::HWND dlg = 0;
+  backend_.SetFileDialogScript([&](win::FileDialogSession& s) {
+    dlg = s.Dialog();
+    EXPECT_EQ(win::GetProp(owner, s.Save() ? "commdlg_help_2SubclassInit" : "commdlg_help_1SubclassInit"),
+              s.Record().hwndOwner ? 1 : 0)
+        << "watched while the dialog is up";
+    s.PressHelp();
+    return false;
+  });
+  EXPECT_FALSE(Show(u"ShowOpen"));
+  EXPECT_EQ(events_, (std::vector<std::string>{"Help(False,1," + std::to_string(dlg) + ")"}));
+  ASSERT_EQ(backend_.HelpCalls().size(), 1u) << "unhandled: ShowHelp runs";
+  EXPECT_EQ(backend_.HelpCalls()[0].data, 42);
+  EXPECT_EQ(win::GetProp(owner, "commdlg_help_1SubclassInit"), 0) << "the owner is let go";
+  size_t helpMessages = 0;
+  for (const auto& m : backend_.Received(owner)) helpMessages += m.msg == win::RegisterWindowMessage("commdlg_help");
+  EXPECT_EQ(helpMessages, 1u) << "the owner still gets the help message";
+
+  // A handler that sets Handled stops ShowHelp; the save dialog's code is 2.
+  events_.clear();
+  answer_ = [](DISPID id, std::vector<VARIANT*>& args) {
+    if (id == CommonDialogEvent_Help) *args[0]->pboolVal = VARIANT_TRUE;
+  };
+  EXPECT_FALSE(Show(u"ShowSave"));
+  EXPECT_EQ(events_, (std::vector<std::string>{"Help(True,2," + std::to_string(dlg) + ")"}));
+  EXPECT_EQ(backend_.HelpCalls().size(), 1u);
+
+  // Without an owner window the button raises nothing.
+  events_.clear();
+  backend_.SetActiveWindow(0);
+  EXPECT_FALSE(Show(u"ShowOpen"));
+  EXPECT_TRUE(events_.empty());
+  win::DestroyWindow(owner);
+}
+
+TEST_F(Dialog, ShowHelpPassesTheCommandsData) {
+  Put(u"HelpFile", Variant::String(u"/help/app.hlp"));
+  CallMethod(dialog_.Get(), u"ShowHelp");
+  EXPECT_TRUE(backend_.HelpCalls().empty()) << "command 0 does nothing";
+  Put(u"HelpKey", Variant::String(u"scale"));
+  Put(u"HelpContext", Variant::Long(9));
+  struct Case { int32_t command; int32_t data; bool keyword; };
+  for (const Case& c : {Case{0x101, 0, true}, Case{2, 0, false}, Case{1, 9, false}, Case{8, 9, false}, Case{3, 0, false}}) {
+    SCOPED_TRACE(c.command);
+    Put(u"HelpCommand", Variant::Long(c.command));
+    Put(u"Action", Variant::Integer(6));
+    auto call = backend_.HelpCalls().back();
+    EXPECT_EQ(call.file, u"/help/app.hlp");
+    EXPECT_EQ(call.command, uint32_t(c.command));
+    EXPECT_EQ(call.data, c.data);
+    EXPECT_EQ(call.hasKeyword, c.keyword);
+    if (c.keyword) {
+      EXPECT_EQ(call.keyword, u"scale");
+    }
+  }
+  backend_.SetHelpAnswer(false);
+  Raised r = Catch([&] { CallMethod(dialog_.Get(), u"ShowHelp"); });
+  EXPECT_EQ(r.number, 32751);
+  EXPECT_EQ(r.description, u"Call to windows help failed.");
+}
+
+}  // namespace
+}  // namespace plotiktest
