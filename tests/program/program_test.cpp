@@ -26,12 +26,25 @@
 namespace brevan {
 namespace {
 
+// The application lives from the first test until the test environment is
+// torn down, before the program's own exit.
+QApplication* g_app = nullptr;
+
+class QtEnvironment final : public ::testing::Environment {
+public:
+    void TearDown() override {
+        delete g_app;
+        g_app = nullptr;
+    }
+};
+[[maybe_unused]] ::testing::Environment* const g_env = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
 QApplication& app() {
     static int argc = 1;
     static char name[] = "test_program";
     static char* argv[] = {name, nullptr};
-    static QApplication* a = new QApplication(argc, argv);
-    return *a;
+    if (!g_app) g_app = new QApplication(argc, argv);
+    return *g_app;
 }
 
 void settle() {

@@ -19,8 +19,8 @@ using forms::Prop;
 namespace {
 
 // Taking the focus, a list view makes its first row the current one when it
-// has none. That is no choice of the user's: the binding hears of the focus
-// first, and puts the control's own selection back afterwards.
+// has none. That is no choice of the user's: the binding passes no such
+// change on to the control, and puts the control's own selection back.
 class ListWidget final : public QListWidget {
 public:
     using QListWidget::QListWidget;
@@ -52,7 +52,10 @@ public:
             if (!syncing_ && !w2_->takingFocus() && row - headerRows() >= 0)
                 be_.input([&] { l_.userSelect(row - headerRows()); });
         });
-        w2_->focusTaken = [this] { update(Prop::ListIndex); };
+        w2_->focusTaken = [this] {
+            const int index = l_.props().listIndex;
+            if (w2_->currentRow() != (index < 0 ? -1 : index + headerRows())) update(Prop::ListIndex);
+        };
         QObject::connect(w2_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
             if (!syncing_) l_.userScrolled(v);
         });

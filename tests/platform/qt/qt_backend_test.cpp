@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QTemporaryDir>
 #include <QWindow>
+#include <functional>
 
 #include "platform/forms/sample_windows.h"
 #include "platform/qt/backend.h"
@@ -164,6 +165,54 @@ TEST_F(QtWindows, AClickOnAListEntryRaisesOneClick) {
     e.Items.setListIndex(2);  // from code: the widget follows
     EXPECT_EQ(list->currentRow(), 2);
     EXPECT_EQ(journal(), Lines{"Items.Click 2"});
+}
+
+// A list view makes its first row current when it takes the focus with no
+// current row; the control's selection stays as it is, and no Click.
+TEST_F(QtWindows, AListTakingTheFocusKeepsItsSelectionAndRaisesNoClick) {
+    auto* list = qobject_cast<QListWidget*>(backend.widget(e.Items));
+    auto fill = [&](int selected) {
+        e.Items.clear();
+        for (const char* s : {"a", "b", "c"}) e.Items.addItem(s);
+        if (selected >= 0) e.Items.selectSilently(selected);
+    };
+    struct Way {
+        const char* name;
+        std::function<void(int selected)> focus;
+    } ways[] = {
+        {"the user tabs in",
+         [&](int selected) {
+             fill(selected);
+             key(backend.widget(e.Amount), Qt::Key_Tab, "\t");
+         }},
+        {"the program moves the focus",
+         [&](int selected) {
+             fill(selected);
+             e.Items.setFocus();
+         }},
+        {"refilled while hidden with the focus, then shown",
+         [&](int selected) {
+             e.Items.setFocus();
+             e.Items.setVisible(false);
+             fill(selected);
+             e.Items.setVisible(true);
+         }},
+    };
+    for (int selected : {-1, 1}) {
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(way.name) + ", selected " + std::to_string(selected));
+            e.Amount.setFocus();
+            settle();
+            journal().clear();
+            way.focus(selected);
+            settle();
+            EXPECT_TRUE(e.Items.hasFocus());
+            EXPECT_EQ(QApplication::focusWidget(), list);
+            for (const std::string& line : journal()) EXPECT_NE(line.rfind("Items.Click", 0), 0u) << line;
+            EXPECT_EQ(e.Items.listIndex(), selected);
+            EXPECT_EQ(list->currentRow(), selected);
+        }
+    }
 }
 
 TEST_F(QtWindows, TheListWidgetFollowsEveryChangeOfItsEntries) {
