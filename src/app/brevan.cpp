@@ -4,6 +4,7 @@
 
 #include "app/docs.h"
 #include "app/messages.h"
+#include "app/model/data_folder.h"
 #include "app/model/project_files.h"
 #include "app/settings.h"
 #include "app/shell.h"
@@ -71,8 +72,8 @@ void Brevan::Init() {
 
     // Every folder of the data path, then the data folders and the numbering.
     const std::string dataPath = appSettings().dataPath;
-    Settings::createFolderChain(dataPath);
-    if (!dataPath.empty()) Settings::createDataFolders(dataPath);
+    createFolderChain(dataPath);
+    if (!dataPath.empty()) createDataFolders(dataPath);
     startProjectNumbering();
 
     JobID.setText("");

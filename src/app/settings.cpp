@@ -1,11 +1,8 @@
 #include "app/settings.h"
 
-#include <cstdlib>
-#include <pwd.h>
-#include <unistd.h>
-
 #include "app/brevan.h"
 #include "app/messages.h"
+#include "app/model/data_folder.h"
 #include "app/model/settings_file.h"
 #include "app/shell.h"
 #include "app/text_rules.h"
@@ -72,27 +69,6 @@ void fieldRow(forms::Label& label, std::string_view caption, forms::TextBox& box
 std::string programFolderSlash() { return services::programFolder() + "/"; }
 
 }  // namespace
-
-void Settings::createFolderChain(const std::string& path) {
-    std::size_t last = path.find_last_of('/');
-    if (last != std::string::npos && last > 0) files::makeFolders(path.substr(0, last));
-}
-
-void Settings::createDataFolders(const std::string& dataPath) {
-    // Each is tried; one that exists already or cannot be made is passed over.
-    for (const char* sub : {"", "Projects", "Systems", "Plans"}) (void)files::makeFolder(dataPath + sub);
-}
-
-std::string Settings::defaultDataPath() {
-    const char* home = std::getenv("HOME");
-    std::string folder = home && *home ? home : "";
-    if (folder.empty()) {
-        if (passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) folder = pw->pw_dir;
-    }
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    if (folder == "/") folder.clear();
-    return folder + "/Brevan/";
-}
 
 Settings::Settings() : Window("Settings") {
     setCaption("Settings");
@@ -250,31 +226,21 @@ void Settings::estimatorNumberNormalise() {
 
 void Settings::dataPathEnter() {
     if (isBlank(DataPath.text())) DataPath.setText(programFolderSlash() + "Brevan/");
-    std::string p = DataPath.text();
-    if (p.size() > 2 && p.back() != '/') p += '/';
-    if (p.size() >= 7 && !endsWithIgnoringCase(p, "BREVAN/")) p += "Brevan/";
+    const std::string p = dataFolderPath(DataPath.text(), true);
     DataPath.setText(p);
     createDataFolders(p);
     EstimatorNumber.setFocus();
 }
 
 void Settings::dataPathLostFocus() {
-    std::string p = DataPath.text();
-    if (isBlank(p)) {
-        p = programFolderSlash() + "Brevan/";
-    } else {
-        if (p.back() != '/') p += '/';
-        if (!endsWithIgnoringCase(p, "BREVAN/")) p += "Brevan/";
-    }
-    DataPath.setText(p);
+    const std::string typed = DataPath.text();
+    DataPath.setText(isBlank(typed) ? programFolderSlash() + "Brevan/" : dataFolderPath(typed, false));
     FixDataPath();
 }
 
 void Settings::FixDataPath() {
-    std::string p = DataPath.text();
-    if (isBlank(p)) return;
-    if (p.size() > 2 && p.back() != '/') p += '/';
-    if (p.size() >= 7 && !endsWithIgnoringCase(p, "BREVAN/")) p += "Brevan/";
+    if (isBlank(DataPath.text())) return;
+    const std::string p = dataFolderPath(DataPath.text(), true);
     DataPath.setText(p);
     createFolderChain(p);
 }

@@ -59,12 +59,6 @@ public:
     [[nodiscard]] bool SaveSettings();
     void FixDataPath();
 
-    // The data folder used before any setting names one.
-    static std::string defaultDataPath();
-    // Tries to create the folder named by every part of a path before a "/".
-    static void createFolderChain(const std::string& path);
-    // Tries to create a data folder and its "Projects", "Systems" and "Plans".
-    static void createDataFolders(const std::string& dataPath);
 
 protected:
     void onLoad() override;
