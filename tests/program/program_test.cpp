@@ -9,10 +9,13 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
+#include <functional>
 
 #include "app/brevan.h"
 #include "app/docs.h"
@@ -118,6 +121,17 @@ protected:
         press(Qt::Key(Qt::Key_A + (bar - 'a')), Qt::AltModifier);
         if (entry) press(Qt::Key(Qt::Key_A + (entry - 'a')));
     }
+    // The same with the mouse: a click on the menu in the bar, then on the entry.
+    void clickMenu(const forms::Menu& bar, const forms::Menu& entry) {
+        QAction* top = backend.action(bar);
+        ASSERT_NE(top, nullptr);
+        auto* menuBar = backend.windowWidget(bar.window())->findChild<QMenuBar*>();
+        ASSERT_NE(menuBar, nullptr);
+        click(menuBar, menuBar->actionGeometry(top).center());
+        auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(shown, nullptr) << "the menu did not open";
+        click(shown, shown->actionGeometry(backend.action(entry)).center());
+    }
     void click(QWidget* w, QPoint at = {}) {
         QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at.isNull() ? w->rect().center() : at);
         settle();
@@ -185,8 +199,8 @@ TEST_F(Program, NotesTakeCtrlEnterAsANewLineAndEnterMovesOn) {
     EXPECT_EQ(focused(), backend.widget(main().JobName));
 }
 
-// A project opened from the list, the list again: the list and its frame
-// are drawn, and showing the list opens no project by itself.
+// A project opened from the list, then the list again: the list and its
+// frame are drawn, and showing the list opens no project by itself.
 TEST_F(Program, OpenProjectShowsTheListAgainAfterAProjectWasOpenedFromIt) {
     tmp.write("home/Brevan/Jobs.lst", "00-2612001   Riverside Clinic\r\n00-2612002   Harbour School\r\n");
     tmp.write("home/Brevan/Projects/00-2612001/JobNFO.brevan", "00-2612001\r\nRiverside Clinic\r\nJan 9\r\n");
@@ -195,22 +209,31 @@ TEST_F(Program, OpenProjectShowsTheListAgainAfterAProjectWasOpenedFromIt) {
     QWidget* list = backend.widget(main().JobsList);
     QWidget* frame = backend.widget(main().JobNFOFrame);
     ASSERT_NE(list, nullptr);
+    struct Way {
+        const char* name;
+        std::function<void()> openProject;
+    } ways[] = {
+        {"Alt+P, O", [&] { menu('p', 'o'); }},
+        {"clicks on Project and Open Project", [&] { clickMenu(main().Project, main().OpenProject); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        way.openProject();
+        EXPECT_TRUE(isDrawn(frame));
+        EXPECT_TRUE(isDrawn(list));
+        clickRow(list, 1);
+        EXPECT_EQ(main().JobID.text(), "00-2612002");
+        EXPECT_EQ(main().BidDate.text(), "Jan 10");
+        EXPECT_TRUE(oneColour(shownOnScreen(frame))) << "the list is put away once a project is open";
 
-    menu('p', 'o');  // Project > Open Project
-    EXPECT_TRUE(isDrawn(frame));
-    EXPECT_TRUE(isDrawn(list));
-    clickRow(list, 1);
-    EXPECT_EQ(main().JobID.text(), "00-2612002");
-    EXPECT_EQ(main().BidDate.text(), "Jan 10");
-    EXPECT_TRUE(oneColour(shownOnScreen(frame))) << "the list is put away once a project is open";
-
-    menu('p', 'o');
-    EXPECT_TRUE(isDrawn(frame));
-    EXPECT_TRUE(isDrawn(list));
-    EXPECT_EQ(main().JobID.text(), "00-2612002") << "no project opens until the user picks one";
-    clickRow(list, 0);
-    EXPECT_EQ(main().JobID.text(), "00-2612001");
-    EXPECT_EQ(main().BidDate.text(), "Jan 9");
+        way.openProject();
+        EXPECT_TRUE(isDrawn(frame));
+        EXPECT_TRUE(isDrawn(list));
+        EXPECT_EQ(main().JobID.text(), "00-2612002") << "no project opens until the user picks one";
+        clickRow(list, 0);
+        EXPECT_EQ(main().JobID.text(), "00-2612001");
+        EXPECT_EQ(main().BidDate.text(), "Jan 9");
+    }
 }
 
 TEST_F(Program, TheSettingsSampleLineIsDrawnWhereItsEndsAre) {
