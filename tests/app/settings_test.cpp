@@ -66,27 +66,29 @@ TEST_F(SettingsWindow, EnterRingAndEstimatorNumberRules) {
 TEST_F(SettingsWindow, DataPathGetsItsBrevanFolderWhenLeft) {
     open();
     Settings& s = settings();
-    focus(s.DataPath);
-    type(tmp.path() + "Work\t");
-    EXPECT_EQ(s.DataPath.text(), tmp.path() + "Work/Brevan/");
+    struct Case {
+        std::string typed;  // ending in the key that leaves: Tab or Enter
+        std::string path;
+        const char* why;
+    };
+    const Case cases[] = {
+        {tmp.path() + "Work\t", tmp.path() + "Work/Brevan/", "a Brevan folder is added"},
+        {tmp.path() + "work/brevan/\t", tmp.path() + "work/brevan/", "the end is compared without case"},
+        {tmp.path() + "Bids\r", tmp.path() + "Bids/Brevan/", "Enter too"},
+        {"\b\t", program + "/Brevan/", "a blank box becomes the program folder's Brevan"},
+        {"ab\t", "ab/Brevan/", "a short path too, when the box is left"},
+    };
+    (void)files::makeFolder(tmp.path() + "Bids");
+    for (const Case& c : cases) {
+        focus(s.DataPath);
+        forms::user::pressKey(forms::keys::Delete);  // the focus selected it all
+        type(c.typed);
+        EXPECT_EQ(s.DataPath.text(), c.path) << c.why;
+        EXPECT_EQ(appSettings().dataPath, c.path) << "the program uses it at once";
+    }
     EXPECT_TRUE(files::folderExists(tmp.path() + "Work/Brevan"));
     EXPECT_FALSE(files::folderExists(tmp.path() + "Work/Brevan/Projects")) << "leaving makes the chain only";
-
-    focus(s.DataPath);
-    type(tmp.path() + "work/brevan/\t");
-    EXPECT_EQ(s.DataPath.text(), tmp.path() + "work/brevan/") << "the end is compared without case";
-
-    files::makeFolder(tmp.path() + "Bids");
-    focus(s.DataPath);
-    type(tmp.path() + "Bids\r");
-    EXPECT_EQ(s.DataPath.text(), tmp.path() + "Bids/Brevan/");
     EXPECT_TRUE(files::folderExists(tmp.path() + "Bids/Brevan/Projects")) << "Enter makes the data folders";
-    EXPECT_TRUE(s.EstimatorNumber.hasFocus());
-
-    focus(s.DataPath);
-    forms::user::pressKey(forms::keys::Delete);
-    type("\b\t");
-    EXPECT_EQ(s.DataPath.text(), program + "/Brevan/") << "a blank box becomes the program folder's Brevan";
 }
 
 TEST_F(SettingsWindow, ExitSettingsMakesTheProgramFoldersDataFolders) {

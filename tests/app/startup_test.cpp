@@ -14,7 +14,29 @@ bool isLoaded(const std::string& name) {
     return std::any_of(loaded.begin(), loaded.end(), [&](forms::Window* w) { return w->name() == name; });
 }
 
-using StartUp = AppTest;
+class StartUp : public AppTest {
+protected:
+    // The menus of the main and plan windows, and their captions, in a mode:
+    // the program's menus are on the main window in "On Site Takeoff" and on
+    // the plan window in "Online Plans".
+    void expectWindowsOfMode(WindowMode mode) {
+        const bool plans = mode == WindowMode::OnlinePlans;
+        for (forms::Menu* m : {&main().Project, &main().Pricing2, &main().Estimate, &main().Reports1,
+                               &main().Settings1, &main().Docs1, &main().Exit, &main().OST1})
+            EXPECT_EQ(m->visible(), !plans) << m->name();
+        for (forms::Menu* m : {&main().UnitsPricing, &main().Markups, &main().Drawings, &main().CopySystem})
+            EXPECT_FALSE(m->visible()) << m->name();
+        for (forms::Menu* m : {&ost().ProjectS, &ost().Pricing2, &ost().Estimate, &ost().Reports1, &ost().Settings1,
+                               &ost().Documentation, &ost().Spacer1})
+            EXPECT_EQ(m->visible(), plans) << m->name();
+        EXPECT_EQ(ost().Spacer2.visible(), !plans);
+        EXPECT_EQ(main().caption(), plans ? "Projects" : "Estimating Beta 1.4");
+        EXPECT_EQ(ost().caption(), plans ? "Digital Blueloft Beta 1.4" : "Digital Plan Takeoff");
+        EXPECT_EQ(main().visible(), !plans);
+        EXPECT_EQ(ost().visible(), plans);
+        EXPECT_EQ(modeText(), plans ? "2" : "1");
+    }
+};
 
 TEST_F(StartUp, FirstStartCreatesTheDataFolderAndShowsTheMainWindow) {
     start();
@@ -22,13 +44,9 @@ TEST_F(StartUp, FirstStartCreatesTheDataFolderAndShowsTheMainWindow) {
         EXPECT_TRUE(files::folderExists(tmp.path() + folder)) << folder;
     EXPECT_EQ(tmp.read("home/Brevan/Project.num"), "2503000\r\n");  // March 2025
 
-    EXPECT_EQ(modeText(), "1");
+    expectWindowsOfMode(WindowMode::OnSiteTakeoff);
     EXPECT_EQ(state().programFolder, program);
-    EXPECT_TRUE(main().visible());
-    EXPECT_EQ(main().caption(), "Estimating Beta 1.4");
     EXPECT_EQ(main().owner(), &ost());
-    EXPECT_FALSE(ost().visible());
-    EXPECT_EQ(ost().caption(), "Digital Plan Takeoff");
     EXPECT_EQ(forms::Runtime::current().activeWindow(), &main());
     EXPECT_EQ(main().JobID.text(), "");
     EXPECT_EQ(lockedText(), "False");
@@ -47,17 +65,6 @@ TEST_F(StartUp, FirstStartCreatesTheDataFolderAndShowsTheMainWindow) {
     EXPECT_EQ(settings().left(), 8045);
     EXPECT_EQ(settings().top(), 2000);
 
-    // Mode 1 menus.
-    for (forms::Menu* m : {&main().Project, &main().Pricing2, &main().Estimate, &main().Reports1, &main().Settings1,
-                           &main().Docs1, &main().Exit, &main().OST1})
-        EXPECT_TRUE(m->visible()) << m->name();
-    for (forms::Menu* m : {&main().UnitsPricing, &main().Markups, &main().Drawings, &main().CopySystem})
-        EXPECT_FALSE(m->visible()) << m->name();
-    for (forms::Menu* m : {&ost().ProjectS, &ost().Pricing2, &ost().Estimate, &ost().Reports1, &ost().Settings1,
-                           &ost().Documentation, &ost().Spacer1})
-        EXPECT_FALSE(m->visible()) << m->name();
-    EXPECT_TRUE(ost().Spacer2.visible());
-
     // The plan browser starts in the program folder.
     EXPECT_EQ(ost().Dir1.path(), program);
     EXPECT_EQ(ost().File1.path(), program);
@@ -67,19 +74,10 @@ TEST_F(StartUp, FirstStartCreatesTheDataFolderAndShowsTheMainWindow) {
 TEST_F(StartUp, StoredModeTwoStartsWithThePlanWindow) {
     writeSettingsFor(tmp.path() + "Data/Brevan/", "2");
     start();
-    EXPECT_EQ(modeText(), "2");
-    EXPECT_TRUE(ost().visible());
+    expectWindowsOfMode(WindowMode::OnlinePlans);
+    EXPECT_TRUE(ost().Exit.visible());
     EXPECT_EQ(ost().windowState(), forms::WindowState::Maximized);
-    EXPECT_EQ(ost().caption(), "Digital Blueloft Beta 1.4");
     EXPECT_EQ(ost().owner(), nullptr);
-    for (forms::Menu* m : {&ost().ProjectS, &ost().Pricing2, &ost().Estimate, &ost().Reports1, &ost().Settings1,
-                           &ost().Documentation, &ost().Exit, &ost().Spacer1})
-        EXPECT_TRUE(m->visible()) << m->name();
-    EXPECT_FALSE(ost().Spacer2.visible());
-    EXPECT_FALSE(main().visible());
-    EXPECT_EQ(main().caption(), "Projects");
-    for (forms::Menu* m : {&main().Project, &main().Pricing2, &main().Exit, &main().OST1})
-        EXPECT_FALSE(m->visible()) << m->name();
     EXPECT_EQ(forms::Runtime::current().activeWindow(), &ost());
     EXPECT_TRUE(files::folderExists(tmp.path() + "Data/Brevan/Plans"));
     EXPECT_EQ(state().lineColor, "000000255") << "the settings' default line colour wins after the plan window's load";
@@ -114,19 +112,12 @@ TEST_F(StartUp, ModeOptionsSwitchAtOnce) {
     ASSERT_TRUE(settings().visible());
     EXPECT_EQ(settings().owner(), &ost());
     click(settings().Option2);
-    EXPECT_FALSE(main().visible());
-    EXPECT_TRUE(ost().visible());
-    EXPECT_TRUE(ost().Documentation.visible());
-    EXPECT_EQ(ost().caption(), "Digital Blueloft Beta 1.4");
-    EXPECT_EQ(modeText(), "2");
+    expectWindowsOfMode(WindowMode::OnlinePlans);
 
     click(settings().Option1);
-    EXPECT_TRUE(main().visible());
-    EXPECT_FALSE(ost().visible());
-    EXPECT_EQ(main().caption(), "Estimating Beta 1.4");
+    expectWindowsOfMode(WindowMode::OnSiteTakeoff);
     EXPECT_TRUE(settings().visible());
     EXPECT_EQ(settings().owner(), &main()) << "the settings window stays above the main window";
-    EXPECT_EQ(modeText(), "1");
 }
 
 TEST_F(StartUp, ModeOneExitEndsAtOnce) {
