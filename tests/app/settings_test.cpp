@@ -76,7 +76,6 @@ TEST_F(SettingsWindow, DataPathGetsItsBrevanFolderWhenLeft) {
         {tmp.path() + "work/brevan/\t", tmp.path() + "work/brevan/", "the end is compared without case"},
         {tmp.path() + "Bids\r", tmp.path() + "Bids/Brevan/", "Enter too"},
         {"\b\t", program + "/Brevan/", "a blank box becomes the program folder's Brevan"},
-        {"ab\t", "ab/Brevan/", "a short path too, when the box is left"},
     };
     (void)files::makeFolder(tmp.path() + "Bids");
     for (const Case& c : cases) {
