@@ -11,9 +11,9 @@ class Docs : public forms::Window {
 public:
     Docs();
 
-    forms::ListBox MenuList{*this, "MenuList"};
-    forms::TextBox DocText{*this, "DocText"};
-    forms::ListBox DocList{*this, "DocList"};
+    forms::ListBox MenuList{*this, "MenuList"};  // the topics, indented by level
+    forms::TextBox DocText{*this, "DocText"};    // hidden
+    forms::ListBox DocList{*this, "DocList"};    // the chosen topic's text, a line an entry
     forms::Menu ExitDocs{*this, "ExitDocs", "  &Exit Docs"};
 
     // Loads the topic file whose name the selection has just set.

@@ -22,17 +22,17 @@ public:
     forms::Label TelephoneLabel{GeneralFrame, "TelephoneLabel"};
     forms::TextBox Telephone{GeneralFrame, "Telephone"};
     forms::Label DataPathLabel{GeneralFrame, "DataPathLabel"};
-    forms::TextBox DataPath{GeneralFrame, "DataPath"};
-    forms::CheckBox AutoCheck{GeneralFrame, "AutoCheck"};
+    forms::TextBox DataPath{GeneralFrame, "DataPath"};  // the data folder, ending in "/"
+    forms::CheckBox AutoCheck{GeneralFrame, "AutoCheck"};  // "AutoUpdate Reports"
 
     // Plan window settings
     forms::Frame OSTFrame{*this, "OSTFrame"};
     forms::Label OSTTitle{OSTFrame, "OSTTitle"};
     forms::Label LineWidthLabel{OSTFrame, "LineWidthLabel"};
-    forms::HScrollBar HScroll1{OSTFrame, "HScroll1"};
+    forms::HScrollBar HScroll1{OSTFrame, "HScroll1"};  // the default line width, 2 to 6
     forms::Label LineColorLabel{OSTFrame, "LineColorLabel"};
-    forms::Line Line1{OSTFrame, "Line1"};
-    forms::Frame ColorFrame{OSTFrame, "ColorFrame"};
+    forms::Line Line1{OSTFrame, "Line1"};  // a sample of the default line: its width and colour
+    forms::Frame ColorFrame{OSTFrame, "ColorFrame"};  // the colour swatches; a click picks the default colour
     std::array<forms::Label, 15> Swatch{
         forms::Label{ColorFrame, "Swatch0"},  forms::Label{ColorFrame, "Swatch1"},
         forms::Label{ColorFrame, "Swatch2"},  forms::Label{ColorFrame, "Swatch3"},
@@ -43,14 +43,14 @@ public:
         forms::Label{ColorFrame, "Swatch12"}, forms::Label{ColorFrame, "Swatch13"},
         forms::Label{ColorFrame, "Swatch14"}};
     forms::Label UseLabel{OSTFrame, "UseLabel"};
-    forms::OptionButton Option3{OSTFrame, "Option3"};
-    forms::OptionButton Option4{OSTFrame, "Option4"};
+    forms::OptionButton Option3{OSTFrame, "Option3"};  // "U.S. Scale" (hidden)
+    forms::OptionButton Option4{OSTFrame, "Option4"};  // "Metric Scale" (hidden)
 
     // User interface
     forms::Frame UIFrame{*this, "UIFrame"};
     forms::Label UITitle{UIFrame, "UITitle"};
-    forms::OptionButton Option1{UIFrame, "Option1"};
-    forms::OptionButton Option2{UIFrame, "Option2"};
+    forms::OptionButton Option1{UIFrame, "Option1"};  // "On Site Takeoff": the estimating window leads
+    forms::OptionButton Option2{UIFrame, "Option2"};  // "Online Plans": the plan window leads
 
     forms::CommandButton Command1{*this, "Command1"};  // "Exit Settings"
 

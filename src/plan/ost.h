@@ -23,35 +23,35 @@ public:
     forms::Label ProjectNameLabel{*this, "ProjectNameLabel"};
     forms::TextBox PageText{*this, "PageText"};    // page "/" page count
     forms::Label PageLabel{*this, "PageLabel"};
-    forms::TextBox ZoomLevel{*this, "ZoomLevel"};
+    forms::TextBox ZoomLevel{*this, "ZoomLevel"};  // the zoom level
     forms::Label ZoomLabel{*this, "ZoomLabel"};
-    forms::TextBox Text3{*this, "Text3"};
+    forms::TextBox Text3{*this, "Text3"};  // the frame behind the scale boxes
     forms::TextBox Scale1{*this, "Scale1"};  // the scale's numerator
     forms::TextBox Text5{*this, "Text5"};    // the scale's unit label
     forms::TextBox Scale2{*this, "Scale2"};  // feet per scale unit
     forms::Label ScaleLabel{*this, "ScaleLabel"};
-    forms::TextBox Mode{*this, "Mode"};
+    forms::TextBox Mode{*this, "Mode"};  // what the plan view is doing ("Loading", ...)
     forms::Label ModeLabel{*this, "ModeLabel"};
-    forms::TextBox DistanceText{*this, "DistanceText"};
+    forms::TextBox DistanceText{*this, "DistanceText"};  // the last measurement
     forms::Label DistanceLabel{*this, "DistanceLabel"};
-    forms::CommandButton Command3{*this, "Command3"};
-    forms::CommandButton Command2{*this, "Command2"};
+    forms::CommandButton Command3{*this, "Command3"};  // "Plan Notes"
+    forms::CommandButton Command2{*this, "Command2"};  // "Remove Last Mark"
 
     // ---- plan, browser, notes ----
-    forms::PictureBox picPdfThumbnails{*this, "picPdfThumbnails"};
-    forms::PictureBox picPlotik{*this, "picPlotik"};
-    forms::Frame Frame1{*this, "Frame1"};
+    forms::PictureBox picPdfThumbnails{*this, "picPdfThumbnails"};  // the plan view's page thumbnails
+    forms::PictureBox picPlotik{*this, "picPlotik"};  // the plan view's drawing
+    forms::Frame Frame1{*this, "Frame1"};  // the plan browser
     forms::DriveListBox Drive1{Frame1, "Drive1"};
     forms::DirListBox Dir1{Frame1, "Dir1"};
     forms::FileListBox File1{Frame1, "File1"};
-    forms::TextBox PlanNotes{*this, "PlanNotes"};
+    forms::TextBox PlanNotes{*this, "PlanNotes"};  // the project's plan notes
 
     // ---- menu bar ----
     forms::Menu ProjectS{*this, "ProjectS", "P&rojects"};
     forms::Menu Pricing2{*this, "Pricing2", "Pricing"};
     forms::Menu Estimate{*this, "Estimate", "&Estimate"};
     forms::Menu Reports1{*this, "Reports1", "Repor&ts"};
-    forms::Menu Spacer1{*this, "Spacer1"};
+    forms::Menu Spacer1{*this, "Spacer1"};  // blank captions that push the plan commands right
     forms::Menu Spacer2{*this, "Spacer2"};
     forms::Menu ZoomOut{*this, "ZoomOut", "Zoom &Out"};
     forms::Menu ZoomIn{*this, "ZoomIn", "Zoom I&n"};
