@@ -539,5 +539,175 @@ TEST_F(Dialog, ShowHelpPassesTheCommandsData) {
   EXPECT_EQ(r.description, u"Call to windows help failed.");
 }
 
+// ---- colour and font ------------------------------------------------------------------------------
+
+TEST_F(Dialog, TheColourDialogStartsFromTheTranslatedColourAndReturnsRgb) {
+  backend_.SetSysColor(win::COLOR_WINDOW, 0x00102030);
+  Put(u"Color", Variant::Long(int32_t(0x80000005)));  // the window colour
+  Put(u"Flags", Variant::Long(1));                    // start at Color
+  int32_t started = -1;
+  backend_.SetColorDialogScript([&](win::ColorDialogSession& s) {
+    started = s.Current();
+    s.Record().lpCustColors[3] = 0x00AABBCC;  // the user defines a custom colour
+    s.Pick(0x000000FF);
+    return s.Ok();
+  });
+  EXPECT_TRUE(Show(u"ShowColor"));
+  EXPECT_EQ(started, 0x00102030);
+  EXPECT_EQ(Get(u"Color").ToLong(), 0xFF);
+  EXPECT_EQ(Colors(Get(u"CustomColors"))[3], 0x00AABBCC);
+
+  // Cancelled: the colour stays, the custom colour written meanwhile stays too.
+  backend_.SetColorDialogScript([&](win::ColorDialogSession& s) {
+    s.Record().lpCustColors[4] = 0x00112233;
+    return false;
+  });
+  EXPECT_FALSE(Show(u"ShowColor"));
+  EXPECT_EQ(Get(u"Color").ToLong(), 0xFF);
+  EXPECT_EQ(Colors(Get(u"CustomColors"))[4], 0x00112233);
+  backend_.SetDialogFailure(0x0005);
+  Raised r = Catch([&] { Put(u"Action", Variant::Integer(3)); });
+  EXPECT_EQ(r.number, 5);
+  EXPECT_EQ(r.description, u"Unexpected error.");
+}
+
+TEST_F(Dialog, AColorValidateHandlerKeepsTheDialogOpenWithItsColour) {
+  Put(u"HookEvents", Variant::Bool(true));
+  int calls = 0;
+  answer_ = [&](DISPID id, std::vector<VARIANT*>& args) {
+    if (id != CommonDialogEvent_ColorValidate || ++calls > 1) return;
+    *args[0]->plVal = 0x00123456;
+    *args[1]->pboolVal = VARIANT_TRUE;
+  };
+  bool first = true, second = false;
+  int32_t shownAfter = 0;
+  win::HWND dlg = 0;
+  backend_.SetColorDialogScript([&](win::ColorDialogSession& s) {
+    dlg = s.Dialog();
+    s.Pick(0x00FFFFFF);
+    first = s.Ok();
+    shownAfter = s.Current();
+    second = s.Ok();
+    return second;
+  });
+  EXPECT_TRUE(Show(u"ShowColor"));
+  EXPECT_FALSE(first) << "Cancel keeps the dialog open";
+  EXPECT_EQ(shownAfter, 0x00123456) << "with the handler's colour selected";
+  EXPECT_TRUE(second);
+  EXPECT_EQ(Get(u"Color").ToLong(), 0x00123456);
+  const std::string h = std::to_string(dlg);
+  EXPECT_EQ(events_, (std::vector<std::string>{"InitDialog(3," + h + ")", "ColorValidate(1193046,True," + h + ")",
+                                               "ColorValidate(1193046,False," + h + ")"}));
+  EXPECT_EQ(Get(u"Flags").ToLong(), 0) << "the hook flag is taken out";
+}
+
+TEST_F(Dialog, TheFontDialogStartsFromWholePointsAndReturnsTenths) {
+  backend_.SetScreenDpiY(96);
+  struct Start { float size; int32_t height; };
+  for (const Start& st : {Start{8.5f, -11}, Start{9.5f, -13}, Start{12.0f, -16}}) {
+    SCOPED_TRACE(st.size);
+    Put(u"FontSize", Variant::Single(st.size));
+    Put(u"fontName", Variant::String(u"A very long face name of more than thirty-one characters"));
+    win::LOGFONTW seen;
+    uint32_t flags = 0;
+    backend_.SetFontDialogScript([&](win::FontDialogSession& s) {
+      seen = s.shown;
+      flags = s.Record().Flags;
+      return false;
+    });
+    EXPECT_FALSE(Show(u"ShowFont"));
+    EXPECT_EQ(seen.lfHeight, st.height);
+    EXPECT_EQ(std::u16string(seen.lfFaceName), u"A very long face name of more t");
+    EXPECT_EQ(flags & 0x40u, 0x40u) << "CF_INITTOLOGFONTSTRUCT always";
+  }
+  backend_.SetFontDialogScript([&](win::FontDialogSession& s) {
+    std::u16string face = u"Serif";
+    std::fill(std::begin(s.shown.lfFaceName), std::end(s.shown.lfFaceName), u'\0');
+    std::copy(face.begin(), face.end(), s.shown.lfFaceName);
+    s.shown.lfWeight = 350;  // a semi-light style
+    s.shown.lfItalic = 1;
+    s.shown.lfUnderline = 1;
+    s.shown.lfCharSet = 161;
+    s.pointTenths = 105;
+    s.color = 0x0000FF00;
+    return true;
+  });
+  Put(u"Flags", Variant::Long(0x8 | 0x40));  // the client's own hook and init flags
+  EXPECT_TRUE(Show(u"ShowFont"));
+  EXPECT_EQ(Get(u"fontName").ToString(), u"Serif");
+  EXPECT_FLOAT_EQ(float(Get(u"FontSize").ToDouble()), 10.5f);
+  EXPECT_EQ(Get(u"FontWeight").ToLong(), 350) << "a weight its own put would refuse";
+  EXPECT_FALSE(Get(u"FontBold").ToBool());
+  EXPECT_TRUE(Get(u"FontItalic").ToBool());
+  EXPECT_FALSE(Get(u"FontUnderline").ToBool()) << "without CF_EFFECTS effects and colour keep their values";
+  EXPECT_EQ(Get(u"Color").ToLong(), 0);
+  EXPECT_EQ(Get(u"FontCharset").ToLong(), 161);
+  EXPECT_EQ(Get(u"Flags").ToLong(), 0) << "neither CF_ENABLEHOOK nor CF_INITTOLOGFONTSTRUCT";
+
+  Put(u"Flags", Variant::Long(0x100));  // effects
+  EXPECT_TRUE(Show(u"ShowFont"));
+  EXPECT_TRUE(Get(u"FontUnderline").ToBool());
+  EXPECT_EQ(Get(u"Color").ToLong(), 0x0000FF00);
+}
+
+TEST_F(Dialog, ListsWithoutASelectionLeaveTheirProperties) {
+  Put(u"fontName", Variant::String(u"Keep"));
+  Put(u"FontSize", Variant::Single(11));
+  backend_.SetFontDialogScript([&](win::FontDialogSession& s) {
+    s.faceSelected = false;
+    s.sizeSelected = false;
+    s.pointTenths = 200;
+    s.shown.lfFaceName[0] = u'X';
+    return true;
+  });
+  EXPECT_TRUE(Show(u"ShowFont"));
+  EXPECT_EQ(Get(u"fontName").ToString(), u"Keep");
+  EXPECT_FLOAT_EQ(float(Get(u"FontSize").ToDouble()), 11.0f);
+  EXPECT_EQ(Get(u"Flags").ToLong(), 0x80000 | 0x200000) << "the returned flags say which lists had none";
+}
+
+TEST_F(Dialog, FontErrorsAndTheMaxBelowMin) {
+  Put(u"Flags", Variant::Long(0x2000));  // limit the size
+  Put(u"Min", Variant::Long(20));
+  Put(u"Max", Variant::Long(10));
+  backend_.SetFontDialogScript([](win::FontDialogSession&) { return true; });
+  Raised r = Catch([&] { Show(u"ShowFont"); });
+  EXPECT_EQ(r.number, 24573);
+  EXPECT_EQ(r.description,
+            u"The size specified in the nSizeMax member is less than the size specified in the nSizeMin member.");
+  Put(u"Max", Variant::Long(30));
+  EXPECT_TRUE(Show(u"ShowFont"));
+  backend_.SetDialogFailure(0x2001);
+  r = Catch([&] { Show(u"ShowFont"); });
+  EXPECT_EQ(r.number, 24574);
+  EXPECT_EQ(r.description, u"No fonts exist.");
+}
+
+TEST_F(Dialog, FontApplyCarriesTheFontShownAndTheListsSelections) {
+  backend_.SetScreenDpiY(96);
+  Put(u"HookEvents", Variant::Bool(true));
+  Put(u"Flags", Variant::Long(0x100 | 0x200));  // effects and apply
+  win::HWND dlg = 0;
+  backend_.SetFontDialogScript([&](win::FontDialogSession& s) {
+    dlg = s.Dialog();
+    std::u16string face = u"Mono";
+    std::copy(face.begin(), face.end(), s.shown.lfFaceName);
+    s.shown.lfHeight = -16;
+    s.shown.lfWeight = 700;
+    s.shown.lfStrikeOut = 1;
+    s.shown.lfCharSet = 0;
+    s.sizeSelected = false;
+    s.color = 0x0000FF;
+    s.PressApply();
+    return false;
+  });
+  EXPECT_FALSE(Show(u"ShowFont"));
+  const std::string h = std::to_string(dlg);
+  EXPECT_EQ(events_, (std::vector<std::string>{"InitDialog(4," + h + ")",
+                                               "FontApply(" + std::to_string(0x100 | 0x200 | 0x200000) +
+                                                   ",Mono,12,True,False,True,False,0,255," + h + ")"}));
+  EXPECT_EQ(Get(u"Flags").ToLong(), 0x300) << "the property itself is not changed";
+}
+
 }  // namespace
 }  // namespace plotiktest

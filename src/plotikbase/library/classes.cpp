@@ -267,6 +267,8 @@ class CommonDialog final : public DispatchObject {
     Bind("ShowOpen", K::Method, [this](Call& c) { c.Return(Variant::Bool(ShowFile(false))); });
     Bind("ShowSave", K::Method, [this](Call& c) { c.Return(Variant::Bool(ShowFile(true))); });
     Bind("ShowHelp", K::Method, [this](Call&) { ShowHelp(); });
+    Bind("ShowColor", K::Method, [this](Call& c) { c.Return(Variant::Bool(ShowColor())); });
+    Bind("ShowFont", K::Method, [this](Call& c) { c.Return(Variant::Bool(ShowFont())); });
   }
 
   void PutCustomColors(const Variant& v) {
@@ -313,7 +315,9 @@ class CommonDialog final : public DispatchObject {
       case 1: ShowFile(false); return;
       case 2: ShowFile(true); return;
       case 6: ShowHelp(); return;
-      case 3: case 4: case 5: case 7: case 8: case 9: case 10: throw Error(445, u"Not implemented.");
+      case 3: ShowColor(); return;
+      case 4: ShowFont(); return;
+      case 5: case 7: case 8: case 9: case 10: throw Error(445, u"Not implemented.");
       default: Invalid();
     }
   }
@@ -420,6 +424,112 @@ class CommonDialog final : public DispatchObject {
     return true;
   }
 
+  // ---- colour and font ----
+
+  static int32_t MulDiv(int64_t a, int64_t b, int64_t c) {
+    if (c == 0) return -1;
+    int64_t p = a * b;
+    int64_t q = (std::llabs(p) + std::llabs(c) / 2) / std::llabs(c);  // to the nearest
+    return int32_t((p < 0) != (c < 0) ? -q : q);
+  }
+
+  bool ShowColor() {
+    win::CHOOSECOLORW cc;
+    cc.hwndOwner = GetOwnerWindow();
+    cc.hInstance = &TheModule();
+    cc.rgbResult = WinColor(color_, 0);
+    cc.lpCustColors = customColors_;  // in place: what the dialog writes stays
+    cc.Flags = uint32_t(flags_);
+    if (hookEvents_) {
+      cc.Flags |= win::CC_ENABLEHOOK;
+      cc.lCustData = ObjectToLong(&face_);
+      cc.lpfnHook = &CdlCCCallbackProc;
+    }
+    bool ok = WithHelpButton(3, cc.Flags & win::CC_SHOWHELP, cc.hwndOwner, [&] { return win::ChooseColor(&cc); });
+    if (!ok) return Failure([](uint32_t, int32_t*) { return std::u16string(); });
+    flags_ = int32_t(cc.Flags & ~win::CC_ENABLEHOOK);
+    color_ = cc.rgbResult;
+    return true;
+  }
+
+  bool ShowFont() {
+    win::LOGFONTW lf;
+    const int32_t points = int32_t(std::nearbyint(double(fontSize_)));  // halves to even
+    lf.lfHeight = -MulDiv(points, ScreenDpiY(), 72);
+    lf.lfWeight = fontWeight_;
+    lf.lfItalic = fontItalic_ == VARIANT_TRUE;
+    lf.lfUnderline = fontUnderline_ == VARIANT_TRUE;
+    lf.lfStrikeOut = fontStrikethru_ == VARIANT_TRUE;
+    lf.lfCharSet = uint8_t(fontCharset_ & 0xFF);
+    std::copy_n(fontName_.begin(), std::min<size_t>(fontName_.size(), 31), lf.lfFaceName);
+    win::CHOOSEFONTW cf;
+    cf.hwndOwner = GetOwnerWindow();
+    cf.lpLogFont = &lf;
+    cf.Flags = uint32_t(flags_) | win::CF_INITTOLOGFONTSTRUCT;
+    cf.rgbColors = WinColor(color_, 0);
+    cf.nSizeMin = min_;
+    cf.nSizeMax = max_;
+    if (hookEvents_) {
+      cf.Flags |= win::CF_ENABLEHOOK;
+      cf.lCustData = ObjectToLong(&face_);
+      cf.lpfnHook = &CdlCFCallbackProc;
+    }
+    bool ok = WithHelpButton(4, cf.Flags & win::CF_SHOWHELP, cf.hwndOwner, [&] { return win::ChooseFont(&cf); });
+    if (!ok) {
+      return Failure([](uint32_t code, int32_t* number) -> std::u16string {
+        if (code == win::CFERR_NOFONTS) {
+          *number = 24574;
+          return u"No fonts exist.";
+        }
+        if (code == win::CFERR_MAXLESSTHANMIN) {
+          *number = 24573;
+          return u"The size specified in the nSizeMax member is less than the size specified in the nSizeMin member.";
+        }
+        return {};
+      });
+    }
+    const uint32_t returned = cf.Flags;
+    flags_ = int32_t(returned & ~(win::CF_INITTOLOGFONTSTRUCT | win::CF_ENABLEHOOK));
+    if (!(returned & win::CF_NOFACESEL)) fontName_ = UpTo(lf.lfFaceName, 32);
+    if (!(returned & win::CF_NOSTYLESEL)) {
+      fontWeight_ = int16_t(lf.lfWeight);
+      fontItalic_ = lf.lfItalic ? VARIANT_TRUE : VARIANT_FALSE;
+    }
+    if (!(returned & win::CF_NOSIZESEL)) fontSize_ = float(cf.iPointSize) / 10.0f;
+    if (returned & win::CF_EFFECTS) {
+      fontStrikethru_ = lf.lfStrikeOut ? VARIANT_TRUE : VARIANT_FALSE;
+      fontUnderline_ = lf.lfUnderline ? VARIANT_TRUE : VARIANT_FALSE;
+      color_ = cf.rgbColors;
+    }
+    if (!(returned & win::CF_NOSCRIPTSEL)) fontCharset_ = lf.lfCharSet;
+    return true;
+  }
+
+  void RaiseFontApply(win::HWND hDlg) {
+    uint32_t flags = uint32_t(flags_);
+    const std::pair<int32_t, uint32_t> lists[] = {{win::cmb1, win::CF_NOFACESEL},
+                                                  {win::cmb2, win::CF_NOSTYLESEL},
+                                                  {win::cmb3, win::CF_NOSIZESEL},
+                                                  {win::cmb5, win::CF_NOSCRIPTSEL}};
+    for (const auto& [id, bit] : lists) {
+      if (win::SendDlgItemMessage(hDlg, id, win::CB_GETCURSEL, 0, 0) == win::CB_ERR) flags |= bit;
+      else flags &= ~bit;
+    }
+    win::LOGFONTW lf;
+    {
+      win::PointerNumber number(&lf);
+      win::SendMessage(hDlg, win::WM_CHOOSEFONT_GETLOGFONT, 0, number.get());
+    }
+    int32_t selected = win::SendDlgItemMessage(hDlg, win::cmb4, win::CB_GETCURSEL, 0, 0);
+    int32_t rgb = selected == win::CB_ERR ? 0 : win::SendDlgItemMessage(hDlg, win::cmb4, win::CB_GETITEMDATA, selected, 0);
+    float size = float(MulDiv(-int64_t(lf.lfHeight), 72, ScreenDpiY()));
+    RaiseEvent(dispid::CommonDialogEvent_FontApply,
+               {Variant::Long(int32_t(flags)), Variant::String(UpTo(lf.lfFaceName, 32)), Variant::Single(size),
+                Variant::Bool(lf.lfWeight >= 600), Variant::Bool(lf.lfItalic != 0), Variant::Bool(lf.lfStrikeOut != 0),
+                Variant::Bool(lf.lfUnderline != 0), Variant::Integer(lf.lfCharSet), Variant::Long(rgb),
+                Variant::Long(hDlg)});
+  }
+
   // ---- help ----
 
   void ShowHelp() {
@@ -516,7 +626,7 @@ class CommonDialog final : public DispatchObject {
     RaiseEvent(dispid::CommonDialogEvent_InitDialog, {Variant::Integer(action), Variant::Long(hDlg)});
   }
 
-  int32_t DialogHookProc(win::HWND hDlg, win::UINT msg, int32_t, int32_t l, int32_t ref) {
+  int32_t DialogHookProc(win::HWND hDlg, win::UINT msg, int32_t w, int32_t l, int32_t ref) {
     switch (ref) {
       case -1:
       case -2: {
@@ -587,6 +697,7 @@ class CommonDialog final : public DispatchObject {
       }
       case -4:
         if (msg == win::WM_INITDIALOG) RaiseInit(4, hDlg);
+        else if (msg == win::WM_COMMAND && HiWordSigned(w) == 0 && LoWordSigned(w) == win::psh3) RaiseFontApply(hDlg);
         return 0;
       case -5:
       case -7:

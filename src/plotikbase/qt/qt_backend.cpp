@@ -13,7 +13,11 @@
 #include <QWheelEvent>
 #include <QWidget>
 
+#include <QColorDialog>
 #include <QDesktopServices>
+#include <QDoubleValidator>
+#include <QFontDialog>
+#include <QLineEdit>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -457,6 +461,141 @@ bool QtBackend::WinHelp(const std::u16string& file, win::UINT command, int32_t, 
   if (file.empty()) return false;
   QFileInfo info(Q(file));
   return info.exists() && QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+}
+
+// ---- the colour and font dialogs -------------------------------------------------------------
+
+namespace {
+
+QColor FromRgb(int32_t rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
+int32_t ToRgb(const QColor& c) { return Rgb(c); }
+
+QPushButton* AddButton(QDialog* dialog, const QString& text, const char* name) {
+  auto* button = new QPushButton(text, dialog);
+  button->setObjectName(name);
+  if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout())) grid->addWidget(button, grid->rowCount(), 0);
+  else if (dialog->layout()) dialog->layout()->addWidget(button);
+  return button;
+}
+
+class ColorDialog : public QColorDialog {
+ public:
+  explicit ColorDialog(QWidget* parent) : QColorDialog(parent) { setOption(QColorDialog::DontUseNativeDialog); }
+  win::ColorDialogSession* session = nullptr;
+
+ protected:
+  void accept() override {
+    session->Pick(ToRgb(currentColor()));
+    if (session->Ok()) QColorDialog::accept();  // else the hook keeps it open
+  }
+};
+
+class FontDialog : public QFontDialog {
+ public:
+  explicit FontDialog(QWidget* parent) : QFontDialog(parent) {
+    setOption(QFontDialog::DontUseNativeDialog);
+    // Qt's size box takes whole points only: it takes tenths here.
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+      if (qobject_cast<const QIntValidator*>(edit->validator())) {
+        sizeEdit = edit;
+        auto* v = new QDoubleValidator(1, 512, 1, edit);
+        v->setLocale(QLocale::c());
+        edit->setValidator(v);
+      }
+  }
+  win::FontDialogSession* session = nullptr;
+  QLineEdit* sizeEdit = nullptr;
+  int32_t dpi = 96;
+
+  // What the dialog shows now, into the session.
+  void Show() {
+    QFont f = currentFont();
+    double points = f.pointSizeF();
+    if (sizeEdit) {
+      bool ok = false;
+      double typed = sizeEdit->text().toDouble(&ok);
+      if (ok && typed > 0) points = typed;
+    }
+    win::LOGFONTW& lf = session->shown;
+    std::fill(std::begin(lf.lfFaceName), std::end(lf.lfFaceName), u'\0');
+    std::u16string face = U16(f.family().left(31));
+    std::copy(face.begin(), face.end(), lf.lfFaceName);
+    lf.lfHeight = -int32_t(std::lround(points * dpi / 72.0));
+    lf.lfWeight = f.weight();
+    lf.lfItalic = f.italic();
+    lf.lfUnderline = f.underline();
+    lf.lfStrikeOut = f.strikeOut();
+    session->pointTenths = int32_t(std::lround(points * 10));
+  }
+
+ protected:
+  void accept() override {
+    Show();
+    QFontDialog::accept();
+  }
+};
+
+}  // namespace
+
+bool QtBackend::ChooseColor(win::CHOOSECOLORW* cc) {
+  ColorDialog dialog(Widget(cc->hwndOwner));
+  // Qt keeps custom colours for the whole program: each dialog gets the record's own.
+  QColor saved[16];
+  for (int i = 0; i < 16; ++i) {
+    saved[i] = QColorDialog::customColor(i);
+    QColorDialog::setCustomColor(i, FromRgb(cc->lpCustColors[i]));
+  }
+  dialog.setCurrentColor(FromRgb(cc->Flags & win::CC_RGBINIT ? cc->rgbResult : 0));
+  bool ok;
+  {
+    win::ColorDialogSession session(*cc, Handle(&dialog));
+    session.onColorSet = [&dialog](int32_t rgb) { dialog.setCurrentColor(FromRgb(rgb)); };
+    dialog.session = &session;
+    if (cc->Flags & win::CC_SHOWHELP)
+      QObject::connect(AddButton(&dialog, QColorDialog::tr("&Help"), "plotikHelpButton"), &QPushButton::clicked,
+                       &dialog, [&session] { session.PressHelp(); });
+    ok = dialog.exec() == QDialog::Accepted;
+  }
+  for (int i = 0; i < 16; ++i) {
+    cc->lpCustColors[i] = ToRgb(QColorDialog::customColor(i));
+    QColorDialog::setCustomColor(i, saved[i]);
+  }
+  win::SetCommDlgExtendedError(0);
+  return ok;
+}
+
+bool QtBackend::ChooseFont(win::CHOOSEFONTW* cf) {
+  FontDialog dialog(Widget(cf->hwndOwner));
+  dialog.dpi = ScreenDpiY() > 0 ? ScreenDpiY() : 96;
+  bool ok;
+  {
+    win::FontDialogSession session(*cf, Handle(&dialog));
+    dialog.session = &session;
+    QFont start;
+    const win::LOGFONTW& lf = session.shown;
+    if (lf.lfFaceName[0]) start.setFamily(QString::fromUtf16(lf.lfFaceName));
+    if (session.pointTenths > 0) start.setPointSizeF(session.pointTenths / 10.0);
+    if (lf.lfWeight > 0) start.setWeight(QFont::Weight(std::clamp<int32_t>(lf.lfWeight, 1, 1000)));
+    start.setItalic(lf.lfItalic);
+    start.setUnderline(lf.lfUnderline);
+    start.setStrikeOut(lf.lfStrikeOut);
+    dialog.setCurrentFont(start);
+    if (dialog.sizeEdit && session.pointTenths > 0)
+      dialog.sizeEdit->setText(QString::number(session.pointTenths / 10.0, 'g', 4));
+    if (cf->Flags & win::CF_APPLY)
+      QObject::connect(AddButton(&dialog, QFontDialog::tr("&Apply"), "plotikApplyButton"), &QPushButton::clicked,
+                       &dialog, [&dialog, &session] {
+                         dialog.Show();
+                         session.PressApply();
+                       });
+    if (cf->Flags & win::CF_SHOWHELP)
+      QObject::connect(AddButton(&dialog, QFontDialog::tr("&Help"), "plotikHelpButton"), &QPushButton::clicked,
+                       &dialog, [&session] { session.PressHelp(); });
+    ok = dialog.exec() == QDialog::Accepted;
+    if (ok) session.Ok();
+  }
+  win::SetCommDlgExtendedError(0);
+  return ok;
 }
 
 // ---- focus and dialogs ----------------------------------------------------------------------

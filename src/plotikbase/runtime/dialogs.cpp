@@ -3,6 +3,8 @@
 #include "plotik/dialogs.h"
 
 #include <clocale>
+#include <cmath>
+#include <cstdlib>
 #include <langinfo.h>
 #include <locale.h>
 
@@ -275,6 +277,242 @@ bool ScriptedBackend::GetSaveFileName(OPENFILENAMEW* ofn) {
     failure = dialogFailure_;
   }
   return Scripted(ofn, true, script, failure);
+}
+
+}  // namespace plotik::win
+
+namespace plotik::win {
+
+// ---- dialog controls ------------------------------------------------------------------------------
+
+void SetDlgCtrlID(HWND control, int32_t id) { SetProp(control, "PlotikDialogControlId", id); }
+
+HWND GetDlgItem(HWND dialog, int32_t id) {
+  for (HWND child : ChildWindows(dialog))
+    if (GetProp(child, "PlotikDialogControlId") == id) return child;
+  return 0;
+}
+
+LRESULT SendDlgItemMessage(HWND dialog, int32_t id, UINT msg, WPARAM w, LPARAM l) {
+  HWND control = GetDlgItem(dialog, id);
+  return control ? SendMessage(control, msg, w, l) : 0;
+}
+
+// ---- hooked dialogs --------------------------------------------------------------------------------
+
+HookedDialog::HookedDialog(HookProc hook, bool hooked, HWND dialogWindow)
+    : hooked_(hooked && hook), hook_(hook), dialog_(dialogWindow), own_(dialogWindow == 0) {
+  if (own_) dialog_ = RegisterWindow("#32770");
+  SetWindowSubclass(dialog_, &Bridge, reinterpret_cast<uintptr_t>(this), 0);
+}
+
+HookedDialog::~HookedDialog() {
+  RemoveWindowSubclass(dialog_, &Bridge, reinterpret_cast<uintptr_t>(this));
+  if (own_) DestroyWindow(dialog_);
+}
+
+LRESULT HookedDialog::ToHook(UINT msg, WPARAM w, LPARAM l) { return SendMessage(dialog_, msg, w, l); }
+
+LRESULT HookedDialog::Bridge(HWND h, UINT msg, WPARAM w, LPARAM l, uintptr_t id, intptr_t) {
+  auto* self = reinterpret_cast<HookedDialog*>(id);
+  if (msg == WM_NCDESTROY) return DefSubclassProc(h, msg, w, l);
+  if (self->hooked_) {
+    LRESULT answer = self->hook_(h, msg, w, l);
+    if (answer) return answer;
+  }
+  LRESULT result = 0;
+  if (self->Answer(msg, w, l, &result)) return result;
+  return DefSubclassProc(h, msg, w, l);
+}
+
+// ---- the colour dialog -------------------------------------------------------------------------------
+
+ColorDialogSession::ColorDialogSession(CHOOSECOLORW& cc, HWND dialogWindow)
+    : HookedDialog(cc.lpfnHook, cc.Flags & CC_ENABLEHOOK, dialogWindow),
+      cc_(cc),
+      current_(cc.Flags & CC_RGBINIT ? cc.rgbResult : 0),
+      record_(&cc) {
+  if (hooked_) ToHook(WM_INITDIALOG, 0, record_.get());
+}
+
+ColorDialogSession::~ColorDialogSession() = default;
+
+bool ColorDialogSession::Ok() {
+  const int32_t before = cc_.rgbResult;
+  cc_.rgbResult = current_;
+  if (hooked_ && ToHook(RegisterWindowMessage(COLOROKSTRING), 0, record_.get()) != 0) {
+    cc_.rgbResult = before;
+    return false;  // kept open
+  }
+  return true;
+}
+
+void ColorDialogSession::PressHelp() {
+  if ((cc_.Flags & CC_SHOWHELP) && cc_.hwndOwner)
+    SendMessage(cc_.hwndOwner, RegisterWindowMessage(HELPMSGSTRING), Dialog(), record_.get());
+}
+
+bool ColorDialogSession::Answer(UINT msg, WPARAM, LPARAM l, LRESULT* result) {
+  if (msg != RegisterWindowMessage(SETRGBSTRING)) return false;
+  current_ = l;
+  if (onColorSet) onColorSet(l);
+  *result = 0;
+  return true;
+}
+
+// ---- the font dialog ---------------------------------------------------------------------------------
+
+namespace {
+LRESULT ListProc(HWND h, UINT msg, WPARAM w, LPARAM l, uintptr_t id, intptr_t which) {
+  auto* self = reinterpret_cast<FontDialogSession*>(id);
+  if (msg == CB_GETCURSEL) {
+    bool selected[] = {self->faceSelected, self->styleSelected, self->sizeSelected, self->colorItem >= 0,
+                       self->scriptSelected};
+    return which == 3 ? (self->colorItem >= 0 ? self->colorItem : CB_ERR) : selected[which] ? 0 : CB_ERR;
+  }
+  if (msg == CB_GETITEMDATA && which == 3) return self->colorItem >= 0 && w == self->colorItem ? self->color : CB_ERR;
+  return DefSubclassProc(h, msg, w, l);
+}
+}  // namespace
+
+FontDialogSession::FontDialogSession(CHOOSEFONTW& cf, HWND dialogWindow)
+    : HookedDialog(cf.lpfnHook, cf.Flags & CF_ENABLEHOOK, dialogWindow), cf_(cf), record_(&cf) {
+  if ((cf.Flags & CF_INITTOLOGFONTSTRUCT) && cf.lpLogFont) shown = *cf.lpLogFont;
+  Backend* b = CurrentBackend();
+  int32_t dpi = b && b->ScreenDpiY() > 0 ? b->ScreenDpiY() : 96;
+  pointTenths = int32_t(std::llround(std::abs(double(shown.lfHeight)) * 720.0 / dpi));
+  color = cf.rgbColors;
+  colorItem = (cf.Flags & CF_EFFECTS) ? 0 : -1;
+  const int32_t ids[] = {cmb1, cmb2, cmb3, cmb4, cmb5};
+  for (int i = 0; i < 5; ++i) {
+    lists_[i] = RegisterWindow("ComboBox", Dialog());
+    SetDlgCtrlID(lists_[i], ids[i]);
+    SetWindowSubclass(lists_[i], &ListProc, reinterpret_cast<uintptr_t>(this), i);
+  }
+  if (hooked_) ToHook(WM_INITDIALOG, 0, record_.get());
+}
+
+FontDialogSession::~FontDialogSession() {
+  for (HWND list : lists_) DestroyWindow(list);
+}
+
+void FontDialogSession::PressApply() { ToHook(WM_COMMAND, psh3, 0); }
+
+void FontDialogSession::PressHelp() {
+  if ((cf_.Flags & CF_SHOWHELP) && cf_.hwndOwner)
+    SendMessage(cf_.hwndOwner, RegisterWindowMessage(HELPMSGSTRING), Dialog(), record_.get());
+}
+
+void FontDialogSession::Ok() {
+  if (cf_.lpLogFont) *cf_.lpLogFont = shown;
+  cf_.iPointSize = pointTenths;
+  cf_.rgbColors = color;
+  auto flag = [&](bool selected, uint32_t bit) {
+    if (selected) cf_.Flags &= ~bit;
+    else cf_.Flags |= bit;
+  };
+  flag(faceSelected, CF_NOFACESEL);
+  flag(styleSelected, CF_NOSTYLESEL);
+  flag(sizeSelected, CF_NOSIZESEL);
+  flag(scriptSelected, CF_NOSCRIPTSEL);
+}
+
+bool FontDialogSession::Answer(UINT msg, WPARAM, LPARAM l, LRESULT* result) {
+  if (msg != WM_CHOOSEFONT_GETLOGFONT) return false;
+  if (auto* out = static_cast<LOGFONTW*>(LongToPointer(l))) *out = shown;
+  *result = 1;
+  return true;
+}
+
+// ---- the dialog functions ----------------------------------------------------------------------------
+
+bool Backend::ChooseColor(CHOOSECOLORW*) {
+  SetCommDlgExtendedError(CDERR_DIALOGFAILURE);
+  return false;
+}
+bool Backend::ChooseFont(CHOOSEFONTW*) {
+  SetCommDlgExtendedError(CDERR_DIALOGFAILURE);
+  return false;
+}
+
+bool ChooseColor(CHOOSECOLORW* cc) {
+  SetCommDlgExtendedError(0);
+  if (!cc || cc->lStructSize != 36 || !cc->lpCustColors) {
+    SetCommDlgExtendedError(CDERR_INITIALIZATION);
+    return false;
+  }
+  Backend* b = CurrentBackend();
+  if (!b) {
+    SetCommDlgExtendedError(CDERR_DIALOGFAILURE);
+    return false;
+  }
+  bool ok = b->ChooseColor(cc);
+  if (ok) SetCommDlgExtendedError(0);
+  return ok;
+}
+
+bool ChooseFont(CHOOSEFONTW* cf) {
+  SetCommDlgExtendedError(0);
+  if (!cf || cf->lStructSize != 60 || !cf->lpLogFont) {
+    SetCommDlgExtendedError(CDERR_INITIALIZATION);
+    return false;
+  }
+  if ((cf->Flags & CF_LIMITSIZE) && cf->nSizeMax < cf->nSizeMin) {
+    SetCommDlgExtendedError(CFERR_MAXLESSTHANMIN);
+    return false;
+  }
+  Backend* b = CurrentBackend();
+  if (!b) {
+    SetCommDlgExtendedError(CDERR_DIALOGFAILURE);
+    return false;
+  }
+  bool ok = b->ChooseFont(cf);
+  if (ok) SetCommDlgExtendedError(0);
+  return ok;
+}
+
+bool ScriptedBackend::ChooseColor(CHOOSECOLORW* cc) {
+  std::function<bool(ColorDialogSession&)> script;
+  uint32_t failure;
+  {
+    std::lock_guard lock(mutex_);
+    script = colorScript_;
+    failure = dialogFailure_;
+  }
+  if (failure) {
+    SetCommDlgExtendedError(failure);
+    return false;
+  }
+  ColorDialogSession session(*cc);
+  return script && script(session);
+}
+
+bool ScriptedBackend::ChooseFont(CHOOSEFONTW* cf) {
+  std::function<bool(FontDialogSession&)> script;
+  uint32_t failure;
+  {
+    std::lock_guard lock(mutex_);
+    script = fontScript_;
+    failure = dialogFailure_;
+  }
+  if (failure) {
+    SetCommDlgExtendedError(failure);
+    return false;
+  }
+  FontDialogSession session(*cf);
+  if (!script || !script(session)) return false;
+  session.Ok();
+  return true;
+}
+
+void ScriptedBackend::SetColorDialogScript(std::function<bool(ColorDialogSession&)> script) {
+  std::lock_guard lock(mutex_);
+  colorScript_ = std::move(script);
+}
+
+void ScriptedBackend::SetFontDialogScript(std::function<bool(FontDialogSession&)> script) {
+  std::lock_guard lock(mutex_);
+  fontScript_ = std::move(script);
 }
 
 }  // namespace plotik::win

@@ -166,6 +166,10 @@ constexpr uint32_t CF_INITTOLOGFONTSTRUCT = 0x40;
 constexpr uint32_t CF_EFFECTS = 0x100;
 constexpr uint32_t CF_APPLY = 0x200;
 constexpr uint32_t CF_LIMITSIZE = 0x2000;
+constexpr uint32_t CF_NOFACESEL = 0x80000;
+constexpr uint32_t CF_NOSTYLESEL = 0x100000;
+constexpr uint32_t CF_NOSIZESEL = 0x200000;
+constexpr uint32_t CF_NOSCRIPTSEL = 0x800000;
 
 struct LOGFONTW {
   int32_t lfHeight = 0;
@@ -273,6 +277,108 @@ class IPrintDialogCallback : public IUnknown {
 
  protected:
   ~IPrintDialogCallback() = default;
+};
+
+// ---- colour and font dialogs --------------------------------------------------------------
+
+constexpr uint32_t CFERR_NOFONTS = 0x2001;
+constexpr uint32_t CFERR_MAXLESSTHANMIN = 0x2002;
+constexpr UINT WM_CHOOSEFONT_GETLOGFONT = 0x0401;
+constexpr UINT CB_GETCURSEL = 0x0147;
+constexpr UINT CB_GETITEMDATA = 0x0150;
+constexpr int32_t CB_ERR = -1;
+// The font dialog's lists, by control identifier.
+constexpr int32_t cmb1 = 1136;  // faces
+constexpr int32_t cmb2 = 1137;  // styles
+constexpr int32_t cmb3 = 1138;  // sizes
+constexpr int32_t cmb4 = 1139;  // colours
+constexpr int32_t cmb5 = 1140;  // scripts
+constexpr int32_t psh3 = 1026;  // the Apply button
+
+struct CHOOSECOLORW;
+struct CHOOSEFONTW;
+struct LOGFONTW;
+PLOTIK_API bool ChooseColor(CHOOSECOLORW* cc);
+PLOTIK_API bool ChooseFont(CHOOSEFONTW* cf);
+
+// A control of a dialog, known by its identifier.
+PLOTIK_API void SetDlgCtrlID(HWND control, int32_t id);
+PLOTIK_API HWND GetDlgItem(HWND dialog, int32_t id);
+PLOTIK_API LRESULT SendDlgItemMessage(HWND dialog, int32_t id, UINT msg, WPARAM w, LPARAM l);
+
+// A modal dialog with a hook while it is up: the dialog window (the backend's
+// or one of the session's own), the hook seeing its messages first.
+class PLOTIK_API HookedDialog {
+ public:
+  HookedDialog(HookProc hook, bool hooked, HWND dialogWindow);
+  virtual ~HookedDialog();
+  HookedDialog(const HookedDialog&) = delete;
+  HookedDialog& operator=(const HookedDialog&) = delete;
+  HWND Dialog() const { return dialog_; }
+
+ protected:
+  // Messages the dialog itself answers (after the hook left them).
+  virtual bool Answer(UINT, WPARAM, LPARAM, LRESULT*) { return false; }
+  LRESULT ToHook(UINT msg, WPARAM w, LPARAM l);
+  bool hooked_;
+
+ private:
+  static LRESULT Bridge(HWND, UINT, WPARAM, LPARAM, uintptr_t, intptr_t);
+  HookProc hook_;
+  HWND dialog_;
+  bool own_;
+};
+
+// The colour dialog while it is up.
+class PLOTIK_API ColorDialogSession : public HookedDialog {
+ public:
+  ColorDialogSession(CHOOSECOLORW& cc, HWND dialogWindow = 0);
+  ~ColorDialogSession() override;
+  CHOOSECOLORW& Record() { return cc_; }
+  int32_t Current() const { return current_; }
+  void Pick(int32_t rgb) { current_ = rgb; }
+  // OK: the hook may keep the dialog open (and change the current colour);
+  // true when the dialog takes the colour (then the record holds it).
+  bool Ok();
+  void PressHelp();
+  // Set when the hook changed the current colour (SetRGBColor).
+  std::function<void(int32_t)> onColorSet;
+
+ protected:
+  bool Answer(UINT msg, WPARAM w, LPARAM l, LRESULT* result) override;
+
+ private:
+  CHOOSECOLORW& cc_;
+  int32_t current_;
+  PointerNumber record_;
+};
+
+// The font dialog while it is up: what it shows now, and its lists' selections.
+class PLOTIK_API FontDialogSession : public HookedDialog {
+ public:
+  FontDialogSession(CHOOSEFONTW& cf, HWND dialogWindow = 0);
+  ~FontDialogSession() override;
+  CHOOSEFONTW& Record() { return cf_; }
+  // The font the dialog starts with (the record's, when it asks for that).
+  LOGFONTW shown;
+  int32_t pointTenths = 0;  // the size shown, in tenths of a point
+  int32_t color = 0;
+  int32_t colorItem = -1;   // the colour list's selected entry (-1: none)
+  // Whether each list (faces, styles, sizes, scripts) has a selection.
+  bool faceSelected = true, styleSelected = true, sizeSelected = true, scriptSelected = true;
+  void PressApply();
+  void PressHelp();
+  // OK: the record takes the font shown; the lists without a selection set
+  // their CF_NO...SEL flags.
+  void Ok();
+
+ protected:
+  bool Answer(UINT msg, WPARAM w, LPARAM l, LRESULT* result) override;
+
+ private:
+  CHOOSEFONTW& cf_;
+  PointerNumber record_;
+  HWND lists_[5] = {};
 };
 
 }  // namespace plotik::win

@@ -19,7 +19,11 @@
 namespace plotik::win {
 
 struct OPENFILENAMEW;
+struct CHOOSECOLORW;
+struct CHOOSEFONTW;
 class FileDialogSession;
+class ColorDialogSession;
+class FontDialogSession;
 
 using HWND = int32_t;  // window handles pass as Longs
 using UINT = uint32_t;
@@ -184,6 +188,8 @@ class PLOTIK_API Backend {
   // The help engine: shows (or, for the quit command, closes) help of a file.
   // data: the context number, or keyword the keyword (for the keyword commands).
   virtual bool WinHelp(const std::u16string& file, UINT command, int32_t data, const std::u16string* keyword);
+  virtual bool ChooseColor(CHOOSECOLORW* cc);
+  virtual bool ChooseFont(CHOOSEFONTW* cf);
 };
 
 // The backend in use (one per process); null until the host sets one.
@@ -343,6 +349,12 @@ class PLOTIK_API ScriptedBackend : public Backend {
   // failWith: an extended error the dialog fails with instead (0: none).
   void SetFileDialogScript(std::function<bool(FileDialogSession&)> script);
   void SetDialogFailure(uint32_t failWith);
+  bool ChooseColor(CHOOSECOLORW* cc) override;
+  bool ChooseFont(CHOOSEFONTW* cf) override;
+  // What the user does in the next colour and font dialogs (true: OK). Without
+  // a script they are cancelled.
+  void SetColorDialogScript(std::function<bool(ColorDialogSession&)> script);
+  void SetFontDialogScript(std::function<bool(FontDialogSession&)> script);
   int FileDialogsShown() const;
   void SetFlatScrollBars(bool available);
   void SetActiveWindow(HWND hwnd);
@@ -375,6 +387,8 @@ class PLOTIK_API ScriptedBackend : public Backend {
   uint32_t dialogFailure_ = 0;
   int fileDialogs_ = 0;
   bool helpWorks_ = true;
+  std::function<bool(ColorDialogSession&)> colorScript_;
+  std::function<bool(FontDialogSession&)> fontScript_;
   std::vector<HelpCall> helpCalls_;
   HWND focus_ = 0;
   std::map<int, int32_t> colors_;

@@ -1,10 +1,14 @@
-// The open and save dialogs on Qt: a client shows the real file dialog through
-// the library and reads the chosen file back.
+// The dialogs on Qt: a client shows each real dialog through the library and
+// reads its result back.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDialog>
+#include <QLineEdit>
+#include <QValidator>
 #include <QPushButton>
 #include <QTimer>
 #include <cstdlib>
@@ -20,7 +24,7 @@ namespace {
 
 using namespace plotik;
 
-class QtFileDialogs : public ::testing::Test {
+class QtDialogs : public ::testing::Test {
  protected:
   void SetUp() override {
     char pattern[] = "/tmp/plotikqtfd-XXXXXX";
@@ -44,11 +48,12 @@ class QtFileDialogs : public ::testing::Test {
     std::filesystem::remove_all(root_, ec);
   }
   // Once the real dialog is up, does what the user would, then presses OK or Cancel.
-  void WhenUp(std::function<void(QFileDialog*)> user) {
+  template <class D = QFileDialog>
+  void WhenUp(std::function<void(D*)> user) {
     auto* poll = new QTimer;
     QObject::connect(poll, &QTimer::timeout, poll, [poll, user] {
       for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* d = qobject_cast<QFileDialog*>(w);
+        auto* d = qobject_cast<D*>(w);
         if (d && d->isVisible()) {
           poll->stop();
           poll->deleteLater();
@@ -66,7 +71,7 @@ class QtFileDialogs : public ::testing::Test {
   ComPtr<IDispatch> dialog_;
 };
 
-TEST_F(QtFileDialogs, TheRealOpenDialogReturnsTheChosenFile) {
+TEST_F(QtDialogs, TheRealOpenDialogReturnsTheChosenFile) {
   PutProperty(dialog_.Get(), u"Filter", Variant::String(u"Plans|*.pdf|All files|*"));
   PutProperty(dialog_.Get(), u"InitDir", Variant::String(U(root_ + "/Plans")));
   PutProperty(dialog_.Get(), u"DialogTitle", Variant::String(u"Open a plan"));
@@ -77,7 +82,7 @@ TEST_F(QtFileDialogs, TheRealOpenDialogReturnsTheChosenFile) {
   });
   ConnectEvents(dialog_.Get(), plotikbase::DIID___CCommonDialog, sink.Get());
   QString title, filter;
-  WhenUp([&](QFileDialog* d) {
+  WhenUp<QFileDialog>([&](QFileDialog* d) {
     title = d->windowTitle();
     filter = d->selectedNameFilter();
     d->selectFile(QString::fromStdString(root_ + "/Plans/plan.pdf"));
@@ -93,16 +98,64 @@ TEST_F(QtFileDialogs, TheRealOpenDialogReturnsTheChosenFile) {
   EXPECT_EQ(validated, std::vector<std::u16string>{U(root_ + "/Plans/plan.pdf")});
 }
 
-TEST_F(QtFileDialogs, CancelAndTheHelpButton) {
+TEST_F(QtDialogs, CancelAndTheHelpButton) {
   PutProperty(dialog_.Get(), u"Flags", Variant::Long(0x10));  // show help
   bool helpShown = false;
-  WhenUp([&](QFileDialog* d) {
+  WhenUp<QFileDialog>([&](QFileDialog* d) {
     helpShown = d->findChild<QPushButton*>("plotikHelpButton") != nullptr;
     d->reject();
   });
   EXPECT_FALSE(CallMethod(dialog_.Get(), u"ShowSave").ToBool());
   EXPECT_TRUE(helpShown) << "Qt's dialog gets the help button the flags ask for";
   EXPECT_EQ(GetProperty(dialog_.Get(), u"FileName").ToString(), u"");
+}
+
+TEST_F(QtDialogs, TheRealColourDialogKeepsTheObjectsOwnCustomColours) {
+  SAFEARRAY* a = SafeArrayCreateVector(VT_I4, 0, 1);
+  int32_t i0 = 0, mine = 0x00336699;
+  SafeArrayPutElement(a, &i0, &mine);
+  PutProperty(dialog_.Get(), u"CustomColors", Variant::Array(a, VT_I4));
+  PutProperty(dialog_.Get(), u"Color", Variant::Long(0x000000FF));
+  PutProperty(dialog_.Get(), u"Flags", Variant::Long(1));
+  QColorDialog::setCustomColor(0, QColor(1, 2, 3));  // the program's own
+  QColor started, custom0;
+  WhenUp<QColorDialog>([&](QColorDialog* d) {
+    started = d->currentColor();
+    custom0 = QColorDialog::customColor(0);
+    QColorDialog::setCustomColor(1, QColor(0x10, 0x20, 0x30));  // the user adds one
+    d->setCurrentColor(QColor(0x11, 0x22, 0x33));
+    static_cast<QDialog*>(d)->accept();
+  });
+  EXPECT_TRUE(CallMethod(dialog_.Get(), u"ShowColor").ToBool());
+  EXPECT_EQ(started, QColor(255, 0, 0));
+  EXPECT_EQ(custom0, QColor(0x99, 0x66, 0x33)) << "the dialog shows the object's custom colours";
+  EXPECT_EQ(GetProperty(dialog_.Get(), u"Color").ToLong(), 0x00332211);
+  Variant colors = GetProperty(dialog_.Get(), u"CustomColors");
+  int32_t k = 1, c1 = 0;
+  SafeArrayGetElement(colors.parray, &k, &c1);
+  EXPECT_EQ(c1, 0x00302010) << "the new custom colour is the object's";
+  EXPECT_EQ(QColorDialog::customColor(0), QColor(1, 2, 3)) << "the program's own are back";
+}
+
+TEST_F(QtDialogs, TheRealFontDialogTakesTenthsOfAPoint) {
+  PutProperty(dialog_.Get(), u"FontSize", Variant::Single(12));
+  bool sized = false;
+  WhenUp<QFontDialog>([&](QFontDialog* d) {
+    QFont f = d->currentFont();
+    f.setItalic(true);
+    d->setCurrentFont(f);
+    for (QLineEdit* e : d->findChildren<QLineEdit*>())
+      if (e->validator() && e->validator()->inherits("QDoubleValidator")) {
+        e->setText("10.5");
+        sized = true;
+      }
+    static_cast<QDialog*>(d)->accept();
+  });
+  EXPECT_TRUE(CallMethod(dialog_.Get(), u"ShowFont").ToBool());
+  ASSERT_TRUE(sized) << "the size box takes tenths";
+  EXPECT_FLOAT_EQ(float(GetProperty(dialog_.Get(), u"FontSize").ToDouble()), 10.5f);
+  EXPECT_TRUE(GetProperty(dialog_.Get(), u"FontItalic").ToBool());
+  EXPECT_FALSE(GetProperty(dialog_.Get(), u"fontName").ToString().empty());
 }
 
 }  // namespace
