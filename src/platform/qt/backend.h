@@ -3,6 +3,15 @@
 // top-level window, every control a widget, through one generic binding per
 // kind of control, so no window needs Qt code of its own.
 //
+// control_binding.h   what every control's binding shares, and bindControl
+// <kind>_binding.cpp  one kind of control (text, list, button, check, option,
+//                     label, frame, picture, line, scroll bar)
+// window_binding.h    a window: its real window, menu bar and controls
+// backend.cpp         this class: the windows, the user's input, pop-up menus
+// run.cpp             run(): the application and its event loop
+// convert.h           text, twips, fonts, colours, keys and mouse buttons
+// qt_services.h       message boxes, printer, clipboard, screen, program
+//
 //   int main(int argc, char** argv) {
 //       return brevan::qt::run(argc, argv, [] { brevan::forms::form<Main>().show(); });
 //   }
