@@ -12,7 +12,7 @@ runs=${1:-1000}
 only=${2:-}
 build=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DBREVAN_FUZZ=ON -DBREVAN_WITH_QT=OFF -DBREVAN_WITH_PLOTIKBASE=OFF >/dev/null
+  -DBREVAN_FUZZ=ON -DBREVAN_WITH_QT=OFF -DBREVAN_WITH_PLOTIKBASE=ON >/dev/null
 cmake --build "$build" --target fuzz_targets
 export ASAN_OPTIONS=detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
