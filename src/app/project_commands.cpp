@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "app/brevan.h"
+#include "app/main_window.h"
 #include "app/messages.h"
 #include "app/model/project_files.h"
-#include "app/plan_window.h"
-#include "app/settings.h"
+#include "app/plan_window_port.h"
+#include "app/settings_window.h"
 #include "app/shell.h"
 #include "app/text_rules.h"
 #include "common/units.h"

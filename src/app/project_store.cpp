@@ -3,10 +3,10 @@
 // and the lock flag beside the project folder.
 #include <algorithm>
 
-#include "app/brevan.h"
+#include "app/main_window.h"
 #include "app/messages.h"
 #include "app/model/project_files.h"
-#include "app/plan_window.h"
+#include "app/plan_window_port.h"
 #include "app/shell.h"
 #include "app/text_rules.h"
 #include "common/data_paths.h"

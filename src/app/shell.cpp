@@ -2,16 +2,16 @@
 // shell.h carried out on the windows that serve them.
 #include "app/shell.h"
 
-#include "app/brevan.h"
-#include "app/docs.h"
-#include "app/plan_window.h"
-#include "app/settings.h"
+#include "app/main_window.h"
+#include "app/docs_window.h"
+#include "app/plan_window_port.h"
+#include "app/settings_window.h"
 #include "common/numbers.h"
-#include "plan/ost.h"
+#include "plan/plan_window.h"
 #include "platform/forms/runtime.h"
 #include "platform/services/services.h"
-#include "pricing/pricing.h"
-#include "reports/reports.h"
+#include "pricing/pricing_window.h"
+#include "reports/report_window.h"
 
 namespace brevan {
 

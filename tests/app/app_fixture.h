@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/brevan.h"
+#include "app/main_window.h"
 #include "app/shell.h"
-#include "app/settings.h"
-#include "plan/ost.h"
+#include "app/settings_window.h"
+#include "plan/plan_window.h"
 #include "platform/files/error_codes.h"
 #include "platform/files/paths.h"
 #include "platform/files/text_file.h"
@@ -20,8 +20,8 @@
 #include "platform/forms/user.h"
 #include "platform/services/scripted.h"
 #include "platform/viewer/headless_plan_view.h"
-#include "pricing/pricing.h"
-#include "reports/reports.h"
+#include "pricing/pricing_window.h"
+#include "reports/report_window.h"
 #include "support/temp_folder.h"
 
 namespace brevan::testing {

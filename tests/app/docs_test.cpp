@@ -1,5 +1,5 @@
 #include "app/app_fixture.h"
-#include "app/docs.h"
+#include "app/docs_window.h"
 
 namespace brevan::testing {
 namespace {

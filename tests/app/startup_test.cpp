@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "app/app_fixture.h"
-#include "app/docs.h"
+#include "app/docs_window.h"
 
 namespace brevan::testing {
 namespace {

@@ -29,8 +29,8 @@ class Dialog : public Sandbox {
  protected:
   void SetUp() override {
     Sandbox::SetUp();
-    std::string dir = Install("App", {kLibraryFile});
-    ASSERT_EQ(CallEntry(dir + "/" + kLibraryFile, "DllRegisterServer"), S_OK);
+    lib_ = Install("App", {kLibraryFile}) + "/" + kLibraryFile;
+    ASSERT_EQ(CallEntry(lib_, "DllRegisterServer"), S_OK);
     dialog_ = CreateObject(u"PlotikBase.CCommonDialog");
     sink_ = MakeEventSink(DIID___CCommonDialog, [this](DISPID id, std::vector<VARIANT*>& args) {
       static const char* names[] = {"?", "InitDialog", "Help", "FileShareViolation", "FileValidate", "ColorValidate",
@@ -52,6 +52,7 @@ class Dialog : public Sandbox {
   void Put(const char16_t* name, Variant v) { PutProperty(dialog_.Get(), name, std::move(v)); }
   bool Show(const char16_t* method) { return CallMethod(dialog_.Get(), method).ToBool(); }
 
+  std::string lib_;  // the registered copy of the library
   ComPtr<IDispatch> dialog_;
   ComPtr<IDispatch> sink_;
   std::vector<std::string> events_;
@@ -707,6 +708,150 @@ TEST_F(Dialog, FontApplyCarriesTheFontShownAndTheListsSelections) {
                                                "FontApply(" + std::to_string(0x100 | 0x200 | 0x200000) +
                                                    ",Mono,12,True,False,True,False,0,255," + h + ")"}));
   EXPECT_EQ(Get(u"Flags").ToLong(), 0x300) << "the property itself is not changed";
+}
+
+// ---- find and replace -----------------------------------------------------------------------------
+
+class FindDialogs : public Dialog {
+ protected:
+  void SetUp() override {
+    Dialog::SetUp();
+    owner_ = win::RegisterWindow("Form");
+    backend_.SetActiveWindow(owner_);
+    list_ = reinterpret_cast<int32_t (*)(int32_t*, int32_t)>(Symbol(lib_, "ModelessDialogList"));
+    ASSERT_NE(list_, nullptr);
+  }
+  void TearDown() override {
+    dialog_.Reset();
+    win::DestroyWindow(owner_);
+    Dialog::TearDown();
+  }
+  std::vector<int32_t> Registered() {
+    int32_t handles[16] = {};
+    int32_t n = list_(handles, 16);
+    return std::vector<int32_t>(handles, handles + std::min(n, 16));
+  }
+  std::string Key(win::HWND dialog, int code = 9) {
+    return "commdlg_FindReplace_" + std::to_string(code) + "_" + std::to_string(dialog) + "SubclassInit";
+  }
+  win::HWND owner_ = 0;
+  int32_t (*list_)(int32_t*, int32_t) = nullptr;
+};
+
+TEST_F(FindDialogs, OneFindDialogAtATimeItsButtonsAndItsClose) {
+  Put(u"FindWhat", Variant::String(std::u16string(300, u'x')));
+  win::HWND h = CallMethod(dialog_.Get(), u"ShowFind").ToLong();
+  ASSERT_NE(h, 0);
+  win::FindDialogSession* find = backend_.FindDialog(h);
+  ASSERT_NE(find, nullptr);
+  EXPECT_EQ(find->FindWhat(), std::u16string(255, u'x')) << "the first 255 characters";
+  EXPECT_EQ(Registered(), std::vector<int32_t>{h});
+  EXPECT_EQ(win::GetProp(owner_, Key(h)), 1);
+  EXPECT_EQ(CallMethod(dialog_.Get(), u"ShowFind").ToLong(), 0) << "one at a time";
+  EXPECT_EQ(CallMethod(dialog_.Get(), u"ShowReplace").ToLong(), 0);
+  EXPECT_EQ(Registered().size(), 1u);
+
+  find->Type(u"needle");
+  find->SetOptions(true, false, true);
+  find->PressFindNext();
+  EXPECT_EQ(events_, std::vector<std::string>{"FindNext()"});
+  EXPECT_EQ(Get(u"FindWhat").ToString(), u"needle");
+  EXPECT_EQ(Get(u"Flags").ToLong(), 0x1 | 0x4 | 0x8);
+  find->Type(std::u16string(400, u'y'));
+  EXPECT_EQ(find->FindWhat().size(), 255u) << "never beyond the buffer";
+
+  find->Close();
+  EXPECT_TRUE(Registered().empty());
+  EXPECT_EQ(win::GetProp(owner_, Key(h)), 0);
+  EXPECT_FALSE(win::IsWindow(h));
+  win::HWND again = CallMethod(dialog_.Get(), u"ShowFind").ToLong();
+  EXPECT_NE(again, 0) << "after the close a new one opens";
+  EXPECT_EQ(Registered(), std::vector<int32_t>{again});
+}
+
+TEST_F(FindDialogs, ReplaceAllCarriesBothTexts) {
+  Put(u"HookEvents", Variant::Bool(true));
+  Put(u"Flags", Variant::Long(0x80));  // help
+  win::HWND h = CallMethod(dialog_.Get(), u"ShowReplace").ToLong();
+  ASSERT_NE(h, 0);
+  win::FindDialogSession* replace = backend_.FindDialog(h);
+  ASSERT_NE(replace, nullptr);
+  replace->Type(u"old", u"new");
+  replace->PressReplace();
+  replace->PressReplaceAll();
+  replace->PressHelp();
+  const std::string hs = std::to_string(h);
+  EXPECT_EQ(events_, (std::vector<std::string>{"InitDialog(10," + hs + ")", "Replace()", "ReplaceAll()",
+                                               "Help(False,10," + hs + ")"}));
+  EXPECT_EQ(Get(u"FindWhat").ToString(), u"old");
+  EXPECT_EQ(Get(u"ReplaceWith").ToString(), u"new");
+  EXPECT_EQ(Get(u"Flags").ToLong(), 0x80 | 0x20) << "FR_REPLACEALL, without FR_ENABLEHOOK";
+  EXPECT_EQ(win::GetProp(owner_, Key(h, 10)), 1);
+}
+
+TEST_F(FindDialogs, ADialogThatGoesWithoutItsCloseNoticeLeavesNothingBehind) {
+  win::HWND h = CallMethod(dialog_.Get(), u"ShowFind").ToLong();
+  ASSERT_NE(h, 0);
+  win::DestroyWindow(h);  // no FR_DIALOGTERM reaches the owner
+  EXPECT_TRUE(Registered().empty()) << "no stale modeless entry";
+  EXPECT_EQ(win::GetProp(owner_, Key(h)), 0) << "no stale owner-window subclass";
+  EXPECT_EQ(win::HookCount(), 0u) << "no stale keyboard hook";
+  EXPECT_NE(CallMethod(dialog_.Get(), u"ShowFind").ToLong(), 0);
+}
+
+TEST_F(FindDialogs, ReleasingTheObjectClosesItsDialog) {
+  win::HWND h = CallMethod(dialog_.Get(), u"ShowFind").ToLong();
+  ASSERT_NE(h, 0);
+  dialog_.Reset();
+  EXPECT_FALSE(win::IsWindow(h));
+  EXPECT_EQ(backend_.FindDialog(h), nullptr);
+  EXPECT_TRUE(Registered().empty());
+  EXPECT_EQ(win::GetProp(owner_, Key(h)), 0);
+  size_t terms = 0;
+  for (const auto& m : backend_.Received(owner_)) terms += m.msg == win::RegisterWindowMessage("commdlg_FindReplace");
+  EXPECT_EQ(terms, 1u) << "the dialog's closing notification reached the owner";
+  EXPECT_EQ(win::HookCount(), 0u);
+}
+
+TEST_F(FindDialogs, DialogsOfSeveralObjectsOnOneOwnerKeepTheirOwnNotificationsAndCounts) {
+  ComPtr<IDispatch> other = CreateObject(u"PlotikBase.CCommonDialog");
+  std::vector<std::string> otherEvents;
+  ComPtr<IDispatch> otherSink = MakeEventSink(DIID___CCommonDialog, [&](DISPID id, std::vector<VARIANT*>&) {
+    otherEvents.push_back(std::to_string(id));
+  });
+  ConnectEvents(other.Get(), DIID___CCommonDialog, otherSink.Get());
+  ComPtr<IDispatch> third = CreateObject(u"PlotikBase.CCommonDialog");
+  win::HWND a = CallMethod(dialog_.Get(), u"ShowFind").ToLong();
+  win::HWND b = CallMethod(other.Get(), u"ShowReplace").ToLong();
+  win::HWND c = CallMethod(third.Get(), u"ShowFind").ToLong();
+  EXPECT_EQ(Registered(), (std::vector<int32_t>{a, b, c}));
+  backend_.FindDialog(b)->PressReplace();
+  EXPECT_TRUE(events_.empty()) << "the other object's dialog";
+  EXPECT_EQ(otherEvents, std::vector<std::string>{"9"});
+  backend_.FindDialog(a)->Close();
+  EXPECT_EQ(Registered(), (std::vector<int32_t>{b, c}));
+  third.Reset();
+  EXPECT_EQ(Registered(), (std::vector<int32_t>{b}));
+  backend_.FindDialog(b)->PressFindNext();
+  EXPECT_EQ(otherEvents, (std::vector<std::string>{"9", "8"}));
+  other.Reset();
+  EXPECT_TRUE(Registered().empty());
+}
+
+TEST_F(FindDialogs, FailuresRaiseTheirTexts) {
+  backend_.SetDialogFailure(0x4001);
+  Raised r = Catch([&] { CallMethod(dialog_.Get(), u"ShowFind"); });
+  EXPECT_EQ(r.number, 36848);
+  EXPECT_EQ(r.description, u"The buffer at which the member LpstrFindWhat points is invalid.");
+  r = Catch([&] { Put(u"Action", Variant::Integer(10)); });
+  EXPECT_EQ(r.number, 36848);
+  EXPECT_EQ(r.description, u"The buffer at which the member LpstrFindWhat and/or LpstrReplaceWith points is invalid.");
+  backend_.SetDialogFailure(0);
+  backend_.SetActiveWindow(0);
+  r = Catch([&] { CallMethod(dialog_.Get(), u"ShowFind"); });
+  EXPECT_EQ(r.number, 2) << "a find dialog needs an owner window to notify";
+  EXPECT_EQ(r.description, u"Unexpected error.");
+  EXPECT_TRUE(Registered().empty());
 }
 
 }  // namespace

@@ -17,9 +17,9 @@
 #include <QWindow>
 #include <functional>
 
-#include "app/brevan.h"
-#include "app/docs.h"
-#include "app/settings.h"
+#include "app/main_window.h"
+#include "app/docs_window.h"
+#include "app/settings_window.h"
 #include "platform/qt/backend.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/qt_services.h"

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QValidator>
 #include <QPushButton>
 #include <QTimer>
@@ -156,6 +157,41 @@ TEST_F(QtDialogs, TheRealFontDialogTakesTenthsOfAPoint) {
   EXPECT_FLOAT_EQ(float(GetProperty(dialog_.Get(), u"FontSize").ToDouble()), 10.5f);
   EXPECT_TRUE(GetProperty(dialog_.Get(), u"FontItalic").ToBool());
   EXPECT_FALSE(GetProperty(dialog_.Get(), u"fontName").ToString().empty());
+}
+
+TEST_F(QtDialogs, TheFindDialogIsModelessAndReportsItsButtons) {
+  QWidget owner;
+  owner.resize(300, 200);
+  owner.show();
+  QApplication::setActiveWindow(&owner);
+  if (QApplication::activeWindow() != &owner) GTEST_SKIP() << "the platform activates no window";
+  std::vector<DISPID> events;
+  ComPtr<IDispatch> sink = MakeEventSink(plotikbase::DIID___CCommonDialog, [&](DISPID id, std::vector<VARIANT*>&) {
+    events.push_back(id);
+  });
+  ConnectEvents(dialog_.Get(), plotikbase::DIID___CCommonDialog, sink.Get());
+  PutProperty(dialog_.Get(), u"FindWhat", Variant::String(u"wall"));
+  win::HWND h = CallMethod(dialog_.Get(), u"ShowReplace").ToLong();  // returns at once: modeless
+  ASSERT_NE(h, 0);
+  QWidget* dialog = backend_.Widget(h);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->isVisible());
+  auto* find = dialog->findChild<QLineEdit*>("findWhat");
+  auto* with = dialog->findChild<QLineEdit*>("replaceWith");
+  ASSERT_TRUE(find && with);
+  EXPECT_EQ(find->text(), "wall");
+  find->setText("ceiling");
+  with->setText("floor");
+  dialog->findChild<QPushButton*>("replaceAll")->click();
+  EXPECT_EQ(events, std::vector<DISPID>{plotikbase::dispid::CommonDialogEvent_ReplaceAll});
+  EXPECT_EQ(GetProperty(dialog_.Get(), u"FindWhat").ToString(), u"ceiling");
+  EXPECT_EQ(GetProperty(dialog_.Get(), u"ReplaceWith").ToString(), u"floor");
+  EXPECT_EQ(CallMethod(dialog_.Get(), u"ShowFind").ToLong(), 0) << "one at a time";
+
+  dialog->findChild<QPushButton*>("cancel")->click();
+  EXPECT_FALSE(win::IsWindow(h));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_NE(CallMethod(dialog_.Get(), u"ShowFind").ToLong(), 0) << "closed: a new one opens";
 }
 
 }  // namespace

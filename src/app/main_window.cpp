@@ -1,18 +1,18 @@
-#include "app/brevan.h"
+#include "app/main_window.h"
 
 #include <algorithm>
 
-#include "app/docs.h"
+#include "app/docs_window.h"
 #include "app/messages.h"
 #include "app/model/data_folder.h"
 #include "app/model/project_files.h"
-#include "app/settings.h"
+#include "app/settings_window.h"
 #include "app/shell.h"
 #include "common/date_text.h"
 #include "platform/files/paths.h"
 #include "platform/forms/runtime.h"
 #include "platform/services/services.h"
-#include "app/plan_window.h"
+#include "app/plan_window_port.h"
 
 namespace brevan {
 

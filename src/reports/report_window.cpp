@@ -1,4 +1,4 @@
-#include "reports/reports.h"
+#include "reports/report_window.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "pricing/pricing.h"
+#include "pricing/pricing_window.h"
 
 #include "app/shell.h"
 #include "platform/services/services.h"

@@ -1,4 +1,4 @@
-#include "app/docs.h"
+#include "app/docs_window.h"
 
 #include "app/shell.h"
 

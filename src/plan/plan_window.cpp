@@ -1,4 +1,4 @@
-#include "plan/ost.h"
+#include "plan/plan_window.h"
 
 #include "app/messages.h"
 #include "app/shell.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/plan_window.h"
+#include "app/plan_window_port.h"
 #include "platform/forms/window.h"
 #include "platform/viewer/plan_view.h"
 

@@ -1,6 +1,6 @@
-#include "app/settings.h"
+#include "app/settings_window.h"
 
-#include "app/brevan.h"
+#include "app/main_window.h"
 #include "app/messages.h"
 #include "app/model/data_folder.h"
 #include "app/model/settings_file.h"
