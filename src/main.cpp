@@ -3,8 +3,8 @@
 // shows the program's first window.
 #include <memory>
 
-#include "app/brevan.h"
-#include "plan/ost.h"
+#include "app/main_window.h"
+#include "plan/plan_window.h"
 #include "platform/forms/runtime.h"
 #include "platform/qt/backend.h"
 #include "platform/viewer/headless_plan_view.h"
