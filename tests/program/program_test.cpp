@@ -20,10 +20,12 @@
 #include "app/main_window.h"
 #include "app/docs_window.h"
 #include "app/settings_window.h"
+#include "plan/plan_window.h"
 #include "platform/qt/backend.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/qt_services.h"
 #include "platform/services/scripted.h"
+#include "platform/viewer/headless_plan_view.h"
 #include "support/temp_folder.h"
 
 namespace brevan {
@@ -88,6 +90,10 @@ class Program : public ::testing::Test {
 protected:
     Program() {
         app();
+        // The host's plan viewer, as the program's main sets it.
+        OST::setViewerFactory([](forms::PictureBox&, forms::PictureBox&) {
+            return std::make_unique<viewer::HeadlessPlanView>();
+        });
         ::mkdir(programFolder.c_str(), 0777);
         ::setenv("HOME", (tmp.path() + "home").c_str(), 1);
         ::mkdir((tmp.path() + "home").c_str(), 0777);
@@ -182,6 +188,24 @@ TEST_F(Program, StartsWithTheMainWindowAndCreatesAProject) {
     EXPECT_EQ(tmp.read("home/Brevan/Projects/00-2612001/JobNFO.brevan").substr(0, 43),
               "00-2612001\r\nRiverside Clinic\r\nJan 9\r\n\r\n\r\n\r\n");
     EXPECT_TRUE(oneColour(shownOnScreen(frame))) << "the project information is put away";
+}
+
+TEST_F(Program, ThePlanIsRecordedWithTheFoldersSpelledAsOnDisk) {
+    start();
+    menu('p', 'r');  // Project > Create Project
+    type("Harbor\r");
+    click(backend.widget(main().Command1));
+    const std::string id = main().JobID.text();
+    ASSERT_EQ(id, "00-2612001");
+    // A plan chosen in the plan window (its browser comes with the PDF viewer).
+    backend.input([] { forms::form<OST>().PlanLocation.setText("/elsewhere/A101.pdf"); });
+    menu('p', 'p');  // Project > Project Information
+    click(backend.widget(main().Command1));
+    std::string info = tmp.read("home/Brevan/Projects/" + id + "/JobNFO.brevan");
+    const std::string plans = tmp.path() + "home/Brevan/Projects/" + id + "/Plans";
+    EXPECT_NE(info.find("\r\n" + plans + "/A101-Marked.pdf\r\n"), std::string::npos) << info;
+    struct stat st {};
+    EXPECT_EQ(::stat(plans.c_str(), &st), 0) << "the recorded folder exists with that spelling";
 }
 
 TEST_F(Program, NotesTakeCtrlEnterAsANewLineAndEnterMovesOn) {
