@@ -3,6 +3,7 @@
 // and save dialogs, and the handlers that turn hook and owner-window messages
 // into its events. Members whose behaviour is not built yet answer "not
 // implemented" (error 445).
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -110,6 +111,7 @@ class CommonDialog final : public DispatchObject {
       : DispatchObject(TheModule(), Library(), *Library().Class("CCommonDialog")),
         face_(*this, [this](int32_t h, int32_t m, int32_t w, int32_t l, int32_t r) { return Message(h, m, w, l, r); }) {
     TrackFace(&face_);
+    number_ = ObjectToLong(&face_);
     // Creation: the user's measurement system decides the paper; a failed query counts as metric.
     win::Backend* b = win::CurrentBackend();
     int32_t measure = b ? b->MeasurementSystem() : 0;
@@ -130,17 +132,68 @@ class CommonDialog final : public DispatchObject {
     if (findReplaceDialog_) {
       win::HWND dialog = findReplaceDialog_;
       if (win::IsWindow(dialog)) win::SendMessage(dialog, win::WM_CLOSE, 0, 0);
-      ForgetFindReplace(dialog);
+      if (findReplaceDialog_) ForgetFindReplace(dialog);
     }
+    win::ForgetPointer(&findReplaceRecord_);
   }
 
   void ForgetFindReplace(win::HWND dialog) {
+    // By number: the object may be going, its face no longer answering to one.
     if (findReplaceOwner_)
-      ComCtlsRemoveSubclass(findReplaceOwner_, &face_,
-                            "commdlg_FindReplace_" + std::to_string(findReplaceCode_) + "_" + std::to_string(dialog));
+      ComCtlsRemoveSubclassOf(findReplaceOwner_, number_,
+                              "commdlg_FindReplace_" + std::to_string(findReplaceCode_) + "_" + std::to_string(dialog));
+    UnwatchDialogEnd(dialog, number_);
     RemoveModelessDialog(dialog);
     findReplaceDialog_ = 0;
     findReplaceOwner_ = 0;
+  }
+
+  // ---- find and replace ----
+
+  int32_t ShowFindReplace(bool replace) {
+    if (findReplaceDialog_) {
+      if (win::IsWindow(findReplaceDialog_)) return 0;  // one at a time
+      ForgetFindReplace(findReplaceDialog_);
+    }
+    const int32_t code = replace ? 10 : 9;
+    findReplaceRecord_ = win::FINDREPLACEW{};
+    win::FINDREPLACEW& r = findReplaceRecord_;
+    r.hwndOwner = GetOwnerWindow();
+    r.Flags = uint32_t(flags_);
+    if (hookEvents_) {
+      r.Flags |= win::FR_ENABLEHOOK;
+      r.lpfnHook = replace ? &CdlReplaceCallbackProc : &CdlFindCallbackProc;
+      r.lCustData = ObjectToLong(&face_);
+    }
+    findBuffer_.fill(0);
+    std::copy_n(findWhat_.begin(), std::min<size_t>(findWhat_.size(), 255), findBuffer_.begin());
+    r.lpstrFindWhat = findBuffer_.data();
+    r.wFindWhatLen = 256;
+    if (replace) {
+      replaceBuffer_.fill(0);
+      std::copy_n(replaceWith_.begin(), std::min<size_t>(replaceWith_.size(), 255), replaceBuffer_.begin());
+      r.lpstrReplaceWith = replaceBuffer_.data();
+      r.wReplaceWithLen = 256;
+    }
+    if ((uint32_t(flags_) & win::FR_SHOWHELP) && !helpMessage_)
+      helpMessage_ = win::RegisterWindowMessage(win::HELPMSGSTRING);
+    if (!findReplaceMessage_) findReplaceMessage_ = win::RegisterWindowMessage(win::FINDMSGSTRING);
+    win::HWND dialog = replace ? win::ReplaceText(&r) : win::FindText(&r);
+    if (!dialog) {
+      uint32_t error = win::CommDlgExtendedError();
+      if (error == win::FRERR_BUFFERLENGTHZERO)
+        throw Error(36848, replace ? u"The buffer at which the member LpstrFindWhat and/or LpstrReplaceWith points is invalid."
+                                   : u"The buffer at which the member LpstrFindWhat points is invalid.");
+      throw Error(int32_t(error ? error : win::CDERR_DIALOGFAILURE), u"Unexpected error.");
+    }
+    findReplaceDialog_ = dialog;
+    findReplaceOwner_ = r.hwndOwner;
+    findReplaceCode_ = code;
+    r.lCustData = dialog;  // how the owner-window procedure knows this dialog's notifications
+    ComCtlsSetSubclass(r.hwndOwner, &face_, code, "commdlg_FindReplace_" + std::to_string(code) + "_" + std::to_string(dialog));
+    AddModelessDialog(dialog);
+    WatchDialogEnd(dialog, &face_, -code);
+    return dialog;
   }
 
   // ---- properties ----
@@ -268,6 +321,8 @@ class CommonDialog final : public DispatchObject {
     Bind("ShowSave", K::Method, [this](Call& c) { c.Return(Variant::Bool(ShowFile(true))); });
     Bind("ShowHelp", K::Method, [this](Call&) { ShowHelp(); });
     Bind("ShowColor", K::Method, [this](Call& c) { c.Return(Variant::Bool(ShowColor())); });
+    Bind("ShowFind", K::Method, [this](Call& c) { c.Return(Variant::Long(ShowFindReplace(false))); });
+    Bind("ShowReplace", K::Method, [this](Call& c) { c.Return(Variant::Long(ShowFindReplace(true))); });
     Bind("ShowFont", K::Method, [this](Call& c) { c.Return(Variant::Bool(ShowFont())); });
   }
 
@@ -317,7 +372,9 @@ class CommonDialog final : public DispatchObject {
       case 6: ShowHelp(); return;
       case 3: ShowColor(); return;
       case 4: ShowFont(); return;
-      case 5: case 7: case 8: case 9: case 10: throw Error(445, u"Not implemented.");
+      case 9: ShowFindReplace(false); return;
+      case 10: ShowFindReplace(true); return;
+      case 5: case 7: case 8: throw Error(445, u"Not implemented.");
       default: Invalid();
     }
   }
@@ -699,10 +756,14 @@ class CommonDialog final : public DispatchObject {
         if (msg == win::WM_INITDIALOG) RaiseInit(4, hDlg);
         else if (msg == win::WM_COMMAND && HiWordSigned(w) == 0 && LoWordSigned(w) == win::psh3) RaiseFontApply(hDlg);
         return 0;
-      case -5:
-      case -7:
       case -9:
       case -10:
+        // The dialog's end, however it came: nothing of it stays behind.
+        if (msg == win::WM_NCDESTROY && hDlg == findReplaceDialog_) ForgetFindReplace(hDlg);
+        if (msg == win::WM_INITDIALOG) RaiseInit(int16_t(-ref), hDlg);
+        return 0;
+      case -5:
+      case -7:
         if (msg == win::WM_INITDIALOG) RaiseInit(int16_t(-ref), hDlg);
         return 0;
       default: return 0;
@@ -710,6 +771,7 @@ class CommonDialog final : public DispatchObject {
   }
 
   SubclassFace face_;
+  int32_t number_ = 0;  // the face's number, kept for the cleanup when the object goes
   int16_t cancelError_ = VARIANT_FALSE;
   int16_t hookEvents_ = VARIANT_FALSE;
   std::u16string tag_;
@@ -745,6 +807,8 @@ class CommonDialog final : public DispatchObject {
   win::UINT helpMessage_ = 0, shareViolationMessage_ = 0, fileNameOkMessage_ = 0;
   win::UINT colorOkMessage_ = 0, setRgbColorMessage_ = 0, findReplaceMessage_ = 0;
   win::HWND findReplaceDialog_ = 0;
+  win::FINDREPLACEW findReplaceRecord_;
+  std::array<char16_t, 256> findBuffer_{}, replaceBuffer_{};
   win::HWND findReplaceOwner_ = 0;
   int32_t findReplaceCode_ = 0;
 };

@@ -61,6 +61,8 @@ std::u16string LongPathForm(const std::u16string& path);
 // installed twice for one object and window counts once.
 bool ComCtlsSetSubclass(win::HWND hwnd, ISubclass* object, int32_t refData, std::string_view key);
 void ComCtlsRemoveSubclass(win::HWND hwnd, ISubclass* object, std::string_view key);
+// The same by the object's number: also for an object that is going and has no number any more.
+void ComCtlsRemoveSubclassOf(win::HWND hwnd, int32_t objectNumber, std::string_view key);
 win::LRESULT ComCtlsDefaultProc(win::HWND hwnd, win::UINT msg, win::WPARAM w, win::LPARAM l);
 win::LRESULT ComCtlsSubclassProc(win::HWND hwnd, win::UINT msg, win::WPARAM w, win::LPARAM l, uintptr_t id,
                                  intptr_t refData);
@@ -92,5 +94,8 @@ void AddModelessDialog(win::HWND hDlg);
 void RemoveModelessDialog(win::HWND hDlg);
 std::vector<win::HWND> ModelessDialogs();
 win::LRESULT ModelessDialogHookProc(int nCode, win::WPARAM w, win::LPARAM l);
+// The object hears of the dialog window's end (WM_NCDESTROY with reference data code).
+void WatchDialogEnd(win::HWND dialog, ISubclass* object, int32_t code);
+void UnwatchDialogEnd(win::HWND dialog, int32_t objectNumber);
 
 }  // namespace plotikbase

@@ -112,8 +112,11 @@ bool ComCtlsSetSubclass(win::HWND hwnd, ISubclass* object, int32_t refData, std:
 }
 
 void ComCtlsRemoveSubclass(win::HWND hwnd, ISubclass* object, std::string_view keyIn) {
+  ComCtlsRemoveSubclassOf(hwnd, NumberOf(object), keyIn);
+}
+
+void ComCtlsRemoveSubclassOf(win::HWND hwnd, int32_t number, std::string_view keyIn) {
   if (!hwnd) return;
-  int32_t number = NumberOf(object);
   const std::string key = KeyOf(keyIn);
   auto it = t_state.installed.find({hwnd, number});
   if (!number || it == t_state.installed.end()) return;
@@ -134,6 +137,26 @@ void ComCtlsRemoveSubclass(win::HWND hwnd, ISubclass* object, std::string_view k
     win::RemoveProp(hwnd, key + "SubclassID");
     win::RemoveProp(hwnd, key + "SubclassInit");
   }
+}
+
+// Tells the object (reference data `code`, message WM_NCDESTROY) when a dialog
+// window of its goes, however it goes.
+namespace {
+win::LRESULT DialogEndProc(win::HWND h, win::UINT msg, win::WPARAM w, win::LPARAM l, uintptr_t id, intptr_t code) {
+  if (msg != win::WM_NCDESTROY) return win::DefSubclassProc(h, msg, w, l);
+  win::LRESULT r = win::DefSubclassProc(h, msg, w, l);
+  win::RemoveWindowSubclass(h, &DialogEndProc, id);
+  if (ComPtr<ISubclass> object = ObjectOf(int32_t(id))) Ask(object, h, msg, 0, 0, int32_t(code));
+  return r;
+}
+}  // namespace
+
+void WatchDialogEnd(win::HWND dialog, ISubclass* object, int32_t code) {
+  if (int32_t number = NumberOf(object)) win::SetWindowSubclass(dialog, &DialogEndProc, uintptr_t(number), code);
+}
+
+void UnwatchDialogEnd(win::HWND dialog, int32_t number) {
+  if (number) win::RemoveWindowSubclass(dialog, &DialogEndProc, uintptr_t(number));
 }
 
 // ---- dialog hooks --------------------------------------------------------------------------
@@ -273,6 +296,10 @@ win::LRESULT ModelessDialogHookProc(int nCode, win::WPARAM w, win::LPARAM l) {
       if (msg->message >= win::WM_KEYFIRST && msg->message <= win::WM_KEYLAST) {
         const std::vector<win::HWND> dialogs = t_state.modelessDialogs;  // a dialog may close meanwhile
         for (win::HWND dialog : dialogs) {
+          if (!win::IsWindow(dialog)) {
+            RemoveModelessDialog(dialog);  // gone without being unregistered
+            continue;
+          }
           if (win::IsDialogMessage(dialog, *msg)) {
             msg->message = win::WM_NULL;
             msg->wParam = 0;

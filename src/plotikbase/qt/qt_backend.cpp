@@ -13,7 +13,14 @@
 #include <QWheelEvent>
 #include <QWidget>
 
+#include <QCheckBox>
 #include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QVBoxLayout>
 #include <QDesktopServices>
 #include <QDoubleValidator>
 #include <QFontDialog>
@@ -89,7 +96,16 @@ win::LRESULT QtBackend::WindowProc(win::HWND hwnd, win::UINT msg, win::WPARAM, w
   }
 }
 
-void QtBackend::WindowDestroyed(win::HWND) {}
+void QtBackend::WindowDestroyed(win::HWND hwnd) {
+  // A window the program destroys through the seam goes on screen too.
+  QWidget* w = widgets_.value(hwnd).data();
+  if (!w) return;
+  handles_.remove(w);
+  widgets_.remove(hwnd);
+  w->removeEventFilter(this);
+  w->hide();
+  w->deleteLater();
+}
 
 win::HWND QtBackend::ActiveWindow() { return Handle(QApplication::activeWindow()); }
 
@@ -596,6 +612,101 @@ bool QtBackend::ChooseFont(win::CHOOSEFONTW* cf) {
   }
   win::SetCommDlgExtendedError(0);
   return ok;
+}
+
+// ---- the find and replace dialogs ---------------------------------------------------------------
+
+win::HWND QtBackend::FindReplace(win::FINDREPLACEW* fr, bool replace) {
+  // Qt has none: a small dialog of our own, modeless.
+  auto* dialog = new QDialog(Widget(fr->hwndOwner));
+  dialog->setObjectName(replace ? "plotikReplaceDialog" : "plotikFindDialog");
+  dialog->setWindowTitle(replace ? QDialog::tr("Replace") : QDialog::tr("Find"));
+  auto* form = new QFormLayout;
+  auto* findEdit = new QLineEdit(QString::fromUtf16(fr->lpstrFindWhat), dialog);
+  findEdit->setObjectName("findWhat");
+  form->addRow(QDialog::tr("Fi&nd what:"), findEdit);
+  QLineEdit* replaceEdit = nullptr;
+  if (replace) {
+    replaceEdit = new QLineEdit(QString::fromUtf16(fr->lpstrReplaceWith), dialog);
+    replaceEdit->setObjectName("replaceWith");
+    form->addRow(QDialog::tr("Re&place with:"), replaceEdit);
+  }
+  const uint32_t flags = fr->Flags;
+  auto* wholeWord = new QCheckBox(QDialog::tr("Match &whole word only"), dialog);
+  wholeWord->setChecked(flags & win::FR_WHOLEWORD);
+  wholeWord->setEnabled(!(flags & 0x1000));   // FR_NOWHOLEWORD
+  wholeWord->setVisible(!(flags & 0x10000));  // FR_HIDEWHOLEWORD
+  auto* matchCase = new QCheckBox(QDialog::tr("Match &case"), dialog);
+  matchCase->setChecked(flags & win::FR_MATCHCASE);
+  matchCase->setEnabled(!(flags & 0x800));    // FR_NOMATCHCASE
+  matchCase->setVisible(!(flags & 0x8000));   // FR_HIDEMATCHCASE
+  auto* up = new QRadioButton(QDialog::tr("&Up"), dialog);
+  auto* down = new QRadioButton(QDialog::tr("&Down"), dialog);
+  (flags & win::FR_DOWN ? down : up)->setChecked(true);
+  const bool directions = !replace && !(flags & 0x4000);  // FR_HIDEUPDOWN
+  up->setVisible(directions);
+  down->setVisible(directions);
+  up->setEnabled(!(flags & 0x400));  // FR_NOUPDOWN
+  down->setEnabled(!(flags & 0x400));
+  auto* options = new QVBoxLayout;
+  options->addWidget(wholeWord);
+  options->addWidget(matchCase);
+  auto* direction = new QHBoxLayout;
+  direction->addWidget(up);
+  direction->addWidget(down);
+  options->addLayout(direction);
+  auto* buttons = new QDialogButtonBox(Qt::Vertical, dialog);
+  QPushButton* findNext = buttons->addButton(QDialog::tr("&Find Next"), QDialogButtonBox::ActionRole);
+  findNext->setObjectName("findNext");
+  findNext->setDefault(true);
+  QPushButton* replaceOne = nullptr;
+  QPushButton* replaceAll = nullptr;
+  if (replace) {
+    replaceOne = buttons->addButton(QDialog::tr("&Replace"), QDialogButtonBox::ActionRole);
+    replaceOne->setObjectName("replace");
+    replaceAll = buttons->addButton(QDialog::tr("Replace &All"), QDialogButtonBox::ActionRole);
+    replaceAll->setObjectName("replaceAll");
+  }
+  QPushButton* cancel = buttons->addButton(QDialogButtonBox::Cancel);
+  cancel->setObjectName("cancel");
+  QPushButton* help = nullptr;
+  if (flags & win::FR_SHOWHELP) {
+    help = buttons->addButton(QDialogButtonBox::Help);
+    help->setObjectName("plotikHelpButton");
+  }
+  auto* left = new QVBoxLayout;
+  left->addLayout(form);
+  left->addLayout(options);
+  auto* top = new QHBoxLayout(dialog);
+  top->addLayout(left);
+  top->addWidget(buttons);
+
+  win::HWND h = Handle(dialog);
+  auto* session = new win::FindDialogSession(*fr, replace, h);
+  QObject::connect(dialog, &QObject::destroyed, [session] { delete session; });
+  auto sync = [=] {
+    session->Type(U16(findEdit->text()), replaceEdit ? U16(replaceEdit->text()) : std::u16string());
+    session->SetOptions(down->isChecked() || replace, wholeWord->isChecked(), matchCase->isChecked());
+  };
+  QObject::connect(findNext, &QPushButton::clicked, dialog, [=] {
+    sync();
+    session->PressFindNext();
+  });
+  if (replaceOne)
+    QObject::connect(replaceOne, &QPushButton::clicked, dialog, [=] {
+      sync();
+      session->PressReplace();
+    });
+  if (replaceAll)
+    QObject::connect(replaceAll, &QPushButton::clicked, dialog, [=] {
+      sync();
+      session->PressReplaceAll();
+    });
+  if (help) QObject::connect(help, &QPushButton::clicked, dialog, [session] { session->PressHelp(); });
+  QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->close(); });
+  dialog->show();
+  win::SetCommDlgExtendedError(0);
+  return h;
 }
 
 // ---- focus and dialogs ----------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // functions, and the open and save dialogs' sessions that backends run.
 #include "plotik/dialogs.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -513,6 +514,151 @@ void ScriptedBackend::SetColorDialogScript(std::function<bool(ColorDialogSession
 void ScriptedBackend::SetFontDialogScript(std::function<bool(FontDialogSession&)> script) {
   std::lock_guard lock(mutex_);
   fontScript_ = std::move(script);
+}
+
+}  // namespace plotik::win
+
+namespace plotik::win {
+
+// ---- find and replace ---------------------------------------------------------------------------
+
+HWND Backend::FindReplace(FINDREPLACEW*, bool) {
+  SetCommDlgExtendedError(CDERR_DIALOGFAILURE);
+  return 0;
+}
+
+namespace {
+HWND RunFindReplace(FINDREPLACEW* fr, bool replace) {
+  SetCommDlgExtendedError(0);
+  if (!fr || fr->lStructSize != 40 || !IsWindow(fr->hwndOwner)) {
+    SetCommDlgExtendedError(CDERR_INITIALIZATION);
+    return 0;
+  }
+  if (!fr->lpstrFindWhat || fr->wFindWhatLen == 0 || (replace && (!fr->lpstrReplaceWith || fr->wReplaceWithLen == 0))) {
+    SetCommDlgExtendedError(FRERR_BUFFERLENGTHZERO);
+    return 0;
+  }
+  Backend* b = CurrentBackend();
+  if (!b) {
+    SetCommDlgExtendedError(CDERR_DIALOGFAILURE);
+    return 0;
+  }
+  return b->FindReplace(fr, replace);
+}
+}  // namespace
+
+HWND FindText(FINDREPLACEW* fr) { return RunFindReplace(fr, false); }
+HWND ReplaceText(FINDREPLACEW* fr) { return RunFindReplace(fr, true); }
+
+FindDialogSession::FindDialogSession(FINDREPLACEW& fr, bool replace, HWND dialogWindow)
+    : fr_(&fr), replace_(replace), dialog_(dialogWindow), own_(dialogWindow == 0), record_(PointerToLong(&fr)) {
+  if (own_) dialog_ = RegisterWindow("#32770");
+  SetWindowSubclass(dialog_, &Bridge, reinterpret_cast<uintptr_t>(this), 0);
+  if ((fr.Flags & FR_ENABLEHOOK) && fr.lpfnHook) fr.lpfnHook(dialog_, WM_INITDIALOG, 0, record_);
+}
+
+FindDialogSession::~FindDialogSession() {
+  if (open_) {
+    Gone();
+    if (own_) DestroyWindow(dialog_);
+  }
+}
+
+std::u16string FindDialogSession::FindWhat() const {
+  return open_ && fr_->lpstrFindWhat ? std::u16string(fr_->lpstrFindWhat) : std::u16string();
+}
+std::u16string FindDialogSession::ReplaceWith() const {
+  return open_ && fr_->lpstrReplaceWith ? std::u16string(fr_->lpstrReplaceWith) : std::u16string();
+}
+uint32_t FindDialogSession::Flags() const { return open_ ? fr_->Flags : 0; }
+
+void FindDialogSession::Type(std::u16string_view findWhat, std::u16string_view replaceWith) {
+  if (!open_) return;
+  auto put = [](char16_t* buffer, uint16_t length, std::u16string_view text) {
+    if (!buffer || !length) return;
+    size_t n = std::min<size_t>(text.size(), size_t(length) - 1);  // never beyond the buffer
+    std::copy_n(text.begin(), n, buffer);
+    buffer[n] = 0;
+  };
+  put(fr_->lpstrFindWhat, fr_->wFindWhatLen, findWhat);
+  if (replace_) put(fr_->lpstrReplaceWith, fr_->wReplaceWithLen, replaceWith);
+}
+
+void FindDialogSession::SetOptions(bool down, bool wholeWord, bool matchCase) {
+  if (!open_) return;
+  fr_->Flags &= ~(FR_DOWN | FR_WHOLEWORD | FR_MATCHCASE);
+  fr_->Flags |= (down ? FR_DOWN : 0) | (wholeWord ? FR_WHOLEWORD : 0) | (matchCase ? FR_MATCHCASE : 0);
+}
+
+void FindDialogSession::Notify(uint32_t button) {
+  if (!open_) return;
+  fr_->Flags = (fr_->Flags & ~(FR_FINDNEXT | FR_REPLACE | FR_REPLACEALL | FR_DIALOGTERM)) | button;
+  SendMessage(fr_->hwndOwner, RegisterWindowMessage(FINDMSGSTRING), 0, record_);
+}
+
+void FindDialogSession::PressFindNext() { Notify(FR_FINDNEXT); }
+void FindDialogSession::PressReplace() {
+  if (replace_) Notify(FR_REPLACE);
+}
+void FindDialogSession::PressReplaceAll() {
+  if (replace_) Notify(FR_REPLACEALL);
+}
+void FindDialogSession::PressHelp() {
+  if (open_ && (fr_->Flags & FR_SHOWHELP))
+    SendMessage(fr_->hwndOwner, RegisterWindowMessage(HELPMSGSTRING), dialog_, record_);
+}
+
+void FindDialogSession::Close() {
+  if (!open_) return;
+  Notify(FR_DIALOGTERM);
+  HWND dialog = dialog_;
+  Gone();
+  DestroyWindow(dialog);
+}
+
+void FindDialogSession::Gone() {
+  if (!open_) return;
+  open_ = false;
+  RemoveWindowSubclass(dialog_, &Bridge, reinterpret_cast<uintptr_t>(this));
+}
+
+LRESULT FindDialogSession::Bridge(HWND h, UINT msg, WPARAM w, LPARAM l, uintptr_t id, intptr_t) {
+  auto* self = reinterpret_cast<FindDialogSession*>(id);
+  if (msg == WM_CLOSE) {
+    self->Close();
+    return 0;
+  }
+  if (msg == WM_NCDESTROY) {
+    LRESULT r = DefSubclassProc(h, msg, w, l);
+    self->Gone();
+    return r;
+  }
+  return DefSubclassProc(h, msg, w, l);
+}
+
+HWND ScriptedBackend::FindReplace(FINDREPLACEW* fr, bool replace) {
+  {
+    std::lock_guard lock(mutex_);
+    if (dialogFailure_) {
+      SetCommDlgExtendedError(dialogFailure_);
+      return 0;
+    }
+    // Sessions of closed dialogs go now.
+    findDialogs_.erase(std::remove_if(findDialogs_.begin(), findDialogs_.end(),
+                                      [](const std::shared_ptr<FindDialogSession>& s) { return !s->Open(); }),
+                       findDialogs_.end());
+  }
+  auto session = std::make_shared<FindDialogSession>(*fr, replace);
+  std::lock_guard lock(mutex_);
+  findDialogs_.push_back(session);
+  return session->Dialog();
+}
+
+FindDialogSession* ScriptedBackend::FindDialog(HWND dialog) {
+  std::lock_guard lock(mutex_);
+  for (auto& s : findDialogs_)
+    if (s->Open() && s->Dialog() == dialog) return s.get();
+  return nullptr;
 }
 
 }  // namespace plotik::win

@@ -381,4 +381,50 @@ class PLOTIK_API FontDialogSession : public HookedDialog {
   HWND lists_[5] = {};
 };
 
+// ---- find and replace dialogs ----------------------------------------------------------------
+
+constexpr uint32_t FRERR_BUFFERLENGTHZERO = 0x4001;
+
+// The modeless find and replace dialogs: the dialog window, or 0 with the
+// extended error set. The record stays the caller's while the dialog is open.
+PLOTIK_API HWND FindText(FINDREPLACEW* fr);
+PLOTIK_API HWND ReplaceText(FINDREPLACEW* fr);
+
+// A find or replace dialog while it is open: its buttons notify the owner
+// window with the registered "commdlg_FindReplace" message. Closing it (its
+// Close, or WM_CLOSE to its window) sends FR_DIALOGTERM and destroys the window.
+class PLOTIK_API FindDialogSession {
+ public:
+  FindDialogSession(FINDREPLACEW& fr, bool replace, HWND dialogWindow = 0);
+  ~FindDialogSession();
+  FindDialogSession(const FindDialogSession&) = delete;
+  FindDialogSession& operator=(const FindDialogSession&) = delete;
+  bool Replace() const { return replace_; }
+  bool Open() const { return open_; }
+  HWND Dialog() const { return dialog_; }
+  std::u16string FindWhat() const;
+  std::u16string ReplaceWith() const;
+  uint32_t Flags() const;
+  // The user types (the texts are cut to fit their buffers) and sets options.
+  void Type(std::u16string_view findWhat, std::u16string_view replaceWith = {});
+  void SetOptions(bool down, bool wholeWord, bool matchCase);
+  void PressFindNext();
+  void PressReplace();
+  void PressReplaceAll();
+  void PressHelp();
+  void Close();
+  // The window went without Close (its owner destroyed it, say): no notification.
+  void Gone();
+
+ private:
+  static LRESULT Bridge(HWND, UINT, WPARAM, LPARAM, uintptr_t, intptr_t);
+  void Notify(uint32_t button);
+  FINDREPLACEW* fr_;
+  bool replace_;
+  HWND dialog_;
+  bool own_;
+  bool open_ = true;
+  int32_t record_;
+};
+
 }  // namespace plotik::win

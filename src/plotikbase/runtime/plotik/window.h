@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -24,6 +25,8 @@ struct CHOOSEFONTW;
 class FileDialogSession;
 class ColorDialogSession;
 class FontDialogSession;
+class FindDialogSession;
+struct FINDREPLACEW;
 
 using HWND = int32_t;  // window handles pass as Longs
 using UINT = uint32_t;
@@ -190,6 +193,8 @@ class PLOTIK_API Backend {
   virtual bool WinHelp(const std::u16string& file, UINT command, int32_t data, const std::u16string* keyword);
   virtual bool ChooseColor(CHOOSECOLORW* cc);
   virtual bool ChooseFont(CHOOSEFONTW* cf);
+  // Opens a modeless find or replace dialog; 0 with the extended error set.
+  virtual HWND FindReplace(FINDREPLACEW* fr, bool replace);
 };
 
 // The backend in use (one per process); null until the host sets one.
@@ -355,6 +360,9 @@ class PLOTIK_API ScriptedBackend : public Backend {
   // a script they are cancelled.
   void SetColorDialogScript(std::function<bool(ColorDialogSession&)> script);
   void SetFontDialogScript(std::function<bool(FontDialogSession&)> script);
+  HWND FindReplace(FINDREPLACEW* fr, bool replace) override;
+  // The open find or replace dialog of that window, null when there is none.
+  FindDialogSession* FindDialog(HWND dialog);
   int FileDialogsShown() const;
   void SetFlatScrollBars(bool available);
   void SetActiveWindow(HWND hwnd);
@@ -389,6 +397,7 @@ class PLOTIK_API ScriptedBackend : public Backend {
   bool helpWorks_ = true;
   std::function<bool(ColorDialogSession&)> colorScript_;
   std::function<bool(FontDialogSession&)> fontScript_;
+  std::vector<std::shared_ptr<FindDialogSession>> findDialogs_;
   std::vector<HelpCall> helpCalls_;
   HWND focus_ = 0;
   std::map<int, int32_t> colors_;
