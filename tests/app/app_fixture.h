@@ -64,6 +64,15 @@ protected:
         writeSettings(lines);
     }
 
+    // Runs code as the program would, inside the event loop.
+    template <class F>
+    void run(F f) {
+        runtime->input(f);
+    }
+    // A file of the data folder "Data/Brevan/" that most tests use.
+    std::string read(const std::string& rel) { return tmp.read("Data/Brevan/" + rel); }
+    bool exists(const std::string& rel) { return tmp.exists("Data/Brevan/" + rel); }
+
     Brevan& main() { return forms::form<Brevan>(); }
     Settings& settings() { return forms::form<Settings>(); }
     OST& ost() { return forms::form<OST>(); }
@@ -91,6 +100,7 @@ protected:
     std::string program = tmp.path() + "Program";  // the program folder, no trailing "/"
     std::string home = tmp.path() + "home";
     std::string defaultData = home + "/Brevan/";
+    std::string data = tmp.path() + "Data/Brevan/";
 
     services::ScriptedMessageBoxes messages;
     services::ScriptedPrinter printer;

@@ -16,13 +16,7 @@ protected:
         tmp.write("Program/Blank.pdf", "%PDF-1.4");
         start();
     }
-    template <class F>
-    void run(F f) {
-        runtime->input(f);
-    }
     viewer::HeadlessPlanView& view() { return *static_cast<viewer::HeadlessPlanView*>(ost().Plotik()); }
-    std::string read(const std::string& rel) { return tmp.read("Data/Brevan/" + rel); }
-    bool exists(const std::string& rel) { return tmp.exists("Data/Brevan/" + rel); }
 
     // Project > Create Project, the information typed, Exit Project Information.
     void createProject(const std::string& keys) {
@@ -38,8 +32,6 @@ protected:
         ASSERT_TRUE(main().JobsList.visible());
         clickItem(main().JobsList, index);
     }
-
-    std::string data = tmp.path() + "Data/Brevan/";
 };
 
 TEST_F(ProjectCommands, CreateAndExitProjectInformationMakeTheProject) {

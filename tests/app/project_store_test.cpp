@@ -13,11 +13,6 @@ protected:
         writeSettingsFor(data, "1");
         start();
     }
-    // Runs code as the program would, inside the event loop.
-    template <class F>
-    void run(F f) {
-        runtime->input(f);
-    }
     viewer::HeadlessPlanView& view() { return *static_cast<viewer::HeadlessPlanView*>(ost().Plotik()); }
     std::string projectFile(const std::string& id, const std::string& rel) {
         return tmp.read("Data/Brevan/Projects/" + id + "/" + rel);
@@ -34,8 +29,6 @@ protected:
             (void)main().SaveProjectNumber();
         });
     }
-
-    std::string data = tmp.path() + "Data/Brevan/";
 };
 
 TEST_F(ProjectStore, NumbersFollowTheMonthAndTheStoredSequence) {

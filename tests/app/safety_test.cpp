@@ -48,12 +48,6 @@ protected:
         tmp.write("Program/Blank.pdf", "%PDF-1.4");
         start();
     }
-    template <class F>
-    void run(F f) {
-        runtime->input(f);
-    }
-    std::string read(const std::string& rel) { return tmp.read("Data/Brevan/" + rel); }
-    bool exists(const std::string& rel) { return tmp.exists("Data/Brevan/" + rel); }
     void createProject(const std::string& keys) {
         clickMenu(main().NewProject);
         type(keys);
@@ -64,8 +58,6 @@ protected:
             if (t.find(part) != std::string::npos) return true;
         return false;
     }
-
-    std::string data = tmp.path() + "Data/Brevan/";
 };
 
 // Entries of "Jobs.lst" whose identifier part would lead out of "Projects".
