@@ -6,20 +6,19 @@
 #include "app/main_window.h"
 #include "app/messages.h"
 #include "app/model/project_files.h"
+#include "app/model/project_info.h"
 #include "app/plan_window_port.h"
 #include "app/shell.h"
 #include "app/text_rules.h"
 #include "common/data_paths.h"
 #include "common/numbers.h"
 #include "platform/files/paths.h"
-#include "platform/files/text_file.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/runtime.h"
 #include "platform/services/services.h"
 
 namespace brevan {
 
-using files::TextFile;
 using forms::form;
 
 namespace {
@@ -235,27 +234,26 @@ void Brevan::LoadJobNFO() {
     JobNFOFrame.setVisible(false);
     services::doEvents();
 
-    TextFile f;
-    std::optional<std::string> path = store::projectPath(dataPath(), JobID.text(), "JobNFO.brevan");
-    if (!path || f.open(*path, TextFile::Mode::Input) != files::kOk) {
+    const std::optional<std::string> path = store::projectPath(dataPath(), JobID.text(), "JobNFO.brevan");
+    const std::optional<ProjectInfo> info = path ? readProjectInfo(*path) : std::nullopt;
+    if (!info) {
         state.loadingProjectInfo = false;
         return;
     }
-    // A line past the end of the file reads as empty.
-    auto next = [&f] {
-        std::string line;
-        if (f.readLine(line) != files::kOk) line.clear();
-        return line;
-    };
 
+    // The identifier and name are taken only as the selected list entry has
+    // them (an entry shorter than 13 characters takes the file's name).
     const std::string selected = JobsList.listIndex() >= 0 ? JobsList.list(JobsList.listIndex()) : std::string();
-    std::string line = next();
-    if (line == trimmed(leftOf(selected, 13))) JobID.setText(line);
-    line = next();
-    if (line == trimmed(selected.size() > 13 ? selected.substr(13) : std::string()) || selected.size() < 13)
-        JobName.setText(line);
-    for (forms::TextBox* box : {&BidDate, &Addenda, &Phase, &BidItems, &Inclusions, &Exclusions, &Architect})
-        box->setText(next());
+    if (info->jobId == trimmed(leftOf(selected, 13))) JobID.setText(info->jobId);
+    if (info->jobName == trimmed(selected.size() > 13 ? selected.substr(13) : std::string()) || selected.size() < 13)
+        JobName.setText(info->jobName);
+    BidDate.setText(info->bidDate);
+    Addenda.setText(info->addenda);
+    Phase.setText(info->phase);
+    BidItems.setText(info->bidItems);
+    Inclusions.setText(info->inclusions);
+    Exclusions.setText(info->exclusions);
+    Architect.setText(info->architect);
 
     const bool mode2 = state.mode == WindowMode::OnlinePlans;
     if (state.mode == WindowMode::OnSiteTakeoff) {
@@ -267,32 +265,29 @@ void Brevan::LoadJobNFO() {
         hide();
     }
 
+    // The plan's state: shown in the plan window's boxes, and in "Online
+    // Plans" given to the plan view as well.
     forms::TextBox& planLocation = plan.planLocationBox();
-    planLocation.setText(next());
+    planLocation.setText(info->planLocation);
     viewer::PlanView* view = plan.planView();
     if (!planLocation.text().empty()) {
-        plan.pageTextBox().setText(next());
+        plan.pageTextBox().setText(info->pageText);
         if (mode2 && view) view->setCurrentPage(roundToInt(numericValue(plan.pageTextBox().text())));
-        plan.zoomLevelBox().setText(next());
+        plan.zoomLevelBox().setText(info->zoomLevel);
         if (mode2 && view)
             view->setZoomPercent(roundToInt((numericValue(plan.zoomLevelBox().text()) * 0.1 + 0.3) * 100));
-        for (int bar = 0; bar < 3; ++bar) {
-            std::string position = next();
-            if (mode2 && view) view->setScrollPosition(bar, roundToInt(numericValue(position)));
-        }
+        for (int bar = 0; bar < 3; ++bar)
+            if (mode2 && view) view->setScrollPosition(bar, roundToInt(info->scrollPositions[static_cast<std::size_t>(bar)]));
         forms::TextBox* scale[] = {&plan.scale1Box(), &plan.scale2Box(), &plan.text5Box()};
         for (forms::TextBox* box : scale) box->setText("");
-        for (forms::TextBox* box : scale) box->setText(next());
+        plan.scale1Box().setText(info->scale1);
+        plan.scale2Box().setText(info->scale2);
+        plan.text5Box().setText(info->scaleUnit);
     } else if (view) {
         plan.openBlankPlan();
     }
 
-    std::string notes;
-    while (!f.atEnd()) {
-        line = next();
-        if (!line.empty()) notes += "\r\n" + line;
-    }
-    Notes.setText(notes);
+    Notes.setText(info->notes);
     state.loadingProjectInfo = false;
 
     if (!planLocation.text().empty()) {
@@ -328,26 +323,28 @@ bool Brevan::SaveJobNFO() {
         planLocation.setText(files::resolvePath(*folder + "/Plans/") + plan + "-Marked.pdf");
     }
 
+    ProjectInfo info;
+    info.jobId = JobID.text();
+    info.jobName = JobName.text();
+    info.bidDate = BidDate.text();
+    info.addenda = Addenda.text();
+    info.phase = Phase.text();
+    info.bidItems = BidItems.text();
+    info.inclusions = Inclusions.text();
+    info.exclusions = Exclusions.text();
+    info.architect = Architect.text();
+    info.planLocation = planLocation.text();
+    info.pageText = planWindow.pageTextBox().text();
+    info.zoomLevel = planWindow.zoomLevelBox().text();
+    if (viewer::PlanView* view = planWindow.planView())
+        for (int bar = 0; bar < 3; ++bar) info.scrollPositions[static_cast<std::size_t>(bar)] = view->scrollPosition(bar);
+    info.scale1 = planWindow.scale1Box().text();
+    info.scale2 = planWindow.scale2Box().text();
+    info.scaleUnit = planWindow.text5Box().text();
+    info.notes = Notes.text();
+
     const std::string path = *folder + "/JobNFO.brevan";
-    TextFile f;
-    files::ErrorCode rc = f.open(path, TextFile::Mode::Output);
-    if (rc == files::kOk) {
-        for (forms::TextBox* box :
-             {&JobID, &JobName, &BidDate, &Addenda, &Phase, &BidItems, &Inclusions, &Exclusions, &Architect})
-            f.writeLine(box->text());
-        f.writeLine(planLocation.text());
-        if (!planLocation.text().empty()) {
-            f.writeLine(planWindow.pageTextBox().text());
-            f.writeLine(planWindow.zoomLevelBox().text());
-            viewer::PlanView* view = planWindow.planView();
-            for (int bar = 0; bar < 3; ++bar) f.writeNumber(view ? view->scrollPosition(bar) : 0);
-            f.writeLine(planWindow.scale1Box().text());
-            f.writeLine(planWindow.scale2Box().text());
-            f.writeLine(planWindow.text5Box().text());
-        }
-        f.writeLine(Notes.text());
-        rc = f.close();
-    }
+    const files::ErrorCode rc = writeProjectInfo(path, info);
     if (rc != files::kOk) {
         reportSaveFailure(path);
         return false;
