@@ -75,7 +75,7 @@ Docs::Docs() : Window("Docs") {
     };
     ExitDocs.onClick = [this] {
         hide();
-        backToTheMainWindow();
+        BackToTheMainWindow();
     };
 }
 
@@ -91,8 +91,8 @@ void Docs::LoadDocs() {
     DocList.setVisible(true);
 }
 
-void Docs::backToTheMainWindow() { shell::showMainWindow(true); }
+void Docs::BackToTheMainWindow() { shell::showMainWindow(true); }
 
-void Docs::onUnload(bool&) { backToTheMainWindow(); }
+void Docs::onUnload(bool&) { BackToTheMainWindow(); }
 
 }  // namespace brevan

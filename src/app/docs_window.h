@@ -30,7 +30,7 @@ protected:
     void onUnload(bool& cancel) override;
 
 private:
-    void backToTheMainWindow();
+    void BackToTheMainWindow();
     forms::Var<std::string> file_{*this};
 };
 

@@ -22,8 +22,8 @@ Brevan::Brevan() : Window("Brevan") {
     setCaption("Estimating Beta 1.4");
     move(0, 0, 10755, 8520);
 
-    layoutProjectFields();
-    connectProjectCommands();
+    LayoutProjectFields();
+    ConnectProjectCommands();
 
     for (forms::Menu* m : {&UnitsPricing, &Markups, &BillOfLabor}) {
         m->setVisible(false);
@@ -32,16 +32,16 @@ Brevan::Brevan() : Window("Brevan") {
     for (forms::Menu* m : {&Proposal, &Drawings, &LoadDRawings, &ViewDrawings, &CopySystem, &PasteSystem})
         m->setVisible(false);
 
-    Settings1.onClick = [] { shell::toggleSettings(shell::planWindow().window()); };
+    Settings1.onClick = [] { shell::toggleSettings(shell::planWindow().AsWindow()); };
 
     Docs1.onClick = [] {
         Docs& docs = form<Docs>();
         docs.setVisible(!docs.visible());
     };
     OST1.onClick = [] {
-        forms::Window& ost = shell::planWindow().window();
+        forms::Window& ost = shell::planWindow().AsWindow();
         ost.setVisible(true);
-        shell::planWindow().hidePlanNotes();
+        shell::planWindow().HidePlanNotes();
         ost.setFocus();
     };
 
@@ -49,7 +49,7 @@ Brevan::Brevan() : Window("Brevan") {
         if (appState().mode == WindowMode::OnSiteTakeoff) services::end();
         if (appState().mode == WindowMode::OnlinePlans) {
             hide();
-            shell::planWindow().window().setVisible(true);
+            shell::planWindow().AsWindow().setVisible(true);
         }
     };
 }
@@ -74,33 +74,33 @@ void Brevan::Init() {
     const std::string dataPath = appSettings().dataPath;
     createFolderChain(dataPath);
     if (!dataPath.empty()) createDataFolders(dataPath);
-    startProjectNumbering();
+    StartProjectNumbering();
 
     JobID.setText("");
     state.projectLocked = false;
     settings.move(8045, 2000);
     state.placingWindowsOnly = false;
-    shell::planWindow().browseFolder(services::programFolder());
+    shell::planWindow().BrowseFolder(services::programFolder());
 
     if (state.mode == WindowMode::OnlinePlans) {
-        applyMode2(ModeFrom::Startup);
+        ApplyMode2(ModeFrom::Startup);
     } else {
-        applyMode1(ModeFrom::Startup);
+        ApplyMode1(ModeFrom::Startup);
     }
 }
 
-void Brevan::startProjectNumbering() {
+void Brevan::StartProjectNumbering() {
     const std::string dataPath = appSettings().dataPath;
     if (dataPath.empty()) return;  // no data folder: nothing to number
     if (store::startProjectNumbering(dataPath, services::dateText()) != files::kOk)
         reportSaveFailure(store::projectNumberPath(dataPath));
 }
 
-void Brevan::applyMode1(ModeFrom from) {
+void Brevan::ApplyMode1(ModeFrom from) {
     appState().mode = WindowMode::OnSiteTakeoff;
     PlanWindowPort& plan = shell::planWindow();
-    forms::Window& ost = plan.window();
-    plan.showMenusFor(WindowMode::OnSiteTakeoff);
+    forms::Window& ost = plan.AsWindow();
+    plan.ShowMenusFor(WindowMode::OnSiteTakeoff);
 
     for (forms::Menu* m : {&Project, &Pricing2, &Estimate, &Reports1, &Settings1, &Docs1, &Exit})
         m->setVisible(true);
@@ -118,11 +118,11 @@ void Brevan::applyMode1(ModeFrom from) {
     }
 }
 
-void Brevan::applyMode2(ModeFrom from) {
+void Brevan::ApplyMode2(ModeFrom from) {
     appState().mode = WindowMode::OnlinePlans;
     PlanWindowPort& plan = shell::planWindow();
-    forms::Window& ost = plan.window();
-    plan.showMenusFor(WindowMode::OnlinePlans);
+    forms::Window& ost = plan.AsWindow();
+    plan.ShowMenusFor(WindowMode::OnlinePlans);
 
     for (forms::Menu* m : {&Project, &Pricing2, &Estimate, &Reports1, &Settings1, &Docs1, &Exit, &OST1})
         m->setVisible(false);

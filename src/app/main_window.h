@@ -86,8 +86,8 @@ public:
     // ---- start-up and window modes ----
     void Init();
     enum class ModeFrom { Startup, Option };
-    void applyMode1(ModeFrom from);
-    void applyMode2(ModeFrom from);
+    void ApplyMode1(ModeFrom from);
+    void ApplyMode2(ModeFrom from);
 
     // ---- project list and numbering ----
     // Puts the next project identifier into JobID. False (with a message)
@@ -113,22 +113,22 @@ public:
     void LoadLocked();
 
     // The project's folder, "" when no project is open.
-    std::string projectFolder() const;
+    std::string ProjectFolder() const;
 
     // ---- project commands ----
-    void createProject();
-    void exitProjectInformation();
-    void openProject();
-    void jobsListClick();
-    void clearProject();
-    void projectInformation();
-    void lockProject();
-    void copyProject();
-    void pasteProject();
-    void deleteProject();
+    void NewProjectClick();
+    void Command1Click();
+    void OpenProjectClick();
+    void JobsListClick();
+    void ClearProjectClick();
+    void ProjectInformationClick();
+    void LockProjectClick();
+    void CopyProjectClick();
+    void PasteProjectClick();
+    void DeleteProjectClick();
     // With no project open, a command that needs one shows the project list
     // (or hides it when it is showing).
-    void projectListFallback();
+    void ProjectListFallback();
 
     // ---- ending the program ----
     // Closes the windows in a fixed order and ends the program.
@@ -140,13 +140,13 @@ protected:
 
 private:
     // Creates "Project.num" when it is missing.
-    void startProjectNumbering();
-    void layoutProjectFields();
-    void connectProjectCommands();
-    void emptyInformationFields();
-    bool identifierTaken(const std::string& id) const;
-    void showJobsList(const std::vector<std::string>& entries);
-    void reportJobsListFailure(files::ErrorCode rc);
+    void StartProjectNumbering();
+    void LayoutProjectFields();
+    void ConnectProjectCommands();
+    void EmptyInformationFields();
+    bool IdentifierTaken(const std::string& id) const;
+    void ShowJobsList(const std::vector<std::string>& entries);
+    void ReportJobsListFailure(files::ErrorCode rc);
 
     // The identifier LoadProjectNumber gave a create that is not saved yet:
     // only the save that completes it adds the list entry and the folders.

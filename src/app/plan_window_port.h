@@ -15,32 +15,32 @@ namespace brevan {
 class PlanWindowPort {
 public:
     virtual ~PlanWindowPort() = default;
-    virtual forms::Window& window() = 0;
+    virtual forms::Window& AsWindow() = 0;
 
     // The plan shown (full path), page ("3/12"), zoom level, the scale
     // (numerator, feet per scale unit, unit label) and the project's name.
-    virtual forms::TextBox& planLocationBox() = 0;
-    virtual forms::TextBox& pageTextBox() = 0;
-    virtual forms::TextBox& zoomLevelBox() = 0;
-    virtual forms::TextBox& scale1Box() = 0;
-    virtual forms::TextBox& scale2Box() = 0;
-    virtual forms::TextBox& text5Box() = 0;
-    virtual forms::TextBox& projectNameBox() = 0;
+    virtual forms::TextBox& PlanLocationBox() = 0;
+    virtual forms::TextBox& PageTextBox() = 0;
+    virtual forms::TextBox& ZoomLevelBox() = 0;
+    virtual forms::TextBox& Scale1Box() = 0;
+    virtual forms::TextBox& Scale2Box() = 0;
+    virtual forms::TextBox& Text5Box() = 0;
+    virtual forms::TextBox& ProjectNameBox() = 0;
 
     // The plan view, null before the window loads.
-    virtual viewer::PlanView* planView() = 0;
+    virtual viewer::PlanView* PlanViewer() = 0;
     // Shows the program folder's empty plan.
-    virtual void openBlankPlan() = 0;
+    virtual void OpenBlankPlan() = 0;
     // Loads the plan named in the plan location and records it.
-    virtual void loadPlan() = 0;
+    virtual void LoadPDF() = 0;
     // Fills the plan notes from the open project.
-    virtual void loadPlanNotes() = 0;
-    virtual void hidePlanBrowser() = 0;
-    virtual void hidePlanNotes() = 0;
+    virtual void LoadPlanNotes() = 0;
+    virtual void HidePlanBrowser() = 0;
+    virtual void HidePlanNotes() = 0;
     // Points the plan browser at a folder.
-    virtual void browseFolder(const std::string& folder) = 0;
+    virtual void BrowseFolder(const std::string& folder) = 0;
     // The menus and caption the plan window has in a window mode.
-    virtual void showMenusFor(WindowMode mode) = 0;
+    virtual void ShowMenusFor(WindowMode mode) = 0;
 };
 
 namespace shell {

@@ -42,26 +42,26 @@ int replaceFirstLines(const std::string& path, const std::vector<std::string>& f
 
 }  // namespace
 
-void Brevan::connectProjectCommands() {
-    OpenProject.onClick = [this] { openProject(); };
-    ClearProject.onClick = [this] { clearProject(); };
-    NewProject.onClick = [this] { createProject(); };
-    ProjectInformation.onClick = [this] { projectInformation(); };
-    LockProject.onClick = [this] { lockProject(); };
-    CopyProject.onClick = [this] { copyProject(); };
-    PasteProject.onClick = [this] { pasteProject(); };
-    DeleteProject.onClick = [this] { deleteProject(); };
-    JobsList.onClick = [this] { jobsListClick(); };
-    Command1.onClick = [this] { exitProjectInformation(); };
+void Brevan::ConnectProjectCommands() {
+    OpenProject.onClick = [this] { OpenProjectClick(); };
+    ClearProject.onClick = [this] { ClearProjectClick(); };
+    NewProject.onClick = [this] { NewProjectClick(); };
+    ProjectInformation.onClick = [this] { ProjectInformationClick(); };
+    LockProject.onClick = [this] { LockProjectClick(); };
+    CopyProject.onClick = [this] { CopyProjectClick(); };
+    PasteProject.onClick = [this] { PasteProjectClick(); };
+    DeleteProject.onClick = [this] { DeleteProjectClick(); };
+    JobsList.onClick = [this] { JobsListClick(); };
+    Command1.onClick = [this] { Command1Click(); };
 }
 
-void Brevan::emptyInformationFields() {
+void Brevan::EmptyInformationFields() {
     // The bid items are not emptied: they carry over to the next project.
     for (forms::TextBox* box : {&JobName, &BidDate, &Addenda, &Phase, &Inclusions, &Exclusions, &Architect, &Notes})
         box->setText("");
 }
 
-void Brevan::projectListFallback() {
+void Brevan::ProjectListFallback() {
     LoadJobsList();
     if (JobsList.visible()) {
         JobsList.setVisible(false);
@@ -72,7 +72,7 @@ void Brevan::projectListFallback() {
     }
 }
 
-void Brevan::createProject() {
+void Brevan::NewProjectClick() {
     appState().lastOperation = ProjectOperation::Create;
     if (!LoadProjectNumber()) return;
     if (appSettings().estimatorNumber.size() != 2) {
@@ -81,12 +81,12 @@ void Brevan::createProject() {
         settings.EstimatorNumber.setFocus();
         return;
     }
-    emptyInformationFields();
+    EmptyInformationFields();
     appState().projectLocked = false;
     // A new project never records the previous project's plan as its own.
     PlanWindowPort& plan = shell::planWindow();
-    plan.planLocationBox().setText("");
-    plan.pageTextBox().setText("");
+    plan.PlanLocationBox().setText("");
+    plan.PageTextBox().setText("");
     shell::clearReport();
     if (JobNFOFrame.visible()) {
         JobNFOFrame.setVisible(false);
@@ -98,7 +98,7 @@ void Brevan::createProject() {
     }
 }
 
-void Brevan::exitProjectInformation() {
+void Brevan::Command1Click() {
     const AppState& state = appState();
     if (JobName.text().empty()) JobID.setText("");
     // A save that fails leaves the information showing, as it was (a locked
@@ -110,17 +110,17 @@ void Brevan::exitProjectInformation() {
         return;
     JobNFOFrame.setVisible(false);
     hide();
-    shell::planWindow().projectNameBox().setText(JobName.text());
+    shell::planWindow().ProjectNameBox().setText(JobName.text());
     shell::refreshReport();
     shell::showMainWindow();
 }
 
-void Brevan::openProject() {
+void Brevan::OpenProjectClick() {
     appState().lastOperation = ProjectOperation::Open;
-    projectListFallback();
+    ProjectListFallback();
 }
 
-void Brevan::jobsListClick() {
+void Brevan::JobsListClick() {
     const int index = JobsList.listIndex();
     if (index < 0) return;
     const std::string entry = JobsList.list(index);
@@ -134,12 +134,12 @@ void Brevan::jobsListClick() {
     JobName.setText(entry.size() > 13 ? entry.substr(13) : std::string());
     JobsList.setVisible(false);
     PlanWindowPort& plan = shell::planWindow();
-    forms::Window& ost = plan.window();
+    forms::Window& ost = plan.AsWindow();
     appState().loadingProjectInfo = false;
     LoadJobNFO();
     LoadLocked();
-    plan.projectNameBox().setText(JobName.text());
-    if (!plan.planLocationBox().text().empty()) plan.loadPlan();
+    plan.ProjectNameBox().setText(JobName.text());
+    if (!plan.PlanLocationBox().text().empty()) plan.LoadPDF();
     if (appState().mode == WindowMode::OnSiteTakeoff) {
         show(ost);
         ost.hide();
@@ -150,18 +150,18 @@ void Brevan::jobsListClick() {
     }
 }
 
-void Brevan::clearProject() {
+void Brevan::ClearProjectClick() {
     JobID.setText("");
-    emptyInformationFields();
+    EmptyInformationFields();
     appState().projectLocked = false;
     PlanWindowPort& plan = shell::planWindow();
-    for (forms::TextBox* box : {&plan.scale1Box(), &plan.scale2Box(), &plan.zoomLevelBox(), &plan.planLocationBox(),
-                                &plan.pageTextBox()})
+    for (forms::TextBox* box : {&plan.Scale1Box(), &plan.Scale2Box(), &plan.ZoomLevelBox(), &plan.PlanLocationBox(),
+                                &plan.PageTextBox()})
         box->setText("");
-    plan.openBlankPlan();
+    plan.OpenBlankPlan();
 }
 
-void Brevan::projectInformation() {
+void Brevan::ProjectInformationClick() {
     shell::hideProjectFileCommand();
     if (JobName.text().empty()) JobID.setText("");
     if (JobID.text().empty()) return;
@@ -173,7 +173,7 @@ void Brevan::projectInformation() {
     }
 }
 
-void Brevan::lockProject() {
+void Brevan::LockProjectClick() {
     if (JobID.text().empty()) return;
     bool& locked = appState().projectLocked;
     locked = !locked;
@@ -187,16 +187,16 @@ void Brevan::lockProject() {
     }
 }
 
-void Brevan::copyProject() {
+void Brevan::CopyProjectClick() {
     if (JobID.text().empty()) {
-        projectListFallback();
+        ProjectListFallback();
         return;
     }
     appState().copiedProject = JobID.text();
     services::msgBox("Project " + JobID.text() + " has been copied.\r\rCreate a new project to paste this project into.");
 }
 
-void Brevan::pasteProject() {
+void Brevan::PasteProjectClick() {
     const std::string source = appState().copiedProject;
     if (source.empty()) {
         services::msgBox("No project copied.\r");
@@ -216,7 +216,7 @@ void Brevan::pasteProject() {
         reportBadProjectId(source);
         return;
     }
-    const std::string target = projectFolder();
+    const std::string target = ProjectFolder();
     if (target.empty()) {
         reportBadProjectId(JobID.text());
         return;
@@ -254,7 +254,7 @@ void Brevan::pasteProject() {
     services::msgBox(source + " was not copied completely into " + JobID.text() + ". These files failed:" + list);
 }
 
-void Brevan::deleteProject() {
+void Brevan::DeleteProjectClick() {
     appState().lastOperation = ProjectOperation::Delete;
     if (shell::projectLocked()) return;
     if (JobName.text().empty() || JobID.text().empty()) return;
@@ -272,10 +272,10 @@ void Brevan::deleteProject() {
     bool entryRemoved = false;
     std::vector<std::string> written;
     if (files::ErrorCode rc = store::removeJobsListEntry(dataPath, JobID.text(), entryRemoved, &written)) {
-        reportJobsListFailure(rc);
+        ReportJobsListFailure(rc);
         return;
     }
-    showJobsList(written);
+    ShowJobsList(written);
     const store::DeleteOutcome outcome = store::deleteProjectFolder(dataPath, JobID.text());
     if (outcome.refused) {
         services::msgBox("The folder of project " + JobID.text() + " is not a project folder of " + dataPath +
@@ -289,7 +289,7 @@ void Brevan::deleteProject() {
     }
 
     JobID.setText("");
-    emptyInformationFields();
+    EmptyInformationFields();
     appState().projectLocked = false;
     shell::clearReport();
 }

@@ -35,7 +35,7 @@ struct Field {
 
 }  // namespace
 
-void Brevan::layoutProjectFields() {
+void Brevan::LayoutProjectFields() {
     const forms::Font bold12{"MS Sans Serif", 12, true};
     JobNFOFrame.setCaption("Project Information");
     JobNFOFrame.setFont(bold12);
@@ -111,7 +111,7 @@ void Brevan::layoutProjectFields() {
     };
 }
 
-std::string Brevan::projectFolder() const {
+std::string Brevan::ProjectFolder() const {
     std::optional<std::string> folder = brevan::projectFolder(dataPath(), const_cast<Brevan*>(this)->JobID.text());
     return folder ? *folder : std::string();
 }
@@ -119,7 +119,7 @@ std::string Brevan::projectFolder() const {
 // ---------------------------------------------------------------------------
 // Project numbering
 
-bool Brevan::identifierTaken(const std::string& id) const {
+bool Brevan::IdentifierTaken(const std::string& id) const {
     std::optional<std::string> folder = brevan::projectFolder(dataPath(), id);
     if (!folder || files::folderExists(*folder)) return true;
     for (const std::string& entry : store::readJobsList(dataPath()).entries)
@@ -142,7 +142,7 @@ bool Brevan::LoadProjectNumber() {
     }
     const std::string estimator = appSettings().estimatorNumber;
     // An identifier already in use (its folder or list entry exists) is passed over.
-    while (sequence <= 999 && identifierTaken(makeJobId(estimator, yearMonth, sequence))) ++sequence;
+    while (sequence <= 999 && IdentifierTaken(makeJobId(estimator, yearMonth, sequence))) ++sequence;
     if (sequence > 999) {
         services::msgBox("All project numbers of " + leftOf(yearMonth, 2) + "/" + rightOf(yearMonth, 2) +
                          " have been given.\rNo project can be created until next month.");
@@ -166,17 +166,17 @@ files::ErrorCode Brevan::SaveProjectNumber() {
 // ---------------------------------------------------------------------------
 // Project list
 
-void Brevan::showJobsList(const std::vector<std::string>& entries) {
+void Brevan::ShowJobsList(const std::vector<std::string>& entries) {
     JobsList.clear();
     for (const std::string& entry : entries) JobsList.addItem(entry);
 }
 
 void Brevan::LoadJobsList() {
     store::JobsList list = store::readJobsList(dataPath());
-    showJobsList(list.entries);
+    ShowJobsList(list.entries);
 }
 
-void Brevan::reportJobsListFailure(files::ErrorCode rc) {
+void Brevan::ReportJobsListFailure(files::ErrorCode rc) {
     if (rc == files::kDeviceIOError && !store::readJobsList(dataPath()).whole)
         services::msgBox("The project list \"Jobs.lst\" could not be read, so it was not saved.");
     else
@@ -199,7 +199,7 @@ bool Brevan::SaveJobsList() {
     }
     std::vector<std::string> written;
     if (files::ErrorCode rc = store::addJobsListEntry(data, store::entryText(id, JobName.text()), &written)) {
-        reportJobsListFailure(rc);
+        ReportJobsListFailure(rc);
         return false;
     }
     auto withdrawEntry = [&] {
@@ -219,7 +219,7 @@ bool Brevan::SaveJobsList() {
         return false;
     }
     pendingCreate_ = std::string();
-    showJobsList(written);
+    ShowJobsList(written);
     return true;
 }
 
@@ -228,7 +228,7 @@ bool Brevan::SaveJobsList() {
 
 void Brevan::LoadJobNFO() {
     PlanWindowPort& plan = shell::planWindow();
-    forms::Window& ost = plan.window();
+    forms::Window& ost = plan.AsWindow();
     AppState& state = appState();
     state.loadingProjectInfo = true;
     JobNFOFrame.setVisible(false);
@@ -267,33 +267,33 @@ void Brevan::LoadJobNFO() {
 
     // The plan's state: shown in the plan window's boxes, and in "Online
     // Plans" given to the plan view as well.
-    forms::TextBox& planLocation = plan.planLocationBox();
+    forms::TextBox& planLocation = plan.PlanLocationBox();
     planLocation.setText(info->planLocation);
-    viewer::PlanView* view = plan.planView();
+    viewer::PlanView* view = plan.PlanViewer();
     if (!planLocation.text().empty()) {
-        plan.pageTextBox().setText(info->pageText);
-        if (mode2 && view) view->setCurrentPage(roundToInt(numericValue(plan.pageTextBox().text())));
-        plan.zoomLevelBox().setText(info->zoomLevel);
+        plan.PageTextBox().setText(info->pageText);
+        if (mode2 && view) view->setCurrentPage(roundToInt(numericValue(plan.PageTextBox().text())));
+        plan.ZoomLevelBox().setText(info->zoomLevel);
         if (mode2 && view)
-            view->setZoomPercent(roundToInt((numericValue(plan.zoomLevelBox().text()) * 0.1 + 0.3) * 100));
+            view->setZoomPercent(roundToInt((numericValue(plan.ZoomLevelBox().text()) * 0.1 + 0.3) * 100));
         for (int bar = 0; bar < 3; ++bar)
             if (mode2 && view) view->setScrollPosition(bar, roundToInt(info->scrollPositions[static_cast<std::size_t>(bar)]));
-        forms::TextBox* scale[] = {&plan.scale1Box(), &plan.scale2Box(), &plan.text5Box()};
+        forms::TextBox* scale[] = {&plan.Scale1Box(), &plan.Scale2Box(), &plan.Text5Box()};
         for (forms::TextBox* box : scale) box->setText("");
-        plan.scale1Box().setText(info->scale1);
-        plan.scale2Box().setText(info->scale2);
-        plan.text5Box().setText(info->scaleUnit);
+        plan.Scale1Box().setText(info->scale1);
+        plan.Scale2Box().setText(info->scale2);
+        plan.Text5Box().setText(info->scaleUnit);
     } else if (view) {
-        plan.openBlankPlan();
+        plan.OpenBlankPlan();
     }
 
     Notes.setText(info->notes);
     state.loadingProjectInfo = false;
 
     if (!planLocation.text().empty()) {
-        plan.hidePlanBrowser();
+        plan.HidePlanBrowser();
         if (state.lastOperation == ProjectOperation::OpenFromPlan) {
-            plan.loadPlanNotes();
+            plan.LoadPlanNotes();
             hide();
         }
     }
@@ -310,7 +310,7 @@ bool Brevan::SaveJobNFO() {
     }
 
     PlanWindowPort& planWindow = shell::planWindow();
-    forms::TextBox& planLocation = planWindow.planLocationBox();
+    forms::TextBox& planLocation = planWindow.PlanLocationBox();
     std::string plan = planLocation.text();
     if (!plan.empty()) {
         // The plan is always recorded as the project's own marked copy, in
@@ -334,13 +334,13 @@ bool Brevan::SaveJobNFO() {
     info.exclusions = Exclusions.text();
     info.architect = Architect.text();
     info.planLocation = planLocation.text();
-    info.pageText = planWindow.pageTextBox().text();
-    info.zoomLevel = planWindow.zoomLevelBox().text();
-    if (viewer::PlanView* view = planWindow.planView())
+    info.pageText = planWindow.PageTextBox().text();
+    info.zoomLevel = planWindow.ZoomLevelBox().text();
+    if (viewer::PlanView* view = planWindow.PlanViewer())
         for (int bar = 0; bar < 3; ++bar) info.scrollPositions[static_cast<std::size_t>(bar)] = view->scrollPosition(bar);
-    info.scale1 = planWindow.scale1Box().text();
-    info.scale2 = planWindow.scale2Box().text();
-    info.scaleUnit = planWindow.text5Box().text();
+    info.scale1 = planWindow.Scale1Box().text();
+    info.scale2 = planWindow.Scale2Box().text();
+    info.scaleUnit = planWindow.Text5Box().text();
     info.notes = Notes.text();
 
     const std::string path = *folder + "/JobNFO.brevan";

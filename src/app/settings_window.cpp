@@ -115,7 +115,7 @@ Settings::Settings() : Window("Settings") {
         font(s, std::string_view(kSwatches[i].caption) == "Dk Green" ? 9.75 : 12);
         int col = static_cast<int>(i % 5), row = static_cast<int>(i / 5);
         s.move(60 + col * 1260, 60 + row * 450, 1200, 390);
-        s.onClick = [this, i] { swatchClick(i); };
+        s.onClick = [this, i] { SwatchClick(i); };
     }
     UseLabel.setCaption("Use:");
     UseLabel.move(4400, 520, 500, 285);
@@ -153,24 +153,24 @@ Settings::Settings() : Window("Settings") {
         digitsOnly(key);
         if (key == forms::keys::Return) {
             key = 0;
-            estimatorNumberNormalise();
+            NormaliseEstimatorNumber();
             EstimatorName.setFocus();
         }
     };
-    EstimatorNumber.onLostFocus = [this] { estimatorNumberNormalise(); };
+    EstimatorNumber.onLostFocus = [this] { NormaliseEstimatorNumber(); };
 
     DataPath.onKeyPress = [this](int& key) {
         if (key == forms::keys::Return) {
             key = 0;
-            dataPathEnter();
+            DataPathEnter();
         }
     };
-    DataPath.onLostFocus = [this] { dataPathLostFocus(); };
+    DataPath.onLostFocus = [this] { DataPathLostFocus(); };
 
-    HScroll1.onChange = [this] { setLineWidth(HScroll1.value()); };
+    HScroll1.onChange = [this] { SetLineWidth(HScroll1.value()); };
 
-    Option1.onClick = [] { forms::form<Brevan>().applyMode1(Brevan::ModeFrom::Option); };
-    Option2.onClick = [] { forms::form<Brevan>().applyMode2(Brevan::ModeFrom::Option); };
+    Option1.onClick = [] { forms::form<Brevan>().ApplyMode1(Brevan::ModeFrom::Option); };
+    Option2.onClick = [] { forms::form<Brevan>().ApplyMode2(Brevan::ModeFrom::Option); };
 
     // Every change of a setting is the program's at once.
     EstimatorNumber.onChange = [this] { appSettings().estimatorNumber = EstimatorNumber.text(); };
@@ -202,21 +202,21 @@ void Settings::onLoad() {
     LoadSettings();
 }
 
-void Settings::setLineWidth(int width) {
+void Settings::SetLineWidth(int width) {
     Line1.setBorderWidth(width);
     appSettings().lineWidth = Line1.borderWidth();
 }
 
-void Settings::colourLine1(std::string_view colourText) {
+void Settings::ColourLine1(std::string_view colourText) {
     if (auto rgb = parseColourText(colourText)) Line1.setBorderColor(packRgb(*rgb));
 }
 
-void Settings::swatchClick(std::size_t index) {
+void Settings::SwatchClick(std::size_t index) {
     appSettings().lineColor = kSwatches[index].stored;
-    colourLine1(kSwatches[index].stored);
+    ColourLine1(kSwatches[index].stored);
 }
 
-void Settings::estimatorNumberNormalise() {
+void Settings::NormaliseEstimatorNumber() {
     double v = intFloor(numericValue(EstimatorNumber.text()));
     if (v >= 100) v = 99;
     std::string digits = numberText(v);
@@ -224,7 +224,7 @@ void Settings::estimatorNumberNormalise() {
     EstimatorNumber.setText(digits);
 }
 
-void Settings::dataPathEnter() {
+void Settings::DataPathEnter() {
     if (isBlank(DataPath.text())) DataPath.setText(programFolderSlash() + "Brevan/");
     const std::string p = dataFolderPath(DataPath.text(), true);
     DataPath.setText(p);
@@ -232,7 +232,7 @@ void Settings::dataPathEnter() {
     EstimatorNumber.setFocus();
 }
 
-void Settings::dataPathLostFocus() {
+void Settings::DataPathLostFocus() {
     const std::string typed = DataPath.text();
     DataPath.setText(isBlank(typed) ? programFolderSlash() + "Brevan/" : dataFolderPath(typed, false));
     FixDataPath();
@@ -261,11 +261,11 @@ void Settings::LoadSettings() {
     DataPath.setText(isBlank(file->dataPath) ? programFolderSlash() : file->dataPath);
 
     const std::string colour = file->lineColor.size() == 9 ? file->lineColor : "255000000";
-    colourLine1(colour);
+    ColourLine1(colour);
     appSettings().lineColor = colour;
     state.lineColor = colour;
 
-    if (auto width = wholeNumberOf(file->lineWidth)) setLineWidth(clampToInt(*width));
+    if (auto width = wholeNumberOf(file->lineWidth)) SetLineWidth(clampToInt(*width));
     HScroll1.setValue(roundToInt(numericValue(file->lineWidth)));
 
     Option1.setValue(false);

@@ -64,12 +64,12 @@ protected:
     void onLoad() override;
 
 private:
-    void estimatorNumberNormalise();
-    void dataPathEnter();
-    void dataPathLostFocus();
-    void swatchClick(std::size_t index);
-    void colourLine1(std::string_view colourText);
-    void setLineWidth(int width);
+    void NormaliseEstimatorNumber();
+    void DataPathEnter();
+    void DataPathLostFocus();
+    void SwatchClick(std::size_t index);
+    void ColourLine1(std::string_view colourText);
+    void SetLineWidth(int width);
 };
 
 }  // namespace brevan

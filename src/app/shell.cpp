@@ -48,7 +48,7 @@ void refreshReport() {
     if (!reports.visible()) return;
     AppState& state = appState();
     state.topOfReport = reports.Reporter.topIndex();
-    reports.rebuildShown();
+    reports.RebuildShown();
     if (reports.Reporter.listCount() > state.topOfReport) reports.Reporter.setTopIndex(state.topOfReport);
 }
 
@@ -95,7 +95,7 @@ void hideProjectFileCommand() { form<Reports>().MakeProjectFile.setVisible(false
 void loadProjectInfo() { form<Brevan>().LoadJobNFO(); }
 bool saveProjectInfo() { return form<Brevan>().SaveJobNFO(); }
 std::string projectName() { return form<Brevan>().JobName.text(); }
-std::string projectFolder() { return form<Brevan>().projectFolder(); }
+std::string projectFolder() { return form<Brevan>().ProjectFolder(); }
 
 }  // namespace shell
 }  // namespace brevan

@@ -86,7 +86,7 @@ OST::OST() : Window("OST") {
     Documentation.setVisible(false);
 
     Dir1.onChange = [this] { File1.setPath(Dir1.path()); };
-    Exit.onClick = [this] { exitCommand(); };
+    Exit.onClick = [this] { ExitClick(); };
     Settings1.onClick = [this] { shell::toggleSettings(*this); };
     Documentation.onClick = [this] { shell::showDocumentation(*this); };
 }
@@ -146,7 +146,7 @@ void OST::LoadPDF() {
                 view->openFile(plan, "");
             } else {
                 PlanLocation.setText("");
-                openBlankPlan();
+                OpenBlankPlan();
             }
         }
         shell::loadProjectInfo();
@@ -157,7 +157,7 @@ void OST::LoadPDF() {
     Mode.setText("");
 }
 
-void OST::openBlankPlan() {
+void OST::OpenBlankPlan() {
     if (plotik_) plotik_->openFile(services::programFolder() + "/Blank.pdf", "");
 }
 
@@ -177,12 +177,12 @@ void OST::LoadPlanNotes() {
     PlanNotes.setText(notes);
 }
 
-void OST::exitCommand() {
+void OST::ExitClick() {
     if (appState().mode == WindowMode::OnSiteTakeoff) hide();
     if (appState().mode == WindowMode::OnlinePlans) shell::endProgram();
 }
 
-void OST::showMenusFor(WindowMode mode) {
+void OST::ShowMenusFor(WindowMode mode) {
     // The program's menus are the plan window's own in "Online Plans" only.
     const bool plans = mode == WindowMode::OnlinePlans;
     for (forms::Menu* m : {&ProjectS, &Pricing2, &Estimate, &Reports1, &Settings1, &Spacer1, &Documentation})

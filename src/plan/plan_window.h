@@ -80,29 +80,27 @@ public:
     bool SavePath();
     // Loads the plan named in PlanLocation (in window mode 2; mode 1 keeps
     // the plan shown) and records it in the project information.
-    void LoadPDF();
+    void LoadPDF() override;
     // Shows the program folder's empty plan "Blank.pdf" (a project without
     // a plan of its own).
-    void openBlankPlan() override;
+    void OpenBlankPlan() override;
     // Fills PlanNotes from the open project's "Plans/PlanNotes.brevan".
-    void LoadPlanNotes();
+    void LoadPlanNotes() override;
 
     // ---- what the main window and the project store use ----
-    forms::Window& window() override { return *this; }
-    forms::TextBox& planLocationBox() override { return PlanLocation; }
-    forms::TextBox& pageTextBox() override { return PageText; }
-    forms::TextBox& zoomLevelBox() override { return ZoomLevel; }
-    forms::TextBox& scale1Box() override { return Scale1; }
-    forms::TextBox& scale2Box() override { return Scale2; }
-    forms::TextBox& text5Box() override { return Text5; }
-    forms::TextBox& projectNameBox() override { return ProjectName; }
-    viewer::PlanView* planView() override { return plotik_.get(); }
-    void loadPlan() override { LoadPDF(); }
-    void loadPlanNotes() override { LoadPlanNotes(); }
-    void hidePlanBrowser() override { Frame1.setVisible(false); }
-    void hidePlanNotes() override { PlanNotes.setVisible(false); }
-    void browseFolder(const std::string& folder) override { Dir1.setPath(folder); }
-    void showMenusFor(WindowMode mode) override;
+    forms::Window& AsWindow() override { return *this; }
+    forms::TextBox& PlanLocationBox() override { return PlanLocation; }
+    forms::TextBox& PageTextBox() override { return PageText; }
+    forms::TextBox& ZoomLevelBox() override { return ZoomLevel; }
+    forms::TextBox& Scale1Box() override { return Scale1; }
+    forms::TextBox& Scale2Box() override { return Scale2; }
+    forms::TextBox& Text5Box() override { return Text5; }
+    forms::TextBox& ProjectNameBox() override { return ProjectName; }
+    viewer::PlanView* PlanViewer() override { return plotik_.get(); }
+    void HidePlanBrowser() override { Frame1.setVisible(false); }
+    void HidePlanNotes() override { PlanNotes.setVisible(false); }
+    void BrowseFolder(const std::string& folder) override { Dir1.setPath(folder); }
+    void ShowMenusFor(WindowMode mode) override;
 
 protected:
     void onLoad() override;
@@ -111,7 +109,7 @@ protected:
     void onResize() override;
 
 private:
-    void exitCommand();
+    void ExitClick();
     std::unique_ptr<viewer::PlanView> plotik_;
     forms::Var<double> zoom_{*this, 1.0};
 };

@@ -24,13 +24,13 @@ Reports::Reports() : Window("Reports") {
     Spacer1.setCaption(std::string(94, ' '));
 }
 
-void Reports::rebuildShown() {
+void Reports::RebuildShown() {
     if (Reporter.listCount() == 0) return;
     auto it = builders_.find(Reporter.list(0));
     if (it != builders_.end()) it->second();
 }
 
-void Reports::setBuilder(const std::string& title, Builder builder) { builders_[title] = std::move(builder); }
+void Reports::SetBuilder(const std::string& title, Builder builder) { builders_[title] = std::move(builder); }
 
 void Reports::onUnload(bool&) { MakeProjectFile.setVisible(false); }
 

@@ -26,10 +26,10 @@ public:
 
     // Re-runs the builder of the report shown, found by its title (the
     // report list's first line); a report without a builder stays as it is.
-    void rebuildShown();
+    void RebuildShown();
     // Makes the report of a title anew (empties the list and fills it).
     using Builder = std::function<void()>;
-    void setBuilder(const std::string& title, Builder builder);
+    void SetBuilder(const std::string& title, Builder builder);
 
 protected:
     void onUnload(bool& cancel) override;

@@ -19,7 +19,7 @@ protected:
     viewer::HeadlessPlanView& view() { return *static_cast<viewer::HeadlessPlanView*>(ost().Plotik()); }
 
     // Project > Create Project, the information typed, Exit Project Information.
-    void createProject(const std::string& keys) {
+    void NewProjectClick(const std::string& keys) {
         clickMenu(main().NewProject);
         ASSERT_TRUE(main().JobNFOFrame.visible());
         ASSERT_TRUE(main().JobName.hasFocus());
@@ -27,7 +27,7 @@ protected:
         click(main().Command1);
     }
     // Project > Open Project, then a click on the entry.
-    void openProject(int index) {
+    void OpenProjectClick(int index) {
         clickMenu(main().OpenProject);
         ASSERT_TRUE(main().JobsList.visible());
         clickItem(main().JobsList, index);
@@ -36,7 +36,7 @@ protected:
 
 TEST_F(ProjectCommands, CreateAndExitProjectInformationMakeTheProject) {
     tmp.write("Data/Brevan/Jobs.lst", "07-2502004   Older Job\r\n");
-    createProject("Harbor View\rJune 3\r1\rBase bid\rAlt 1\rBoard\rPaint\rR. Lee\rfirst");
+    NewProjectClick("Harbor View\rJune 3\r1\rBase bid\rAlt 1\rBoard\rPaint\rR. Lee\rfirst");
     EXPECT_EQ(read("Jobs.lst"), "07-2503001   Harbor View\r\n07-2502004   Older Job\r\n");
     EXPECT_EQ(read("Project.num"), "07-2503001\r\n");
     EXPECT_EQ(read("Projects/07-2503001/JobNFO.brevan"),
@@ -107,11 +107,11 @@ TEST_F(ProjectCommands, CreateForgetsThePreviousProjectsPlanAndReport) {
 }
 
 TEST_F(ProjectCommands, OpenProjectFromTheList) {
-    createProject("Harbor View\r\r\r\r\r\r\r\r");
-    createProject("Second Job\r\r\r\r\r\r\r\r");
+    NewProjectClick("Harbor View\r\r\r\r\r\r\r\r");
+    NewProjectClick("Second Job\r\r\r\r\r\r\r\r");
     run([&] { state().projectLocked = true; });
     tmp.write("Data/Brevan/Projects/07-2503001Locked.brevan", "False\r\n");
-    openProject(1);
+    OpenProjectClick(1);
     EXPECT_EQ(main().JobID.text(), "07-2503001");
     EXPECT_EQ(main().JobName.text(), "Harbor View");
     EXPECT_EQ(lockedText(), "False");
@@ -131,10 +131,10 @@ TEST_F(ProjectCommands, OpenProjectFromTheList) {
 
 TEST_F(ProjectCommands, ListEntriesAreCutByPosition) {
     tmp.write("Data/Brevan/Jobs.lst", "07-2503009   Name with  blanks \r\n07-2503008   \r\n");
-    openProject(0);
+    OpenProjectClick(0);
     EXPECT_EQ(main().JobID.text(), "07-2503009");
     EXPECT_EQ(main().JobName.text(), "Name with  blanks ");
-    openProject(1);
+    OpenProjectClick(1);
     EXPECT_EQ(main().JobID.text(), "07-2503008");
     EXPECT_EQ(main().JobName.text(), "");
 }
@@ -146,7 +146,7 @@ TEST_F(ProjectCommands, OpenWithAnEmptyListDoesNothing) {
 }
 
 TEST_F(ProjectCommands, CopyAndPasteCopyTheProjectsTextFiles) {
-    createProject("Source\r\r\r\r\r\r\r\r");
+    NewProjectClick("Source\r\r\r\r\r\r\r\r");
     tmp.write("Data/Brevan/Projects/07-2503001/Markups.brevan", "10\n20");  // no line end after the last line
     tmp.write("Data/Brevan/Projects/07-2503001/Systems/Wall A.sys", "Wall A\r\nSF\r\n");
     tmp.write("Data/Brevan/Projects/07-2503001/Rooms/Rooms.brevan", "101\r\n");
@@ -159,7 +159,7 @@ TEST_F(ProjectCommands, CopyAndPasteCopyTheProjectsTextFiles) {
     clickMenu(main().PasteProject);
     EXPECT_EQ(messages.texts().back(), "Create new project to paste 07-2503001 into.");
 
-    createProject("Target\r\r\r\r\r\r\r\r");
+    NewProjectClick("Target\r\r\r\r\r\r\r\r");
     tmp.write("Data/Brevan/Projects/07-2503002/Rooms/Keep.rfs", "kept\r\n");
     clickMenu(main().PasteProject);
     EXPECT_EQ(messages.texts().back(), "07-2503001 has been copied into 07-2503002.");
@@ -179,21 +179,21 @@ TEST_F(ProjectCommands, PasteRefusesWhatItCannotDoWell) {
     clickMenu(main().PasteProject);
     EXPECT_EQ(messages.texts().back(), "No project copied.\r");
 
-    createProject("Source\r\r\r\r\r\r\r\r");
+    NewProjectClick("Source\r\r\r\r\r\r\r\r");
     clickMenu(main().CopyProject);
     clickMenu(main().ClearProject);
     clickMenu(main().PasteProject);
     EXPECT_NE(messages.texts().back().find("No project is open"), std::string::npos);
 
     // A project whose folder is gone: nothing is scattered into "Projects".
-    createProject("Target\r\r\r\r\r\r\r\r");
+    NewProjectClick("Target\r\r\r\r\r\r\r\r");
     std::filesystem::remove_all(data + "Projects/07-2503002");
     clickMenu(main().PasteProject);
     EXPECT_NE(messages.texts().back().find("does not exist"), std::string::npos);
     EXPECT_FALSE(exists("Projects/JobNFO.brevan"));
 
     // A locked target.
-    createProject("Locked Target\r\r\r\r\r\r\r\r");
+    NewProjectClick("Locked Target\r\r\r\r\r\r\r\r");
     clickMenu(main().LockProject);
     clickMenu(main().PasteProject);
     EXPECT_EQ(messages.texts().back(), "Project is locked.");
@@ -201,10 +201,10 @@ TEST_F(ProjectCommands, PasteRefusesWhatItCannotDoWell) {
 }
 
 TEST_F(ProjectCommands, APartialPasteSaysWhatFailed) {
-    createProject("Source\r\r\r\r\r\r\r\r");
+    NewProjectClick("Source\r\r\r\r\r\r\r\r");
     tmp.write("Data/Brevan/Projects/07-2503001/Systems/Wall A.sys", "Wall A\r\n");
     clickMenu(main().CopyProject);
-    createProject("Target\r\r\r\r\r\r\r\r");
+    NewProjectClick("Target\r\r\r\r\r\r\r\r");
     std::filesystem::remove_all(data + "Projects/07-2503002/Systems");
     clickMenu(main().PasteProject);
     EXPECT_EQ(messages.texts().back(),
@@ -212,8 +212,8 @@ TEST_F(ProjectCommands, APartialPasteSaysWhatFailed) {
 }
 
 TEST_F(ProjectCommands, DeleteAsksAndRemovesOnlyTheProjectsFolders) {
-    createProject("Keep Me\r\r\r\r\r\r\r\r");
-    createProject("Delete Me\r\r\r\r\r\r\r\r");
+    NewProjectClick("Keep Me\r\r\r\r\r\r\r\r");
+    NewProjectClick("Delete Me\r\r\r\r\r\r\r\r");
     tmp.write("Data/Brevan/Projects/07-2503002/Rooms/101.rfs", "x");
     tmp.write("Data/Brevan/Projects/07-2503002/noext", "x");
     tmp.write("Data/Brevan/Projects/07-2503002Locked.brevan", "False\r\n");
@@ -238,7 +238,7 @@ TEST_F(ProjectCommands, DeleteAsksAndRemovesOnlyTheProjectsFolders) {
 }
 
 TEST_F(ProjectCommands, DeleteNeverDescendsIntoUnlistedFolders) {
-    createProject("Deep\r\r\r\r\r\r\r\r");
+    NewProjectClick("Deep\r\r\r\r\r\r\r\r");
     tmp.write("Data/Brevan/Projects/07-2503001/Rooms/Extra/inner.txt", "x");
     messages.answer(services::Answer::Yes);
     clickMenu(main().DeleteProject);
@@ -248,7 +248,7 @@ TEST_F(ProjectCommands, DeleteNeverDescendsIntoUnlistedFolders) {
 }
 
 TEST_F(ProjectCommands, LockedProjectsAreNotDeletedAndLockToggles) {
-    createProject("Locked\r\r\r\r\r\r\r\r");
+    NewProjectClick("Locked\r\r\r\r\r\r\r\r");
     clickMenu(main().LockProject);
     EXPECT_EQ(lockedText(), "True");
     EXPECT_EQ(read("Projects/07-2503001Locked.brevan"), "True\r\n");
@@ -261,7 +261,7 @@ TEST_F(ProjectCommands, LockedProjectsAreNotDeletedAndLockToggles) {
 }
 
 TEST_F(ProjectCommands, AFailedLockSaveKeepsTheFormerState) {
-    createProject("Lock Fails\r\r\r\r\r\r\r\r");
+    NewProjectClick("Lock Fails\r\r\r\r\r\r\r\r");
     files::makeFolders(data + "Projects/07-2503001Locked.brevan");  // a folder where the flag goes
     clickMenu(main().LockProject);
     EXPECT_EQ(lockedText(), "False");
@@ -269,7 +269,7 @@ TEST_F(ProjectCommands, AFailedLockSaveKeepsTheFormerState) {
 }
 
 TEST_F(ProjectCommands, ClearForgetsTheProjectButNoFile) {
-    createProject("Clear Me\r\r\r\r\r\r\r\r");
+    NewProjectClick("Clear Me\r\r\r\r\r\r\r\r");
     run([&] {
         main().BidItems.setText("Alt 2");
         ost().Scale1.setText("1/4");
@@ -292,7 +292,7 @@ TEST_F(ProjectCommands, ClearForgetsTheProjectButNoFile) {
 TEST_F(ProjectCommands, ProjectInformationTogglesTheFrame) {
     clickMenu(main().ProjectInformation);
     EXPECT_FALSE(main().JobNFOFrame.visible()) << "no project open";
-    createProject("Info\r\r\r\r\r\r\r\r");
+    NewProjectClick("Info\r\r\r\r\r\r\r\r");
     run([&] { forms::form<Reports>().MakeProjectFile.setVisible(true); });
     clickMenu(main().ProjectInformation);
     EXPECT_TRUE(main().JobNFOFrame.visible());

@@ -18,7 +18,7 @@ protected:
         return tmp.read("Data/Brevan/Projects/" + id + "/" + rel);
     }
     // Creates a project as the create command and Exit Project Information do.
-    void createProject(const std::string& name) {
+    void NewProjectClick(const std::string& name) {
         run([&] {
             state().lastOperation = ProjectOperation::Create;
             ASSERT_TRUE(main().LoadProjectNumber());
@@ -109,7 +109,7 @@ TEST_F(ProjectStore, ACreatedProjectIsWrittenAsTheListAndFoldersNeedIt) {
 }
 
 TEST_F(ProjectStore, SavingAgainNeverAddsASecondEntryOrMovesTheNumberBack) {
-    createProject("Gamma Clinic");
+    NewProjectClick("Gamma Clinic");
     ASSERT_EQ(main().JobID.text(), "07-2503001");
     // Another estimator's project is created meanwhile.
     tmp.write("Data/Brevan/Project.num", "03-2503002\r\n");
@@ -134,7 +134,7 @@ TEST_F(ProjectStore, NothingIsSavedWithoutNameOrIdentifier) {
 
 TEST_F(ProjectStore, AnUnreadableListIsNotWrittenBack) {
     files::makeFolders(data + "Jobs.lst/kept");
-    createProject("Gamma Clinic");
+    NewProjectClick("Gamma Clinic");
     EXPECT_TRUE(files::folderExists(data + "Jobs.lst/kept"));
     ASSERT_FALSE(messages.texts().empty());
     EXPECT_NE(messages.texts().back().find("Jobs.lst"), std::string::npos);
@@ -237,7 +237,7 @@ TEST_F(ProjectStore, ThePlanIsRecordedAsTheProjectsMarkedCopy) {
         {"D:\\x\\A101-marked.pdf", "A101-marked"},
         {"Sheet 2.pdf", "Sheet 2"},
     };
-    createProject("Plans Test");
+    NewProjectClick("Plans Test");
     for (auto [given, base] : cases) {
         run([&] {
             ost().PlanLocation.setText(given);
@@ -250,7 +250,7 @@ TEST_F(ProjectStore, ThePlanIsRecordedAsTheProjectsMarkedCopy) {
 }
 
 TEST_F(ProjectStore, TheGuardAndTheLockStopEverySave) {
-    createProject("Guarded");
+    NewProjectClick("Guarded");
     const std::string before = projectFile("07-2503001", "JobNFO.brevan");
     // A save asked for during a load (the yield of the loader) writes nothing.
     programService.onDoEvents = [&] {
@@ -271,7 +271,7 @@ TEST_F(ProjectStore, TheGuardAndTheLockStopEverySave) {
 }
 
 TEST_F(ProjectStore, OnlyAnExactTrueLocks) {
-    createProject("Locks");
+    NewProjectClick("Locks");
     const std::pair<const char*, const char*> cases[] = {
         {"True\r\n", "True"}, {"true\r\n", "False"}, {"  True  \r\n", "True"}, {"", "False"}, {"False\r\n", "False"},
     };

@@ -19,7 +19,7 @@ TEST_F(ReportRefresh, RunsOnlyWithAutoUpdateAndTheReportWindowShowing) {
         for (int i = 1; i < 40; ++i) reports.Reporter.addItem("line " + std::to_string(i));
     };
     runtime->input([&] {
-        reports.setBuilder("TEST REPORT", build);
+        reports.SetBuilder("TEST REPORT", build);
         build();
         reports.Reporter.setTopIndex(12);
         state().topOfReport = -1;

@@ -48,7 +48,7 @@ protected:
         tmp.write("Program/Blank.pdf", "%PDF-1.4");
         start();
     }
-    void createProject(const std::string& keys) {
+    void NewProjectClick(const std::string& keys) {
         clickMenu(main().NewProject);
         type(keys);
         click(main().Command1);
@@ -100,7 +100,7 @@ TEST_F(Safety, HostileListEntriesReachNothingOutsideTheProjectFolders) {
         clickMenu(main().PasteProject);
 
         EXPECT_EQ(snapshot(tmp.path()), before);
-        run([&] { main().clearProject(); });
+        run([&] { main().ClearProjectClick(); });
     }
 }
 
@@ -139,7 +139,7 @@ TEST_F(Safety, DeleteThatRemovedNothingKeepsTheProjectOpen) {
 }
 
 TEST_F(Safety, DeleteKeepsHiddenFilesOfOtherPrograms) {
-    createProject("Hidden\r");
+    NewProjectClick("Hidden\r");
     tmp.write("Data/Brevan/Projects/07-2503001/Plans/.sync-state", "another program's\r\n");
     messages.answer(services::Answer::Yes);
     clickMenu(main().DeleteProject);
@@ -198,7 +198,7 @@ protected:
         };
     }
     void prepare() {
-        createProject("Existing\r");
+        NewProjectClick("Existing\r");
         messages.clear();
         tmp.write("Data/Brevan/Plans/Path.brev", "old folders\r\n");
         tmp.write("Data/Brevan/Projects/07-2503001Locked.brevan", "False\r\n");
@@ -278,7 +278,7 @@ TEST_F(Safety, ACreateThatCannotStoreItsEntryLeavesNothing) {
     tmp.write("Data/Brevan/Jobs.lst", "07-2502004   Older\r\n");
     ::chmod((data + "Jobs.lst").c_str(), 0444);
     const std::string number = read("Project.num");
-    createProject("Orphan\r");
+    NewProjectClick("Orphan\r");
     EXPECT_TRUE(saidSomethingWith("Jobs.lst"));
     EXPECT_EQ(read("Jobs.lst"), "07-2502004   Older\r\n");
     EXPECT_EQ(read("Project.num"), number) << "the number is not used up";
@@ -290,7 +290,7 @@ TEST_F(Safety, ACreateThatCannotStoreItsNumberLeavesNothing) {
     tmp.write("Data/Brevan/Jobs.lst", "07-2502004   Older\r\n");
     const std::string number = read("Project.num");
     ::chmod((data + "Project.num").c_str(), 0444);
-    createProject("Orphan\r");
+    NewProjectClick("Orphan\r");
     EXPECT_TRUE(saidSomethingWith("Project.num"));
     EXPECT_EQ(read("Jobs.lst"), "07-2502004   Older\r\n");
     EXPECT_EQ(read("Project.num"), number);
@@ -323,7 +323,7 @@ TEST_F(Safety, AnotherCopysChangesToTheListAreKept) {
     clickMenu(main().OpenProject);
     // Another estimator's copy adds a project meanwhile.
     tmp.write("Data/Brevan/Jobs.lst", "11-2503001   Theirs\r\n07-2502004   Older\r\n");
-    createProject("Ours\r");
+    NewProjectClick("Ours\r");
     EXPECT_EQ(read("Jobs.lst"), "07-2503001   Ours\r\n11-2503001   Theirs\r\n07-2502004   Older\r\n");
 
     // ... and another one while this copy deletes its project.

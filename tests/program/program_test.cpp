@@ -235,14 +235,14 @@ TEST_F(Program, OpenProjectShowsTheListAgainAfterAProjectWasOpenedFromIt) {
     ASSERT_NE(list, nullptr);
     struct Way {
         const char* name;
-        std::function<void()> openProject;
+        std::function<void()> OpenProjectClick;
     } ways[] = {
         {"Alt+P, O", [&] { menu('p', 'o'); }},
         {"clicks on Project and Open Project", [&] { clickMenu(main().Project, main().OpenProject); }},
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
-        way.openProject();
+        way.OpenProjectClick();
         EXPECT_TRUE(isDrawn(frame));
         EXPECT_TRUE(isDrawn(list));
         clickRow(list, 1);
@@ -250,7 +250,7 @@ TEST_F(Program, OpenProjectShowsTheListAgainAfterAProjectWasOpenedFromIt) {
         EXPECT_EQ(main().BidDate.text(), "Jan 10");
         EXPECT_TRUE(oneColour(shownOnScreen(frame))) << "the list is put away once a project is open";
 
-        way.openProject();
+        way.OpenProjectClick();
         EXPECT_TRUE(isDrawn(frame));
         EXPECT_TRUE(isDrawn(list));
         EXPECT_EQ(main().JobID.text(), "00-2612002") << "no project opens until the user picks one";
