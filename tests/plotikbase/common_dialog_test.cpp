@@ -3,6 +3,7 @@
 // dispatch, help, and the open and save dialogs on the scripted backend with
 // and without hooked events.
 #include <cmath>
+#include <fstream>
 #include <sstream>
 
 #include "plotik/dialogs.h"
@@ -852,6 +853,88 @@ TEST_F(FindDialogs, FailuresRaiseTheirTexts) {
   EXPECT_EQ(r.number, 2) << "a find dialog needs an owner window to notify";
   EXPECT_EQ(r.description, u"Unexpected error.");
   EXPECT_TRUE(Registered().empty());
+}
+
+// ---- the folder browser ---------------------------------------------------------------------------
+
+TEST_F(Dialog, TheFolderBrowserReturnsAFolderWithOneSeparatorOrAFileWithItsTitle) {
+  fs::create_directories(root_ + "/Plans/Old");
+  std::ofstream(root_ + "/Plans/a.pdf") << "x";
+  const std::u16string base = Utf8ToUtf16(root_);
+  struct Case { std::u16string chosen, name, title; int32_t offset; };
+  const Case cases[] = {
+      {base + u"/Plans", base + u"/Plans/", u"", 0},
+      {base + u"/Plans/", base + u"/Plans/", u"", 0},
+      {base + u"/Plans/a.pdf", base + u"/Plans/a.pdf", u"a.pdf", int32_t(base.size() + 7)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.chosen));
+    backend_.SetFolderBrowserScript([&](win::FolderBrowserSession& s) {
+      s.Select(c.chosen);
+      return true;
+    });
+    EXPECT_TRUE(Show(u"ShowFolderBrowser"));
+    EXPECT_EQ(Get(u"FileName").ToString(), c.name);
+    EXPECT_EQ(Get(u"FileTitle").ToString(), c.title);
+    EXPECT_EQ(Get(u"FileOffset").ToLong(), c.offset);
+  }
+  backend_.SetFolderBrowserScript([](win::FolderBrowserSession&) { return false; });
+  EXPECT_FALSE(Show(u"ShowFolderBrowser"));
+  EXPECT_EQ(Get(u"FileName").ToString(), base + u"/Plans/a.pdf") << "a cancel leaves it";
+  Put(u"CancelError", Variant::Bool(true));
+  EXPECT_EQ(Catch([&] { Put(u"Action", Variant::Integer(8)); }).number, 32755);
+}
+
+TEST_F(Dialog, TheFolderBrowsersRootFollowsRootFolder) {
+  const char* home = std::getenv("HOME");
+  const std::u16string h = Utf8ToUtf16(home ? home : "/");
+  struct Case { Variant root; std::u16string path; };
+  Case cases[] = {{Variant(), u""}, {Variant::Double(5.0), h + u"/Documents"}, {Variant::Integer(40), h},
+                  {Variant::String(u"/srv/plans"), u"/srv/plans"}, {Variant::Long(999), u""}};
+  for (Case& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.path));
+    Put(u"RootFolder", c.root);
+    std::u16string seen = u"?";
+    backend_.SetFolderBrowserScript([&](win::FolderBrowserSession& s) {
+      seen = s.Root();
+      return false;
+    });
+    Show(u"ShowFolderBrowser");
+    EXPECT_EQ(seen, c.path);
+  }
+}
+
+TEST_F(Dialog, TheFolderBrowserAlwaysRaisesItsEventsAndGuidesTheUser) {
+  fs::create_directories(root_ + "/Plans");
+  const std::u16string plans = Utf8ToUtf16(root_ + "/Plans");
+  Put(u"InitDir", Variant::String(plans));
+  Put(u"Flags", Variant::Long(0x1 | 0x4 | 0x10 | 0x20));  // folders only, status text, edit box, validate
+  answer_ = [](DISPID id, std::vector<VARIANT*>& args) {
+    if (id == CommonDialogEvent_FolderBrowserValidateFailed) *args[1]->pboolVal = VARIANT_TRUE;
+  };
+  std::u16string start, status;
+  bool okWithFolder = false, okWithNothing = true, keptOpen = false;
+  win::HWND dlg = 0;
+  backend_.SetFolderBrowserScript([&](win::FolderBrowserSession& s) {
+    dlg = s.Dialog();
+    start = s.Selection();
+    s.Select(plans);
+    status = s.StatusText();
+    okWithFolder = s.OkEnabled();
+    s.Select(u"");
+    okWithNothing = s.OkEnabled();
+    keptOpen = s.TypeInvalid(u"no such folder");
+    return false;
+  });
+  EXPECT_FALSE(Show(u"ShowFolderBrowser"));  // HookEvents is False: the events come all the same
+  EXPECT_EQ(start, plans) << "InitDir is selected";
+  EXPECT_EQ(status, plans + u"/");
+  EXPECT_TRUE(okWithFolder);
+  EXPECT_FALSE(okWithNothing);
+  EXPECT_TRUE(keptOpen);
+  const std::string h = std::to_string(dlg);
+  EXPECT_EQ(events_, (std::vector<std::string>{"InitDialog(8," + h + ")",
+                                               "FolderBrowserValidateFailed(no such folder,True," + h + ")"}));
 }
 
 }  // namespace

@@ -50,6 +50,7 @@ class PLOTIK_API QtBackend : public QObject, public win::Backend {
   bool ChooseColor(win::CHOOSECOLORW* cc) override;
   bool ChooseFont(win::CHOOSEFONTW* cf) override;
   win::HWND FindReplace(win::FINDREPLACEW* fr, bool replace) override;
+  int32_t BrowseForFolder(win::BROWSEINFOW* bi) override;
 
   // The Qt scroll bar that shows a window's bar (SB_HORZ or SB_VERT), made on
   // first need: a scroll area's own bars, or bars laid along the edges of any

@@ -614,6 +614,59 @@ bool QtBackend::ChooseFont(win::CHOOSEFONTW* cf) {
   return ok;
 }
 
+// ---- the folder browser ---------------------------------------------------------------------------
+
+namespace {
+class FolderDialog : public QFileDialog {
+ public:
+  FolderDialog(QWidget* parent, const win::BROWSEINFOW& bi) : QFileDialog(parent), bi_(bi) {
+    setOption(QFileDialog::DontUseNativeDialog);
+    if (bi.ulFlags & win::BIF_BROWSEINCLUDEFILES) {
+      setFileMode(QFileDialog::AnyFile);
+    } else {
+      setFileMode(QFileDialog::Directory);
+      setOption(QFileDialog::ShowDirsOnly);
+    }
+    if (bi.lpszTitle && *bi.lpszTitle) setWindowTitle(QString::fromUtf16(bi.lpszTitle));
+  }
+  win::FolderBrowserSession* session = nullptr;
+  QString chosen;
+
+ protected:
+  void accept() override {
+    QStringList files = selectedFiles();
+    QString path = files.isEmpty() ? directory().absolutePath() : files.front();
+    if ((bi_.ulFlags & win::BIF_VALIDATE) && !QFileInfo::exists(path)) {
+      if (session->TypeInvalid(U16(QFileInfo(path).fileName()))) return;  // kept open
+      QDialog::reject();
+      return;
+    }
+    chosen = path;
+    session->Select(U16(path));
+    QDialog::accept();
+  }
+
+ private:
+  const win::BROWSEINFOW& bi_;
+};
+}  // namespace
+
+int32_t QtBackend::BrowseForFolder(win::BROWSEINFOW* bi) {
+  FolderDialog dialog(Widget(bi->hwndOwner), *bi);
+  bool ok;
+  {
+    win::FolderBrowserSession session(*bi, Handle(&dialog));
+    dialog.session = &session;
+    if (!session.Root().empty()) dialog.setDirectory(Q(session.Root()));
+    if (!session.Selection().empty()) dialog.setDirectory(Q(session.Selection()));
+    session.onSelectionSet = [&dialog](const std::u16string& path) { dialog.setDirectory(Q(path)); };
+    QObject::connect(&dialog, &QFileDialog::currentChanged, &dialog,
+                     [&session](const QString& path) { session.Select(U16(path)); });
+    ok = dialog.exec() == QDialog::Accepted;
+  }
+  return ok ? win::ILCreateFromPath(U16(dialog.chosen)) : 0;
+}
+
 // ---- the find and replace dialogs ---------------------------------------------------------------
 
 win::HWND QtBackend::FindReplace(win::FINDREPLACEW* fr, bool replace) {

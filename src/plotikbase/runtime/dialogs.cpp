@@ -662,3 +662,132 @@ FindDialogSession* ScriptedBackend::FindDialog(HWND dialog) {
 }
 
 }  // namespace plotik::win
+
+namespace plotik::win {
+
+// ---- item lists and the folder browser -------------------------------------------------------------
+
+namespace {
+struct ItemList {
+  std::u16string path;
+};
+}  // namespace
+
+int32_t ILCreateFromPath(std::u16string_view path) {
+  if (path.empty()) return 0;
+  auto* item = new ItemList{std::u16string(path)};
+  return PointerToLong(item);
+}
+
+void ILFree(int32_t pidl) {
+  auto* item = static_cast<ItemList*>(LongToPointer(pidl));
+  if (!item) return;
+  ForgetPointer(item);
+  delete item;
+}
+
+bool SHGetPathFromIDList(int32_t pidl, char16_t* path) {
+  auto* item = static_cast<ItemList*>(LongToPointer(pidl));
+  if (!path) return false;
+  path[0] = 0;
+  if (!item || item->path.size() > 260) return false;
+  std::copy(item->path.begin(), item->path.end(), path);
+  path[item->path.size()] = 0;
+  return true;
+}
+
+bool SHGetFolderLocation(int32_t csidl, int32_t* pidl) {
+  if (!pidl) return false;
+  *pidl = 0;
+  const char* home = std::getenv("HOME");
+  std::u16string h = home ? Utf8ToUtf16(home) : u"/";
+  std::u16string path;
+  switch (csidl) {
+    case 0x00: case 0x10: path = h + u"/Desktop"; break;  // desktop
+    case 0x05: path = h + u"/Documents"; break;         // documents
+    case 0x11: path = u"/"; break;                      // the computer's drives
+    case 0x28: path = h; break;                         // the user's profile
+    default: return false;
+  }
+  *pidl = ILCreateFromPath(path);
+  return true;
+}
+
+int32_t Backend::BrowseForFolder(BROWSEINFOW*) { return 0; }
+
+int32_t SHBrowseForFolder(BROWSEINFOW* bi) {
+  Backend* b = CurrentBackend();
+  return b && bi ? b->BrowseForFolder(bi) : 0;
+}
+
+FolderBrowserSession::FolderBrowserSession(BROWSEINFOW& bi, HWND dialogWindow)
+    : bi_(bi), dialog_(dialogWindow), own_(dialogWindow == 0) {
+  if (own_) dialog_ = RegisterWindow("#32770");
+  SetWindowSubclass(dialog_, &Bridge, reinterpret_cast<uintptr_t>(this), 0);
+  selection_ = Root();
+  if (bi_.lpfn) bi_.lpfn(dialog_, BFFM_INITIALIZED, 0, bi_.lParam);
+}
+
+FolderBrowserSession::~FolderBrowserSession() {
+  RemoveWindowSubclass(dialog_, &Bridge, reinterpret_cast<uintptr_t>(this));
+  if (own_) DestroyWindow(dialog_);
+}
+
+std::u16string FolderBrowserSession::Root() const {
+  auto* item = static_cast<ItemList*>(LongToPointer(bi_.pidlRoot));
+  return item ? item->path : std::u16string();
+}
+
+void FolderBrowserSession::Select(std::u16string_view path) {
+  selection_ = std::u16string(path);
+  if (!bi_.lpfn) return;
+  int32_t pidl = ILCreateFromPath(path);
+  bi_.lpfn(dialog_, BFFM_SELCHANGED, pidl, bi_.lParam);
+  ILFree(pidl);
+}
+
+bool FolderBrowserSession::TypeInvalid(std::u16string_view text) {
+  if (!bi_.lpfn) return false;
+  std::u16string typed(text);
+  PointerNumber number(typed.c_str());
+  return bi_.lpfn(dialog_, BFFM_VALIDATEFAILEDW, number.get(), bi_.lParam) != 0;
+}
+
+int32_t FolderBrowserSession::Ok() const { return ILCreateFromPath(selection_); }
+
+LRESULT FolderBrowserSession::Bridge(HWND h, UINT msg, WPARAM w, LPARAM l, uintptr_t id, intptr_t) {
+  auto* self = reinterpret_cast<FolderBrowserSession*>(id);
+  switch (msg) {
+    case BFFM_SETSELECTIONW:
+      if (w) {  // a path
+        if (auto* text = static_cast<const char16_t*>(LongToPointer(l))) {
+          self->selection_ = text;
+          if (self->onSelectionSet) self->onSelectionSet(self->selection_);
+        }
+      }
+      return 0;
+    case BFFM_SETSTATUSTEXTW:
+      if (auto* text = static_cast<const char16_t*>(LongToPointer(l))) self->status_ = text;
+      else self->status_.clear();
+      return 0;
+    case BFFM_ENABLEOK: self->okEnabled_ = l != 0; return 0;
+    default: return DefSubclassProc(h, msg, w, l);
+  }
+}
+
+int32_t ScriptedBackend::BrowseForFolder(BROWSEINFOW* bi) {
+  std::function<bool(FolderBrowserSession&)> script;
+  {
+    std::lock_guard lock(mutex_);
+    script = folderScript_;
+  }
+  FolderBrowserSession session(*bi);
+  return script && script(session) ? session.Ok() : 0;
+}
+
+void ScriptedBackend::SetFolderBrowserScript(std::function<bool(FolderBrowserSession&)> script) {
+  std::lock_guard lock(mutex_);
+  folderScript_ = std::move(script);
+}
+
+}  // namespace plotik::win

@@ -194,4 +194,19 @@ TEST_F(QtDialogs, TheFindDialogIsModelessAndReportsItsButtons) {
   EXPECT_NE(CallMethod(dialog_.Get(), u"ShowFind").ToLong(), 0) << "closed: a new one opens";
 }
 
+TEST_F(QtDialogs, TheRealFolderBrowserReturnsTheChosenFolder) {
+  std::filesystem::create_directories(root_ + "/Plans/Old");
+  PutProperty(dialog_.Get(), u"InitDir", Variant::String(U(root_ + "/Plans")));
+  QString startedIn;
+  WhenUp<QFileDialog>([&](QFileDialog* d) {
+    startedIn = d->directory().absolutePath();
+    d->setDirectory(QString::fromStdString(root_ + "/Plans/Old"));  // the user opens the folder
+    static_cast<QDialog*>(d)->accept();
+  });
+  EXPECT_TRUE(CallMethod(dialog_.Get(), u"ShowFolderBrowser").ToBool());
+  EXPECT_EQ(startedIn.toStdString(), root_ + "/Plans") << "InitDir is selected";
+  EXPECT_EQ(GetProperty(dialog_.Get(), u"FileName").ToString(), U(root_ + "/Plans/Old/"));
+  EXPECT_EQ(GetProperty(dialog_.Get(), u"FileTitle").ToString(), u"");
+}
+
 }  // namespace

@@ -427,4 +427,72 @@ class PLOTIK_API FindDialogSession {
   int32_t record_;
 };
 
+// ---- the folder browser ----------------------------------------------------------------------
+
+// Item lists name a folder or file of the shell; here they hold a path. They
+// travel as numbers and are freed with ILFree.
+PLOTIK_API int32_t ILCreateFromPath(std::u16string_view path);  // 0 for an empty path
+PLOTIK_API void ILFree(int32_t pidl);
+PLOTIK_API bool SHGetPathFromIDList(int32_t pidl, char16_t* path);  // path: room for 261 characters
+// The item list of a special folder (CSIDL_DESKTOP 0, CSIDL_PERSONAL 5, CSIDL_DESKTOPDIRECTORY 16,
+// CSIDL_DRIVES 17, CSIDL_PROFILE 40 ...); false for one this system does not have.
+PLOTIK_API bool SHGetFolderLocation(int32_t csidl, int32_t* pidl);
+
+constexpr UINT BIF_RETURNONLYFSDIRS = 0x1;
+constexpr UINT BIF_STATUSTEXT = 0x4;
+constexpr UINT BIF_EDITBOX = 0x10;
+constexpr UINT BIF_VALIDATE = 0x20;
+constexpr UINT BIF_BROWSEINCLUDEFILES = 0x4000;
+constexpr UINT BFFM_INITIALIZED = 1;
+constexpr UINT BFFM_SELCHANGED = 2;
+constexpr UINT BFFM_VALIDATEFAILEDW = 4;
+constexpr UINT BFFM_ENABLEOK = 0x465;
+constexpr UINT BFFM_SETSELECTIONW = 0x467;
+constexpr UINT BFFM_SETSTATUSTEXTW = 0x468;
+
+using BrowseCallback = LRESULT (*)(HWND hwnd, UINT msg, LPARAM l, LPARAM data);
+
+struct BROWSEINFOW {
+  HWND hwndOwner = 0;
+  int32_t pidlRoot = 0;
+  char16_t* pszDisplayName = nullptr;
+  const char16_t* lpszTitle = nullptr;
+  UINT ulFlags = 0;
+  BrowseCallback lpfn = nullptr;
+  LPARAM lParam = 0;
+  int32_t iImage = 0;
+};
+
+// Runs the folder browser; the chosen item list (the caller frees it), 0 when cancelled.
+PLOTIK_API int32_t SHBrowseForFolder(BROWSEINFOW* bi);
+
+// The folder browser while it is up.
+class PLOTIK_API FolderBrowserSession {
+ public:
+  FolderBrowserSession(BROWSEINFOW& bi, HWND dialogWindow = 0);
+  ~FolderBrowserSession();
+  FolderBrowserSession(const FolderBrowserSession&) = delete;
+  FolderBrowserSession& operator=(const FolderBrowserSession&) = delete;
+  HWND Dialog() const { return dialog_; }
+  std::u16string Root() const;  // empty: the desktop
+  std::u16string Selection() const { return selection_; }
+  std::u16string StatusText() const { return status_; }
+  bool OkEnabled() const { return okEnabled_; }
+  // The user selects a folder or file (the callback hears of it).
+  void Select(std::u16string_view path);
+  // The user typed a name the browser cannot take: true when the callback keeps it open.
+  bool TypeInvalid(std::u16string_view text);
+  // OK: the item list of the selection.
+  int32_t Ok() const;
+  std::function<void(const std::u16string&)> onSelectionSet;  // the callback selected a path
+
+ private:
+  static LRESULT Bridge(HWND, UINT, WPARAM, LPARAM, uintptr_t, intptr_t);
+  BROWSEINFOW& bi_;
+  HWND dialog_;
+  bool own_;
+  std::u16string selection_, status_;
+  bool okEnabled_ = true;
+};
+
 }  // namespace plotik::win

@@ -26,6 +26,8 @@ class FileDialogSession;
 class ColorDialogSession;
 class FontDialogSession;
 class FindDialogSession;
+class FolderBrowserSession;
+struct BROWSEINFOW;
 struct FINDREPLACEW;
 
 using HWND = int32_t;  // window handles pass as Longs
@@ -195,6 +197,8 @@ class PLOTIK_API Backend {
   virtual bool ChooseFont(CHOOSEFONTW* cf);
   // Opens a modeless find or replace dialog; 0 with the extended error set.
   virtual HWND FindReplace(FINDREPLACEW* fr, bool replace);
+  // Runs the folder browser: the chosen item list, 0 when cancelled.
+  virtual int32_t BrowseForFolder(BROWSEINFOW* bi);
 };
 
 // The backend in use (one per process); null until the host sets one.
@@ -363,6 +367,9 @@ class PLOTIK_API ScriptedBackend : public Backend {
   HWND FindReplace(FINDREPLACEW* fr, bool replace) override;
   // The open find or replace dialog of that window, null when there is none.
   FindDialogSession* FindDialog(HWND dialog);
+  int32_t BrowseForFolder(BROWSEINFOW* bi) override;
+  // What the user does in the next folder browsers (true: OK). Without a script they are cancelled.
+  void SetFolderBrowserScript(std::function<bool(FolderBrowserSession&)> script);
   int FileDialogsShown() const;
   void SetFlatScrollBars(bool available);
   void SetActiveWindow(HWND hwnd);
@@ -398,6 +405,7 @@ class PLOTIK_API ScriptedBackend : public Backend {
   std::function<bool(ColorDialogSession&)> colorScript_;
   std::function<bool(FontDialogSession&)> fontScript_;
   std::vector<std::shared_ptr<FindDialogSession>> findDialogs_;
+  std::function<bool(FolderBrowserSession&)> folderScript_;
   std::vector<HelpCall> helpCalls_;
   HWND focus_ = 0;
   std::map<int, int32_t> colors_;
