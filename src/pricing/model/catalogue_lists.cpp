@@ -1,0 +1,30 @@
+#include "pricing/model/catalogue_lists.h"
+
+#include "platform/files/text_file.h"
+
+namespace brevan::pricing {
+
+using files::TextFile;
+
+std::vector<std::string> readList(const std::string& path) {
+    std::vector<std::string> entries;
+    TextFile f;
+    if (f.open(path, TextFile::Mode::Input) != files::kOk) return entries;
+    std::string line;
+    while (!f.atEnd() && f.readLine(line) == files::kOk) entries.push_back(line);
+    return entries;
+}
+
+files::ErrorCode writeList(const std::string& path, const std::vector<std::string>& entries) {
+    TextFile f;
+    if (files::ErrorCode rc = f.open(path, TextFile::Mode::Output)) return rc;
+    for (const std::string& e : entries) f.writeLine(e);
+    return f.close();
+}
+
+files::ErrorCode writeDescriptions(const std::string& path, const std::vector<std::string>& names) {
+    if (names.empty() || names.front().empty()) return files::kOk;
+    return writeList(path, names);
+}
+
+}  // namespace brevan::pricing

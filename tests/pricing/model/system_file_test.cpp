@@ -1,0 +1,105 @@
+// System files written and read back without windows.
+#include "pricing/model/system_file.h"
+
+#include <gtest/gtest.h>
+
+#include "support/temp_folder.h"
+
+namespace brevan::pricing {
+namespace {
+
+using testing::TempFolder;
+
+std::vector<std::string> record(const std::string& name, const std::string& unit = "BD", std::string reserved = "") {
+    return {name, unit, "12.50", "32", "upo", "400", "upm", "5", "28.00", reserved, reserved, reserved};
+}
+
+TEST(SystemFile, WrittenLineForLineWithTheSeparatorAndTrailingRecords) {
+    TempFolder dir;
+    SystemData s;
+    s.name = std::string("Wall A");
+    s.units = std::string("SF");
+    s.unitPrice = std::string("0.00");
+    s.lineColor = std::string("255000000");
+    s.notes = std::string("first\r\nsecond");
+    for (const auto& r : {record("Board", "BD", "x"), record(""), record("Tape", "RL")})
+        s.items.insert(s.items.end(), r.begin(), r.end());
+    ASSERT_EQ(writeSystemFile(dir / "Wall A.sys", s), files::kOk);
+    EXPECT_EQ(dir.read("Wall A.sys"),
+              "Wall A\r\nSF\r\n0.00\r\n255000000\r\nfirst\r\nsecond\r\n\x01\r\n\r\n\r\n"
+              "Board\r\nBD\r\n12.50\r\n32\r\nupo\r\n400\r\nupm\r\n5\r\n28.00\r\n\r\n\r\n\r\n"
+              "Tape\r\nRL\r\n12.50\r\n32\r\nupo\r\n400\r\nupm\r\n5\r\n28.00\r\n\r\n\r\n\r\n")
+        << "a record without a name is left out; the reserved items are written empty";
+    EXPECT_EQ(s.items[9], "") << "and emptied in the list too";
+
+    std::optional<SystemData> back = readSystemFile(dir / "Wall A.sys");
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->name, "Wall A");
+    EXPECT_EQ(back->lineColor, "255000000");
+    EXPECT_EQ(back->notes, "first\r\nsecond");
+    EXPECT_EQ(back->items.size(), 24u);
+    EXPECT_EQ(back->record(1).name, "Tape");
+    EXPECT_EQ(back->record(1).conversionMode, "upo");
+    EXPECT_EQ(back->record(5).name, "") << "past the end reads empty";
+
+    // Saved and loaded again and again: nothing changes.
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(writeSystemFile(dir / "again.sys", *back), files::kOk);
+        back = readSystemFile(dir / "again.sys");
+        ASSERT_TRUE(back.has_value());
+    }
+    EXPECT_EQ(dir.read("again.sys"), dir.read("Wall A.sys"));
+}
+
+TEST(SystemFile, EmptyNotesAndNoMaterialsMakeEightLines) {
+    TempFolder dir;
+    SystemData s;
+    s.name = std::string("Paint");
+    s.units = std::string("SF");
+    s.unitPrice = std::string("1.25");
+    ASSERT_EQ(writeSystemFile(dir / "Paint.sys", s), files::kOk);
+    EXPECT_EQ(dir.read("Paint.sys"), "Paint\r\nSF\r\n1.25\r\n\r\n\r\n\x01\r\n\r\n\r\n");
+    std::optional<SystemData> back = readSystemFile(dir / "Paint.sys");
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->notes, "");
+    EXPECT_TRUE(back->items.empty());
+    EXPECT_EQ(back->recordCount(), 0u);
+}
+
+TEST(SystemFile, ShortAndOddFilesLoadWithTheirFallbacks) {
+    TempFolder dir;
+    struct Case {
+        std::string file;
+        std::string notes;
+        std::size_t items;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"Ex\r\nSF\r\n2.00\r\n\r\n\r\n\r\n\r\n", "\r\n\r\n", 0, "no separator (an exchange file): all is notes"},
+        {"Ex\r\nSF", "", 0, "a file ending after the units"},
+        {"", "", 0, "an empty file"},
+        {"Ex\r\nSF\r\n0\r\n\r\nn\r\n\x01\r\n\r\n\r\nBoard\r\nBD\r\n1.00\r\n", "n", 3, "a file ending inside a record"},
+        {"Ex\nSF\n0\n\nn\n\x01\n", "n", 0, "LF line ends and nothing after the separator"},
+    };
+    for (const Case& c : cases) {
+        dir.write("x.sys", c.file);
+        std::optional<SystemData> s = readSystemFile(dir / "x.sys");
+        ASSERT_TRUE(s.has_value()) << c.why;
+        EXPECT_EQ(s->notes, c.notes) << c.why;
+        EXPECT_EQ(s->items.size(), c.items) << c.why;
+    }
+    EXPECT_FALSE(readSystemFile(dir / "missing.sys").has_value());
+}
+
+TEST(SystemFile, PathsOnlyForNamesThatCanBeFileNames) {
+    EXPECT_EQ(librarySystemPath("/d/Brevan/", "Wall A"), "/d/Brevan/Systems/Wall A.sys");
+    EXPECT_EQ(projectSystemPath("/d/Brevan/", "07-2612001", "Wall A"), "/d/Brevan/Projects/07-2612001/Systems/Wall A.sys");
+    for (const char* bad : {"", "..", "../../x", "a/b", "a\\b"}) {
+        EXPECT_EQ(librarySystemPath("/d/Brevan/", bad), std::nullopt) << bad;
+        EXPECT_EQ(projectSystemPath("/d/Brevan/", "07-2612001", bad), std::nullopt) << bad;
+    }
+    EXPECT_EQ(projectSystemPath("/d/Brevan/", "..", "Wall A"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace brevan::pricing
