@@ -95,6 +95,8 @@ void hideProjectFileCommand() { form<Reports>().MakeProjectFile.setVisible(false
 void loadProjectInfo() { form<Brevan>().LoadJobNFO(); }
 bool saveProjectInfo() { return form<Brevan>().SaveJobNFO(); }
 std::string projectName() { return form<Brevan>().JobName.text(); }
+std::string projectId() { return form<Brevan>().JobID.text(); }
+forms::Window& reportWindow() { return form<Reports>(); }
 std::string projectFolder() { return form<Brevan>().ProjectFolder(); }
 
 }  // namespace shell

@@ -52,6 +52,10 @@ void placeWindows();
 void loadProjectInfo();
 bool saveProjectInfo();
 std::string projectName();
+// The open project's ID, "" when none is open.
+std::string projectId();
+// The report window, as the owner of windows shown over it.
+forms::Window& reportWindow();
 
 // ---- the report window, for the project commands ----
 // Empties the report shown and hides the report window.

@@ -1,0 +1,24 @@
+#pragma once
+// The catalogue's working state for the program's lifetime: the loaded
+// system, the markups and the pick lists. The pricing window's boxes and
+// lists show it; the cost model and the takeoff windows read it.
+#include <string>
+#include <vector>
+
+#include "pricing/model/markups.h"
+#include "pricing/model/system_file.h"
+
+namespace brevan::pricing {
+
+struct CatalogueState {
+    SystemData system;  // the system the pricing window holds; its items are the window's System list
+    Markups markups;
+    std::vector<std::string> descriptions;  // "Descriptions.brevan"
+    std::vector<std::string> materials;     // "Materials.brevan"
+    std::vector<std::string> orderUnits;    // "oUnits.brevan"
+    std::vector<std::string> wages;         // rates committed since the program started
+};
+
+CatalogueState& catalogue();
+
+}  // namespace brevan::pricing
