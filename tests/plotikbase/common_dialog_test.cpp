@@ -3,6 +3,7 @@
 // dispatch, help, and the open and save dialogs on the scripted backend with
 // and without hooked events.
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -935,6 +936,245 @@ TEST_F(Dialog, TheFolderBrowserAlwaysRaisesItsEventsAndGuidesTheUser) {
   const std::string h = std::to_string(dlg);
   EXPECT_EQ(events_, (std::vector<std::string>{"InitDialog(8," + h + ")",
                                                "FolderBrowserValidateFailed(no such folder,True," + h + ")"}));
+}
+
+// ---- printers and page setup ---------------------------------------------------------------------
+
+win::Printer MakePrinter(std::u16string name, uint32_t fields, std::vector<int16_t> values, size_t size = 236) {
+  // values: orientation, paper, copies, source, quality, colour, duplex, collate
+  win::DEVMODEW dm{};
+  dm.dmSize = 220;
+  dm.dmDriverExtra = uint16_t(size > 220 ? size - 220 : 0);
+  dm.dmFields = fields;
+  dm.dmOrientation = values[0], dm.dmPaperSize = values[1], dm.dmCopies = values[2], dm.dmDefaultSource = values[3];
+  dm.dmPrintQuality = values[4], dm.dmColor = values[5], dm.dmDuplex = values[6], dm.dmCollate = values[7];
+  std::vector<uint8_t> bytes(size, 0xAB);  // the driver's own part after the public one
+  std::memcpy(bytes.data(), &dm, std::min(size, sizeof dm));
+  return {name, name + u" Driver", name == u"Office" ? u"LPT1:" : u"USB001", bytes};
+}
+
+constexpr uint32_t kAllFields = 0x1 | 0x2 | 0x100 | 0x200 | 0x400 | 0x800 | 0x1000 | 0x8000;
+
+class Printing : public Dialog {
+ protected:
+  void SetUp() override {
+    Dialog::SetUp();
+    backend_.SetPrinters({MakePrinter(u"Office", kAllFields, {1, 1, 1, 7, -3, 2, 1, 0}),
+                          MakePrinter(u"Plotter", 0x1 | 0x2, {2, 8, 0, 0, 0, 0, 0, 0}),
+                          MakePrinter(u"Label", 0x2 | 0x100, {0, 5, 1, 0, 0, 0, 0, 0}),
+                          MakePrinter(u"Broken", kAllFields, {2, 9, 1, 1, 1, 1, 1, 1}, 100)},
+                         u"Office");
+    blocks_ = win::GlobalBlockCount();
+  }
+  // The dialog as the user leaves it: notes what it started with, then OK.
+  void User(std::function<void(win::PrintDialogSession&)> change = {}, bool ok = true, uint32_t action = 1) {
+    backend_.SetPrintDialogScript([=, this](win::PrintDialogSession& s) {
+      started_ = s.Settings();
+      startedOn_ = s.Shown().name;
+      from_ = s.fromPage;
+      if (change) change(s);
+      if (ok) s.Ok(action);
+      return ok;
+    });
+  }
+  win::DEVMODEW started_{};
+  std::u16string startedOn_;
+  uint32_t from_ = 0;
+  size_t blocks_ = 0;
+};
+
+TEST_F(Printing, ANewObjectShowsThePrintersOwnSettingsButOneCopyAndReadsThemBack) {
+  User();
+  EXPECT_TRUE(Show(u"ShowPrinter"));
+  EXPECT_EQ(startedOn_, u"Office");
+  EXPECT_EQ(started_.dmCopies, 1);
+  EXPECT_EQ(started_.dmPaperSize, 1);
+  EXPECT_EQ(started_.dmPrintQuality, -3) << "the driver's own value: the mask bit is set";
+  const Default after[] = {{u"Orientation", "1"}, {u"PaperSize", "1"}, {u"PaperBin", "7"}, {u"PrintQuality", "-3"},
+                           {u"ColorMode", "2"}, {u"Duplex", "1"}, {u"Copies", "1"}, {u"PrinterName", "Office"},
+                           {u"PrinterDriver", "Office Driver"}, {u"PrinterPort", "LPT1:"}};
+  for (const Default& d : after) EXPECT_EQ(Text(Get(d.name)), d.value) << Utf16ToUtf8(d.name);
+  EXPECT_EQ(win::GlobalBlockCount(), blocks_) << "no block left behind";
+
+  // Now the properties apply: a changed quality starts the next dialog.
+  Put(u"PrintQuality", Variant::Long(600));
+  Put(u"Orientation", Variant::Long(2));
+  User();
+  Show(u"ShowPrinter");
+  EXPECT_EQ(started_.dmPrintQuality, 600);
+  EXPECT_EQ(started_.dmOrientation, 2);
+}
+
+TEST_F(Printing, ThePrinterToStartFrom) {
+  struct Case { const char16_t* name; bool defaultInit; const char16_t* startsOn; };
+  for (const Case& c : {Case{u"Plotter", true, u"Office"}, Case{u"Plotter", false, u"Plotter"},
+                        Case{u"Nowhere", false, u"Office"}, Case{u"", false, u"Office"}}) {
+    SCOPED_TRACE(Utf16ToUtf8(c.name));
+    Put(u"PrinterName", Variant::String(c.name));
+    Put(u"PrinterDefaultInit", Variant::Bool(c.defaultInit));
+    User({}, false);
+    EXPECT_FALSE(Show(u"ShowPrinter"));
+    EXPECT_EQ(startedOn_, c.startsOn);
+    EXPECT_EQ(Get(u"PrinterName").ToString(), c.name) << "a cancel changes nothing";
+  }
+  EXPECT_EQ(win::GlobalBlockCount(), blocks_);
+}
+
+TEST_F(Printing, AFieldThePrinterLacksIsNeitherWrittenNorRead) {
+  Put(u"Orientation", Variant::Long(2));
+  Put(u"PrinterName", Variant::String(u"Label"));
+  Put(u"PrinterDefaultInit", Variant::Bool(false));
+  User([](win::PrintDialogSession& s) { s.Settings().dmOrientation = 1; });
+  EXPECT_TRUE(Show(u"ShowPrinter"));
+  EXPECT_EQ(started_.dmOrientation, 0);
+  EXPECT_EQ(Get(u"Orientation").ToLong(), 2);
+  EXPECT_EQ(Get(u"PaperSize").ToLong(), 5);
+}
+
+TEST_F(Printing, ChoosingAnotherPrinterMakesItTheDefaultWhenAsked) {
+  User([](win::PrintDialogSession& s) { s.ChoosePrinter(u"Plotter"); });
+  Put(u"PrinterDefault", Variant::Bool(false));
+  EXPECT_TRUE(Show(u"ShowPrinter"));
+  EXPECT_EQ(Get(u"PrinterName").ToString(), u"Plotter");
+  EXPECT_EQ(backend_.DefaultPrinter(), u"Office");
+  Put(u"PrinterDefault", Variant::Bool(true));
+  EXPECT_TRUE(Show(u"ShowPrinter"));
+  EXPECT_EQ(backend_.DefaultPrinter(), u"Plotter");
+  EXPECT_EQ(Get(u"PaperSize").ToLong(), 8);
+  // A name equal to the default's but for letter case changes nothing.
+  backend_.SetPrinters(backend_.Printers(), u"OFFICE");
+  User([](win::PrintDialogSession& s) { s.ChoosePrinter(u"Office"); });
+  EXPECT_TRUE(Show(u"ShowPrinter"));
+  EXPECT_EQ(backend_.DefaultPrinter(), u"OFFICE");
+}
+
+TEST_F(Printing, ReturnDefaultShowsNoDialog) {
+  Put(u"Flags", Variant::Long(0x400));
+  Put(u"PrinterName", Variant::String(u"Plotter"));
+  Put(u"PrinterDefaultInit", Variant::Bool(false));
+  bool shown = false;
+  backend_.SetPrintDialogScript([&](win::PrintDialogSession&) { return shown = true; });
+  EXPECT_TRUE(Show(u"ShowPrinter"));
+  EXPECT_FALSE(shown);
+  EXPECT_EQ(Get(u"PrinterName").ToString(), u"Office") << "the default printer";
+  EXPECT_EQ(Get(u"PrintQuality").ToLong(), -3);
+  EXPECT_EQ(backend_.DefaultPrinter(), u"Office");
+}
+
+TEST_F(Printing, PagesCopiesCollationAndTheDeviceContext) {
+  Put(u"FromPage", Variant::Long(70000));
+  Put(u"Flags", Variant::Long(0x10 | 0x100));  // collate, return a device context
+  User([](win::PrintDialogSession& s) {
+    s.Settings().dmCollate = 1;
+  });
+  EXPECT_TRUE(Show(u"ShowPrinter"));
+  EXPECT_EQ(from_, 4464u) << "the low 16 bits";
+  EXPECT_EQ(started_.dmCollate, 1);
+  EXPECT_EQ(Get(u"FromPage").ToLong(), 4464);
+  int32_t first = Get(u"hDC").ToLong();
+  EXPECT_NE(first, 0);
+  size_t contexts = win::DeviceContextCount();
+  EXPECT_TRUE(Show(u"ShowPrinter"));
+  EXPECT_NE(Get(u"hDC").ToLong(), first);
+  EXPECT_EQ(win::DeviceContextCount(), contexts) << "the first context was deleted";
+  int32_t second = Get(u"hDC").ToLong();
+  Put(u"Flags", Variant::Long(0x40000));  // copies and collation in the device mode
+  EXPECT_TRUE(Show(u"ShowPrinter"));
+  EXPECT_EQ(Get(u"hDC").ToLong(), second) << "no context asked: kept";
+  EXPECT_EQ(Get(u"Flags").ToLong(), 0x40000 | 0x10) << "collation came back in the device mode";
+  dialog_.Reset();
+  EXPECT_EQ(win::DeviceContextCount(), contexts - 1) << "the object deletes its context when it goes";
+}
+
+TEST_F(Printing, HookedPrintDialogsAndTheirErrors) {
+  Put(u"HookEvents", Variant::Bool(true));
+  win::HWND dlg = 0;
+  User([&](win::PrintDialogSession& s) { dlg = s.Dialog(); });
+  EXPECT_TRUE(Show(u"ShowPrinter"));
+  EXPECT_EQ(events_, std::vector<std::string>{"InitDialog(5," + std::to_string(dlg) + ")"});
+  EXPECT_EQ(Get(u"Flags").ToLong(), 0) << "neither hook flag stays";
+
+  struct Case { uint32_t code; int32_t number; const char16_t* text; };
+  for (const Case& c : {Case{0x1008, 28663, u"A default printer does not exist."},
+                        Case{0x1006, 28665, u"The PrintDlg function failed during initialization."},
+                        Case{0x100B, 28660, u"The [devices] section of WIN.INI does not contain an entry for the printer."},
+                        Case{0x1234, 0x1234, u"Unexpected error."}}) {
+    SCOPED_TRACE(c.code);
+    backend_.SetDialogFailure(c.code);
+    Raised r = Catch([&] { Show(u"ShowPrinter"); });
+    EXPECT_EQ(r.number, c.number);
+    EXPECT_EQ(r.description, c.text);
+  }
+  EXPECT_EQ(win::GlobalBlockCount(), blocks_) << "failures free the blocks";
+}
+
+TEST_F(Printing, AShortDeviceModeIsCopiedOnlyAsFarAsItGoes) {
+  Put(u"PrinterName", Variant::String(u"Broken"));
+  Put(u"PrinterDefaultInit", Variant::Bool(false));
+  Put(u"Duplex", Variant::Long(3));
+  User();
+  EXPECT_TRUE(Show(u"ShowPrinter"));
+  EXPECT_EQ(startedOn_, u"Broken");
+  EXPECT_EQ(Get(u"PrinterName").ToString(), u"Broken");
+  EXPECT_EQ(win::GlobalBlockCount(), blocks_);
+}
+
+TEST_F(Printing, TheExtendedDialogTakesWholePagesAppliesAndCancels) {
+  Put(u"FromPage", Variant::Long(70000));
+  Put(u"ToPage", Variant::Long(70010));
+  Put(u"HookEvents", Variant::Bool(true));
+  win::HWND dlg = 0;
+  backend_.SetPrintDialogScript([&](win::PrintDialogSession& s) {
+    dlg = s.Dialog();
+    from_ = s.fromPage;
+    s.Settings().dmDuplex = 2;
+    s.Ok(2);
+    return true;
+  });
+  EXPECT_EQ(CallMethod(dialog_.Get(), u"ShowPrinterEx").ToLong(), 2) << "Apply";
+  EXPECT_EQ(from_, 70000u);
+  EXPECT_EQ(Get(u"ToPage").ToLong(), 70010);
+  EXPECT_EQ(Get(u"Duplex").ToLong(), 2);
+  EXPECT_EQ(events_, std::vector<std::string>{"InitDialog(5," + std::to_string(dlg) + ")"}) << "through the callback";
+  backend_.SetPrintDialogScript([](win::PrintDialogSession&) { return false; });
+  EXPECT_EQ(CallMethod(dialog_.Get(), u"ShowPrinterEx").ToLong(), 0);
+  Put(u"CancelError", Variant::Bool(true));
+  EXPECT_EQ(Catch([&] { CallMethod(dialog_.Get(), u"ShowPrinterEx"); }).number, 32755);
+  backend_.SetDialogFailure(0x1006);
+  Raised r = Catch([&] { CallMethod(dialog_.Get(), u"ShowPrinterEx"); });
+  EXPECT_EQ(r.number, 28665);
+  EXPECT_EQ(r.description, u"The PrintDlgEx function failed during initialization.");
+  EXPECT_EQ(win::GlobalBlockCount(), blocks_);
+}
+
+TEST_F(Printing, PageSetupReadsMarginsAndPaperButLeavesThePrinter) {
+  Put(u"PageLeftMargin", Variant::Long(1000));
+  Put(u"PageLeftMinMargin", Variant::Long(250));
+  Put(u"HookEvents", Variant::Bool(true));
+  int32_t startMargin = 0;
+  win::HWND dlg = 0;
+  User([&](win::PrintDialogSession& s) {
+    dlg = s.Dialog();
+    startMargin = s.margin[0];
+    s.margin[0] = 500;
+    s.margin[3] = 750;
+    s.ChoosePrinter(u"Plotter");
+  });
+  EXPECT_TRUE(Show(u"ShowPageSetup"));
+  EXPECT_EQ(startMargin, 1000);
+  EXPECT_EQ(Get(u"PageLeftMargin").ToLong(), 500);
+  EXPECT_EQ(Get(u"PageBottomMargin").ToLong(), 750);
+  EXPECT_EQ(Get(u"PageLeftMinMargin").ToLong(), 250) << "the minimum margins are not read back";
+  EXPECT_EQ(Get(u"PaperSize").ToLong(), 8);
+  EXPECT_EQ(Get(u"PrinterName").ToString(), u"") << "the page setup does not change the printer";
+  EXPECT_EQ(backend_.DefaultPrinter(), u"Office");
+  EXPECT_EQ(events_, std::vector<std::string>{"InitDialog(7," + std::to_string(dlg) + ")"});
+  EXPECT_EQ(Get(u"Flags").ToLong(), 0);
+  backend_.SetDialogFailure(0x1006);
+  Raised r = Catch([&] { Put(u"Action", Variant::Integer(7)); });
+  EXPECT_EQ(r.number, 28665);
+  EXPECT_EQ(r.description, u"The PageSetupDlg function failed during initialization.");
+  EXPECT_EQ(win::GlobalBlockCount(), blocks_);
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstring>
+#include <map>
+#include <mutex>
 #include <cmath>
 #include <cstdlib>
 #include <langinfo.h>
@@ -790,4 +793,475 @@ void ScriptedBackend::SetFolderBrowserScript(std::function<bool(FolderBrowserSes
   folderScript_ = std::move(script);
 }
 
+}  // namespace plotik::win
+
+namespace plotik::win {
+
+// ---- global memory ----------------------------------------------------------------------------------
+
+namespace {
+struct Blocks {
+  std::mutex mutex;
+  std::map<int32_t, std::vector<uint8_t>> blocks;
+  int32_t next = 0x00200000;
+};
+Blocks& TheBlocks() {
+  static Blocks* b = new Blocks;
+  return *b;
+}
+}  // namespace
+
+int32_t GlobalAlloc(UINT, size_t bytes) {
+  auto& b = TheBlocks();
+  std::lock_guard lock(b.mutex);
+  if (bytes > (size_t(1) << 30) || b.next > 0x7FFFFFF0) return 0;
+  int32_t h = b.next;
+  b.next += 4;
+  b.blocks[h].assign(bytes ? bytes : 1, 0);
+  return h;
+}
+
+void* GlobalLock(int32_t block) {
+  auto& b = TheBlocks();
+  std::lock_guard lock(b.mutex);
+  auto it = b.blocks.find(block);
+  return it == b.blocks.end() ? nullptr : it->second.data();
+}
+
+bool GlobalUnlock(int32_t block) { return GlobalLock(block) != nullptr; }
+
+size_t GlobalSize(int32_t block) {
+  auto& b = TheBlocks();
+  std::lock_guard lock(b.mutex);
+  auto it = b.blocks.find(block);
+  return it == b.blocks.end() ? 0 : it->second.size();
+}
+
+int32_t GlobalFree(int32_t block) {
+  auto& b = TheBlocks();
+  std::lock_guard lock(b.mutex);
+  return b.blocks.erase(block) ? 0 : block;
+}
+
+size_t GlobalBlockCount() {
+  auto& b = TheBlocks();
+  std::lock_guard lock(b.mutex);
+  return b.blocks.size();
+}
+
+// ---- printers -------------------------------------------------------------------------------------
+
+namespace {
+struct Spooler {
+  std::mutex mutex;
+  std::map<int32_t, std::u16string> open;  // printer handles
+  std::map<int32_t, std::u16string> dcs;
+  int32_t next = 0x00300000;
+};
+Spooler& TheSpooler() {
+  static Spooler* s = new Spooler;
+  return *s;
+}
+
+bool FindPrinter(const std::u16string& name, Printer* out) {
+  Backend* b = CurrentBackend();
+  if (!b || name.empty()) return false;
+  for (Printer& p : b->Printers())
+    if (p.name == name) {
+      *out = std::move(p);
+      return true;
+    }
+  return false;
+}
+
+// The settings of `in` that the printer supports, over the printer's own.
+void Merge(std::vector<uint8_t>& devMode, const uint8_t* in, size_t inSize) {
+  if (devMode.size() < sizeof(DEVMODEW) || inSize < sizeof(DEVMODEW)) return;
+  DEVMODEW own, given;
+  std::memcpy(&own, devMode.data(), sizeof own);
+  std::memcpy(&given, in, sizeof given);
+  const uint32_t f = own.dmFields & given.dmFields;
+  if (f & DM_ORIENTATION) own.dmOrientation = given.dmOrientation;
+  if (f & DM_PAPERSIZE) own.dmPaperSize = given.dmPaperSize;
+  if (f & DM_COPIES) own.dmCopies = given.dmCopies;
+  if (f & DM_DEFAULTSOURCE) own.dmDefaultSource = given.dmDefaultSource;
+  if (f & DM_PRINTQUALITY) own.dmPrintQuality = given.dmPrintQuality;
+  if (f & DM_COLOR) own.dmColor = given.dmColor;
+  if (f & DM_DUPLEX) own.dmDuplex = given.dmDuplex;
+  if (f & DM_COLLATE) own.dmCollate = given.dmCollate;
+  std::memcpy(devMode.data(), &own, sizeof own);
+}
+}  // namespace
+
+bool OpenPrinter(const std::u16string& name, int32_t* printer) {
+  if (!printer) return false;
+  *printer = 0;
+  Printer p;
+  if (!FindPrinter(name, &p)) return false;
+  auto& s = TheSpooler();
+  std::lock_guard lock(s.mutex);
+  *printer = s.next;
+  s.next += 4;
+  s.open[*printer] = name;
+  return true;
+}
+
+bool ClosePrinter(int32_t printer) {
+  auto& s = TheSpooler();
+  std::lock_guard lock(s.mutex);
+  return s.open.erase(printer) != 0;
+}
+
+int32_t DocumentProperties(int32_t printer, void* out, const void* in, uint32_t mode) {
+  std::u16string name;
+  {
+    auto& s = TheSpooler();
+    std::lock_guard lock(s.mutex);
+    auto it = s.open.find(printer);
+    if (it == s.open.end()) return -1;
+    name = it->second;
+  }
+  Printer p;
+  if (!FindPrinter(name, &p)) return -1;
+  if (mode == 0) return int32_t(p.devMode.size());
+  if ((mode & DM_IN_BUFFER) && in) {
+    Merge(p.devMode, static_cast<const uint8_t*>(in), p.devMode.size());
+    if (Backend* b = CurrentBackend()) b->PrinterSettingsChanged(p);
+  }
+  if ((mode & DM_OUT_BUFFER) && out && !p.devMode.empty()) std::memcpy(out, p.devMode.data(), p.devMode.size());
+  return IDOK;
+}
+
+std::u16string GetDefaultPrinterName() {
+  Backend* b = CurrentBackend();
+  return b ? b->DefaultPrinter() : std::u16string();
+}
+
+bool SetDefaultPrinter(const std::u16string& name) {
+  Backend* b = CurrentBackend();
+  return b && b->SetDefaultPrinter(name);
+}
+
+int32_t CreateDC(const std::u16string& printer, bool) {
+  auto& s = TheSpooler();
+  std::lock_guard lock(s.mutex);
+  int32_t dc = s.next;
+  s.next += 4;
+  s.dcs[dc] = printer;
+  return dc;
+}
+
+bool DeleteDC(int32_t dc) {
+  auto& s = TheSpooler();
+  std::lock_guard lock(s.mutex);
+  return s.dcs.erase(dc) != 0;
+}
+
+size_t DeviceContextCount() {
+  auto& s = TheSpooler();
+  std::lock_guard lock(s.mutex);
+  return s.dcs.size();
+}
+
+std::vector<Printer> Backend::Printers() { return {}; }
+std::u16string Backend::DefaultPrinter() { return {}; }
+bool Backend::SetDefaultPrinter(const std::u16string&) { return false; }
+bool Backend::PrintDialog(PrintDialogSession&) {
+  SetCommDlgExtendedError(PDERR_NODEFAULTPRN);
+  return false;
+}
+
+// ---- print dialog sessions -------------------------------------------------------------------------
+
+namespace {
+struct Fields {
+  HWND owner;
+  int32_t* devMode;
+  int32_t* devNames;
+  uint32_t* flags;
+};
+Fields FieldsOf(PrintDialogSession::Kind kind, void* record) {
+  switch (kind) {
+    case PrintDialogSession::Kind::Print: {
+      auto* r = static_cast<PRINTDLGW*>(record);
+      return {r->hwndOwner, &r->hDevMode, &r->hDevNames, &r->Flags};
+    }
+    case PrintDialogSession::Kind::PrintEx: {
+      auto* r = static_cast<PRINTDLGEXW*>(record);
+      return {r->hwndOwner, &r->hDevMode, &r->hDevNames, &r->Flags};
+    }
+    default: {
+      auto* r = static_cast<PAGESETUPDLGW*>(record);
+      return {r->hwndOwner, &r->hDevMode, &r->hDevNames, &r->Flags};
+    }
+  }
+}
+
+// The device name a device-names block gives.
+std::u16string DeviceOf(int32_t block) {
+  size_t size = GlobalSize(block);
+  auto* p = static_cast<const uint8_t*>(GlobalLock(block));
+  if (!p || size < 8) return {};
+  uint16_t offset;
+  std::memcpy(&offset, p + 2, 2);
+  std::u16string name;
+  for (size_t at = size_t(offset) * 2; at + 1 < size; at += 2) {
+    char16_t c;
+    std::memcpy(&c, p + at, 2);
+    if (!c) break;
+    name.push_back(c);
+  }
+  return name;
+}
+
+int32_t DevNamesBlock(const Printer& p, bool isDefault) {
+  int32_t block = GlobalAlloc(GHND, 408);
+  auto* b = static_cast<uint8_t*>(GlobalLock(block));
+  if (!b) return 0;
+  std::u16string text = p.driver;
+  const uint16_t driver = 4, device = uint16_t(driver + text.size() + 1);
+  text.push_back(0);
+  text += p.name;
+  const uint16_t output = uint16_t(driver + text.size() + 1);
+  text.push_back(0);
+  text += p.port;
+  text.push_back(0);
+  if (text.size() > 200) text.resize(200);
+  const uint16_t isDefaultFlag = isDefault ? DN_DEFAULTPRN : 0;
+  std::memcpy(b, &driver, 2);
+  std::memcpy(b + 2, &device, 2);
+  std::memcpy(b + 4, &output, 2);
+  std::memcpy(b + 6, &isDefaultFlag, 2);
+  std::memcpy(b + 8, text.data(), text.size() * 2);
+  return block;
+}
+}  // namespace
+
+PrintDialogSession::PrintDialogSession(Kind kind, void* record, HWND dialogWindow)
+    : kind_(kind), record_(record), dialog_(dialogWindow), own_(dialogWindow == 0), recordNumber_(PointerToLong(record)) {
+  if (own_) dialog_ = RegisterWindow("#32770");
+  Fields f = FieldsOf(kind, record);
+  // The printer the record names, else the default one.
+  std::u16string name = *f.devNames ? DeviceOf(*f.devNames) : std::u16string();
+  if (name.empty() || !FindPrinter(name, &printer_)) FindPrinter(GetDefaultPrinterName(), &printer_);
+  if (*f.devMode && !printer_.devMode.empty())
+    Merge(printer_.devMode, static_cast<const uint8_t*>(GlobalLock(*f.devMode)), GlobalSize(*f.devMode));
+  if (!printer_.devMode.empty())
+    std::memcpy(&settings_, printer_.devMode.data(), std::min(sizeof settings_, printer_.devMode.size()));
+  switch (kind) {
+    case Kind::Print: {
+      auto* r = static_cast<PRINTDLGW*>(record);
+      fromPage = r->nFromPage, toPage = r->nToPage, minPage = r->nMinPage, maxPage = r->nMaxPage, copies = r->nCopies;
+      if ((r->Flags & PD_ENABLEPRINTHOOK) && r->lpfnPrintHook) r->lpfnPrintHook(dialog_, WM_INITDIALOG, 0, recordNumber_);
+      break;
+    }
+    case Kind::PrintEx: {
+      auto* r = static_cast<PRINTDLGEXW*>(record);
+      if (r->lpPageRanges && r->nPageRanges) fromPage = r->lpPageRanges[0].nFromPage, toPage = r->lpPageRanges[0].nToPage;
+      minPage = r->nMinPage, maxPage = r->nMaxPage, copies = r->nCopies;
+      if (r->lpCallback) {
+        IPrintDialogCallback* callback = nullptr;
+        if (Succeeded(r->lpCallback->QueryInterface(IID_IPrintDialogCallback, reinterpret_cast<void**>(&callback)))) {
+          LRESULT ignored = 0;
+          callback->HandleMessage(dialog_, WM_INITDIALOG, 0, recordNumber_, &ignored);
+          callback->Release();
+        }
+      }
+      break;
+    }
+    case Kind::PageSetup: {
+      auto* r = static_cast<PAGESETUPDLGW*>(record);
+      margin[0] = r->rtMargin.left, margin[1] = r->rtMargin.top, margin[2] = r->rtMargin.right,
+      margin[3] = r->rtMargin.bottom;
+      if ((r->Flags & PSD_ENABLEPAGESETUPHOOK) && r->lpfnPageSetupHook)
+        r->lpfnPageSetupHook(dialog_, WM_INITDIALOG, 0, recordNumber_);
+      break;
+    }
+  }
+}
+
+PrintDialogSession::~PrintDialogSession() {
+  ForgetPointer(record_);
+  if (own_) DestroyWindow(dialog_);
+}
+
+uint32_t PrintDialogSession::Flags() const { return *FieldsOf(kind_, record_).flags; }
+
+bool PrintDialogSession::ChoosePrinter(const std::u16string& name) {
+  Printer p;
+  if (!FindPrinter(name, &p)) return false;
+  printer_ = std::move(p);
+  settings_ = DEVMODEW{};
+  if (!printer_.devMode.empty())
+    std::memcpy(&settings_, printer_.devMode.data(), std::min(sizeof settings_, printer_.devMode.size()));
+  return true;
+}
+
+void PrintDialogSession::PressHelp() {
+  Fields f = FieldsOf(kind_, record_);
+  if (f.owner) SendMessage(f.owner, RegisterWindowMessage(HELPMSGSTRING), dialog_, recordNumber_);
+}
+
+void PrintDialogSession::Ok(uint32_t action) {
+  Fields f = FieldsOf(kind_, record_);
+  // The dialog hands back blocks of its own: the ones it got are freed.
+  if (*f.devMode) GlobalFree(*f.devMode);
+  if (*f.devNames) GlobalFree(*f.devNames);
+  *f.devMode = *f.devNames = 0;
+  if (!printer_.name.empty() && !printer_.devMode.empty()) {
+    std::vector<uint8_t> devMode = printer_.devMode;
+    std::memcpy(devMode.data(), &settings_, std::min(sizeof settings_, devMode.size()));
+    *f.devMode = GlobalAlloc(GHND, devMode.size());
+    if (void* p = GlobalLock(*f.devMode)) std::memcpy(p, devMode.data(), devMode.size());
+    *f.devNames = DevNamesBlock(printer_, printer_.name == GetDefaultPrinterName());
+  }
+  const bool wantsDc = *f.flags & (PD_RETURNDC | PD_RETURNIC);
+  switch (kind_) {
+    case Kind::Print: {
+      auto* r = static_cast<PRINTDLGW*>(record_);
+      r->nFromPage = uint16_t(fromPage), r->nToPage = uint16_t(toPage), r->nMinPage = uint16_t(minPage),
+      r->nMaxPage = uint16_t(maxPage), r->nCopies = uint16_t(copies);
+      if (wantsDc) r->hDC = CreateDC(printer_.name, *f.flags & PD_RETURNIC);
+      break;
+    }
+    case Kind::PrintEx: {
+      auto* r = static_cast<PRINTDLGEXW*>(record_);
+      if (r->lpPageRanges && r->nMaxPageRanges) {
+        r->lpPageRanges[0] = {fromPage, toPage};
+        r->nPageRanges = 1;
+      }
+      r->nMinPage = minPage, r->nMaxPage = maxPage, r->nCopies = copies;
+      r->dwResultAction = action;
+      if (wantsDc) r->hDC = CreateDC(printer_.name, *f.flags & PD_RETURNIC);
+      break;
+    }
+    case Kind::PageSetup: {
+      auto* r = static_cast<PAGESETUPDLGW*>(record_);
+      r->rtMargin.left = margin[0], r->rtMargin.top = margin[1], r->rtMargin.right = margin[2],
+      r->rtMargin.bottom = margin[3];
+      break;
+    }
+  }
+}
+
+namespace {
+template <class Record>
+bool RunPrint(PrintDialogSession::Kind kind, Record* record, uint32_t returnDefault) {
+  SetCommDlgExtendedError(0);
+  Backend* b = CurrentBackend();
+  if (!b) {
+    SetCommDlgExtendedError(CDERR_DIALOGFAILURE);
+    return false;
+  }
+  if (record->Flags & returnDefault) {
+    // No dialog: the default printer's settings come back.
+    if (record->hDevMode || record->hDevNames) {
+      SetCommDlgExtendedError(0x1003);  // PDERR_RETDEFFAILURE
+      return false;
+    }
+    if (GetDefaultPrinterName().empty()) {
+      SetCommDlgExtendedError(PDERR_NODEFAULTPRN);
+      return false;
+    }
+    PrintDialogSession session(kind, record);
+    session.Ok();
+    return true;
+  }
+  PrintDialogSession session(kind, record);
+  bool ok = b->PrintDialog(session);
+  if (ok) SetCommDlgExtendedError(0);
+  return ok;
+}
+}  // namespace
+
+bool PrintDlg(PRINTDLGW* pd) {
+  if (!pd || pd->lStructSize != 66) {
+    SetCommDlgExtendedError(PDERR_INITFAILURE);
+    return false;
+  }
+  return RunPrint(PrintDialogSession::Kind::Print, pd, PD_RETURNDEFAULT);
+}
+
+HRESULT PrintDlgEx(PRINTDLGEXW* pd) {
+  if (!pd) return E_POINTER;
+  if (pd->lStructSize != 84 || (pd->nMaxPageRanges && !pd->lpPageRanges)) return E_INVALIDARG;
+  pd->dwResultAction = 0;
+  if (!RunPrint(PrintDialogSession::Kind::PrintEx, pd, PD_RETURNDEFAULT)) {
+    uint32_t code = CommDlgExtendedError();
+    return code == 0 ? S_OK : E_FAIL;  // cancelled: success with the cancel action
+  }
+  if (pd->Flags & PD_RETURNDEFAULT) pd->dwResultAction = 0;
+  return S_OK;
+}
+
+bool PageSetupDlg(PAGESETUPDLGW* psd) {
+  if (!psd || psd->lStructSize != 84) {
+    SetCommDlgExtendedError(PDERR_INITFAILURE);
+    return false;
+  }
+  return RunPrint(PrintDialogSession::Kind::PageSetup, psd, PSD_RETURNDEFAULT);
+}
+
+// ---- the scripted backend's printers -------------------------------------------------------------------
+
+std::vector<Printer> ScriptedBackend::Printers() {
+  std::lock_guard lock(mutex_);
+  return printers_;
+}
+
+std::u16string ScriptedBackend::DefaultPrinter() {
+  std::lock_guard lock(mutex_);
+  return defaultPrinter_;
+}
+
+bool ScriptedBackend::SetDefaultPrinter(const std::u16string& name) {
+  std::lock_guard lock(mutex_);
+  for (const Printer& p : printers_)
+    if (p.name == name) {
+      defaultPrinter_ = name;
+      return true;
+    }
+  return false;
+}
+
+void ScriptedBackend::PrinterSettingsChanged(const Printer& printer) {
+  std::lock_guard lock(mutex_);
+  for (Printer& p : printers_)
+    if (p.name == printer.name) p.devMode = printer.devMode;
+}
+
+void ScriptedBackend::SetPrinters(std::vector<Printer> printers, std::u16string defaultPrinter) {
+  std::lock_guard lock(mutex_);
+  printers_ = std::move(printers);
+  defaultPrinter_ = std::move(defaultPrinter);
+}
+
+void ScriptedBackend::SetPrintDialogScript(std::function<bool(PrintDialogSession&)> script) {
+  std::lock_guard lock(mutex_);
+  printScript_ = std::move(script);
+}
+
+bool ScriptedBackend::PrintDialog(PrintDialogSession& session) {
+  std::function<bool(PrintDialogSession&)> script;
+  uint32_t failure;
+  {
+    std::lock_guard lock(mutex_);
+    script = printScript_;
+    failure = dialogFailure_;
+  }
+  if (failure) {
+    SetCommDlgExtendedError(failure);
+    return false;
+  }
+  SetCommDlgExtendedError(0);
+  return script && script(session);
+}
+
+}  // namespace plotik::win
+
+namespace plotik::win {
+HWND GetDesktopWindow() {
+  static HWND desktop = RegisterWindow("#32769");
+  return desktop;
+}
 }  // namespace plotik::win

@@ -2,6 +2,8 @@
 // scripted backend.
 #include "plotik/window.h"
 
+#include "plotik/dialogs.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>

@@ -495,4 +495,142 @@ class PLOTIK_API FolderBrowserSession {
   bool okEnabled_ = true;
 };
 
+// ---- global memory ------------------------------------------------------------------------------
+
+constexpr UINT GMEM_MOVEABLE = 0x2;
+constexpr UINT GMEM_ZEROINIT = 0x40;
+constexpr UINT GHND = GMEM_MOVEABLE | GMEM_ZEROINIT;
+PLOTIK_API int32_t GlobalAlloc(UINT flags, size_t bytes);  // 0 when no memory
+PLOTIK_API void* GlobalLock(int32_t block);                // null for no such block
+PLOTIK_API bool GlobalUnlock(int32_t block);
+PLOTIK_API size_t GlobalSize(int32_t block);
+PLOTIK_API int32_t GlobalFree(int32_t block);               // 0 when freed
+PLOTIK_API size_t GlobalBlockCount();                       // blocks not freed
+
+// ---- printers --------------------------------------------------------------------------------------
+
+#pragma pack(push, 1)
+// The public part of a printer's device mode (220 bytes); the driver's own part follows it.
+struct DEVMODEW {
+  char16_t dmDeviceName[32];
+  uint16_t dmSpecVersion, dmDriverVersion, dmSize, dmDriverExtra;
+  uint32_t dmFields;
+  int16_t dmOrientation, dmPaperSize, dmPaperLength, dmPaperWidth, dmScale, dmCopies, dmDefaultSource,
+      dmPrintQuality;
+  int16_t dmColor, dmDuplex, dmYResolution, dmTTOption, dmCollate;
+  char16_t dmFormName[32];
+  uint16_t dmLogPixels;
+  uint32_t dmBitsPerPel, dmPelsWidth, dmPelsHeight, dmDisplayFlags, dmDisplayFrequency, dmICMMethod, dmICMIntent,
+      dmMediaType, dmDitherType, dmReserved1, dmReserved2, dmPanningWidth, dmPanningHeight;
+};
+#pragma pack(pop)
+static_assert(sizeof(DEVMODEW) == 220, "the public part of a device mode");
+
+constexpr uint32_t DM_ORIENTATION = 0x1;
+constexpr uint32_t DM_PAPERSIZE = 0x2;
+constexpr uint32_t DM_COPIES = 0x100;
+constexpr uint32_t DM_DEFAULTSOURCE = 0x200;
+constexpr uint32_t DM_PRINTQUALITY = 0x400;
+constexpr uint32_t DM_COLOR = 0x800;
+constexpr uint32_t DM_DUPLEX = 0x1000;
+constexpr uint32_t DM_COLLATE = 0x8000;
+constexpr uint32_t DM_OUT_BUFFER = 2;
+constexpr uint32_t DM_IN_BUFFER = 8;
+constexpr int32_t IDOK = 1;
+constexpr uint16_t DN_DEFAULTPRN = 0x1;
+
+constexpr uint32_t PD_COLLATE = 0x10;
+constexpr uint32_t PD_RETURNDC = 0x100;
+constexpr uint32_t PD_RETURNIC = 0x200;
+constexpr uint32_t PD_RETURNDEFAULT = 0x400;
+constexpr uint32_t PD_USEDEVMODECOPIESANDCOLLATE = 0x40000;
+constexpr uint32_t PSD_RETURNDEFAULT = 0x400;
+constexpr uint32_t PDERR_INITFAILURE = 0x1006;
+constexpr uint32_t PDERR_NODEFAULTPRN = 0x1008;
+constexpr uint32_t PDERR_PRINTERNOTFOUND = 0x100B;
+
+// A printer as a backend knows it: its names and its complete device mode
+// (public part and driver part; a faulty driver's may be shorter than the public part).
+struct Printer {
+  std::u16string name, driver, port;
+  std::vector<uint8_t> devMode;
+};
+
+// The print spooler's calls, on the backend's printers.
+PLOTIK_API bool OpenPrinter(const std::u16string& name, int32_t* printer);
+PLOTIK_API bool ClosePrinter(int32_t printer);
+// mode 0: the size of the device mode; DM_OUT_BUFFER: fill out; DM_IN_BUFFER |
+// DM_OUT_BUFFER: merge the settings of in that the printer supports, then fill out.
+PLOTIK_API int32_t DocumentProperties(int32_t printer, void* out, const void* in, uint32_t mode);
+PLOTIK_API std::u16string GetDefaultPrinterName();  // empty: none
+PLOTIK_API bool SetDefaultPrinter(const std::u16string& name);
+PLOTIK_API int32_t CreateDC(const std::u16string& printer, bool informationOnly);
+PLOTIK_API bool DeleteDC(int32_t dc);
+PLOTIK_API size_t DeviceContextCount();
+
+struct PRINTPAGERANGE {
+  uint32_t nFromPage = 0, nToPage = 0;
+};
+
+struct PRINTDLGEXW {
+  uint32_t lStructSize = 84;
+  HWND hwndOwner = 0;
+  int32_t hDevMode = 0;
+  int32_t hDevNames = 0;
+  int32_t hDC = 0;
+  uint32_t Flags = 0, Flags2 = 0, ExclusionFlags = 0;
+  uint32_t nPageRanges = 0, nMaxPageRanges = 0;
+  PRINTPAGERANGE* lpPageRanges = nullptr;
+  uint32_t nMinPage = 0, nMaxPage = 0, nCopies = 0;
+  const void* hInstance = nullptr;
+  const char16_t* lpPrintTemplateName = nullptr;
+  IUnknown* lpCallback = nullptr;
+  uint32_t nPropertyPages = 0;
+  void* lphPropertyPages = nullptr;
+  int32_t nStartPage = 0;
+  uint32_t dwResultAction = 0;
+};
+constexpr int32_t START_PAGE_GENERAL = -1;
+
+PLOTIK_API bool PrintDlg(PRINTDLGW* pd);
+// The desktop's window, the owner of last resort.
+PLOTIK_API HWND GetDesktopWindow();
+PLOTIK_API HRESULT PrintDlgEx(PRINTDLGEXW* pd);
+PLOTIK_API bool PageSetupDlg(PAGESETUPDLGW* psd);
+
+// A print, extended print or page-setup dialog while it is up: the printer shown
+// and its settings, which the user changes; OK writes the choice back into the
+// record as new device-mode and device-names blocks (and a device context when asked).
+class PLOTIK_API PrintDialogSession {
+ public:
+  enum class Kind { Print, PrintEx, PageSetup };
+  PrintDialogSession(Kind kind, void* record, HWND dialogWindow = 0);
+  ~PrintDialogSession();
+  PrintDialogSession(const PrintDialogSession&) = delete;
+  PrintDialogSession& operator=(const PrintDialogSession&) = delete;
+  Kind kind() const { return kind_; }
+  HWND Dialog() const { return dialog_; }
+  uint32_t Flags() const;
+  // The printer shown, and its settings as the dialog shows them.
+  const Printer& Shown() const { return printer_; }
+  DEVMODEW& Settings() { return settings_; }
+  // The user picks another printer: its own settings are shown.
+  bool ChoosePrinter(const std::u16string& name);
+  // The page range and copies (print dialogs) and the margins (page setup).
+  uint32_t fromPage = 0, toPage = 0, minPage = 0, maxPage = 0, copies = 1;
+  int32_t margin[4] = {0, 0, 0, 0};
+  // OK (or, for the extended dialog, Apply: action 2).
+  void Ok(uint32_t action = 1);
+  void PressHelp();
+
+ private:
+  Kind kind_;
+  void* record_;
+  HWND dialog_;
+  bool own_;
+  Printer printer_;
+  DEVMODEW settings_{};
+  int32_t recordNumber_;
+};
+
 }  // namespace plotik::win

@@ -28,6 +28,11 @@ class FontDialogSession;
 class FindDialogSession;
 class FolderBrowserSession;
 struct BROWSEINFOW;
+struct Printer;
+struct PRINTDLGW;
+struct PRINTDLGEXW;
+struct PAGESETUPDLGW;
+class PrintDialogSession;
 struct FINDREPLACEW;
 
 using HWND = int32_t;  // window handles pass as Longs
@@ -199,6 +204,13 @@ class PLOTIK_API Backend {
   virtual HWND FindReplace(FINDREPLACEW* fr, bool replace);
   // Runs the folder browser: the chosen item list, 0 when cancelled.
   virtual int32_t BrowseForFolder(BROWSEINFOW* bi);
+  // The system's printers, the default one, and the settings a printer keeps.
+  virtual std::vector<Printer> Printers();
+  virtual std::u16string DefaultPrinter();
+  virtual bool SetDefaultPrinter(const std::u16string& name);
+  virtual void PrinterSettingsChanged(const Printer&) {}
+  // The print dialogs: true for OK (the session wrote the record).
+  virtual bool PrintDialog(PrintDialogSession& session);
 };
 
 // The backend in use (one per process); null until the host sets one.
@@ -370,6 +382,14 @@ class PLOTIK_API ScriptedBackend : public Backend {
   int32_t BrowseForFolder(BROWSEINFOW* bi) override;
   // What the user does in the next folder browsers (true: OK). Without a script they are cancelled.
   void SetFolderBrowserScript(std::function<bool(FolderBrowserSession&)> script);
+  std::vector<Printer> Printers() override;
+  std::u16string DefaultPrinter() override;
+  bool SetDefaultPrinter(const std::u16string& name) override;
+  void PrinterSettingsChanged(const Printer& printer) override;
+  bool PrintDialog(PrintDialogSession& session) override;
+  void SetPrinters(std::vector<Printer> printers, std::u16string defaultPrinter);
+  // What the user does in the next print and page-setup dialogs (true: OK, which the script calls).
+  void SetPrintDialogScript(std::function<bool(PrintDialogSession&)> script);
   int FileDialogsShown() const;
   void SetFlatScrollBars(bool available);
   void SetActiveWindow(HWND hwnd);
@@ -406,6 +426,9 @@ class PLOTIK_API ScriptedBackend : public Backend {
   std::function<bool(FontDialogSession&)> fontScript_;
   std::vector<std::shared_ptr<FindDialogSession>> findDialogs_;
   std::function<bool(FolderBrowserSession&)> folderScript_;
+  std::vector<Printer> printers_;
+  std::u16string defaultPrinter_;
+  std::function<bool(PrintDialogSession&)> printScript_;
   std::vector<HelpCall> helpCalls_;
   HWND focus_ = 0;
   std::map<int, int32_t> colors_;
