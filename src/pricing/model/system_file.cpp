@@ -81,4 +81,29 @@ std::optional<std::string> projectSystemPath(std::string_view dataPath, std::str
     return files::childPath(*folder + "/Systems", name, ".sys");
 }
 
+std::optional<SystemData> loadSystem(std::string_view dataPath, std::string_view jobId, std::string_view name) {
+    if (name.find_first_not_of(' ') == std::string_view::npos) return std::nullopt;
+    if (!jobId.empty()) {
+        if (std::optional<std::string> path = projectSystemPath(dataPath, jobId, name))
+            if (std::optional<SystemData> s = readSystemFile(*path)) return s;
+    }
+    std::optional<std::string> path = librarySystemPath(dataPath, name);
+    return path ? readSystemFile(*path) : std::nullopt;
+}
+
+SaveOutcome saveSystem(std::string_view dataPath, std::string_view jobId, SystemData& system) {
+    SaveOutcome out;
+    if (system.name.empty()) return out;
+    std::optional<std::string> library = librarySystemPath(dataPath, system.name);
+    std::optional<std::string> project =
+        jobId.empty() ? std::nullopt : projectSystemPath(dataPath, jobId, system.name);
+    if (!library || (!jobId.empty() && !project)) {
+        out.badName = true;
+        return out;
+    }
+    if (writeSystemFile(*library, system) != files::kOk) out.failed.push_back(*library);
+    if (project && writeSystemFile(*project, system) != files::kOk) out.failed.push_back(*project);
+    return out;
+}
+
 }  // namespace brevan::pricing

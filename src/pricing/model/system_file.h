@@ -64,4 +64,18 @@ std::optional<std::string> librarySystemPath(std::string_view dataPath, std::str
 std::optional<std::string> projectSystemPath(std::string_view dataPath, std::string_view jobId,
                                              std::string_view name);
 
+// The system of that name as the catalogue finds it: the open project's
+// copy, else the library's (also when the project has none). Nothing when
+// neither can be read: the name is a new system.
+std::optional<SystemData> loadSystem(std::string_view dataPath, std::string_view jobId, std::string_view name);
+
+struct SaveOutcome {
+    bool badName = false;             // the name cannot be a file name: nothing written
+    std::vector<std::string> failed;  // the copies that could not be written
+};
+// Writes the library copy and, with a project open (jobId not empty), the
+// project copy, line for line the same. A copy that fails does not stop
+// the other. An empty name writes nothing.
+SaveOutcome saveSystem(std::string_view dataPath, std::string_view jobId, SystemData& system);
+
 }  // namespace brevan::pricing

@@ -101,5 +101,42 @@ TEST(SystemFile, PathsOnlyForNamesThatCanBeFileNames) {
     EXPECT_EQ(projectSystemPath("/d/Brevan/", "..", "Wall A"), std::nullopt);
 }
 
+TEST(SystemFile, LibraryAndProjectCopies) {
+    TempFolder data;
+    std::filesystem::create_directories(data / "Systems");
+    std::filesystem::create_directories(data / "Projects/07-2612001/Systems");
+    SystemData s;
+    s.name = std::string("Wall A");
+    s.units = std::string("SF");
+    s.unitPrice = std::string("2.50");
+    EXPECT_TRUE(saveSystem(data.path(), "", s).failed.empty());
+    EXPECT_TRUE(data.exists("Systems/Wall A.sys"));
+    EXPECT_FALSE(data.exists("Projects/07-2612001/Systems/Wall A.sys")) << "no project open";
+
+    s.unitPrice = std::string("3.00");
+    EXPECT_TRUE(saveSystem(data.path(), "07-2612001", s).failed.empty());
+    EXPECT_EQ(data.read("Projects/07-2612001/Systems/Wall A.sys"), data.read("Systems/Wall A.sys"));
+
+    data.write("Projects/07-2612001/Systems/Wall A.sys", "Wall A\r\nSF\r\n9.99\r\n");
+    EXPECT_EQ(loadSystem(data.path(), "07-2612001", "Wall A")->unitPrice, "9.99") << "the project's copy first";
+    EXPECT_EQ(loadSystem(data.path(), "", "Wall A")->unitPrice, "3.00");
+    std::filesystem::remove(data / "Projects/07-2612001/Systems/Wall A.sys");
+    EXPECT_EQ(loadSystem(data.path(), "07-2612001", "Wall A")->unitPrice, "3.00") << "else the library's";
+    EXPECT_FALSE(loadSystem(data.path(), "07-2612001", "Ceiling").has_value()) << "a new system";
+    EXPECT_FALSE(loadSystem(data.path(), "", "  ").has_value());
+
+    // A library copy that cannot be written does not stop the project's.
+    std::filesystem::remove_all(data / "Systems");
+    SaveOutcome out = saveSystem(data.path(), "07-2612001", s);
+    EXPECT_EQ(out.failed, std::vector<std::string>{data / "Systems/Wall A.sys"});
+    EXPECT_TRUE(data.exists("Projects/07-2612001/Systems/Wall A.sys"));
+
+    s.name = std::string("..");
+    out = saveSystem(data.path(), "07-2612001", s);
+    EXPECT_TRUE(out.badName);
+    EXPECT_FALSE(data.exists("Projects/07-2612001/..sys"));
+    EXPECT_FALSE(data.exists("..sys"));
+}
+
 }  // namespace
 }  // namespace brevan::pricing
