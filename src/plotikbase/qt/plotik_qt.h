@@ -51,6 +51,11 @@ class PLOTIK_API QtBackend : public QObject, public win::Backend {
   bool ChooseFont(win::CHOOSEFONTW* cf) override;
   win::HWND FindReplace(win::FINDREPLACEW* fr, bool replace) override;
   int32_t BrowseForFolder(win::BROWSEINFOW* bi) override;
+  std::vector<win::Printer> Printers() override;
+  std::u16string DefaultPrinter() override;
+  bool SetDefaultPrinter(const std::u16string& name) override;
+  void PrinterSettingsChanged(const win::Printer& printer) override;
+  bool PrintDialog(win::PrintDialogSession& session) override;
 
   // The Qt scroll bar that shows a window's bar (SB_HORZ or SB_VERT), made on
   // first need: a scroll area's own bars, or bars laid along the edges of any
@@ -87,6 +92,8 @@ class PLOTIK_API QtBackend : public QObject, public win::Backend {
   void BarReleased(win::HWND hwnd, int bar);
   bool BarEvent(win::HWND hwnd, QObject* watched, QEvent* event);
   bool RunFileDialog(win::OPENFILENAMEW* ofn, bool save);
+  // Settings the program merged into a printer's device mode, by printer.
+  QHash<QString, QByteArray> printerSettings_;
 };
 
 }  // namespace plotik::qt

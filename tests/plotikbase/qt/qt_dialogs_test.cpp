@@ -5,6 +5,13 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDir>
+#ifdef PLOTIK_QT_PRINTING
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSpinBox>
+#endif
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QLineEdit>
@@ -58,6 +65,12 @@ class QtDialogs : public ::testing::Test {
         if (d && d->isVisible()) {
           poll->stop();
           poll->deleteLater();
+          // PLOTIK_SCREENSHOTS names a folder that gets a picture of each dialog.
+          if (qEnvironmentVariableIsSet("PLOTIK_SCREENSHOTS")) {
+            QApplication::processEvents();
+            d->grab().save(QDir(qEnvironmentVariable("PLOTIK_SCREENSHOTS")).filePath(
+                d->metaObject()->className() + QString("-") + d->windowTitle().replace(' ', '_') + ".png"));
+          }
           user(d);
           return;
         }
@@ -208,5 +221,44 @@ TEST_F(QtDialogs, TheRealFolderBrowserReturnsTheChosenFolder) {
   EXPECT_EQ(GetProperty(dialog_.Get(), u"FileName").ToString(), U(root_ + "/Plans/Old/"));
   EXPECT_EQ(GetProperty(dialog_.Get(), u"FileTitle").ToString(), u"");
 }
+
+#ifdef PLOTIK_QT_PRINTING
+TEST_F(QtDialogs, TheRealPrintDialogReturnsThePageRange) {
+  PutProperty(dialog_.Get(), u"Min", Variant::Long(1));
+  PutProperty(dialog_.Get(), u"Max", Variant::Long(40));
+  PutProperty(dialog_.Get(), u"FromPage", Variant::Long(3));
+  PutProperty(dialog_.Get(), u"ToPage", Variant::Long(9));
+  PutProperty(dialog_.Get(), u"Flags", Variant::Long(0x2));  // page numbers
+  int shownFrom = 0;
+  WhenUp<QPrintDialog>([&](QPrintDialog* d) {
+    shownFrom = d->printer()->fromPage();
+    // The user types the range into the dialog's boxes.
+    auto* from = d->findChild<QSpinBox*>("from");
+    auto* to = d->findChild<QSpinBox*>("to");
+    if (!from || !to) {
+      ADD_FAILURE() << "no page range boxes";
+      d->reject();
+      return;
+    }
+    to->setValue(7);
+    from->setValue(5);
+    static_cast<QDialog*>(d)->accept();
+  });
+  EXPECT_TRUE(CallMethod(dialog_.Get(), u"ShowPrinter").ToBool());
+  EXPECT_EQ(shownFrom, 3);
+  EXPECT_EQ(GetProperty(dialog_.Get(), u"FromPage").ToLong(), 5);
+  EXPECT_EQ(GetProperty(dialog_.Get(), u"ToPage").ToLong(), 7);
+}
+
+TEST_F(QtDialogs, TheRealPageSetupDialogReturnsTheMargins) {
+  PutProperty(dialog_.Get(), u"Flags", Variant::Long(0x2 | 0x4));  // margins, in thousandths of an inch
+  PutProperty(dialog_.Get(), u"PageLeftMargin", Variant::Long(750));
+  PutProperty(dialog_.Get(), u"PageTopMargin", Variant::Long(500));
+  WhenUp<QPageSetupDialog>([&](QPageSetupDialog* d) { static_cast<QDialog*>(d)->accept(); });
+  EXPECT_TRUE(CallMethod(dialog_.Get(), u"ShowPageSetup").ToBool());
+  EXPECT_EQ(GetProperty(dialog_.Get(), u"PageLeftMargin").ToLong(), 750);
+  EXPECT_EQ(GetProperty(dialog_.Get(), u"PageTopMargin").ToLong(), 500);
+}
+#endif
 
 }  // namespace
