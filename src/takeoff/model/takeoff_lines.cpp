@@ -1,0 +1,152 @@
+#include "takeoff/model/takeoff_lines.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "common/numbers.h"
+#include "common/text.h"
+
+namespace brevan::takeoff {
+
+namespace {
+
+// A quantity kept within what its columns can show; NaN is 0.
+double held(double value, double low, double high) {
+    if (std::isnan(value)) return 0.0;
+    if (value < low) return low;
+    if (value > high) return high;
+    return value;
+}
+
+std::string columns(std::string_view row, std::size_t first, std::size_t count = std::string_view::npos) {
+    if (first >= row.size()) return {};
+    return std::string(row.substr(first, count));
+}
+
+std::string padded(std::string_view text, std::size_t width) {
+    std::string out(text);
+    if (out.size() < width) out.append(width - out.size(), ' ');
+    return out;
+}
+
+std::string rightAligned(std::string_view text, std::size_t width) {
+    std::string out;
+    if (text.size() < width) out.assign(width - text.size(), ' ');
+    out += text;
+    return out;
+}
+
+// A value rounded to `digits` significant digits.
+double toSignificant(double value, int digits) {
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, digits - 1);
+    double out = 0.0;
+    std::from_chars(buf, res.ptr, out);
+    return out;
+}
+
+}  // namespace
+
+// ---- area rows ----
+
+std::string areaRow(std::string_view system, double quantity, std::string_view units) {
+    const std::string name = leftOf(system, kAreaNameColumns);
+    const std::string q = numberText(roundHalfUp(held(quantity, kAreaQuantityMin, kAreaQuantityMax)));
+    std::string row = name;
+    row.append(kAreaQuantityEnd - name.size() - q.size(), ' ');
+    row += q;
+    row += ' ';
+    row += units;
+    return row;
+}
+
+std::string newAreaRow(std::string_view system, std::string_view units) { return areaRow(system, 0.0, units); }
+
+std::string areaRowSystem(std::string_view row) { return trimmed(columns(row, 0, kAreaNameColumns)); }
+
+double areaRowQuantity(std::string_view row) {
+    return held(takeoffValue(columns(row, kAreaNameColumns, kAreaQuantityEnd - kAreaNameColumns)), kAreaQuantityMin,
+                kAreaQuantityMax);
+}
+
+AreaRow parseAreaRow(std::string_view row) {
+    return AreaRow{areaRowSystem(row), areaRowQuantity(row), trimmed(columns(row, kAreaQuantityEnd))};
+}
+
+// ---- room rows ----
+
+std::string roomQuantityText(double quantity) {
+    const double q = held(quantity, kRoomQuantityMin, kRoomQuantityMax);
+    std::string text = numberText(q);
+    for (int digits = 14; text.size() > kRoomQuantityColumns && digits > 0; --digits)
+        text = numberText(toSignificant(q, digits));
+    return text;
+}
+
+std::string roomRow(std::string_view system, std::string_view surface, std::string_view quantityText,
+                    std::string_view units) {
+    std::string row = padded(leftOf(system, kRoomNameColumns), kRoomNameColumns + 1);
+    row += padded(leftOf(surface, kRoomSurfaceColumns), kRoomSurfaceColumns + 1);
+    if (quantityText.size() > kRoomQuantityColumns)
+        row += rightAligned(roomQuantityText(takeoffValue(quantityText)), kRoomQuantityColumns);
+    else
+        row += rightAligned(quantityText, kRoomQuantityColumns);
+    row += ' ';
+    row += units;
+    return row;
+}
+
+RoomRow parseRoomRow(std::string_view row) {
+    RoomRow r;
+    r.system = trimmed(columns(row, 0, kRoomNameColumns));
+    r.surface = trimmed(columns(row, 21, 11));
+    r.quantityText = trimmed(columns(row, 31, 15));
+    r.quantity = held(takeoffValue(columns(row, 32, kRoomQuantityColumns)), kRoomQuantityMin, kRoomQuantityMax);
+    r.units = trimmed(columns(row, 47));
+    return r;
+}
+
+std::size_t findSystemRow(const std::vector<std::string>& rows, std::string_view system) {
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (isBlank(rows[i]) || trimmed(columns(rows[i], 0, 20)) == system) return i;
+    return rows.size();
+}
+
+// ---- entries ----
+
+double entryValue(std::string_view text) { return takeoffValue(text); }
+
+double areaTakeoffQuantity(UnitClass units, double current, std::string_view entry, std::string_view height) {
+    const double added = units == UnitClass::Area ? entryValue(entry) * entryValue(height) : entryValue(entry);
+    return held(roundHalfUp(added + current), kAreaQuantityMin, kAreaQuantityMax);
+}
+
+double roomTakeoffQuantity(UnitClass units, double current, std::string_view entry, std::string_view height) {
+    if (units == UnitClass::Area)
+        return held(roundHalfUp(entryValue(entry) * entryValue(height) + current), kRoomQuantityMin, kRoomQuantityMax);
+    return held(round15(current + entryValue(entry)), kRoomQuantityMin, kRoomQuantityMax);
+}
+
+std::string lengthsEntry(std::string_view entry) { return rightAligned(entry, 10); }
+
+std::string heightLengthsEntry(std::string_view height, std::string_view entry) {
+    std::string out(height);
+    out += " X ";
+    out += entry;
+    return out;
+}
+
+bool isWidthSurface(std::string_view surface) {
+    const std::string s = upperCase(surface);
+    return s == "CLNG" || s == "CEILING" || s == "FLR" || s == "FLOOR";
+}
+
+std::string nextAutoRoomName(std::string_view name) {
+    const std::string tail = name.size() < 2 ? std::string(name) : rightOf(name, 2);
+    std::string t = numberText(takeoffValue(tail) + 1);
+    if (t.size() > 2) t = rightOf(t, 2);
+    if (name.size() < t.size()) return t;
+    return std::string(name.substr(0, name.size() - t.size())) + t;
+}
+
+}  // namespace brevan::takeoff
