@@ -34,6 +34,7 @@ Brevan::Brevan() : Window("Brevan") {
 
     Settings1.onClick = [] { shell::toggleSettings(shell::planWindow().AsWindow()); };
 
+    Pricing2.onClick = [] { shell::togglePricing(); };
     Docs1.onClick = [] {
         Docs& docs = form<Docs>();
         docs.setVisible(!docs.visible());

@@ -42,6 +42,17 @@ void toggleSettings(forms::Window& owner) {
 
 void showDocumentation(forms::Window& owner) { form<Docs>().show(owner); }
 
+void togglePricing(forms::Window* owner) {
+    if (projectLocked()) return;
+    Pricing& pricing = form<Pricing>();
+    if (pricing.visible())
+        pricing.hide();
+    else if (owner)
+        pricing.show(*owner);
+    else
+        pricing.setVisible(true);
+}
+
 void refreshReport() {
     if (appSettings().autoUpdate == 0) return;
     Reports& reports = form<Reports>();

@@ -23,6 +23,9 @@ namespace shell {
 void showMainWindow(bool focus = false);
 // Shows the settings window owned by owner, or hides it when it shows.
 void toggleSettings(forms::Window& owner);
+// Shows the pricing window (owned by owner when one is given) or hides it
+// when it shows; a locked project is said so and left as it is.
+void togglePricing(forms::Window* owner = nullptr);
 // Shows the documentation window owned by owner.
 void showDocumentation(forms::Window& owner);
 // The report refresh after every change that affects prices: with

@@ -89,6 +89,7 @@ OST::OST() : Window("OST") {
     Exit.onClick = [this] { ExitClick(); };
     Settings1.onClick = [this] { shell::toggleSettings(*this); };
     Documentation.onClick = [this] { shell::showDocumentation(*this); };
+    Pricing2.onClick = [this] { shell::togglePricing(this); };
 }
 
 OST::~OST() = default;

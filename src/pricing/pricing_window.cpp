@@ -1,58 +1,191 @@
 #include "pricing/pricing_window.h"
 
+#include <algorithm>
+
 #include "app/messages.h"
 #include "app/shell.h"
+#include "app/text_rules.h"
+#include "common/colour.h"
+#include "common/money.h"
+#include "common/numbers.h"
+#include "common/units.h"
+#include "platform/files/paths.h"
 #include "platform/forms/keys.h"
 #include "platform/services/services.h"
 #include "pricing/catalogue.h"
 #include "pricing/model/catalogue_lists.h"
+#include "pricing/model/material_file.h"
+#include "pricing/model/system_file.h"
 #include "pricing/model/unit_price.h"
 
 namespace brevan {
 
+using pricing::catalogue;
+using pricing::kRecordItems;
+
 namespace {
 
 constexpr const char* kMarkupCaptions[pricing::kMarkupCount] = {
-    "Material Overhead :",     "Material Tax :",    "Material Markup:",    "Labor Overhead :",
-    "Laborl Tax :",            "Labor Markup:",     "Bottom Line Overhead :", "Bottom Line Tax :",
-    "Bottom Line Markup :",    "Misc. Overhead :",  "Misc. Tax :",         "Misc. Markup:"};
+    "Material Overhead :",  "Material Tax :",   "Material Markup:",       "Labor Overhead :",
+    "Laborl Tax :",         "Labor Markup:",    "Bottom Line Overhead :", "Bottom Line Tax :",
+    "Bottom Line Markup :", "Misc. Overhead :", "Misc. Tax :",            "Misc. Markup:"};
 
 const forms::Font kBold12{"MS Sans Serif", 12, true};
+const forms::Font kHint{"MS Sans Serif", 9.75, false};
 
 std::string dataFilePath(std::string_view name) { return appSettings().dataPath + std::string(name); }
+
+void fill(forms::ListBox& list, const std::vector<std::string>& entries) {
+    list.clear();
+    for (const std::string& e : entries) list.addItem(e);
+}
+
+bool holdsExactly(const std::vector<std::string>& list, const std::string& text) {
+    return std::find(list.begin(), list.end(), text) != list.end();
+}
+
+// Digits, Backspace, "-", "." and Enter; without the point for the waste.
+void numberKeys(int& key, bool point = true) {
+    if ((key >= '0' && key <= '9') || key == forms::keys::Back || key == '-' || key == forms::keys::Return ||
+        (point && key == '.'))
+        return;
+    key = 0;
+}
+
+// A name box's text without the characters a name may not hold (typed,
+// pasted or put there by another window).
+std::string withoutNameCharacters(std::string text) {
+    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '\\' || c == ',' || c == '"' || c == '/'; }),
+               text.end());
+    return text;
+}
+
+// The colour a system's colour text gives its sample line: its first three
+// characters, the three from the fourth and its last three, each read as a
+// number, rounded and held within 0 to 255.
+forms::Color systemLineColour(std::string_view text) {
+    auto part = [](std::string_view t) { return std::clamp(roundToInt(numericValue(t)), 0, 255); };
+    const std::string_view first = text.substr(0, std::min<std::size_t>(3, text.size()));
+    const std::string_view middle = text.size() > 3 ? text.substr(3, 3) : std::string_view();
+    const std::string_view last = text.substr(text.size() > 3 ? text.size() - 3 : 0);
+    return forms::colors::rgb(part(first), part(middle), part(last));
+}
 
 }  // namespace
 
 Pricing::Pricing() : Window("Pricing") {
     setCaption("Unit Pricing");
     move(0, 0, 11580, 10050);
+    LayoutSystem();
+    LayoutMaterials();
+    LayoutMarkups();
+    ConnectSystem();
+    ConnectMaterials();
+    Markups.onClick = [this] { MarkupsClick(); };
+    ExitMarkups.onClick = [this] { ExitMarkupsClick(); };
+}
 
+// ---------------------------------------------------------------------------
+// Layout
+
+void Pricing::LayoutSystem() {
     FramePricing.setBorder(false);
-    FramePricing.move(0, 0, 11460, 9300);
+    FramePricing.move(0, 0, 11460, 9360);
     Label1.setCaption("Pricing");
     Label1.setFont(forms::Font{"MS Sans Serif", 24, true});
     Label1.move(240, 120, 3000, 600);
-    Description.setFont(kBold12);
-    Description.move(3120, 960, 4000, 405);
-    Description.setMaxLength(20);
-    LandMFrame.setBorder(false);
-    LandMFrame.move(120, 2880, 7200, 6240);
-    LandMFrame.setVisible(false);
+    struct Row {
+        forms::Label* label;
+        const char* caption;
+        forms::TextBox* box;
+        int maxLength, top, width;
+    };
+    const Row rows[] = {{&LabelDescription, "System Name:", &Description, 20, 900, 4200},
+                        {&LabelUnits, "TakeOff Units:", &Units, 5, 1380, 1320},
+                        {&LabelUnitPrice, "UnitPrice:", &UnitPrice, 9, 1860, 1800}};
+    for (const Row& r : rows) {
+        r.label->setCaption(r.caption);
+        r.label->setFont(kBold12);
+        r.label->setAlignment(forms::Align::Right);
+        r.label->move(120, r.top + 45, 2880, 345);
+        r.box->setFont(kBold12);
+        r.box->setMaxLength(r.maxLength);
+        r.box->move(3120, r.top, r.width, 405);
+    }
+    Label3.setCaption("Leave UnitPrice blank and press Enter to use labor and material");
+    Label3.setFont(kHint);
+    Label3.move(3120, 2300, 6600, 285);
+    DescriptionsList.move(3120, 1305, 4200, 2400);
+    DescriptionsList.setVisible(false);
+    UnitsList.move(3120, 1785, 1320, 300);
+    UnitsList.setVisible(false);
+
     Label19.setCaption("  Estimated Unit Price");
     Label19.setFont(forms::Font{"MS Sans Serif", 9.75, true});
-    Label19.move(7800, 2520, 2760, 315);
+    Label19.move(8280, 900, 2760, 315);
     Label19.setVisible(false);
     EUP.setFont(kBold12);
-    EUP.move(7800, 2880, 2760, 405);
+    EUP.move(8280, 1260, 2760, 405);
     EUP.setAlignment(forms::Align::Center);
     EUP.setLocked(true);
     EUP.setVisible(false);
+    Line1.setPoints(8280, 1980, 9480, 1980);
+    Line1.setBorderWidth(4);
+    ColorFrame.move(7800, 2640, 3480, 3000);
+    ColorFrame.setVisible(false);
+    PricingNotes.setFont(kBold12);
+    PricingNotes.setMultiLine(true);
+    PricingNotes.setScrollBars(2);
+    PricingNotes.move(7800, 5760, 3480, 2400);
+    PricingNotes.setVisible(false);
     TotalBL.setVisible(false);
+    CopySystem.setEnabled(false);
+    PasteSystem.setEnabled(false);
+    MaterialMenu.setVisible(false);
+}
 
-    LayoutMarkups();
-    FramePricing.onClick = [this] { FramePricing.zOrder(); };
-    Markups.onClick = [this] { MarkupsClick(); };
-    ExitMarkups.onClick = [this] { ExitMarkupsClick(); };
+void Pricing::LayoutMaterials() {
+    LandMFrame.setBorder(false);
+    LandMFrame.move(120, 2640, 7560, 6600);
+    LandMFrame.setVisible(false);
+    MaterialList.setFont(kBold12);
+    MaterialList.move(0, 0, 2280, 6360);
+    struct Row {
+        forms::Label* label;
+        const char* caption;
+        forms::TextBox* box;
+        int maxLength, top, labelHeight;
+    };
+    const Row rows[] = {{&LabelMaterial, "Material:", &Material, 12, 120, 345},
+                        {&LabelOrderUnits, "Order Units:", &OrderUnits, 5, 1020, 345},
+                        {&LabelPrice, "Cost per ", &Price, 9, 1620, 345},
+                        {&LabelUPO, " ", &UPO, 5, 2280, 690},
+                        {&LabelMnhr, "", &MnhrPO, 5, 3420, 690},
+                        {&Label4, "Waste %:", &Waste, 5, 4560, 345},
+                        {&Label7, "Wage Rate:", &WageRate, 5, 5160, 345}};
+    for (const Row& r : rows) {
+        r.label->setCaption(r.caption);
+        r.label->setFont(kBold12);
+        r.label->setAlignment(forms::Align::Right);
+        r.label->setWordWrap(true);
+        r.label->move(2400, r.top + (r.labelHeight > 345 ? -150 : 45), 3360, r.labelHeight);
+        r.box->setFont(kBold12);
+        r.box->setMaxLength(r.maxLength);
+        r.box->move(5880, r.top, 1560, 405);
+    }
+    Label18.setCaption("Leave blank and press Enter to finish.");
+    Label18.setFont(kHint);
+    Label18.move(2400, 540, 5040, 285);
+    for (forms::Label* hint : {&Label5, &Label8}) {
+        hint->setFont(kHint);
+        hint->setVisible(false);
+    }
+    Label5.move(2400, 2760, 5040, 285);
+    Label8.move(2400, 3900, 5040, 285);
+    MaterialsList.move(5880, 525, 1560, 1800);
+    oUnitsList.move(5880, 1425, 1560, 300);
+    WagesList.move(5880, 3660, 1560, 1500);
+    for (forms::ListBox* drop : {&MaterialsList, &oUnitsList, &WagesList}) drop->setVisible(false);
 }
 
 void Pricing::LayoutMarkups() {
@@ -84,7 +217,7 @@ void Pricing::LayoutMarkups() {
             }
         };
         box.onKeyPress = [this, i](int& key) { MarkupKeyPress(i, key); };
-        box.onChange = [this, i] { pricing::catalogue().markups[i] = MarkupBox[i].text(); };
+        box.onChange = [this, i] { catalogue().markups[i] = MarkupBox[i].text(); };
     }
     for (int g = 0; g < 3; ++g) {
         const int y = 720 + g * 1650 + 3 * 450 + 75;
@@ -95,9 +228,28 @@ void Pricing::LayoutMarkups() {
     ExitMarkups.move(1800, 7140, 2040, 450);
 }
 
+// ---------------------------------------------------------------------------
+// Start-up, load and unload
+
 void Pricing::onLoad() {
-    // The boxes come back empty with the window: so do the rates it holds.
-    for (std::size_t i = 0; i < pricing::kMarkupCount; ++i) pricing::catalogue().markups[i] = MarkupBox[i].text();
+    // The window's boxes and lists show the catalogue's state; a window
+    // loaded afresh starts from its empty boxes, and its lists from their files.
+    pricing::CatalogueState& c = catalogue();
+    for (std::size_t i = 0; i < pricing::kMarkupCount; ++i) c.markups[i] = MarkupBox[i].text();
+    c.system = pricing::SystemData{};
+    LoadDescriptions();
+    LoadMaterials();
+    LoadOrderUnits();
+    fill(WagesList, c.wages);
+}
+
+void Pricing::onUnload(bool&) {
+    for (forms::Control* c : std::initializer_list<forms::Control*>{&FramePricing, &LandMFrame, &EUP, &Label19})
+        c->setVisible(false);
+    ClearStuff();
+    CopySystem.setEnabled(false);
+    PasteSystem.setEnabled(false);
+    ClearStuff();
 }
 
 void Pricing::Init() {
@@ -111,18 +263,141 @@ void Pricing::Init() {
     LoadMarkups();
 }
 
+// ---------------------------------------------------------------------------
+// The pick lists
+
 void Pricing::LoadDescriptions() {
-    pricing::catalogue().descriptions = pricing::readList(dataFilePath(pricing::kDescriptionsFile));
-}
-void Pricing::LoadMaterials() {
-    pricing::catalogue().materials = pricing::readList(dataFilePath(pricing::kMaterialsFile));
-}
-void Pricing::LoadOrderUnits() {
-    pricing::catalogue().orderUnits = pricing::readList(dataFilePath(pricing::kOrderUnitsFile));
+    catalogue().descriptions = pricing::readList(dataFilePath(pricing::kDescriptionsFile));
+    fill(DescriptionsList, catalogue().descriptions);
 }
 
+void Pricing::SaveDescriptions() {
+    const std::string path = dataFilePath(pricing::kDescriptionsFile);
+    if (pricing::writeDescriptions(path, catalogue().descriptions) != files::kOk) reportSaveFailure(path);
+}
+
+void Pricing::LoadMaterials() {
+    catalogue().materials = pricing::readList(dataFilePath(pricing::kMaterialsFile));
+    fill(MaterialsList, catalogue().materials);
+}
+
+void Pricing::SaveMaterials() {
+    const std::string path = dataFilePath(pricing::kMaterialsFile);
+    if (pricing::writeList(path, catalogue().materials) != files::kOk) reportSaveFailure(path);
+}
+
+void Pricing::LoadOrderUnits() {
+    catalogue().orderUnits = pricing::readList(dataFilePath(pricing::kOrderUnitsFile));
+    fill(oUnitsList, catalogue().orderUnits);
+}
+
+void Pricing::SaveOrderUnits() {
+    const std::string path = dataFilePath(pricing::kOrderUnitsFile);
+    if (pricing::writeList(path, catalogue().orderUnits) != files::kOk) reportSaveFailure(path);
+}
+
+void Pricing::SaveWagesList() {
+    const std::string path = dataFilePath(pricing::kWagesFile);
+    if (pricing::writeList(path, catalogue().wages) != files::kOk) reportSaveFailure(path);
+}
+
+// ---------------------------------------------------------------------------
+// The system and its files
+
+void Pricing::LoadSystem() {
+    if (isBlank(Description.text())) return;
+    std::optional<pricing::SystemData> read =
+        pricing::loadSystem(appSettings().dataPath, shell::projectId(), Description.text());
+    if (!read) {
+        // A new system: nothing is read, the fields keep what they hold.
+        FramePricing.setVisible(true);
+        Units.setFocus();
+        return;
+    }
+    pricing::CatalogueState& c = catalogue();
+    Description.setText(read->name);
+    Units.setText(read->units);
+    UnitPrice.setText(read->unitPrice);
+    const bool fromMaterials = numericValue(UnitPrice.text()) == 0;
+    ShowLabourAndMaterial(fromMaterials);
+    c.system.lineColor = read->lineColor;
+    if (!read->lineColor.empty() && read->lineColor != "NoColor")
+        Line1.setBorderColor(systemLineColour(read->lineColor));
+    else
+        Line1.setBorderColor(ColorFrame.backColor());
+    PricingNotes.setText(read->notes);
+    c.system.items = read->items;
+    MaterialList.clear();
+    for (std::size_t i = 0; i <= c.system.items.size(); i += kRecordItems) MaterialList.addItem(c.system.item(i));
+    MakeEUP();
+    if (c.system.items.empty()) EUP.setText("0.00");
+    CopySystem.setEnabled(true);
+    // The focus moves once everything is read, so the box that gets it sees
+    // the whole system.
+    if (fromMaterials)
+        Material.setFocus();
+    else
+        UnitPrice.setFocus();
+}
+
+void Pricing::SaveSystem() {
+    if (Description.text().empty()) return;
+    pricing::SaveOutcome out = pricing::saveSystem(appSettings().dataPath, shell::projectId(), catalogue().system);
+    if (out.badName) services::msgBox("\"" + Description.text() + "\" cannot be the name of a system file.");
+    for (const std::string& path : out.failed) reportSaveFailure(path);
+    MakeEUP();
+    printReport();
+}
+
+void Pricing::LoadMaterial() {
+    materialLoaded_ = std::string("yes");
+    std::optional<std::string> path = pricing::materialPath(appSettings().dataPath, Material.text());
+    if (!path) return;
+    std::optional<std::vector<std::string>> lines = pricing::readMaterialFile(*path);
+    if (!lines) return;
+    const std::vector<std::string>& l = *lines;
+    forms::TextBox* first[] = {&Material, &OrderUnits, &Price, &UPO};
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (i >= l.size()) return;
+        first[i]->setText(l[i]);
+    }
+    if (l.size() < 5) return;
+    pricing::Prompts p = prompts();
+    pricing::conversionFromMaterialFile(p, promptValues(), l[4]);
+    showPrompts(p);
+    if (l.size() < 6) return;
+    MnhrPO.setText(l[5]);
+    if (l.size() < 7) return;
+    p = prompts();
+    pricing::labourFromMaterialFile(p, promptValues(), l[6]);
+    showPrompts(p);
+    if (l.size() < 8) return;
+    Waste.setText(l[7]);
+    if (l.size() < 9) return;
+    WageRate.setText(l[8]);
+}
+
+void Pricing::SaveMaterial() {
+    std::optional<std::string> path = pricing::materialPath(appSettings().dataPath, Material.text());
+    if (!path) return;  // a name that is no file name gives no file
+    const pricing::Prompts p = prompts();
+    const std::vector<std::string> lines{Material.text(),
+                                         OrderUnits.text(),
+                                         Price.text(),
+                                         UPO.text(),
+                                         pricing::materialFileConversionFlag(p, Units.text()),
+                                         MnhrPO.text(),
+                                         pricing::materialFileLabourFlag(p),
+                                         Waste.text(),
+                                         WageRate.text()};
+    if (pricing::writeMaterialFile(*path, lines) != files::kOk) reportSaveFailure(*path);
+}
+
+// ---------------------------------------------------------------------------
+// Markups and the estimate
+
 void Pricing::LoadMarkups() {
-    pricing::Markups& markups = pricing::catalogue().markups;
+    pricing::Markups& markups = catalogue().markups;
     if (!pricing::loadMarkups(appSettings().dataPath, shell::projectId(), markups)) return;
     const pricing::Markups read = markups;
     for (std::size_t i = 0; i < pricing::kMarkupCount; ++i) MarkupBox[i].setText(read[i]);
@@ -132,7 +407,7 @@ void Pricing::SaveMarkups() {
     show(shell::reportWindow());
     const std::string dataPath = appSettings().dataPath;
     const std::string project = shell::projectId();
-    if (pricing::saveMarkups(dataPath, project, pricing::catalogue().markups) != files::kOk)
+    if (pricing::saveMarkups(dataPath, project, catalogue().markups) != files::kOk)
         reportSaveFailure(pricing::markupsPath(dataPath, project));
     printReport();
     if (LandMFrame.visible()) MakeEUP();
@@ -140,7 +415,7 @@ void Pricing::SaveMarkups() {
 
 void Pricing::MakeEUP() {
     LoadMarkups();
-    EUP.setText(pricing::estimatedUnitPrice(pricing::catalogue().system.items, pricing::catalogue().markups));
+    EUP.setText(pricing::estimatedUnitPrice(catalogue().system.items, catalogue().markups));
 }
 
 void Pricing::MarkupKeyPress(std::size_t box, int& key) {
@@ -170,5 +445,652 @@ void Pricing::ExitMarkupsClick() {
 }
 
 void Pricing::printReport() { shell::refreshReport(); }
+
+// ---------------------------------------------------------------------------
+// System selection
+
+void Pricing::ConnectSystem() {
+    Description.onChange = [this] {
+        const std::string clean = withoutNameCharacters(Description.text());
+        if (clean != Description.text()) {
+            Description.setText(clean);
+            return;
+        }
+        catalogue().system.name = clean;
+    };
+    Units.onChange = [this] { catalogue().system.units = Units.text(); };
+    UnitPrice.onChange = [this] { catalogue().system.unitPrice = UnitPrice.text(); };
+    PricingNotes.onChange = [this] { catalogue().system.notes = PricingNotes.text(); };
+    FramePricing.onClick = [this] { FramePricing.zOrder(); };
+
+    Description.onClick = [this] { DescriptionsList.setVisible(!DescriptionsList.visible()); };
+    Description.onGotFocus = [this] {
+        LoadDescriptions();
+        if (Description.text().empty()) ClearStuff();
+        Description.selectAll();
+    };
+    Description.onLostFocus = [this] { DescriptionsList.setVisible(false); };
+    Description.onKeyPress = [this](int& key) {
+        nameKeys(key);
+        if (key == forms::keys::Return) {
+            key = 0;
+            DescriptionEnter();
+        }
+    };
+    DescriptionsList.onClick = [this] { DescriptionsListClick(); };
+
+    Units.onClick = [this] { UnitsList.setVisible(!UnitsList.visible()); };
+    Units.onGotFocus = [this] {
+        Units.selectAll();
+        UnitsList.setHeight(300 * UnitsList.listCount());
+        Units.setVisible(true);
+        if (UnitsList.listCount() > 0) UnitsList.setVisible(true);
+    };
+    Units.onKeyPress = [this](int& key) {
+        if (key != forms::keys::Return) {
+            UnitsList.setVisible(false);
+            return;
+        }
+        key = 0;
+        UnitsEnter();
+    };
+    Units.onLostFocus = [this] {
+        UnitsList.setVisible(false);
+        if (Units.text().empty()) {
+            Units.setFocus();
+            return;
+        }
+        SetUnitsPrompts();
+    };
+    UnitsList.onClick = [this] {
+        if (UnitsList.listIndex() < 0) return;
+        Units.setText(UnitsList.list(UnitsList.listIndex()));
+        UnitsList.setVisible(false);
+        UnitPrice.setFocus();
+    };
+
+    UnitPrice.onClick = [this] { UnitPrice.setFocus(); };
+    UnitPrice.onGotFocus = [this] {
+        UnitPrice.selectAll();
+        DescriptionsList.setVisible(false);
+    };
+    UnitPrice.onKeyPress = [this](int& key) {
+        numberKeys(key);
+        if (key == forms::keys::Return) {
+            key = 0;
+            UnitPriceEnter();
+        }
+    };
+    UnitPrice.onLostFocus = [this] {
+        if (!UnitPrice.text().empty()) SaveSystem();
+    };
+}
+
+void Pricing::DescriptionEnter() {
+    DescriptionsList.setVisible(false);
+    if (Description.text().empty()) {
+        ClearStuff();
+        hide();
+        CopySystem.setEnabled(false);
+        PasteSystem.setEnabled(false);
+        ClearStuff();
+        return;
+    }
+    pricing::CatalogueState& c = catalogue();
+    auto match = std::find_if(c.descriptions.begin(), c.descriptions.end(),
+                              [&](const std::string& d) { return equalsIgnoringCase(d, Description.text()); });
+    if (match != c.descriptions.end()) {
+        Description.setText(*match);
+    } else {
+        c.descriptions.insert(c.descriptions.begin(), Description.text());
+        fill(DescriptionsList, c.descriptions);
+        SaveDescriptions();
+        // A name the list lacks but whose system file exists (an imported
+        // system, say) is that system: it is loaded, not written over.
+        std::optional<std::string> library = pricing::librarySystemPath(appSettings().dataPath, Description.text());
+        if (!library || !files::fileExists(*library)) {
+            Units.setFocus();
+            return;
+        }
+    }
+    LoadSystem();
+    if (MaterialList.listCount() > 0) {
+        MakeEUP();
+        MaterialList.setListIndex(0);
+    }
+    if (numericValue(UnitPrice.text()) != 0) {
+        Units.setFocus();
+    } else {
+        ShowLabourAndMaterial(true);
+        Material.setFocus();
+    }
+}
+
+void Pricing::DescriptionsListClick() {
+    const int picked = DescriptionsList.listIndex();
+    DescriptionsList.setVisible(false);
+    if (picked < 0 || DescriptionsList.list(picked).empty()) return;
+    Description.setText(DescriptionsList.list(picked));
+    LoadSystem();
+    if (MaterialList.listCount() > 0) MaterialList.setListIndex(0);
+    for (forms::Control* c : std::initializer_list<forms::Control*>{&FramePricing, &LabelUnits, &Units, &Label3})
+        c->setVisible(true);
+    DescriptionsList.setVisible(false);
+    DescriptionsList.selectSilently(-1);
+    if (Units.text().empty()) {
+        Units.setFocus();
+        return;
+    }
+    if (numericValue(UnitPrice.text()) == 0) {
+        ShowLabourAndMaterial(true);
+        MakeEUP();
+        Material.setFocus();
+    } else {
+        ShowLabourAndMaterial(false);
+        UnitPrice.setFocus();
+    }
+}
+
+void Pricing::SetUnitsPrompts() {
+    pricing::Prompts p = prompts();
+    pricing::unitsPrompts(p, promptValues());
+    showPrompts(p);
+}
+
+void Pricing::UnitsEnter() {
+    if (MaterialList.listIndex() < 0 && MaterialList.listCount() > 0)
+        MaterialList.setListIndex(MaterialList.listCount() - 1);
+    if (Units.text().empty()) return;
+    SetUnitsPrompts();
+    UnitsList.setVisible(false);
+    Label3.setVisible(true);
+    UnitPrice.setFocus();
+}
+
+void Pricing::UnitPriceEnter() {
+    UnitPrice.setText(moneyTextOf(UnitPrice.text()));
+    SaveSystem();
+    if (numericValue(UnitPrice.text()) != 0) {
+        ColorFrame.setVisible(true);
+        return;
+    }
+    ShowLabourAndMaterial(true);
+    MakeEUP();
+    Material.setFocus();
+}
+
+void Pricing::ShowLabourAndMaterial(bool shown) {
+    LandMFrame.setVisible(shown);
+    EUP.setVisible(shown);
+    Label19.setVisible(shown);
+}
+
+void Pricing::ClearStuff() {
+    for (forms::TextBox* box : {&Description, &Units, &Material, &OrderUnits, &Price, &UPO, &MnhrPO, &Waste, &WageRate,
+                                &UnitPrice, &EUP})
+        box->setText("");
+    EUP.setVisible(false);
+    Label19.setVisible(false);
+}
+
+void Pricing::ClearSomeStuff() {
+    for (forms::TextBox* box : {&Material, &OrderUnits, &Price, &UPO, &MnhrPO, &Waste, &WageRate}) box->setText("");
+}
+
+void Pricing::EndSystem() {
+    if (LandMFrame.visible()) Material.setFocus();
+}
+
+// ---------------------------------------------------------------------------
+// Prompts
+
+pricing::Prompts Pricing::prompts() const {
+    auto& self = const_cast<Pricing&>(*this);
+    pricing::Prompts p;
+    p.price = self.LabelPrice.caption();
+    p.upo = self.LabelUPO.caption();
+    p.mnhr = self.LabelMnhr.caption();
+    p.hint5 = self.Label5.caption();
+    p.hint8 = self.Label8.caption();
+    p.upoTip = self.UPO.toolTip();
+    p.mnhrTip = self.MnhrPO.toolTip();
+    p.materialTip = self.Material.toolTip();
+    p.orderUnitTip = self.OrderUnits.toolTip();
+    return p;
+}
+
+void Pricing::showPrompts(const pricing::Prompts& p) {
+    LabelPrice.setCaption(p.price);
+    LabelUPO.setCaption(p.upo);
+    LabelMnhr.setCaption(p.mnhr);
+    Label5.setCaption(p.hint5);
+    Label8.setCaption(p.hint8);
+    UPO.setToolTip(p.upoTip);
+    MnhrPO.setToolTip(p.mnhrTip);
+    Material.setToolTip(p.materialTip);
+    OrderUnits.setToolTip(p.orderUnitTip);
+}
+
+int Pricing::currentRecordStart() const {
+    const int row = const_cast<Pricing*>(this)->MaterialList.listIndex();
+    return row < 0 ? -1 : row * static_cast<int>(kRecordItems);
+}
+
+bool Pricing::currentRecordStored() const {
+    const int at = currentRecordStart();
+    return at >= 0 && static_cast<std::size_t>(at) < catalogue().system.items.size();
+}
+
+pricing::PromptValues Pricing::promptValues() const {
+    auto& self = const_cast<Pricing&>(*this);
+    pricing::PromptValues v{self.Units.text(), self.OrderUnits.text(), self.Description.text(), self.Material.text(),
+                            "", ""};
+    if (currentRecordStored()) {
+        const std::size_t at = static_cast<std::size_t>(currentRecordStart());
+        v.f4 = catalogue().system.item(at + 4);
+        v.f6 = catalogue().system.item(at + 6);
+    }
+    return v;
+}
+
+void Pricing::SetUpoUpm() {
+    pricing::Prompts p = prompts();
+    pricing::setUpoUpm(p, promptValues());
+    showPrompts(p);
+}
+
+void Pricing::ShowSystem() {
+    const int at = currentRecordStart();
+    if (at < 0) return;
+    const pricing::SystemData& s = catalogue().system;
+    const std::size_t b = static_cast<std::size_t>(at);
+    Material.setText(s.item(b));
+    OrderUnits.setText(s.item(b + 1));
+    Price.setText(s.item(b + 2));
+    UPO.setText(s.item(b + 3));
+    MnhrPO.setText(s.item(b + 5));
+    Waste.setText(s.item(b + 7));
+    WageRate.setText(s.item(b + 8));
+    SetUpoUpm();
+}
+
+// ---------------------------------------------------------------------------
+// Material and labour entry
+
+void Pricing::ConnectMaterials() {
+    Material.onClick = [this] { MaterialsList.setVisible(!MaterialsList.visible()); };
+    Material.onGotFocus = [this] { MaterialGotFocus(); };
+    Material.onChange = [this] {
+        const std::string clean = withoutNameCharacters(Material.text());
+        if (clean != Material.text()) Material.setText(clean);
+    };
+    Material.onKeyPress = [this](int& key) {
+        nameKeys(key);
+        if (key == forms::keys::Return) {
+            key = 0;
+            MaterialEnter();
+        }
+    };
+    Material.onLostFocus = [this] { MaterialLostFocus(); };
+    MaterialsList.onClick = [this] {
+        const int picked = MaterialsList.listIndex();
+        if (picked < 0) return;
+        Material.setText(MaterialsList.list(picked));
+        MaterialsList.setVisible(false);
+        LoadMaterial();
+        Material.setFocus();
+    };
+    MaterialList.onClick = [this] { MaterialListClick(); };
+    MaterialList.onMouseDown = [this](int button, int, double, double) {
+        if (button != forms::RightButton || MaterialList.listIndex() < 0) return;
+        MaterialList.setEnabled(false);
+        MaterialList.setEnabled(true);
+        popupMenu(MaterialMenu);
+    };
+    MaterialDelete.onClick = [this] { MaterialDeleteClick(); };
+    MaterialInsert.onClick = [this] { MaterialInsertClick(); };
+
+    OrderUnits.onClick = [this] {
+        if (MaterialList.listIndex() < 0 && MaterialList.listCount() > 0)
+            MaterialList.setListIndex(MaterialList.listCount() - 1);
+        oUnitsList.setVisible(!oUnitsList.visible());
+    };
+    OrderUnits.onGotFocus = [this] {
+        OrderUnits.selectAll();
+        oUnitsList.setHeight(300 * oUnitsList.listCount());
+        pricing::Prompts p = prompts();
+        pricing::orderUnitFocusPrompts(p, promptValues());
+        showPrompts(p);
+    };
+    OrderUnits.onKeyPress = [this](int& key) {
+        if (key == forms::keys::Return) {
+            key = 0;
+            OrderUnitsEnter();
+        }
+    };
+    OrderUnits.onLostFocus = [this] {
+        oUnitsList.setVisible(false);
+        SetUpoUpm();
+    };
+    oUnitsList.onClick = [this] {
+        const int picked = oUnitsList.listIndex();
+        if (picked < 0) return;
+        OrderUnits.setText(oUnitsList.list(picked));
+        oUnitsList.setVisible(false);
+        OrderUnits.setFocus();
+    };
+    oUnitsList.onGotFocus = [this] {
+        oUnitsList.setHeight(300 * oUnitsList.listCount());
+        oUnitsList.setVisible(true);
+    };
+
+    Price.onGotFocus = [this] {
+        Price.selectAll();
+        pricing::Prompts p = prompts();
+        pricing::costFocusPrompts(p, promptValues());
+        showPrompts(p);
+    };
+    Price.onKeyPress = [this](int& key) {
+        numberKeys(key);
+        if (key == forms::keys::Return) {
+            key = 0;
+            Price.setText(moneyTextOf(Price.text()));
+            UPO.setFocus();
+        }
+    };
+    Price.onLostFocus = [this] { UPO.setFocus(); };
+
+    UPO.onGotFocus = [this] { UPO.selectAll(); };
+    UPO.onKeyPress = [this](int& key) {
+        numberKeys(key);
+        if (key == forms::keys::Return) {
+            key = 0;
+            UPOEnter();
+        }
+    };
+    MnhrPO.onGotFocus = [this] { MnhrPO.selectAll(); };
+    MnhrPO.onKeyPress = [this](int& key) {
+        numberKeys(key);
+        if (key == forms::keys::Return) {
+            key = 0;
+            MnhrPOEnter();
+        }
+    };
+    MnhrPO.onLostFocus = [this] { MnhrPOLostFocus(); };
+    Waste.onGotFocus = [this] { Waste.selectAll(); };
+    Waste.onKeyPress = [this](int& key) {
+        numberKeys(key, false);
+        if (key == forms::keys::Return) {
+            key = 0;
+            WageRate.setFocus();
+        }
+    };
+    WageRate.onClick = [this] { WagesList.setVisible(!WagesList.visible()); };
+    WageRate.onGotFocus = [this] { WageRate.selectAll(); };
+    WageRate.onKeyPress = [this](int& key) {
+        numberKeys(key);
+        if (key == forms::keys::Return) {
+            key = 0;
+            Commit();
+        }
+    };
+    WageRate.onLostFocus = [this] {
+        WagesList.setVisible(false);
+        SaveSystem();
+    };
+    WagesList.onClick = [this] {
+        const int picked = WagesList.listIndex();
+        if (picked < 0) return;
+        WageRate.setText(WagesList.list(picked));
+        WagesList.setVisible(false);
+        WageRate.setFocus();
+    };
+}
+
+void Pricing::MaterialGotFocus() {
+    if (Description.text().empty()) {
+        FramePricing.setVisible(true);
+        Description.setFocus();
+        return;
+    }
+    if (OrderUnits.text().empty() && Material.text().empty()) {
+        Waste.setText("");
+        WageRate.setText("");
+    }
+    Material.selectAll();
+    FramePricing.setVisible(true);
+    pricing::Prompts p = prompts();
+    pricing::materialFocusPrompts(p, promptValues(), 0);
+    showPrompts(p);
+    Label5.setVisible(true);
+    Label8.setVisible(true);
+    if (MaterialList.listCount() == 0) {
+        MaterialList.addItem("");
+        MaterialList.setListIndex(0);
+    }
+    if (MaterialList.listIndex() >= 0)
+        Material.setToolTip(pricing::materialTooltip(static_cast<std::size_t>(MaterialList.listIndex()) + 1,
+                                                     Description.text()));
+}
+
+void Pricing::MaterialEnter() {
+    pricing::CatalogueState& c = catalogue();
+    if (Material.text().empty()) {
+        // A blank name ends the system; nothing is saved.
+        ClearStuff();
+        MaterialsList.setVisible(false);
+        c.system.items.clear();
+        MaterialList.clear();
+        ShowLabourAndMaterial(false);
+        CopySystem.setEnabled(false);
+        PricingNotes.setVisible(false);
+        PricingNotes.setText("");
+        Line1.setBorderColor(ColorFrame.backColor());
+        Description.setFocus();
+        ColorFrame.setVisible(false);
+        return;
+    }
+    const bool othersEmpty = OrderUnits.text().empty() && Price.text().empty() && UPO.text().empty() &&
+                             MnhrPO.text().empty() && Waste.text().empty() && WageRate.text().empty();
+    const bool known = std::any_of(c.materials.begin(), c.materials.end(),
+                                   [&](const std::string& m) { return equalsIgnoringCase(m, Material.text()); });
+    if (othersEmpty && known) LoadMaterial();
+    const int row = MaterialList.listIndex();
+    if (materialLoaded_.get() == "yes" && (row < 0 || MaterialList.list(row).empty())) LoadMaterial();
+    if (!holdsExactly(c.materials, Material.text())) {
+        c.materials.push_back(Material.text());
+        fill(MaterialsList, c.materials);
+        SaveMaterials();
+    }
+    MaterialsList.setVisible(false);
+    OrderUnits.setFocus();
+}
+
+void Pricing::MaterialLostFocus() {
+    pricing::CatalogueState& c = catalogue();
+    if (Material.text().empty()) {
+        MaterialsList.setVisible(false);
+        if (MaterialsList.listIndex() < 0 && Description.visible()) Description.setFocus();
+        return;
+    }
+    if (!holdsExactly(c.materials, Material.text())) {
+        c.materials.push_back(Material.text());
+        fill(MaterialsList, c.materials);
+        SaveMaterials();
+    }
+    MaterialsList.setVisible(false);
+}
+
+void Pricing::MaterialListClick() {
+    const int at = currentRecordStart();
+    if (at < 0) return;
+    const pricing::SystemData& s = catalogue().system;
+    const std::size_t b = static_cast<std::size_t>(at);
+    Material.setText(s.item(b));
+    OrderUnits.setText(s.item(b + 1));
+    Price.setText(s.item(b + 2));
+    UPO.setText(s.item(b + 3));
+    MnhrPO.setText(s.item(b + 5));
+    Waste.setText(s.item(b + 7));
+    WageRate.setText(s.item(b + 8));
+    if (Material.text().empty()) {
+        Waste.setText("");
+        WageRate.setText("");
+    }
+    Material.setFocus();
+    SetUpoUpm();
+}
+
+void Pricing::MaterialDeleteClick() {
+    const int row = MaterialList.listIndex();
+    if (row < 0) return;
+    pricing::CatalogueState& c = catalogue();
+    // The new-material row has no record behind it: nothing to delete.
+    if (!currentRecordStored()) return;
+    const std::size_t b = static_cast<std::size_t>(row) * kRecordItems;
+    c.system.items.erase(c.system.items.begin() + static_cast<std::ptrdiff_t>(b),
+                         c.system.items.begin() + static_cast<std::ptrdiff_t>(std::min(b + kRecordItems, c.system.items.size())));
+    MaterialList.removeItem(row);
+    if (row < MaterialList.listCount()) MaterialList.setListIndex(row);
+    SaveSystem();
+}
+
+void Pricing::MaterialInsertClick() {
+    const int row = MaterialList.listIndex();
+    if (row < 0) return;
+    pricing::CatalogueState& c = catalogue();
+    const std::size_t b = std::min(static_cast<std::size_t>(row) * kRecordItems, c.system.items.size());
+    c.system.items.insert(c.system.items.begin() + static_cast<std::ptrdiff_t>(b), kRecordItems, std::string());
+    MaterialList.addItem("", row);
+    MaterialList.setListIndex(row);
+}
+
+void Pricing::OrderUnitsEnter() {
+    if (isBlank(OrderUnits.text())) return;
+    pricing::Prompts p = prompts();
+    pricing::orderUnitEntered(p, promptValues());
+    showPrompts(p);
+    const std::string ou = OrderUnits.text();
+    if (equalsIgnoringCase(ou, Units.text())) {
+        services::msgBox("The term \"" + ou + "\" Can't be used.\r\n\r\n" + ou + " is being used as the unit for " +
+                         Description.text());
+        return;
+    }
+    pricing::CatalogueState& c = catalogue();
+    if (!holdsExactly(c.orderUnits, ou)) {
+        c.orderUnits.push_back(ou);
+        fill(oUnitsList, c.orderUnits);
+        SaveOrderUnits();
+    }
+    oUnitsList.setVisible(false);
+    p = prompts();
+    pricing::orderUnitAccepted(p, promptValues());
+    showPrompts(p);
+    SetUpoUpm();
+    Price.setFocus();
+}
+
+void Pricing::UPOEnter() {
+    if (!UPO.text().empty()) {
+        MnhrPO.setFocus();
+        return;
+    }
+    UPO.setToolTip("");
+    if (currentRecordStored()) {
+        std::string& flag = catalogue().system.items[static_cast<std::size_t>(currentRecordStart()) + 4];
+        flag = flag == "upo" ? "opu" : "upo";
+    } else {
+        pricing::Prompts p = prompts();
+        pricing::switchNewConversion(p, promptValues());
+        showPrompts(p);
+    }
+    SetUpoUpm();
+}
+
+void Pricing::MnhrPOEnter() {
+    if (!MnhrPO.text().empty()) {
+        Waste.setFocus();
+        if (numericValue(MnhrPO.text()) == 0) MnhrPO.setFocus();
+        return;
+    }
+    if (currentRecordStored()) {
+        std::string& flag = catalogue().system.items[static_cast<std::size_t>(currentRecordStart()) + 6];
+        flag = upperCase(flag) == "UPM" ? "mpu" : "upm";
+    }
+    SetUpoUpm();
+    Waste.setFocus();
+    MnhrPO.setFocus();
+}
+
+void Pricing::MnhrPOLostFocus() {
+    const std::string prompt = LabelMnhr.caption();
+    const bool empty = MnhrPO.text().empty();
+    pricing::Prompts p = prompts();
+    if ((pricing::beginsWith(prompt, "How many") || pricing::beginsWith(prompt, Units.text())) && empty) {
+        pricing::labourManhoursForm(p, promptValues());
+        showPrompts(p);
+        return;
+    }
+    if (!pricing::beginsWith(prompt, "Manhours") || !empty) {
+        Waste.setFocus();
+        if (numericValue(MnhrPO.text()) == 0) MnhrPO.setFocus();
+        return;
+    }
+    pricing::labourPerManhourForm(p, promptValues());
+    showPrompts(p);
+}
+
+void Pricing::Commit() {
+    WageRate.setText(moneyTextOf(WageRate.text()));
+    WagesList.setVisible(false);
+    SaveMaterial();
+    pricing::CatalogueState& c = catalogue();
+    if (!holdsExactly(c.wages, WageRate.text())) {
+        c.wages.push_back(WageRate.text());
+        fill(WagesList, c.wages);
+        SaveWagesList();
+    }
+    const int row = MaterialList.listIndex();
+    if (row < 0) {
+        SaveSystem();
+        printReport();
+        ClearSomeStuff();
+        MakeEUP();
+        Material.setFocus();
+        return;
+    }
+    const bool stored = currentRecordStored();
+    const std::size_t b = static_cast<std::size_t>(row) * kRecordItems;
+    const pricing::Prompts p = prompts();
+    const pricing::PromptValues v = promptValues();
+    std::vector<std::string>& items = c.system.items;
+    // Every record keeps its twelve items: a stored one is written in place,
+    // a new one appended whole at the end.
+    if (items.size() < b + kRecordItems) items.resize(b + kRecordItems);
+    items[b] = Material.text();
+    items[b + 1] = OrderUnits.text();
+    items[b + 2] = Price.text();
+    items[b + 3] = UPO.text();
+    if (std::optional<std::string> flag = pricing::committedConversionFlag(p, v))
+        items[b + 4] = *flag;
+    else if (!stored)
+        items[b + 4] = pricing::newRecordConversionFlag(p, v);
+    items[b + 5] = MnhrPO.text();
+    items[b + 6] = pricing::committedLabourFlag(p);
+    items[b + 7] = Waste.text();
+    items[b + 8] = WageRate.text();
+    MaterialList.setList(row, items[b]);
+    SaveSystem();
+    if (row < MaterialList.listCount() - 1) {
+        MaterialList.setListIndex(row + 1);
+        ShowSystem();
+    }
+    const int last = MaterialList.listCount() - 1;
+    if (!MaterialList.list(last).empty()) {
+        MaterialList.addItem("");
+        MaterialList.setListIndex(last + 1);
+    }
+    Material.setFocus();
+}
 
 }  // namespace brevan

@@ -1,11 +1,14 @@
 #pragma once
-// The pricing window: the catalogue of priced building systems, with the
-// project markups and the estimated unit price of the system shown.
+// The pricing window: the catalogue of priced building systems. The
+// estimator picks or types a system, its takeoff units, and either a unit
+// price or its materials with their labour; the window shows the estimated
+// unit price and keeps the project markups.
 #include <array>
 #include <string>
 
 #include "platform/forms/window.h"
 #include "pricing/model/markups.h"
+#include "pricing/model/prompts.h"
 
 namespace brevan {
 
@@ -16,11 +19,45 @@ public:
     // ---- the system ----
     forms::Frame FramePricing{*this, "FramePricing"};  // every field of the system
     forms::Label Label1{FramePricing, "Label1"};       // "Pricing"
-    forms::TextBox Description{FramePricing, "Description"};  // the system name
-    forms::Frame LandMFrame{FramePricing, "LandMFrame"};      // labour-and-material entry
-    forms::Label Label19{FramePricing, "Label19"};            // "  Estimated Unit Price"
-    forms::TextBox EUP{FramePricing, "EUP"};                  // the estimated unit price, read-only
-    forms::TextBox TotalBL{*this, "TotalBL"};                 // a total the breakdown writes; hidden
+    forms::Label LabelDescription{FramePricing, "LabelDescription"};
+    forms::TextBox Description{FramePricing, "Description"};  // the system name, also its file name
+    forms::Label LabelUnits{FramePricing, "LabelUnits"};
+    forms::TextBox Units{FramePricing, "Units"};  // the takeoff unit code
+    forms::Label LabelUnitPrice{FramePricing, "LabelUnitPrice"};
+    forms::TextBox UnitPrice{FramePricing, "UnitPrice"};  // blank or zero: priced from labour and material
+    forms::Label Label3{FramePricing, "Label3"};          // the unit price's hint
+    forms::Label Label19{FramePricing, "Label19"};        // "  Estimated Unit Price"
+    forms::TextBox EUP{FramePricing, "EUP"};              // the estimated unit price, read-only
+    forms::TextBox PricingNotes{FramePricing, "PricingNotes"};  // the system's notes (hidden)
+    forms::Line Line1{FramePricing, "Line1"};                   // the system's line colour
+    forms::Frame ColorFrame{FramePricing, "ColorFrame"};        // the colour palette (hidden)
+    forms::ListBox DescriptionsList{FramePricing, "DescriptionsList"};  // drop-down of the system names
+    forms::ListBox UnitsList{FramePricing, "UnitsList"};                // drop-down of unit codes (stays empty)
+
+    // ---- labour and material ----
+    forms::Frame LandMFrame{FramePricing, "LandMFrame"};
+    forms::ListBox MaterialList{LandMFrame, "MaterialList"};  // a row per material and the new-material row
+    forms::Label LabelMaterial{LandMFrame, "LabelMaterial"};
+    forms::TextBox Material{LandMFrame, "Material"};
+    forms::Label Label18{LandMFrame, "Label18"};  // "Leave blank and press Enter to finish."
+    forms::Label LabelOrderUnits{LandMFrame, "LabelOrderUnits"};
+    forms::TextBox OrderUnits{LandMFrame, "OrderUnits"};
+    forms::Label LabelPrice{LandMFrame, "LabelPrice"};  // the cost prompt
+    forms::TextBox Price{LandMFrame, "Price"};          // cost per order unit
+    forms::Label LabelUPO{LandMFrame, "LabelUPO"};      // the conversion prompt
+    forms::TextBox UPO{LandMFrame, "UPO"};              // the conversion quantity
+    forms::Label Label5{LandMFrame, "Label5"};          // the conversion hint
+    forms::Label LabelMnhr{LandMFrame, "LabelMnhr"};    // the labour prompt
+    forms::TextBox MnhrPO{LandMFrame, "MnhrPO"};        // the labour quantity
+    forms::Label Label8{LandMFrame, "Label8"};          // the labour hint
+    forms::Label Label4{LandMFrame, "Label4"};          // "Waste %:"
+    forms::TextBox Waste{LandMFrame, "Waste"};
+    forms::Label Label7{LandMFrame, "Label7"};  // "Wage Rate:"
+    forms::TextBox WageRate{LandMFrame, "WageRate"};
+    forms::ListBox MaterialsList{LandMFrame, "MaterialsList"};  // drop-down of the known material names
+    forms::ListBox oUnitsList{LandMFrame, "oUnitsList"};        // drop-down of the known order units
+    forms::ListBox WagesList{LandMFrame, "WagesList"};          // drop-down of this run's wage rates
+    forms::TextBox TotalBL{*this, "TotalBL"};                   // a total the breakdown writes; hidden
 
     // ---- the markups ----
     forms::Frame MarkupsFrame{*this, "MarkupsFrame"};
@@ -48,17 +85,43 @@ public:
 
     // ---- menu bar ----
     forms::Menu Markups{*this, "Markups", "&Markups"};
+    forms::Menu CopySystem{*this, "CopySystem", "&Copy System"};
+    forms::Menu PasteSystem{*this, "PasteSystem", "&Paste System"};
+    forms::Menu ImportSystem{*this, "ImportSystem", "&Import System"};
+    forms::Menu ExportSystem{*this, "ExportSystem", "&ExportSystem"};
+    forms::Menu PrintSystem{*this, "PrintSystem", "P&rint System"};
+    forms::Menu Xit{*this, "Xit", "E&xit"};
+    // The material list's pop-up menu.
+    forms::Menu MaterialMenu{*this, "MaterialMenu", "MaterialMenu"};
+    forms::Menu MaterialDelete{MaterialMenu, "MaterialDelete", "Delete Material"};
+    forms::Menu MaterialInsert{MaterialMenu, "MaterialInsert", "Insert Material"};
+    forms::Menu MaterialCancel{MaterialMenu, "MaterialCancel", "Cancel"};
 
     // The window's start-up: runs when the window object is first created,
     // and again from the main window's start-up.
     void Init();
 
-    // The pick lists from their files.
+    // The pick lists from and to their files.
     void LoadDescriptions();
+    void SaveDescriptions();
     void LoadMaterials();
+    void SaveMaterials();
     void LoadOrderUnits();
+    void SaveOrderUnits();
+    void SaveWagesList();
     // The takeoff-unit list has no file to read.
     void LoadUnits() {}
+
+    // The system named in Description into the window: the open project's
+    // copy, else the library's; a name without a file starts a new system.
+    void LoadSystem();
+    // Writes the system shown to the library and, with a project open, to
+    // the project; then refreshes the estimate and the report.
+    void SaveSystem();
+    // The material named in Material from its file, with the prompts' wording.
+    void LoadMaterial();
+    // Writes the material file of the material in the boxes.
+    void SaveMaterial();
 
     // The twelve markups from the open project's file (or the data
     // folder's), into the boxes.
@@ -70,6 +133,17 @@ public:
     // The estimated unit price of the system held, with the markups read again.
     void MakeEUP();
 
+    // Empties the system and material boxes and hides the estimate.
+    void ClearStuff();
+    // Empties the seven material boxes.
+    void ClearSomeStuff();
+    // Back to the material name while materials are being entered.
+    void EndSystem();
+    // Words the conversion and labour prompts after the current record.
+    void SetUpoUpm();
+    // Shows the current record in the material boxes.
+    void ShowSystem();
+
     // The report refresh: with "AutoUpdate Reports" ticked and the report
     // window showing, rebuilds the report shown from what was just saved,
     // keeping the report list's scroll position.
@@ -78,12 +152,44 @@ public:
 protected:
     void onInitialize() override { Init(); }
     void onLoad() override;
+    void onUnload(bool& cancel) override;
 
 private:
+    void LayoutSystem();
+    void LayoutMaterials();
     void LayoutMarkups();
+    void ConnectSystem();
+    void ConnectMaterials();
     void MarkupsClick();
     void ExitMarkupsClick();
     void MarkupKeyPress(std::size_t box, int& key);
+    void DescriptionEnter();
+    void DescriptionsListClick();
+    void UnitsEnter();
+    void SetUnitsPrompts();
+    void UnitPriceEnter();
+    void MaterialGotFocus();
+    void MaterialEnter();
+    void MaterialLostFocus();
+    void MaterialListClick();
+    void OrderUnitsEnter();
+    void UPOEnter();
+    void MnhrPOEnter();
+    void MnhrPOLostFocus();
+    void Commit();
+    void MaterialDeleteClick();
+    void MaterialInsertClick();
+    void ShowLabourAndMaterial(bool shown);
+
+    // The prompts' texts as the labels show them, and the values they are made of.
+    pricing::Prompts prompts() const;
+    void showPrompts(const pricing::Prompts& p);
+    pricing::PromptValues promptValues() const;
+    // The item index of the selected material row, or -1.
+    int currentRecordStart() const;
+    bool currentRecordStored() const;
+
+    forms::Var<std::string> materialLoaded_{*this};  // "yes" once a material file was loaded
 };
 
 }  // namespace brevan
