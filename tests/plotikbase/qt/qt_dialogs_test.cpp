@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDir>
+#include <QPointer>
+#include <QEventLoop>
 #ifdef PLOTIK_QT_PRINTING
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -67,11 +69,21 @@ class QtDialogs : public ::testing::Test {
           poll->deleteLater();
           // PLOTIK_SCREENSHOTS names a folder that gets a picture of each dialog.
           if (qEnvironmentVariableIsSet("PLOTIK_SCREENSHOTS")) {
-            QApplication::processEvents();
+            QEventLoop settle;  // the dialog fills its lists first
+            QTimer::singleShot(600, &settle, &QEventLoop::quit);
+            settle.exec();
             d->grab().save(QDir(qEnvironmentVariable("PLOTIK_SCREENSHOTS")).filePath(
                 d->metaObject()->className() + QString("-") + d->windowTitle().replace(' ', '_') + ".png"));
           }
+          QPointer<D> still(d);
           user(d);
+          // A dialog the user's action did not close would stop the test: it fails instead.
+          QTimer::singleShot(3000, [still] {
+            if (still && still->isVisible()) {
+              ADD_FAILURE() << "the dialog stayed open";
+              still->reject();
+            }
+          });
           return;
         }
       }
@@ -99,7 +111,9 @@ TEST_F(QtDialogs, TheRealOpenDialogReturnsTheChosenFile) {
   WhenUp<QFileDialog>([&](QFileDialog* d) {
     title = d->windowTitle();
     filter = d->selectedNameFilter();
-    d->selectFile(QString::fromStdString(root_ + "/Plans/plan.pdf"));
+    // The user types the name (the list may still be filling).
+    if (auto* name = d->findChild<QLineEdit*>("fileNameEdit")) name->setText("plan.pdf");
+    else d->selectFile(QString::fromStdString(root_ + "/Plans/plan.pdf"));
     static_cast<QDialog*>(d)->accept();
   });
   EXPECT_TRUE(CallMethod(dialog_.Get(), u"ShowOpen").ToBool());
@@ -189,6 +203,12 @@ TEST_F(QtDialogs, TheFindDialogIsModelessAndReportsItsButtons) {
   QWidget* dialog = backend_.Widget(h);
   ASSERT_NE(dialog, nullptr);
   EXPECT_TRUE(dialog->isVisible());
+  if (qEnvironmentVariableIsSet("PLOTIK_SCREENSHOTS")) {
+    QEventLoop settle;
+    QTimer::singleShot(600, &settle, &QEventLoop::quit);
+    settle.exec();
+    dialog->grab().save(QDir(qEnvironmentVariable("PLOTIK_SCREENSHOTS")).filePath("ReplaceDialog.png"));
+  }
   auto* find = dialog->findChild<QLineEdit*>("findWhat");
   auto* with = dialog->findChild<QLineEdit*>("replaceWith");
   ASSERT_TRUE(find && with);
