@@ -146,7 +146,7 @@ void Pricing::LayoutSystem() {
 
 void Pricing::LayoutMaterials() {
     LandMFrame.setBorder(false);
-    LandMFrame.move(120, 2640, 7560, 6600);
+    LandMFrame.move(120, 2640, 8040, 6600);
     LandMFrame.setVisible(false);
     MaterialList.setFont(kBold12);
     MaterialList.move(0, 0, 2280, 6360);
@@ -175,13 +175,13 @@ void Pricing::LayoutMaterials() {
     }
     Label18.setCaption("Leave blank and press Enter to finish.");
     Label18.setFont(kHint);
-    Label18.move(2400, 540, 5040, 285);
+    Label18.move(2400, 540, 5580, 285);
     for (forms::Label* hint : {&Label5, &Label8}) {
         hint->setFont(kHint);
         hint->setVisible(false);
     }
-    Label5.move(2400, 2760, 5040, 285);
-    Label8.move(2400, 3900, 5040, 285);
+    Label5.move(2400, 2760, 5580, 285);
+    Label8.move(2400, 3900, 5580, 285);
     MaterialsList.move(5880, 525, 1560, 1800);
     oUnitsList.move(5880, 1425, 1560, 300);
     WagesList.move(5880, 3660, 1560, 1500);
