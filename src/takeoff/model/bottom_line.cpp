@@ -20,7 +20,7 @@ ErrorCode saveKnownItems(std::string_view dataPath, const std::vector<std::strin
 }
 
 ListLoad readProjectItems(std::string_view dataPath, std::string_view jobId) {
-    return readListFile(projectItemsPath(dataPath, jobId), ListReading::TrimmedLines);
+    return readListFile(projectItemsPath(dataPath, jobId), ListReading::Lines);
 }
 
 ErrorCode saveProjectItems(std::string_view dataPath, std::string_view jobId, const std::vector<std::string>& lines) {

@@ -17,11 +17,13 @@ inline constexpr std::size_t kItemNameColumns = 20;
 std::string knownItemsPath(std::string_view dataPath);
 std::optional<std::string> projectItemsPath(std::string_view dataPath, std::string_view jobId);
 
-// Each line with its outer blanks dropped (so a name stored with a leading
-// blank comes back without it); a comma or a double quote in a name stays
-// part of its line. A missing file is an empty list.
+// The known names: each line with its outer blanks dropped (so a name
+// stored with a leading blank comes back without it); a comma or a double
+// quote stays part of its name. A missing file is an empty list.
 ListLoad readKnownItems(std::string_view dataPath);
 [[nodiscard]] ErrorCode saveKnownItems(std::string_view dataPath, const std::vector<std::string>& names);
+// The item lines as they were written, so their columns hold (also for an
+// item without a name) and a comma in a name does not split its line.
 ListLoad readProjectItems(std::string_view dataPath, std::string_view jobId);
 [[nodiscard]] ErrorCode saveProjectItems(std::string_view dataPath, std::string_view jobId,
                                          const std::vector<std::string>& lines);
