@@ -23,7 +23,7 @@ files::ErrorCode writeList(const std::string& path, const std::vector<std::strin
 }
 
 files::ErrorCode writeDescriptions(const std::string& path, const std::vector<std::string>& names) {
-    if (names.empty() || names.front().empty()) return files::kOk;
+    if (!names.empty() && names.front().empty()) return files::kOk;
     return writeList(path, names);
 }
 

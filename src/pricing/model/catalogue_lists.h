@@ -20,9 +20,9 @@ inline constexpr std::string_view kWagesFile = "Wages.brevan";
 std::vector<std::string> readList(const std::string& path);
 [[nodiscard]] files::ErrorCode writeList(const std::string& path, const std::vector<std::string>& entries);
 
-// The system-name list is written only while its first entry is a name: an
-// empty list (or one starting with an empty entry) leaves the file as it
-// was. Answers kOk then.
+// The system-name list is not written while its first entry is empty (the
+// file keeps what it had; answers kOk); an empty list, after the last
+// system was deleted, is written as an empty file.
 [[nodiscard]] files::ErrorCode writeDescriptions(const std::string& path, const std::vector<std::string>& names);
 
 }  // namespace brevan::pricing

@@ -22,12 +22,13 @@ TEST(CatalogueLists, EntriesLineForLineEmptyOnesKept) {
 TEST(CatalogueLists, TheSystemNamesAreNotWrittenWhileTheFirstIsEmpty) {
     TempFolder dir;
     dir.write("Descriptions.brevan", "Wall A\r\n");
-    for (const std::vector<std::string>& names : {std::vector<std::string>{}, std::vector<std::string>{"", "Wall B"}}) {
-        EXPECT_EQ(writeDescriptions(dir / "Descriptions.brevan", names), files::kOk);
-        EXPECT_EQ(dir.read("Descriptions.brevan"), "Wall A\r\n");
-    }
+    EXPECT_EQ(writeDescriptions(dir / "Descriptions.brevan", {"", "Wall B"}), files::kOk);
+    EXPECT_EQ(dir.read("Descriptions.brevan"), "Wall A\r\n");
     ASSERT_EQ(writeDescriptions(dir / "Descriptions.brevan", {"Ceiling", "Wall A"}), files::kOk);
     EXPECT_EQ(dir.read("Descriptions.brevan"), "Ceiling\r\nWall A\r\n");
+    // The last system deleted: the list is empty, and so is the file.
+    ASSERT_EQ(writeDescriptions(dir / "Descriptions.brevan", {}), files::kOk);
+    EXPECT_EQ(dir.read("Descriptions.brevan"), "");
 }
 
 Markups filled(const std::string& prefix) {
