@@ -224,6 +224,29 @@ TEST_F(Bars, EndScrollReportsAMoveThatWasNotReportedYet) {
   EXPECT_EQ(events_.size(), 1u);
 }
 
+TEST_F(Bars, DraggingReportsAnUnreportedMoveOnANewBarOrHalfASecondLater) {
+  Ready(100, 10, 5);
+  auto silentMoveTo = [&](int32_t min) { Put(u"Min", 1, Variant::Long(min)); };  // pulls the position, no event
+  auto track = [&](int32_t to) {
+    win::SetScrollTracking(window_, win::SB_VERT, true, to);
+    Send(win::WM_VSCROLL, MakeLong(win::SB_THUMBTRACK, to));
+    win::SetScrollTracking(window_, win::SB_VERT, false, 0);
+  };
+  silentMoveTo(10);
+  track(10);  // no move, but the first track of this bar
+  EXPECT_EQ(events_, (std::vector<std::string>{"Change(1)"}));
+  silentMoveTo(20);
+  backend_.Advance(400);
+  track(20);
+  EXPECT_EQ(events_.size(), 1u) << "same bar within half a second";
+  backend_.Advance(600);
+  track(20);
+  EXPECT_EQ(events_, (std::vector<std::string>{"Change(1)", "Change(1)"})) << "more than half a second later";
+  track(30);
+  EXPECT_EQ(events_.size(), 3u) << "a real move reports at once, with no Scrolled";
+  EXPECT_EQ(events_.back(), "Change(1)");
+}
+
 TEST_F(Bars, ClicksOnTheBarsRaiseScrollClick) {
   Ready(100, 10);
   struct Click { win::UINT msg; int32_t hit; const char* event; };

@@ -38,13 +38,27 @@ QPageSize::PageSizeId PageSizeOf(int16_t dm) {
   return QPageSize::A4;
 }
 
+// Device-mode paper sources and Qt's: the first eleven in the same order, then the cassette.
+int16_t SourceOf(QPrinter::PaperSource source) {
+  if (source <= QPrinter::LargeCapacity) return int16_t(source + 1);
+  return source == QPrinter::Cassette ? 14 : 7;  // else: automatic
+}
+QPrinter::PaperSource PaperSourceOf(int16_t dm) {
+  if (dm >= 1 && dm <= 11) return QPrinter::PaperSource(dm - 1);
+  return dm == 14 ? QPrinter::Cassette : QPrinter::Auto;
+}
+
 // The public part of a printer's device mode, from what Qt knows of it.
 win::DEVMODEW DevModeOf(const QPrinterInfo& info) {
   win::DEVMODEW dm{};
   dm.dmSize = sizeof dm;
   std::u16string name = U16(info.printerName().left(31));
   std::copy(name.begin(), name.end(), dm.dmDeviceName);
-  dm.dmFields = win::DM_ORIENTATION | win::DM_PAPERSIZE | win::DM_COPIES | win::DM_COLOR | win::DM_COLLATE;
+  dm.dmFields = win::DM_ORIENTATION | win::DM_PAPERSIZE | win::DM_COPIES | win::DM_COLOR | win::DM_COLLATE |
+                win::DM_DEFAULTSOURCE | win::DM_PRINTQUALITY;
+  dm.dmDefaultSource = 7;  // automatic
+  const QList<int> resolutions = info.supportedResolutions();
+  dm.dmPrintQuality = resolutions.isEmpty() ? int16_t(-4) : int16_t(std::min(32767, resolutions.back()));
   dm.dmOrientation = 1;
   dm.dmPaperSize = PaperOf(info.defaultPageSize().id());
   dm.dmCopies = 1;
@@ -71,6 +85,8 @@ void Apply(const win::DEVMODEW& dm, QPrinter& printer) {
                       : dm.dmDuplex == 3 ? QPrinter::DuplexShortSide
                                          : QPrinter::DuplexNone);
   if (dm.dmFields & win::DM_COLLATE) printer.setCollateCopies(dm.dmCollate == 1);
+  if (dm.dmFields & win::DM_DEFAULTSOURCE) printer.setPaperSource(PaperSourceOf(dm.dmDefaultSource));
+  if ((dm.dmFields & win::DM_PRINTQUALITY) && dm.dmPrintQuality > 0) printer.setResolution(dm.dmPrintQuality);  // dots per inch
 }
 
 void Read(const QPrinter& printer, win::DEVMODEW& dm) {
@@ -81,6 +97,9 @@ void Read(const QPrinter& printer, win::DEVMODEW& dm) {
   if (dm.dmFields & win::DM_DUPLEX)
     dm.dmDuplex = printer.duplex() == QPrinter::DuplexLongSide ? 2 : printer.duplex() == QPrinter::DuplexShortSide ? 3 : 1;
   if (dm.dmFields & win::DM_COLLATE) dm.dmCollate = printer.collateCopies() ? 1 : 0;
+  if (dm.dmFields & win::DM_DEFAULTSOURCE) dm.dmDefaultSource = SourceOf(printer.paperSource());
+  if ((dm.dmFields & win::DM_PRINTQUALITY) && dm.dmPrintQuality > 0)
+    dm.dmPrintQuality = int16_t(std::min(32767, printer.resolution()));
 }
 
 }  // namespace
