@@ -240,6 +240,36 @@ TEST_F(Dialog, CustomColorsTakeUpToSixteenNumbersOfAnyOneDimensionalArray) {
   (void)greys;
 }
 
+TEST_F(Dialog, MessagesAClientMakesUpNeverReadPastTheirRecords) {
+  // _ISubclass.Message is open to any client: numbers that stand for nothing, or
+  // for a record smaller than the message needs, are left alone.
+  ComPtr<IDispatch> face = dialog_.As<IDispatch>(IID__ISubclass);
+  ASSERT_TRUE(face);
+  auto message = [&](int32_t msg, int32_t l, int32_t ref) {
+    return CallMethod(face.Get(), u"Message",
+                      {Variant::Long(1), Variant::Long(msg), Variant::Long(0), Variant::Long(l), Variant::Long(ref)})
+        .ToLong();
+  };
+  int32_t small = 7;
+  char16_t unterminated[2] = {u'a', u'b'};
+  win::PointerNumber smallNumber(&small);
+  win::PointerNumber textNumber(static_cast<const void*>(unterminated), sizeof unterminated);
+  const win::UINT fileOk = win::RegisterWindowMessage("commdlg_FileNameOK");
+  const win::UINT colorOk = win::RegisterWindowMessage("commdlg_ColorOK");
+  message(win::WM_INITDIALOG, 0, -1001);  // registers the old-style messages
+  message(win::WM_INITDIALOG, 0, -3);
+  for (int32_t l : {smallNumber.get(), textNumber.get(), 12345, -1, 0}) {
+    SCOPED_TRACE(l);
+    EXPECT_EQ(message(win::WM_NOTIFY, l, -1), 0);
+    EXPECT_EQ(message(fileOk, l, -1001), 0);
+    EXPECT_EQ(message(colorOk, l, -3), 0);
+    EXPECT_EQ(message(win::WM_NCDESTROY, l, -9), 0);
+  }
+  answer_ = [](DISPID, std::vector<VARIANT*>&) {};
+  message(4 /* BFFM_VALIDATEFAILEDW */, textNumber.get(), -8);
+  EXPECT_EQ(events_.back(), "FolderBrowserValidateFailed(ab,False,1)") << "the text stops at its record's end";
+}
+
 // ---- open and save ------------------------------------------------------------------------------
 
 struct Seen {

@@ -517,7 +517,7 @@ class CommonDialog final : public DispatchObject {
         return 0;
       }
       case win::BFFM_VALIDATEFAILEDW: {
-        std::u16string text = UpTo(static_cast<const char16_t*>(win::LongToPointer(l)), 0xFFFF);
+        std::u16string text = win::LongToText(l);
         int16_t cancel = VARIANT_FALSE;
         KeepingFocus([&] {
           RaiseEvent(dispid::CommonDialogEvent_FolderBrowserValidateFailed,
@@ -1014,7 +1014,7 @@ class CommonDialog final : public DispatchObject {
       });
       if (!handled) ShowHelp();
     } else if (findReplaceMessage_ && msg == findReplaceMessage_) {
-      auto* record = static_cast<win::FINDREPLACEW*>(win::LongToPointer(l));
+      auto* record = win::LongToRecord<win::FINDREPLACEW>(l);
       if (record && findReplaceDialog_ &&
           (record->lCustData == findReplaceDialog_ || record->lCustData == 0)) {
         win::FINDREPLACEW copy = *record;
@@ -1041,7 +1041,8 @@ class CommonDialog final : public DispatchObject {
   void RaiseFileValidate(const win::OPENFILENAMEW* record, win::HWND hDlg, int16_t* cancel) {
     const int16_t offset = int16_t(record->nFileOffset);
     if (offset <= 0 || !record->lpstrFile) return;
-    const size_t limit = size_t(maxFileSize_);
+    // Never past the record's buffer, whatever a handler made of MaxFileSize meanwhile.
+    const size_t limit = std::min(size_t(maxFileSize_), size_t(record->nMaxFile));
     std::u16string name, title;
     if (size_t(offset) <= limit && record->lpstrFile[offset - 1] != 0) {
       name = UpTo(record->lpstrFile, limit);
@@ -1056,9 +1057,9 @@ class CommonDialog final : public DispatchObject {
     });
   }
 
-  int32_t RaiseShareViolation(const char16_t* file, win::HWND hDlg) {
+  int32_t RaiseShareViolation(const std::u16string& file, win::HWND hDlg) {
     int32_t result = 0;
-    std::u16string name = UpTo(file, size_t(maxFileSize_));
+    std::u16string name = file.substr(0, size_t(maxFileSize_));
     KeepingFocus([&] {
       RaiseEvent(dispid::CommonDialogEvent_FileShareViolation,
                  {Variant::String(name), Variant::RefLong(&result), Variant::Long(hDlg)});
@@ -1075,13 +1076,13 @@ class CommonDialog final : public DispatchObject {
       case -1:
       case -2: {
         if (msg != win::WM_NOTIFY) return 0;
-        auto* header = static_cast<win::NMHDR*>(win::LongToPointer(l));
-        if (!header) return 0;
-        auto* notify = reinterpret_cast<win::OFNOTIFYW*>(header);
+        auto* notify = win::LongToRecord<win::OFNOTIFYW>(l);
+        if (!notify) return 0;
+        const win::NMHDR* header = &notify->hdr;
         switch (header->code) {
           case win::CDN_INITDONE: RaiseInit(int16_t(-ref), hDlg); return 0;
           case win::CDN_SHAREVIOLATION: {
-            int32_t result = RaiseShareViolation(notify->pszFile, hDlg);
+            int32_t result = RaiseShareViolation(UpTo(notify->pszFile, size_t(maxFileSize_)), hDlg);
             win::SetDialogResult(hDlg, result);
             return result;
           }
@@ -1105,9 +1106,9 @@ class CommonDialog final : public DispatchObject {
           return 0;
         }
         if (shareViolationMessage_ && msg == shareViolationMessage_)
-          return RaiseShareViolation(static_cast<const char16_t*>(win::LongToPointer(l)), hDlg);
+          return RaiseShareViolation(win::LongToText(l), hDlg);
         if (fileNameOkMessage_ && msg == fileNameOkMessage_) {
-          auto* record = static_cast<win::OPENFILENAMEW*>(win::LongToPointer(l));
+          auto* record = win::LongToRecord<win::OPENFILENAMEW>(l);
           if (!record) return 0;
           int16_t cancel = VARIANT_FALSE;
           RaiseFileValidate(record, hDlg, &cancel);
@@ -1122,7 +1123,7 @@ class CommonDialog final : public DispatchObject {
           return 0;
         }
         if (colorOkMessage_ && msg == colorOkMessage_) {
-          auto* record = static_cast<win::CHOOSECOLORW*>(win::LongToPointer(l));
+          auto* record = win::LongToRecord<win::CHOOSECOLORW>(l);
           if (!record) return 0;
           int32_t rgb = record->rgbResult;
           int16_t cancel = VARIANT_FALSE;

@@ -166,7 +166,7 @@ namespace {
 // The custom data of a dialog record that WM_INITDIALOG points to.
 template <class Record>
 int32_t CustomData(win::LPARAM l) {
-  auto* record = static_cast<Record*>(win::LongToPointer(l));
+  auto* record = win::LongToRecord<Record>(l);
   return record ? record->lCustData : 0;
 }
 
@@ -292,7 +292,7 @@ win::IPrintDialogCallback* CreatePrintDialogCallback(ISubclass* object) {
 win::LRESULT ModelessDialogHookProc(int nCode, win::WPARAM w, win::LPARAM l) {
   const win::HHOOK hook = t_state.modelessHook;
   if (nCode >= 0 && w == win::PM_REMOVE) {
-    if (auto* msg = static_cast<win::MSG*>(win::LongToPointer(l))) {
+    if (auto* msg = win::LongToRecord<win::MSG>(l)) {
       if (msg->message >= win::WM_KEYFIRST && msg->message <= win::WM_KEYLAST) {
         const std::vector<win::HWND> dialogs = t_state.modelessDialogs;  // a dialog may close meanwhile
         for (win::HWND dialog : dialogs) {

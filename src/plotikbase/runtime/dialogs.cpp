@@ -423,7 +423,7 @@ void FontDialogSession::Ok() {
 
 bool FontDialogSession::Answer(UINT msg, WPARAM, LPARAM l, LRESULT* result) {
   if (msg != WM_CHOOSEFONT_GETLOGFONT) return false;
-  if (auto* out = static_cast<LOGFONTW*>(LongToPointer(l))) *out = shown;
+  if (auto* out = LongToRecord<LOGFONTW>(l)) *out = shown;
   *result = 1;
   return true;
 }
@@ -679,18 +679,18 @@ struct ItemList {
 int32_t ILCreateFromPath(std::u16string_view path) {
   if (path.empty()) return 0;
   auto* item = new ItemList{std::u16string(path)};
-  return PointerToLong(item);
+  return PointerToLong(static_cast<const ItemList*>(item));
 }
 
 void ILFree(int32_t pidl) {
-  auto* item = static_cast<ItemList*>(LongToPointer(pidl));
+  auto* item = LongToRecord<ItemList>(pidl);
   if (!item) return;
   ForgetPointer(item);
   delete item;
 }
 
 bool SHGetPathFromIDList(int32_t pidl, char16_t* path) {
-  auto* item = static_cast<ItemList*>(LongToPointer(pidl));
+  auto* item = LongToRecord<ItemList>(pidl);
   if (!path) return false;
   path[0] = 0;
   if (!item || item->path.size() > 260) return false;
@@ -737,7 +737,7 @@ FolderBrowserSession::~FolderBrowserSession() {
 }
 
 std::u16string FolderBrowserSession::Root() const {
-  auto* item = static_cast<ItemList*>(LongToPointer(bi_.pidlRoot));
+  auto* item = LongToRecord<ItemList>(bi_.pidlRoot);
   return item ? item->path : std::u16string();
 }
 
@@ -762,16 +762,13 @@ LRESULT FolderBrowserSession::Bridge(HWND h, UINT msg, WPARAM w, LPARAM l, uintp
   auto* self = reinterpret_cast<FolderBrowserSession*>(id);
   switch (msg) {
     case BFFM_SETSELECTIONW:
-      if (w) {  // a path
-        if (auto* text = static_cast<const char16_t*>(LongToPointer(l))) {
-          self->selection_ = text;
-          if (self->onSelectionSet) self->onSelectionSet(self->selection_);
-        }
+      if (w && LongToPointer(l)) {  // a path
+        self->selection_ = LongToText(l);
+        if (self->onSelectionSet) self->onSelectionSet(self->selection_);
       }
       return 0;
     case BFFM_SETSTATUSTEXTW:
-      if (auto* text = static_cast<const char16_t*>(LongToPointer(l))) self->status_ = text;
-      else self->status_.clear();
+      self->status_ = LongToText(l);
       return 0;
     case BFFM_ENABLEOK: self->okEnabled_ = l != 0; return 0;
     default: return DefSubclassProc(h, msg, w, l);
@@ -1038,7 +1035,13 @@ int32_t DevNamesBlock(const Printer& p, bool isDefault) {
 }  // namespace
 
 PrintDialogSession::PrintDialogSession(Kind kind, void* record, HWND dialogWindow)
-    : kind_(kind), record_(record), dialog_(dialogWindow), own_(dialogWindow == 0), recordNumber_(PointerToLong(record)) {
+    : kind_(kind),
+      record_(record),
+      dialog_(dialogWindow),
+      own_(dialogWindow == 0),
+      recordNumber_(PointerToLongSized(record, kind == Kind::Print     ? sizeof(PRINTDLGW)
+                                               : kind == Kind::PrintEx ? sizeof(PRINTDLGEXW)
+                                                                       : sizeof(PAGESETUPDLGW))) {
   if (own_) dialog_ = RegisterWindow("#32770");
   Fields f = FieldsOf(kind, record);
   // The printer the record names, else the default one.

@@ -56,6 +56,7 @@ struct Table {
   UINT nextMessage = 0xC000;
   std::map<const void*, int32_t> pointers;
   std::map<int32_t, const void*> pointerNumbers;
+  std::map<int32_t, size_t> pointerSizes;
   uint32_t nextPointer = 0x00100000;
   HHOOK nextHook = 1;
 };
@@ -322,23 +323,34 @@ bool IsDialogMessage(HWND dialog, const MSG& msg) {
 
 // ---- pointers as numbers ---------------------------------------------------------------------
 
-int32_t PointerToLong(const void* p) {
+int32_t PointerToLongSized(const void* p, size_t size) {
   if (!p) return 0;
   std::lock_guard lock(T().mutex);
   auto it = T().pointers.find(p);
-  if (it != T().pointers.end()) return it->second;
+  if (it != T().pointers.end()) {
+    T().pointerSizes[it->second] = std::max(T().pointerSizes[it->second], size);
+    return it->second;
+  }
   if (T().nextPointer > 0x7FFFFFF0u) return 0;
   int32_t n = int32_t(T().nextPointer);
   T().nextPointer += 4;
   T().pointers[p] = n;
   T().pointerNumbers[n] = p;
+  T().pointerSizes[n] = size;
   return n;
 }
 
-void* LongToPointer(int32_t value) {
+void* LongToPointer(int32_t value, size_t need) {
   std::lock_guard lock(T().mutex);
   auto it = T().pointerNumbers.find(value);
-  return it == T().pointerNumbers.end() ? nullptr : const_cast<void*>(it->second);
+  if (it == T().pointerNumbers.end() || T().pointerSizes[value] < need) return nullptr;
+  return const_cast<void*>(it->second);
+}
+
+size_t PointerSize(int32_t value) {
+  std::lock_guard lock(T().mutex);
+  auto it = T().pointerSizes.find(value);
+  return it == T().pointerSizes.end() ? 0 : it->second;
 }
 
 void ForgetPointer(const void* p) {
@@ -346,6 +358,7 @@ void ForgetPointer(const void* p) {
   auto it = T().pointers.find(p);
   if (it == T().pointers.end()) return;
   T().pointerNumbers.erase(it->second);
+  T().pointerSizes.erase(it->second);
   T().pointers.erase(it);
 }
 

@@ -260,15 +260,44 @@ PLOTIK_API bool IsDialogMessage(HWND dialog, const MSG& msg);
 // ---- pointers as numbers -------------------------------------------------------------------
 // Messages carry 32-bit parameters; a record a message points to travels as a
 // number that resolves to it while the record lives (the owner forgets it when
-// the record goes). A stale number resolves to null.
+// the record goes). The number knows the record's size, so that a reader never
+// reads past it: a number given for a smaller record, a stale number or one
+// made up resolve to null.
 
-PLOTIK_API int32_t PointerToLong(const void* p);
-PLOTIK_API void* LongToPointer(int32_t value);
+PLOTIK_API int32_t PointerToLongSized(const void* p, size_t size);
+// The record, when the number stands for one of at least `need` bytes; null otherwise.
+PLOTIK_API void* LongToPointer(int32_t value, size_t need = 0);
+PLOTIK_API size_t PointerSize(int32_t value);  // 0 for no record
 PLOTIK_API void ForgetPointer(const void* p);
+
+template <class T>
+int32_t PointerToLong(const T* p) {
+  return PointerToLongSized(p, sizeof(T));
+}
+// A zero-terminated text, with its terminator.
+inline int32_t PointerToLong(const char16_t* text) {
+  size_t n = 0;
+  while (text && text[n]) ++n;
+  return PointerToLongSized(text, (n + 1) * sizeof(char16_t));
+}
+template <class T>
+T* LongToRecord(int32_t value) {
+  return static_cast<T*>(LongToPointer(value, sizeof(T)));
+}
+// The text a number stands for, up to its first zero character and never past its record.
+inline std::u16string LongToText(int32_t value) {
+  auto* p = static_cast<const char16_t*>(LongToPointer(value, sizeof(char16_t)));
+  std::u16string out;
+  for (size_t i = 0, n = p ? PointerSize(value) / sizeof(char16_t) : 0; i < n && p[i]; ++i) out.push_back(p[i]);
+  return out;
+}
+
 // The number of a record for the time of a scope.
 class PointerNumber {
  public:
-  explicit PointerNumber(const void* p) : p_(p), n_(PointerToLong(p)) {}
+  template <class T>
+  explicit PointerNumber(const T* p) : p_(p), n_(PointerToLong(p)) {}
+  PointerNumber(const void* p, size_t size) : p_(p), n_(PointerToLongSized(p, size)) {}
   ~PointerNumber() { ForgetPointer(p_); }
   PointerNumber(const PointerNumber&) = delete;
   PointerNumber& operator=(const PointerNumber&) = delete;
