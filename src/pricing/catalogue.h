@@ -17,6 +17,7 @@ struct CatalogueState {
     std::vector<std::string> materials;     // "Materials.brevan"
     std::vector<std::string> orderUnits;    // "oUnits.brevan"
     std::vector<std::string> wages;         // rates committed since the program started
+    std::vector<std::string> copied;        // the material records Copy System took
 };
 
 CatalogueState& catalogue();

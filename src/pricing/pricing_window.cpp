@@ -14,6 +14,7 @@
 #include "platform/services/services.h"
 #include "pricing/catalogue.h"
 #include "pricing/model/catalogue_lists.h"
+#include "pricing/model/exchange_file.h"
 #include "pricing/model/material_file.h"
 #include "pricing/model/system_file.h"
 #include "pricing/model/unit_price.h"
@@ -34,6 +35,23 @@ const forms::Font kBold12{"MS Sans Serif", 12, true};
 const forms::Font kHint{"MS Sans Serif", 9.75, false};
 
 std::string dataFilePath(std::string_view name) { return appSettings().dataPath + std::string(name); }
+
+struct PaletteColour {
+    const char* caption;
+    const char* stored;      // the colour text a click gives the system
+    forms::Color shown;      // the swatch's own colour
+};
+// Left column, then right column, top to bottom. Violet, Dk Green and Navy
+// show another shade than the one they store.
+constexpr PaletteColour kPalette[15] = {
+    {"Red", "255000000", forms::colors::rgb(255, 0, 0)},         {"Green", "000255000", forms::colors::rgb(0, 255, 0)},
+    {"Blue", "000000255", forms::colors::rgb(0, 0, 255)},        {"Yellow", "255255000", forms::colors::rgb(255, 255, 0)},
+    {"Purple", "125000125", forms::colors::rgb(125, 0, 125)},    {"Dk Green", "000150000", forms::colors::rgb(0, 100, 0)},
+    {"Lt Grn", "200255200", forms::colors::rgb(200, 255, 200)},  {"Violet", "240150255", forms::colors::rgb(220, 150, 255)},
+    {"Orange", "255155000", forms::colors::rgb(255, 155, 0)},    {"Navy", "000000175", forms::colors::rgb(0, 0, 125)},
+    {"Teal", "000255255", forms::colors::rgb(0, 255, 255)},      {"Aqua", "000150150", forms::colors::rgb(0, 150, 150)},
+    {"Brown", "139069013", forms::colors::rgb(139, 69, 13)},     {"Lt Blue", "150200255", forms::colors::rgb(150, 200, 255)},
+    {"Maroon", "185000000", forms::colors::rgb(185, 0, 0)}};
 
 void fill(forms::ListBox& list, const std::vector<std::string>& entries) {
     list.clear();
@@ -79,8 +97,10 @@ Pricing::Pricing() : Window("Pricing") {
     LayoutSystem();
     LayoutMaterials();
     LayoutMarkups();
+    LayoutCommands();
     ConnectSystem();
     ConnectMaterials();
+    ConnectCommands();
     Markups.onClick = [this] { MarkupsClick(); };
     ExitMarkups.onClick = [this] { ExitMarkupsClick(); };
 }
@@ -129,19 +149,16 @@ void Pricing::LayoutSystem() {
     EUP.setAlignment(forms::Align::Center);
     EUP.setLocked(true);
     EUP.setVisible(false);
-    Line1.setPoints(8280, 1980, 9480, 1980);
-    Line1.setBorderWidth(4);
-    ColorFrame.move(7800, 2640, 3480, 3000);
-    ColorFrame.setVisible(false);
     PricingNotes.setFont(kBold12);
     PricingNotes.setMultiLine(true);
     PricingNotes.setScrollBars(2);
-    PricingNotes.move(7800, 5760, 3480, 2400);
+    PricingNotes.move(8280, 6960, 3060, 2280);
     PricingNotes.setVisible(false);
     TotalBL.setVisible(false);
     CopySystem.setEnabled(false);
     PasteSystem.setEnabled(false);
     MaterialMenu.setVisible(false);
+    SystemMenu.setVisible(false);
 }
 
 void Pricing::LayoutMaterials() {
@@ -231,7 +248,45 @@ void Pricing::LayoutMarkups() {
 // ---------------------------------------------------------------------------
 // Start-up, load and unload
 
+void Pricing::LayoutCommands() {
+    Command1.setCaption("Notes");
+    Command1.setFont(forms::Font{"MS Sans Serif", 9.75, true});
+    Command1.move(8280, 2040, 1320, 405);
+    Command2.setCaption("Color");
+    Command2.setFont(forms::Font{"MS Sans Serif", 9.75, true});
+    Command2.move(9720, 2040, 1320, 405);
+    Line1.setPoints(8280, 2640, 11040, 2640);
+    Line1.setBorderWidth(4);
+    ColorFrame.move(8280, 2880, 3060, 3960);
+    ColorFrame.setVisible(false);
+    for (std::size_t i = 0; i < Swatch.size(); ++i) {
+        forms::Label& s = Swatch[i];
+        const bool left = i < 7;
+        const int row = static_cast<int>(left ? i : i - 7);
+        s.setCaption(kPalette[i].caption);
+        s.setAlignment(forms::Align::Center);
+        s.setBorder(true);
+        s.setFont(forms::Font{"MS Sans Serif", 9.75, true});
+        s.move(left ? 60 : 1530, 60 + row * 420, 1440, 375);
+    }
+    Label20.setCaption("No Color");
+    Label20.setAlignment(forms::Align::Center);
+    Label20.setFont(kHint);
+    Label20.move(60, 3480, 2910, 315);
+
+    IEFrame.move(2640, 3000, 5775, 3720);
+    IEFrame.setVisible(false);
+    Drive1.move(120, 240, 2175, 315);
+    Dir1.move(120, 600, 2175, 2940);
+    IELabel.setFont(forms::Font{"MS Sans Serif", 9.75, true});
+    IELabel.setAlignment(forms::Align::Center);
+    IELabel.move(2400, 240, 3255, 315);
+    File1.move(2400, 600, 3255, 2940);
+    File1.setPattern("*.sys");
+}
+
 void Pricing::onLoad() {
+    for (std::size_t i = 0; i < Swatch.size(); ++i) Swatch[i].setBackColor(kPalette[i].shown);
     // The window's boxes and lists show the catalogue's state; a window
     // loaded afresh starts from its empty boxes, and its lists from their files.
     pricing::CatalogueState& c = catalogue();
@@ -321,10 +376,7 @@ void Pricing::LoadSystem() {
     const bool fromMaterials = numericValue(UnitPrice.text()) == 0;
     ShowLabourAndMaterial(fromMaterials);
     c.system.lineColor = read->lineColor;
-    if (!read->lineColor.empty() && read->lineColor != "NoColor")
-        Line1.setBorderColor(systemLineColour(read->lineColor));
-    else
-        Line1.setBorderColor(ColorFrame.backColor());
+    ColourLine1(read->lineColor);
     PricingNotes.setText(read->notes);
     c.system.items = read->items;
     MaterialList.clear();
@@ -338,6 +390,13 @@ void Pricing::LoadSystem() {
         Material.setFocus();
     else
         UnitPrice.setFocus();
+}
+
+void Pricing::ColourLine1(const std::string& colourText) {
+    if (!colourText.empty() && colourText != "NoColor")
+        Line1.setBorderColor(systemLineColour(colourText));
+    else
+        Line1.setBorderColor(ColorFrame.backColor());
 }
 
 void Pricing::SaveSystem() {
@@ -1091,6 +1150,190 @@ void Pricing::Commit() {
         MaterialList.setListIndex(last + 1);
     }
     Material.setFocus();
+}
+
+// ---------------------------------------------------------------------------
+// System commands, colours, export and import
+
+void Pricing::ConnectCommands() {
+    Command1.onClick = [this] {
+        if (PricingNotes.visible()) {
+            PricingNotes.setVisible(false);
+            if (!Description.text().empty()) SaveSystem();
+        } else {
+            PricingNotes.setVisible(true);
+            PricingNotes.setFocus();
+        }
+    };
+    Command2.onClick = [this] { ColorFrame.setVisible(!ColorFrame.visible()); };
+    for (std::size_t i = 0; i < Swatch.size(); ++i) Swatch[i].onClick = [this, i] { SwatchClick(i); };
+    Label20.onClick = [this] {
+        // The palette's own face as a number: no nine-digit colour, so the
+        // takeoff draws this system in the default line colour.
+        const forms::Color face = ColorFrame.backColor();
+        catalogue().system.lineColor = std::to_string(static_cast<std::int32_t>(face));
+        ColorFrame.setVisible(false);
+        Line1.setBorderColor(face);
+    };
+    Description.onMouseDown = [this](int button, int, double, double) {
+        if (button != forms::RightButton || Description.text().empty()) return;
+        Description.setEnabled(false);
+        Description.setEnabled(true);
+        popupMenu(SystemMenu);
+    };
+    SystemDelete.onClick = [this] { SystemDeleteClick(); };
+    CopySystem.onClick = [this] { CopySystemClick(); };
+    PasteSystem.onClick = [this] { PasteSystemClick(); };
+    PrintSystem.onClick = [this] { PrintSystemClick(); };
+    Xit.onClick = [this] {
+        MarkupsFrame.setVisible(false);
+        hide();
+    };
+    ExportSystem.onClick = [this] {
+        if (Description.text().empty()) {
+            services::msgBox("Please load system that you wish to export.");
+            return;
+        }
+        IEFrame.setWidth(2415);
+        IEFrame.setVisible(true);
+    };
+    ImportSystem.onClick = [this] {
+        IELabel.setCaption("Import System");
+        IEFrame.setWidth(5775);
+        IEFrame.setVisible(true);
+    };
+    Dir1.onChange = [this] { File1.setPath(Dir1.path()); };
+    Dir1.onKeyPress = [this](int&) { Export(); };
+    File1.onClick = [this] { Import(); };
+}
+
+void Pricing::SwatchClick(std::size_t swatch) {
+    catalogue().system.lineColor = kPalette[swatch].stored;
+    ColorFrame.setVisible(false);
+    ColourLine1(kPalette[swatch].stored);
+    SaveSystem();
+    EndSystem();
+}
+
+void Pricing::SystemDeleteClick() {
+    pricing::CatalogueState& c = catalogue();
+    auto entry = std::find(c.descriptions.begin(), c.descriptions.end(), Description.text());
+    if (entry == c.descriptions.end()) return;
+    c.descriptions.erase(entry);
+    fill(DescriptionsList, c.descriptions);
+    SaveDescriptions();
+    const std::string dataPath = appSettings().dataPath;
+    const std::string project = shell::projectId();
+    std::optional<std::string> path = project.empty()
+                                          ? pricing::librarySystemPath(dataPath, Description.text())
+                                          : pricing::projectSystemPath(dataPath, project, Description.text());
+    if (path) (void)files::deleteFile(*path);
+    ClearStuff();
+    Description.setFocus();
+}
+
+void Pricing::CopySystemClick() {
+    pricing::CatalogueState& c = catalogue();
+    c.copied = c.system.items;
+    PasteSystem.setEnabled(true);
+}
+
+void Pricing::PasteSystemClick() {
+    pricing::CatalogueState& c = catalogue();
+    c.system.items = c.copied;
+    MaterialList.clear();
+    for (std::size_t i = 0; i < c.system.items.size(); i += kRecordItems) MaterialList.addItem(c.system.items[i]);
+    SaveSystem();
+    if (MaterialList.listCount() > 0) MaterialList.setListIndex(MaterialList.listCount() - 1);
+}
+
+void Pricing::PrintSystemClick() {
+    if (Description.text().empty()) return;
+    services::Printer& printer = services::printer();
+    printer.setFontName("MS Gothic");
+    printer.setFontSize(12);
+    bool printed = true;
+    for (const std::string& line : pricing::printedSystem(catalogue().system)) printed = printer.printLine(line) && printed;
+    if (!printer.endDoc() || !printed) services::msgBox("The system " + Description.text() + " could not be printed.");
+}
+
+void Pricing::Export() {
+    if (Description.text().empty()) return;
+    IEFrame.setVisible(false);
+    const std::string name = Description.text();
+    std::optional<std::string> target = files::childPath(Dir1.path(), name, ".sys");
+    if (!target) {
+        services::msgBox("\"" + name + "\" cannot be the name of a system file.");
+        return;
+    }
+    // The exchange file has no notes and no separator: written over the
+    // catalogue's own file of the system, it would spoil it.
+    const std::string dataPath = appSettings().dataPath;
+    for (const std::optional<std::string>& own :
+         {pricing::librarySystemPath(dataPath, name), pricing::projectSystemPath(dataPath, shell::projectId(), name)}) {
+        if (own && files::resolvePath(*own) == files::resolvePath(*target)) {
+            services::msgBox("The catalogue's own file of " + name + " cannot be replaced by an export.\r" +
+                             "Choose another folder.");
+            return;
+        }
+    }
+    if (pricing::writeExchangeFile(*target, catalogue().system) != files::kOk) reportSaveFailure(*target);
+}
+
+void Pricing::Import() {
+    const int picked = File1.listIndex();
+    IEFrame.setVisible(false);
+    if (picked < 0) return;
+    const std::string path = files::resolvePath(File1.path()) + "/" + File1.list(picked);
+    std::optional<pricing::SystemData> read = pricing::readExchangeFile(path);
+    if (!read) {
+        services::msgBox("Could not read " + path + ".");
+        return;
+    }
+    // Names from the file become file names: one that cannot is refused
+    // before anything is written.
+    std::vector<std::string> names{read->name};
+    for (std::size_t k = 0; k < read->recordCount(); ++k)
+        if (!read->record(k).name.empty()) names.push_back(read->record(k).name);
+    for (const std::string& name : names) {
+        if (!isSafeName(name) || withoutNameCharacters(name) != name) {
+            services::msgBox("\"" + name + "\" in " + path + " cannot be the name of a file.\rNothing was imported.");
+            return;
+        }
+    }
+    pricing::CatalogueState& c = catalogue();
+    c.system.items.clear();
+    Description.setText(read->name);
+    Units.setText(read->units);
+    UnitPrice.setText(read->unitPrice);
+    ShowLabourAndMaterial(numericValue(UnitPrice.text()) == 0);
+    c.system.lineColor = read->lineColor;
+    ColourLine1(read->lineColor);
+    PricingNotes.setText("");
+    c.system.items = read->items;
+    SaveSystem();
+    if (std::none_of(c.descriptions.begin(), c.descriptions.end(),
+                     [&](const std::string& d) { return equalsIgnoringCase(d, read->name); })) {
+        c.descriptions.insert(c.descriptions.begin(), read->name);
+        fill(DescriptionsList, c.descriptions);
+        SaveDescriptions();
+    }
+    SaveImportedMaterial();
+}
+
+void Pricing::SaveImportedMaterial() {
+    pricing::CatalogueState& c = catalogue();
+    MaterialList.clear();
+    for (std::size_t at = 0; at < c.system.items.size(); at += kRecordItems) {
+        const pricing::MaterialRecord r = c.system.record(at / kRecordItems);
+        MaterialList.addItem(r.name);
+        std::optional<std::string> path = pricing::materialPath(appSettings().dataPath, r.name);
+        if (!path) continue;
+        const std::vector<std::string> lines{r.name,   r.orderUnit,  r.cost,  r.conversion, r.conversionMode,
+                                             r.labour, r.labourMode, r.waste, r.wage};
+        if (pricing::writeMaterialFile(*path, lines) != files::kOk) reportSaveFailure(*path);
+    }
+    if (MaterialList.listCount() > 0) MaterialList.setListIndex(0);
 }
 
 }  // namespace brevan

@@ -28,9 +28,19 @@ public:
     forms::Label Label3{FramePricing, "Label3"};          // the unit price's hint
     forms::Label Label19{FramePricing, "Label19"};        // "  Estimated Unit Price"
     forms::TextBox EUP{FramePricing, "EUP"};              // the estimated unit price, read-only
+    forms::CommandButton Command1{FramePricing, "Command1"};    // "Notes"
+    forms::CommandButton Command2{FramePricing, "Command2"};    // "Color"
     forms::TextBox PricingNotes{FramePricing, "PricingNotes"};  // the system's notes (hidden)
     forms::Line Line1{FramePricing, "Line1"};                   // the system's line colour
     forms::Frame ColorFrame{FramePricing, "ColorFrame"};        // the colour palette (hidden)
+    // The palette's swatches: a click gives the system that colour.
+    std::array<forms::Label, 15> Swatch{
+        forms::Label{ColorFrame, "iRed"},    forms::Label{ColorFrame, "iGreen"},  forms::Label{ColorFrame, "iBlue"},
+        forms::Label{ColorFrame, "iYellow"}, forms::Label{ColorFrame, "iPurple"}, forms::Label{ColorFrame, "iDkGreen"},
+        forms::Label{ColorFrame, "iLtGrn"},  forms::Label{ColorFrame, "iViolet"}, forms::Label{ColorFrame, "iOrange"},
+        forms::Label{ColorFrame, "iNavy"},   forms::Label{ColorFrame, "iTeal"},   forms::Label{ColorFrame, "iAqua"},
+        forms::Label{ColorFrame, "iBrown"},  forms::Label{ColorFrame, "iLtBlue"}, forms::Label{ColorFrame, "iMaroon"}};
+    forms::Label Label20{ColorFrame, "Label20"};  // the palette's footer: no colour of the system's own
     forms::ListBox DescriptionsList{FramePricing, "DescriptionsList"};  // drop-down of the system names
     forms::ListBox UnitsList{FramePricing, "UnitsList"};                // drop-down of unit codes (stays empty)
 
@@ -58,6 +68,13 @@ public:
     forms::ListBox oUnitsList{LandMFrame, "oUnitsList"};        // drop-down of the known order units
     forms::ListBox WagesList{LandMFrame, "WagesList"};          // drop-down of this run's wage rates
     forms::TextBox TotalBL{*this, "TotalBL"};                   // a total the breakdown writes; hidden
+
+    // ---- export and import ----
+    forms::Frame IEFrame{*this, "IEFrame"};  // the browser of the exchange files
+    forms::DriveListBox Drive1{IEFrame, "Drive1"};
+    forms::DirListBox Dir1{IEFrame, "Dir1"};    // a key pressed here exports into its folder
+    forms::FileListBox File1{IEFrame, "File1"}; // a click imports the file
+    forms::Label IELabel{IEFrame, "IELabel"};  // "Import System"
 
     // ---- the markups ----
     forms::Frame MarkupsFrame{*this, "MarkupsFrame"};
@@ -91,6 +108,10 @@ public:
     forms::Menu ExportSystem{*this, "ExportSystem", "&ExportSystem"};
     forms::Menu PrintSystem{*this, "PrintSystem", "P&rint System"};
     forms::Menu Xit{*this, "Xit", "E&xit"};
+    // The system-name box's pop-up menu.
+    forms::Menu SystemMenu{*this, "SystemMenu", "SystemMenu"};
+    forms::Menu SystemDelete{SystemMenu, "SystemDelete", "Delete System"};
+    forms::Menu SystemCancel{SystemMenu, "SystemCancel", "Cancel"};
     // The material list's pop-up menu.
     forms::Menu MaterialMenu{*this, "MaterialMenu", "MaterialMenu"};
     forms::Menu MaterialDelete{MaterialMenu, "MaterialDelete", "Delete Material"};
@@ -179,6 +200,19 @@ private:
     void Commit();
     void MaterialDeleteClick();
     void MaterialInsertClick();
+    void LayoutCommands();
+    void ConnectCommands();
+    void SwatchClick(std::size_t swatch);
+    void SystemDeleteClick();
+    void CopySystemClick();
+    void PasteSystemClick();
+    void PrintSystemClick();
+    void Export();
+    void Import();
+    // Writes a material file for every record and lists the materials.
+    void SaveImportedMaterial();
+    // The sample line in a colour text's colour, or without a colour.
+    void ColourLine1(const std::string& colourText);
     void ShowLabourAndMaterial(bool shown);
 
     // The prompts' texts as the labels show them, and the values they are made of.

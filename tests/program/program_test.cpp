@@ -20,6 +20,7 @@
 #include "app/main_window.h"
 #include "app/docs_window.h"
 #include "app/settings_window.h"
+#include "pricing/pricing_window.h"
 #include "plan/plan_window.h"
 #include "platform/qt/backend.h"
 #include "platform/qt/convert.h"
@@ -287,6 +288,53 @@ TEST_F(Program, TheDocumentationShowsATopic) {
     clickRow(backend.widget(docs.MenuList), 0);
     EXPECT_EQ(docs.DocList.list(0), "Brevan prices finishing work.");
     EXPECT_TRUE(isDrawn(topics));
+}
+
+TEST_F(Program, APrintedSystemReadsBackFromItsPdf) {
+    // No printer: the print-out goes to a PDF file, which pdftotext reads.
+    const std::string pdfFolder = tmp.path() + "pdf";
+    ::mkdir(pdfFolder.c_str(), 0777);
+    qt::QtPrinter pdfPrinter(QString::fromStdString(pdfFolder));
+    services::Install toPdf{services::Set{&messages, &pdfPrinter, &clipboard, &screen, &program, &clock, programFolder}};
+    start();
+    auto* menuBar = backend.windowWidget(main())->findChild<QMenuBar*>();
+    ASSERT_NE(menuBar, nullptr);
+    click(menuBar, menuBar->actionGeometry(backend.action(main().Pricing2)).center());  // Pricing
+    Pricing& pricing = forms::form<Pricing>();
+    ASSERT_TRUE(pricing.visible());
+    click(backend.widget(pricing.Description));
+    type("Wall A\rSF\r\rBoard\rBD\r12.5\r32\r400\r5\r28\r");
+    ASSERT_NE(tmp.read("home/Brevan/Systems/Wall A.sys").find("Board"), std::string::npos)
+        << tmp.read("home/Brevan/Systems/Wall A.sys");
+    menu('r');  // Print System
+    ASSERT_FALSE(pdfPrinter.lastPdf().isEmpty()) << "no PDF was written";
+    const std::string text = tmp.path() + "printed.txt";
+    const std::string command = "pdftotext -layout '" + pdfPrinter.lastPdf().toStdString() + "' '" + text + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "pdftotext (poppler-utils) is needed: tools/install-deps.sh installs it";
+    const std::string printed = tmp.read("printed.txt");
+    // Each label with its value, in the fixed-pitch font: every value in
+    // one column, the takeoff units one to the left.
+    struct Printed {
+        const char* label;
+        const char* value;
+        int shift;
+    };
+    const Printed lines[] = {{"System Name", "Wall A", 0},          {"TakeOff Units", "SF", -1},
+                             {"Unit Price", "0.00", 0},             {"Material", "Board", 0},
+                             {"Order Units", "BD", 0},              {"Cost per Order Unit", "12.50", 0},
+                             {"TakeOff units per Order Unit", "32", 0}, {"TakeOff Units per Manhour", "400", 0},
+                             {"Waste Percentage", "5", 0},          {"Wage Rate", "28.00", 0}};
+    std::size_t column = std::string::npos;
+    for (const Printed& p : lines) {
+        const std::size_t at = printed.find(std::string(p.label) + " ");
+        ASSERT_NE(at, std::string::npos) << p.label << "\n--- printed:\n" << printed;
+        const std::size_t lineStart = printed.rfind('\n', at) == std::string::npos ? 0 : printed.rfind('\n', at) + 1;
+        const std::string line = printed.substr(lineStart, printed.find('\n', at) - lineStart);
+        const std::size_t valueAt = line.find_first_not_of(' ', line.find(p.label) + std::string(p.label).size());
+        ASSERT_EQ(line.substr(valueAt), p.value) << line;
+        if (column == std::string::npos) column = valueAt;
+        EXPECT_EQ(static_cast<long>(valueAt), static_cast<long>(column) + p.shift) << line;
+    }
 }
 
 }  // namespace
