@@ -402,12 +402,12 @@ TEST_F(FileDialogs, TheBufferHoldsMaxFileSizeCharacters) {
   Put(u"MaxFileSize", Variant::Long(10));
   Put(u"FileName", Variant::String(u"/a/very/long/name.txt"));
   Choose(u"/a/very/long", {u"name.txt"});
-  for (const auto& [method, text] : {std::pair{u"ShowOpen", u"The buffer at which the member LpstrFile points is too small."},
-                                     std::pair{u"ShowSave", u"The buffer at which the member lpstrFile points is too small."}}) {
-    SCOPED_TRACE(Utf16ToUtf8(method));
-    Raised r = Catch([&] { Show(method); });
+  for (const auto& c : {std::pair{u"ShowOpen", u"The buffer at which the member LpstrFile points is too small."},
+                        std::pair{u"ShowSave", u"The buffer at which the member lpstrFile points is too small."}}) {
+    SCOPED_TRACE(Utf16ToUtf8(c.first));
+    Raised r = Catch([&] { Show(c.first); });
     EXPECT_EQ(r.number, 20476);
-    EXPECT_EQ(r.description, text);
+    EXPECT_EQ(r.description, c.second);
     EXPECT_EQ(seen_.initial, u"/a/very/lo") << "the dialog starts with the first MaxFileSize characters";
   }
   EXPECT_EQ(Get(u"FileName").ToString(), u"/a/very/long/name.txt");

@@ -9,7 +9,7 @@ namespace {
 class Loader : public Sandbox {
  protected:
   // The library copied into libFolder and registered; DirectCOM.dll and RC6.dll into dllFolder.
-  std::string Setup(const std::string& libFolder, const std::string& dllFolder) {
+  std::string Prepare(const std::string& libFolder, const std::string& dllFolder) {
     std::string lib = Install(libFolder, {kLibraryFile}) + "/" + kLibraryFile;
     if (!dllFolder.empty()) Install(dllFolder, {"DirectCOM.dll", "RC6.dll"});
     EXPECT_EQ(CallEntry(lib, "DllRegisterServer"), S_OK);
@@ -71,7 +71,7 @@ TEST_F(Loader, FindsTheSystemFolderFromTheLibrarysOwnFolder) {
   };
   for (const FolderCase& c : cases) {
     SCOPED_TRACE(c.libFolder);
-    std::string lib = Setup(c.libFolder, c.dllFolder);
+    std::string lib = Prepare(c.libFolder, c.dllFolder);
     EXPECT_EQ(Text(lib, "AppBasePath"), root_ + "/" + c.base);
     EXPECT_EQ(Text(lib, "SystemFolderPath"), root_ + "/" + c.base + "System/");
     OnNewThread([&] {
@@ -83,7 +83,7 @@ TEST_F(Loader, FindsTheSystemFolderFromTheLibrarysOwnFolder) {
 }
 
 TEST_F(Loader, LibrariesBesideALibraryOutsideSystemAreNotUsed) {
-  Setup("Q", "Q");
+  Prepare("Q", "Q");
   OnNewThread([&] {
     EXPECT_EQ(Catch([] { CreateObject(u"PlotikBase.CScrollBars"); }).number, 91);
     EXPECT_FALSE(IsLoaded(root_ + "/Q/DirectCOM.dll"));
@@ -91,7 +91,7 @@ TEST_F(Loader, LibrariesBesideALibraryOutsideSystemAreNotUsed) {
 }
 
 TEST_F(Loader, WithoutDirectComFallsBackToTheRegisteredFactory) {
-  std::string lib = Setup("A", "");
+  std::string lib = Prepare("A", "");
   std::string rc6 = Install("Elsewhere", {"RC6.dll"}) + "/RC6.dll";
   ASSERT_EQ(CallEntry(rc6, "DllRegisterServer"), S_OK);
   EXPECT_EQ(RegGetValue(std::string(kClassesRoot) + "RC6.CFactory\\CLSID"), GuidToString(CLSID_RC6Factory));
@@ -108,7 +108,7 @@ TEST_F(Loader, WithoutDirectComFallsBackToTheRegisteredFactory) {
 }
 
 TEST_F(Loader, WithNeitherScrollBarsFailWith91AndCommonDialogsAreStillCreated) {
-  Setup("N", "");
+  Prepare("N", "");
   OnNewThread([&] {
     Raised r = Catch([] { CreateObject(u"PlotikBase.CScrollBars"); });
     EXPECT_EQ(r.number, 91);
@@ -120,7 +120,7 @@ TEST_F(Loader, WithNeitherScrollBarsFailWith91AndCommonDialogsAreStillCreated) {
 }
 
 TEST_F(Loader, LoadsOncePerThread) {
-  std::string lib = Setup("L/System", "L/System");
+  std::string lib = Prepare("L/System", "L/System");
   const std::string dlls = root_ + "/L/System";
   using GetFn = HRESULT (*)(IDispatch**);
   auto getConstructor = reinterpret_cast<GetFn>(Symbol(lib, "GetConstructor"));
@@ -148,7 +148,7 @@ TEST_F(Loader, LoadsOncePerThread) {
 }
 
 TEST_F(Loader, GetInstanceFromDllReportsWhatDirectComKnows) {
-  std::string lib = Setup("G/System", "G/System");
+  std::string lib = Prepare("G/System", "G/System");
   OnNewThread([&] {
     auto [factory, ok] = FromDll(lib, root_ + "/G/System/RC6.dll", "cfactory");
     EXPECT_TRUE(factory) << "class names compare without regard to case";
@@ -167,7 +167,7 @@ TEST_F(Loader, GetInstanceFromDllReportsWhatDirectComKnows) {
 }
 
 TEST_F(Loader, TheFactoryGivesTimerSubclasserAndClock) {
-  std::string lib = Setup("F/System", "F/System");
+  std::string lib = Prepare("F/System", "F/System");
   OnNewThread([&] {
     using GetFn = HRESULT (*)(IDispatch**);
     ComPtr<IDispatch> factory, constructor;
