@@ -35,6 +35,15 @@ Brevan::Brevan() : Window("Brevan") {
     Settings1.onClick = [] { shell::toggleSettings(shell::planWindow().AsWindow()); };
 
     Pricing2.onClick = [] { shell::togglePricing(); };
+    PriceAdjustment.onClick = [] { shell::priceAdjustment(); };
+    ProjectNFO.onClick = [] { shell::projectInformationReport(); };
+    Quantities.onClick = [] { shell::quantitiesReport(); };
+    RecapSheet.onClick = [] { shell::recapReport(false); };
+    DetailedRecap.onClick = [] { shell::recapReport(true); };
+    BreakDown.onClick = [] { shell::breakDownReport(); };
+    BillOfMaterial.onClick = [] { shell::billOfMaterialReport(); };
+    oCopy.onClick = [] { shell::officeCopy(); };
+    fCopy.onClick = [] { shell::fieldCopy(); };
     Docs1.onClick = [] {
         Docs& docs = form<Docs>();
         docs.setVisible(!docs.visible());

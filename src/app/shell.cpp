@@ -12,6 +12,7 @@
 #include "platform/services/services.h"
 #include "pricing/pricing_window.h"
 #include "reports/report_window.h"
+#include "takeoff/adjustment_window.h"
 
 namespace brevan {
 
@@ -70,6 +71,94 @@ bool projectLocked() {
 }
 
 void endProgram() { form<Brevan>().endit(); }
+
+void priceAdjustment() {
+    Brevan& main = form<Brevan>();
+    if (main.JobID.text().empty()) {
+        main.JobsList.setVisible(true);
+        return;
+    }
+    if (projectLocked()) return;
+    AdjustmentForm& adjustment = form<AdjustmentForm>();
+    adjustment.setVisible(true);
+    adjustment.Adjustment.setFocus();
+    // Shown again, the box may have kept the focus of its last showing and
+    // hear of no focus now: the amount is read for the open project all the same.
+    adjustment.LoadAdj();
+    adjustment.Adjustment.selectAll();
+}
+
+namespace {
+// A report command's project test: with none open, the project list.
+bool projectOpenElseList() {
+    Brevan& main = form<Brevan>();
+    if (!main.JobID.text().empty()) return true;
+    main.ProjectListFallback();
+    return false;
+}
+}  // namespace
+
+void projectInformationReport() {
+    Reports& reports = form<Reports>();
+    reports.MakeProjectFile.setVisible(false);
+    Brevan& main = form<Brevan>();
+    if (!main.JobID.text().empty()) {
+        reports.ProjectInformation();
+        return;
+    }
+    main.ProjectListFallback();
+    if (main.BidDate.visible()) main.BidDate.setFocus();
+}
+
+void quantitiesReport() {
+    if (!projectOpenElseList()) return;
+    Reports& reports = form<Reports>();
+    reports.MakeProjectFile.setVisible(false);
+    reports.setVisible(true);
+    reports.Quantities();
+}
+
+void recapReport(bool detailed) {
+    if (!projectOpenElseList()) return;
+    Reports& reports = form<Reports>();
+    reports.MakeProjectFile.setVisible(false);
+    reports.show(form<OST>());
+    appState().detailedRecap = detailed;
+    reports.MinimalRecapSheet();
+}
+
+void breakDownReport() { form<Reports>().BreakDown(); }
+
+void billOfMaterialReport() {
+    if (!projectOpenElseList()) return;
+    Reports& reports = form<Reports>();
+    reports.MakeProjectFile.setVisible(false);
+    reports.setVisible(true);
+    reports.BillofMaterial();
+}
+
+void officeCopy() {
+    if (!projectOpenElseList()) return;
+    Reports& reports = form<Reports>();
+    reports.MakeProjectFile.setVisible(true);
+    form<Pricing>().LoadMarkups();
+    reports.setVisible(true);
+    reports.setFocus();
+    reports.Flag.setText("True");
+    reports.AreaRoomWP();
+}
+
+void fieldCopy() {
+    Reports& reports = form<Reports>();
+    for (forms::Control* c :
+         std::initializer_list<forms::Control*>{&reports.Reporter, &reports.Reporter1, &reports.Frame1, &reports.MakeProjectFile})
+        c->setVisible(false);
+    if (!projectOpenElseList()) return;
+    reports.setVisible(true);
+    reports.setFocus();
+    reports.Flag.setText("False");
+    reports.AreaRoomWP();
+}
 
 void placeReportAndPricingWindows() {
     Reports& reports = form<Reports>();

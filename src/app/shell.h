@@ -38,6 +38,18 @@ bool projectLocked();
 // Closes the windows in the program's order and ends it.
 [[noreturn]] void endProgram();
 
+// ---- the main window's commands (the plan window's twins use them too) ----
+// Price Adjustment: with a project open and not locked, the adjustment window.
+void priceAdjustment();
+// The reports: with no project open, the project list instead.
+void projectInformationReport();
+void quantitiesReport();
+void recapReport(bool detailed);
+void breakDownReport();
+void billOfMaterialReport();
+void officeCopy();
+void fieldCopy();
+
 // ---- the start-up ----
 // The report window's right edge 300 twips from the screen's, its top and
 // the pricing window's a quarter of their heights from the screen's top.

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "app/plan_window_port.h"
+#include "app/shell.h"
+
 namespace brevan {
 
 Reports::Reports() : Window("Reports") {
@@ -22,6 +25,50 @@ Reports::Reports() : Window("Reports") {
 
     MakeProjectFile.setVisible(false);
     Spacer1.setCaption(std::string(94, ' '));
+}
+
+void Reports::HideReportLists() {
+    Reporter.setVisible(false);
+    Reporter1.setVisible(false);
+    Frame1.setVisible(false);
+}
+
+void Reports::StartReport(const std::string& title) {
+    HideReportLists();
+    Reporter.clear();
+    Reporter.addItem(title);
+    Reporter.setVisible(true);
+}
+
+void Reports::Quantities() { StartReport("Quantities"); }
+
+void Reports::MinimalRecapSheet() { StartReport("Recap Sheet"); }
+
+void Reports::AreaRoomWP() {
+    HideReportLists();
+    setVisible(true);
+    if (Flag.text() == "True") {
+        Reporter1.clear();
+        for (const char* line : {"Project Manager", "Office Copy", ""}) Reporter1.addItem(line);
+        Reporter1.setVisible(true);
+        Frame1.setVisible(true);
+    } else {
+        Reporter.clear();
+        for (const char* line : {"Project Manager", "Field Copy", ""}) Reporter.addItem(line);
+        Reporter.setVisible(true);
+    }
+}
+
+void Reports::BreakDown() {
+    StartReport("BreakDown");
+    show(shell::planWindow().AsWindow());
+}
+
+void Reports::BillofMaterial() { StartReport("Bill Of Materials"); }
+
+void Reports::ProjectInformation() {
+    show(shell::planWindow().AsWindow());
+    StartReport("  Project Information");
 }
 
 void Reports::RebuildShown() {

@@ -24,6 +24,16 @@ public:
     forms::Menu Spacer1{*this, "Spacer1"};
     forms::Menu ExitReports{*this, "ExitReports", "E&xit Reports"};
 
+    // The reports. Each hides the three report lists first and shows the
+    // list it fills. The report contents come with the cost model; until
+    // then a report shows its title only.
+    void Quantities();
+    void MinimalRecapSheet();
+    void AreaRoomWP();
+    void BreakDown();
+    void BillofMaterial();
+    void ProjectInformation();
+
     // Re-runs the builder of the report shown, found by its title (the
     // report list's first line); a report without a builder stays as it is.
     void RebuildShown();
@@ -35,6 +45,9 @@ protected:
     void onUnload(bool& cancel) override;
 
 private:
+    void HideReportLists();
+    // Starts a report in Reporter with its title line and shows it.
+    void StartReport(const std::string& title);
     std::map<std::string, Builder> builders_;
 };
 

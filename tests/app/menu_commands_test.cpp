@@ -1,0 +1,74 @@
+// The main window's report commands: their project test, the project list
+// instead, and the report window's "Brevan PM" command.
+#include "app/app_fixture.h"
+
+namespace brevan::testing {
+namespace {
+
+using forms::user::clickMenu;
+
+class MenuCommands : public AppTest {
+protected:
+    void SetUp() override {
+        writeSettingsFor(data, "1");
+        start();
+    }
+    Reports& reports() { return forms::form<Reports>(); }
+    void openFirst() {
+        std::filesystem::create_directories(data + "Projects/07-2503001");
+        tmp.write("Data/Brevan/Jobs.lst", "07-2503001   First\r\n");
+        clickMenu(main().OpenProject);
+        forms::user::clickItem(main().JobsList, 0);
+    }
+};
+
+TEST_F(MenuCommands, WithoutAProjectTheReportsShowTheListAndHideItAgain) {
+    tmp.write("Data/Brevan/Jobs.lst", "07-2503001   First\r\n");
+    forms::Menu* commands[] = {&main().Quantities, &main().RecapSheet, &main().DetailedRecap, &main().BillOfMaterial,
+                               &main().oCopy, &main().fCopy, &main().ProjectNFO};
+    for (forms::Menu* m : commands) {
+        clickMenu(*m);
+        EXPECT_TRUE(main().JobsList.visible()) << m->name();
+        clickMenu(*m);
+        EXPECT_FALSE(main().JobsList.visible()) << m->name();
+        EXPECT_FALSE(reports().visible()) << m->name();
+    }
+}
+
+TEST_F(MenuCommands, OnlyTheOfficeCopyShowsTheProjectManagerFile) {
+    openFirst();
+    clickMenu(main().oCopy);
+    EXPECT_TRUE(reports().MakeProjectFile.visible());
+    EXPECT_EQ(reports().Flag.text(), "True");
+    EXPECT_EQ(reports().Reporter1.list(1), "Office Copy");
+    for (forms::Menu* m : {&main().Quantities, &main().RecapSheet, &main().BillOfMaterial, &main().fCopy, &main().ProjectNFO}) {
+        clickMenu(main().oCopy);
+        clickMenu(*m);
+        EXPECT_FALSE(reports().MakeProjectFile.visible()) << m->name();
+    }
+    clickMenu(main().oCopy);
+    clickMenu(main().BreakDown);
+    EXPECT_TRUE(reports().MakeProjectFile.visible()) << "BreakDown leaves it";
+    EXPECT_EQ(reports().Reporter.list(0), "BreakDown");
+}
+
+TEST_F(MenuCommands, TheRecapsSetTheirDetail) {
+    openFirst();
+    clickMenu(main().DetailedRecap);
+    EXPECT_TRUE(state().detailedRecap);
+    EXPECT_EQ(reports().Reporter.list(0), "Recap Sheet");
+    EXPECT_TRUE(reports().visible());
+    clickMenu(main().RecapSheet);
+    EXPECT_FALSE(state().detailedRecap);
+}
+
+TEST_F(MenuCommands, PricingChecksTheLock) {
+    openFirst();
+    clickMenu(main().LockProject);
+    clickMenu(main().Pricing2);
+    EXPECT_EQ(messages.texts().back(), "Project is locked.");
+    EXPECT_FALSE(forms::form<Pricing>().visible());
+}
+
+}  // namespace
+}  // namespace brevan::testing
