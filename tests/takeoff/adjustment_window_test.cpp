@@ -57,9 +57,13 @@ TEST_F(Adjustment, TheCommandNeedsAnOpenUnlockedProject) {
     clickMenu(main().PriceAdjustment);
     EXPECT_FALSE(window().visible());
     EXPECT_TRUE(main().JobsList.visible()) << "no project: the list box shows";
+    EXPECT_FALSE(main().JobNFOFrame.visible()) << "and nothing else";
+    run([&] { main().JobsList.setVisible(false); });
     open(0);
+    ASSERT_EQ(main().JobID.text(), "07-2503001");
     clickMenu(main().LockProject);
     clickMenu(main().PriceAdjustment);
+    ASSERT_FALSE(messages.texts().empty());
     EXPECT_EQ(messages.texts().back(), "Project is locked.");
     EXPECT_FALSE(window().visible());
 }

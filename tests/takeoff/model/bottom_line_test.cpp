@@ -24,6 +24,10 @@ TEST(ItemLine, PriceEndsInColumn30) {
     const std::string twenty = "Temporary Protection";
     EXPECT_EQ(itemLine(twenty, "1000000.00"), twenty + "1000000.00") << "exactly 30, no room for a blank";
     EXPECT_EQ(itemLine(twenty, "10000000.00"), twenty + " 10000000.00") << "longer: the price still ends it";
+    EXPECT_EQ(itemLine("Permit", "1000000000000.00"), "Permit" + blanks(15) + "1000000000000.00")
+        << "a long price starts after column 21";
+    EXPECT_EQ(itemLine("Permit", "10000000.00"), "Permit" + blanks(15) + "10000000.00");
+    EXPECT_EQ(itemLinePrice(itemLine("Permit", "1000000000000.00")), "1000000000000.00");
     EXPECT_EQ(itemLine(" Permit", "12.50"), itemLine("Permit", "12.50")) << "outer blanks of the name dropped";
     EXPECT_EQ(itemLine("Permit", "12.50").size(), kItemLineWidth);
 }
