@@ -36,6 +36,7 @@ Brevan::Brevan() : Window("Brevan") {
 
     Pricing2.onClick = [] { shell::togglePricing(); };
     PriceAdjustment.onClick = [] { shell::priceAdjustment(); };
+    BottomLineItems.onClick = [] { shell::bottomLineItems(); };
     ProjectNFO.onClick = [] { shell::projectInformationReport(); };
     Quantities.onClick = [] { shell::quantitiesReport(); };
     RecapSheet.onClick = [] { shell::recapReport(false); };

@@ -13,6 +13,7 @@
 #include "pricing/pricing_window.h"
 #include "reports/report_window.h"
 #include "takeoff/adjustment_window.h"
+#include "takeoff/bottom_line_window.h"
 
 namespace brevan {
 
@@ -86,6 +87,21 @@ void priceAdjustment() {
     // hear of no focus now: the amount is read for the open project all the same.
     adjustment.LoadAdj();
     adjustment.Adjustment.selectAll();
+}
+
+void bottomLineItems() {
+    if (form<Brevan>().JobID.text().empty()) return;
+    if (projectLocked()) return;
+    BottomLine& items = form<BottomLine>();
+    items.oiFrame.setVisible(true);
+    if (items.visible()) {
+        items.hide();
+        return;
+    }
+    items.show(form<OST>());
+    items.LoadItems();
+    items.LoadoiList();
+    items.Item.setFocus();
 }
 
 namespace {

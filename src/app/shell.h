@@ -41,6 +41,9 @@ bool projectLocked();
 // ---- the main window's commands (the plan window's twins use them too) ----
 // Price Adjustment: with a project open and not locked, the adjustment window.
 void priceAdjustment();
+// Bottom Line Items: with a project open and not locked, shows the items
+// window (owned by the plan window), or hides it when it shows.
+void bottomLineItems();
 // The reports: with no project open, the project list instead.
 void projectInformationReport();
 void quantitiesReport();

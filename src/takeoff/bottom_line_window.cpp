@@ -1,0 +1,160 @@
+#include "takeoff/bottom_line_window.h"
+
+#include "app/messages.h"
+#include "app/shell.h"
+#include "common/text.h"
+#include "platform/forms/keys.h"
+#include "takeoff/model/bottom_line.h"
+
+namespace brevan {
+
+namespace {
+void fill(forms::ListBox& list, const std::vector<std::string>& entries) {
+    list.clear();
+    for (const std::string& e : entries) list.addItem(e);
+}
+std::vector<std::string> entriesOf(forms::ListBox& list) {
+    std::vector<std::string> out;
+    for (int i = 0; i < list.listCount(); ++i) out.push_back(list.list(i));
+    return out;
+}
+}  // namespace
+
+BottomLine::BottomLine() : Window("BottomLine") {
+    setCaption("The Bottom Line");
+    move(0, 0, 6000, 6300);
+    const forms::Font font{"MS Sans Serif", 12};
+    oiFrame.move(120, 60, 5640, 5700);
+    oiFrame.setBorder(false);
+    Item.setFont(font);
+    Item.setMaxLength(20);
+    Item.setAlignment(forms::Align::Center);
+    Item.move(120, 240, 3240, 405);
+    ItemLabel.setCaption("Item");
+    ItemLabel.setAlignment(forms::Align::Center);
+    ItemLabel.move(120, 660, 3240, 285);
+    iPrice.setFont(font);
+    iPrice.setMaxLength(11);
+    iPrice.setAlignment(forms::Align::Center);
+    iPrice.move(3480, 240, 2040, 405);
+    PriceLabel.setCaption("Price");
+    PriceLabel.setAlignment(forms::Align::Center);
+    PriceLabel.move(3480, 660, 2040, 285);
+    oiList.setFont(forms::Font{"@MS Gothic", 14.25});
+    oiList.move(120, 1080, 5400, 4500);
+    ItemList.setFont(forms::Font{"MS UI Gothic", 14.25});
+    ItemList.move(120, 645, 3240, 2700);
+    ItemList.setVisible(false);
+    EditList.setFont(font);
+    for (const char* e : {"Delete Item", "", "Exit"}) EditList.addItem(e);
+    EditList.move(1800, 1800, 2040, 1020);
+    EditList.setVisible(false);
+
+    Item.onKeyPress = [this](int& key) {
+        if (key != forms::keys::Return) return;
+        key = 0;
+        ItemEnter();
+    };
+    Item.onClick = [this] { ItemList.setVisible(!ItemList.visible()); };
+    Item.onGotFocus = [this] { Item.selectAll(); };
+    iPrice.onKeyPress = [this](int& key) {
+        if (key != forms::keys::Return) return;
+        key = 0;
+        PriceEnter();
+    };
+    iPrice.onGotFocus = [this] { iPrice.selectAll(); };
+    ItemList.onClick = [this] {
+        const int picked = ItemList.listIndex();
+        if (picked < 0) return;
+        ItemList.setVisible(false);
+        Item.setText(ItemList.list(picked));
+        Item.setFocus();
+    };
+    oiList.onMouseDown = [this](int button, int, double, double) { ItemsMouseDown(button); };
+    EditList.onClick = [this] { EditListClick(); };
+}
+
+void BottomLine::LoadItems() { fill(ItemList, takeoff::readKnownItems(appSettings().dataPath).entries); }
+
+void BottomLine::SaveItems() {
+    const std::string dataPath = appSettings().dataPath;
+    if (takeoff::saveKnownItems(dataPath, entriesOf(ItemList)) != files::kOk)
+        reportSaveFailure(takeoff::knownItemsPath(dataPath));
+}
+
+void BottomLine::LoadoiList() {
+    fill(oiList, takeoff::readProjectItems(appSettings().dataPath, shell::projectId()).entries);
+}
+
+void BottomLine::SaveoiList() {
+    const std::string dataPath = appSettings().dataPath;
+    const std::string project = shell::projectId();
+    if (takeoff::saveProjectItems(dataPath, project, entriesOf(oiList)) != files::kOk) {
+        const std::optional<std::string> path = takeoff::projectItemsPath(dataPath, project);
+        reportSaveFailure(path ? *path : dataPath + "Projects/" + project + "/oItems.brevan");
+    }
+}
+
+void BottomLine::ItemEnter() {
+    if (Item.text().empty()) {
+        hide();
+        SaveoiList();
+        shell::refreshReport();
+        return;
+    }
+    std::vector<std::string> known = entriesOf(ItemList);
+    if (takeoff::addKnownItem(known, Item.text())) {
+        fill(ItemList, known);
+        SaveItems();
+    }
+    iPrice.setFocus();
+}
+
+void BottomLine::PriceEnter() {
+    iPrice.setText(takeoff::itemPriceText(iPrice.text()));
+    std::vector<std::string> lines = entriesOf(oiList);
+    const std::size_t at = takeoff::putItemLine(lines, Item.text(), iPrice.text());
+    if (at < static_cast<std::size_t>(oiList.listCount()))
+        oiList.setList(static_cast<int>(at), lines[at]);
+    else
+        oiList.addItem(lines[at]);
+    SaveoiList();
+    shell::refreshReport();
+    iPrice.setText("");
+    Item.setText("");
+    Item.setFocus();
+}
+
+void BottomLine::ItemsMouseDown(int button) {
+    const int selected = oiList.listIndex();
+    if (button == forms::RightButton) {
+        if (selected < 0) {
+            EditList.setVisible(false);
+        } else {
+            EditList.setVisible(true);
+            EditList.setFocus();
+        }
+        return;
+    }
+    if (button != forms::LeftButton || selected < 0) return;
+    const std::string line = oiList.list(selected);
+    Item.setText(takeoff::itemLineName(line));
+    iPrice.setText(takeoff::itemLinePrice(line));
+    iPrice.setFocus();
+}
+
+void BottomLine::EditListClick() {
+    const int choice = EditList.listIndex();
+    if (choice == 0) {
+        const int selected = oiList.listIndex();
+        if (selected >= 0) oiList.removeItem(selected);
+        EditList.selectSilently(-1);
+        EditList.setVisible(false);
+        SaveoiList();
+    } else if (choice == 2) {
+        EditList.selectSilently(-1);
+        EditList.setVisible(false);
+    }
+}
+
+}  // namespace brevan

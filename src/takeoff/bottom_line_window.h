@@ -1,0 +1,41 @@
+#pragma once
+// The bottom-line items window: named lump sums of the open project, and
+// the item names known to every project.
+#include <string>
+#include <vector>
+
+#include "platform/forms/window.h"
+
+namespace brevan {
+
+class BottomLine : public forms::Window {
+public:
+    BottomLine();
+
+    forms::Frame oiFrame{*this, "oiFrame"};
+    forms::TextBox Item{oiFrame, "Item"};      // the item name
+    forms::Label ItemLabel{oiFrame, "ItemLabel"};
+    forms::TextBox iPrice{oiFrame, "iPrice"};  // its price
+    forms::Label PriceLabel{oiFrame, "PriceLabel"};
+    forms::ListBox oiList{oiFrame, "oiList"};      // the project's items, a line each
+    forms::ListBox ItemList{oiFrame, "ItemList"};  // drop-down of the known names
+    forms::ListBox EditList{oiFrame, "EditList"};  // the item list's pop-up: "Delete Item", "", "Exit"
+
+    // The known names from "Items.brevan" and the project's items from its
+    // "oItems.brevan"; and back.
+    void LoadItems();
+    void SaveItems();
+    void LoadoiList();
+    void SaveoiList();
+
+protected:
+    void onGotFocus() override { LoadItems(); }
+
+private:
+    void ItemEnter();
+    void PriceEnter();
+    void ItemsMouseDown(int button);
+    void EditListClick();
+};
+
+}  // namespace brevan
