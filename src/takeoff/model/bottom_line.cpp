@@ -32,7 +32,14 @@ std::string itemPriceText(std::string_view typed) { return moneyTextOf(typed); }
 std::string itemLine(std::string_view name, std::string_view price) {
     std::string line = trimmed(name);
     const std::size_t used = line.size() + price.size();
-    line.append(used <= kItemLineWidth ? kItemLineWidth - used : 1, ' ');
+    if (used <= kItemLineWidth && price.size() <= kItemLineWidth - kItemNameColumns) {
+        line.append(kItemLineWidth - used, ' ');
+    } else {
+        // A price that cannot end in column 30 without reaching into the
+        // name's 20 columns ends the line after them and a blank, so that a
+        // reader of columns 21 on and a reader of the line's end both find it.
+        line.append(line.size() < kItemNameColumns ? kItemNameColumns + 1 - line.size() : 1, ' ');
+    }
     line += price;
     return line;
 }

@@ -31,9 +31,9 @@ ListLoad readProjectItems(std::string_view dataPath, std::string_view jobId);
 // A typed price as money text ("12.5" -> "12.50", letters -> "0.00").
 std::string itemPriceText(std::string_view typed);
 // The item line: the name (outer blanks dropped), blanks, the price text,
-// 30 characters in all so the price ends in column 30. When name and price
-// leave no room for that, one blank stands between them and the price
-// still ends the line.
+// 30 characters in all so the price ends in column 30. A price that does
+// not fit there (more than 10 characters, or a long name beside it) still
+// ends the line, after the name's 20 columns and at least one blank.
 std::string itemLine(std::string_view name, std::string_view price);
 // Columns 1-20 and 21 on, blanks trimmed.
 std::string itemLineName(std::string_view line);

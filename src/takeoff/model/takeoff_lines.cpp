@@ -1,6 +1,5 @@
 #include "takeoff/model/takeoff_lines.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "common/numbers.h"
@@ -33,15 +32,6 @@ std::string rightAligned(std::string_view text, std::size_t width) {
     std::string out;
     if (text.size() < width) out.assign(width - text.size(), ' ');
     out += text;
-    return out;
-}
-
-// A value rounded to `digits` significant digits.
-double toSignificant(double value, int digits) {
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, digits - 1);
-    double out = 0.0;
-    std::from_chars(buf, res.ptr, out);
     return out;
 }
 
@@ -78,8 +68,12 @@ AreaRow parseAreaRow(std::string_view row) {
 std::string roomQuantityText(double quantity) {
     const double q = held(quantity, kRoomQuantityMin, kRoomQuantityMax);
     std::string text = numberText(q);
-    for (int digits = 14; text.size() > kRoomQuantityColumns && digits > 0; --digits)
-        text = numberText(toSignificant(q, digits));
+    // Too long: fewer decimal places, down to a whole number (which fits,
+    // the quantity being held within the columns' range).
+    for (int places = 13; text.size() > kRoomQuantityColumns && places >= 0; --places) {
+        const double scale = std::pow(10.0, places);
+        text = numberText(std::round(q * scale) / scale);
+    }
     return text;
 }
 

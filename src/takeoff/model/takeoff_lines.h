@@ -54,8 +54,8 @@ inline constexpr std::string_view kNewRoomQuantity = "0";
 std::string roomRow(std::string_view system, std::string_view surface, std::string_view quantityText,
                     std::string_view units);
 // A quantity as number text that fits the 14 columns: at most 15
-// significant digits, fewer when the text would not fit; held within the
-// columns' range.
+// significant digits, and fewer decimal places when the text would not fit
+// (a quantity too small to show is 0); held within the columns' range.
 std::string roomQuantityText(double quantity);
 
 struct RoomRow {
