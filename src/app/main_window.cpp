@@ -37,6 +37,7 @@ Brevan::Brevan() : Window("Brevan") {
     Pricing2.onClick = [] { shell::togglePricing(); };
     PriceAdjustment.onClick = [] { shell::priceAdjustment(); };
     BottomLineItems.onClick = [] { shell::bottomLineItems(); };
+    NonFinishScheduleItems.onClick = [] { shell::nonFinishScheduleItems(); };
     ProjectNFO.onClick = [] { shell::projectInformationReport(); };
     Quantities.onClick = [] { shell::quantitiesReport(); };
     RecapSheet.onClick = [] { shell::recapReport(false); };

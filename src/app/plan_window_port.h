@@ -26,6 +26,13 @@ public:
     virtual forms::TextBox& Scale2Box() = 0;
     virtual forms::TextBox& Text5Box() = 0;
     virtual forms::TextBox& ProjectNameBox() = 0;
+    // What the plan view does ("Released", ...), and the last distance measured.
+    virtual forms::TextBox& ModeBox() = 0;
+    virtual forms::TextBox& DistanceTextBox() = 0;
+    // Forgets the distance measured so far.
+    virtual void ClearDistance() = 0;
+    // Saves the marked plan into the project, then the project information.
+    virtual void SaveIt() = 0;
 
     // The plan view, null before the window loads.
     virtual viewer::PlanView* PlanViewer() = 0;

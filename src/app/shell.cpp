@@ -14,6 +14,7 @@
 #include "reports/report_window.h"
 #include "takeoff/adjustment_window.h"
 #include "takeoff/bottom_line_window.h"
+#include "takeoff/estimate_window.h"
 
 namespace brevan {
 
@@ -43,6 +44,21 @@ void toggleSettings(forms::Window& owner) {
 }
 
 void showDocumentation(forms::Window& owner) { form<Docs>().show(owner); }
+
+void showPricingWithName(const std::string& name) {
+    Pricing& pricing = form<Pricing>();
+    pricing.show();
+    pricing.Description.setText(name);
+    pricing.Description.setFocus();
+}
+
+void showProjectInformationInstead(forms::Window& takeoffWindow) {
+    Brevan& main = form<Brevan>();
+    main.show();
+    takeoffWindow.hide();
+    main.JobNFOFrame.setVisible(true);
+    main.JobName.setFocus();
+}
 
 void togglePricing(forms::Window* owner) {
     if (projectLocked()) return;
@@ -87,6 +103,16 @@ void priceAdjustment() {
     // hear of no focus now: the amount is read for the open project all the same.
     adjustment.LoadAdj();
     adjustment.Adjustment.selectAll();
+}
+
+void nonFinishScheduleItems() {
+    if (projectLocked()) return;
+    Brevan& main = form<Brevan>();
+    if (main.JobID.text().empty()) {
+        main.setVisible(true);
+        return;
+    }
+    form<EstimateForm>().show(form<OST>());
 }
 
 void bottomLineItems() {

@@ -26,6 +26,11 @@ void toggleSettings(forms::Window& owner);
 // Shows the pricing window (owned by owner when one is given) or hides it
 // when it shows; a locked project is said so and left as it is.
 void togglePricing(forms::Window* owner = nullptr);
+// The pricing window with a system name the catalogue lacks, in its name box.
+void showPricingWithName(const std::string& name);
+// A takeoff window needs an open project: the main window shows the
+// project information instead.
+void showProjectInformationInstead(forms::Window& takeoffWindow);
 // Shows the documentation window owned by owner.
 void showDocumentation(forms::Window& owner);
 // The report refresh after every change that affects prices: with
@@ -39,6 +44,9 @@ bool projectLocked();
 [[noreturn]] void endProgram();
 
 // ---- the main window's commands (the plan window's twins use them too) ----
+// Non Finish Schedule Items: the takeoff by areas (owned by the plan window)
+// for an open project that is not locked; with none, the main window.
+void nonFinishScheduleItems();
 // Price Adjustment: with a project open and not locked, the adjustment window.
 void priceAdjustment();
 // Bottom Line Items: with a project open and not locked, shows the items

@@ -158,6 +158,16 @@ void OST::LoadPDF() {
     Mode.setText("");
 }
 
+void OST::ClearDistance() { DistanceText.setText(""); }
+
+void OST::SaveIt() {
+    // The marks go into the project's marked copy once the PDF viewer
+    // draws them; the project information records the plan's state.
+    if (plotik_ && !PlanLocation.text().empty() && files::fileExists(PlanLocation.text()))
+        (void)plotik_->saveAs(PlanLocation.text());
+    shell::saveProjectInfo();
+}
+
 void OST::OpenBlankPlan() {
     if (plotik_) plotik_->openFile(services::programFolder() + "/Blank.pdf", "");
 }

@@ -96,6 +96,10 @@ public:
     forms::TextBox& Scale2Box() override { return Scale2; }
     forms::TextBox& Text5Box() override { return Text5; }
     forms::TextBox& ProjectNameBox() override { return ProjectName; }
+    forms::TextBox& ModeBox() override { return Mode; }
+    forms::TextBox& DistanceTextBox() override { return DistanceText; }
+    void ClearDistance() override;
+    void SaveIt() override;
     viewer::PlanView* PlanViewer() override { return plotik_.get(); }
     void HidePlanBrowser() override { Frame1.setVisible(false); }
     void HidePlanNotes() override { PlanNotes.setVisible(false); }

@@ -1,0 +1,522 @@
+#include "takeoff/estimate_window.h"
+
+#include <algorithm>
+
+#include "app/messages.h"
+#include "app/plan_window_port.h"
+#include "app/shell.h"
+#include "app/text_rules.h"
+#include "common/data_paths.h"
+#include "common/units.h"
+#include "platform/forms/keys.h"
+#include "platform/services/services.h"
+#include "takeoff/model/area_files.h"
+#include "takeoff/model/system_lookup.h"
+#include "takeoff/model/takeoff_lines.h"
+#include "takeoff/takeoff_system.h"
+
+namespace brevan {
+
+namespace {
+
+void fill(forms::ListBox& list, const std::vector<std::string>& entries) {
+    list.clear();
+    for (const std::string& e : entries) list.addItem(e);
+}
+
+// Digits, Backspace, "-", "." and Enter.
+void entryKeys(int& key) {
+    if ((key >= '0' && key <= '9') || key == forms::keys::Back || key == '-' || key == '.' ||
+        key == forms::keys::Return)
+        return;
+    key = 0;
+}
+
+std::string withoutNameCharacters(std::string text) {
+    text.erase(std::remove_if(text.begin(), text.end(),
+                              [](char c) { return c == '\\' || c == ',' || c == '"' || c == '/'; }),
+               text.end());
+    return text;
+}
+
+void setDrawMode(int mode) {
+    if (viewer::PlanView* view = shell::planWindow().PlanViewer()) view->setDrawMode(mode);
+}
+
+}  // namespace
+
+EstimateForm::EstimateForm() : Window("EstimateForm") {
+    setCaption("Estimating");
+    move(0, 0, 5370, 6030);
+    Layout();
+    Connect();
+}
+
+void EstimateForm::Layout() {
+    const forms::Font label{"MS Sans Serif", 9.75};
+    const forms::Font bold{"MS Sans Serif", 9.75, true};
+    const forms::Font hint{"MS Sans Serif", 8.25};
+    struct Row {
+        forms::Label* label;
+        const char* caption;
+        forms::TextBox* box;
+        int maxLength, top, width;
+        forms::Label* hint;
+        const char* hintText;
+    };
+    const Row rows[] = {
+        {&AreaLabel, "Area:", &Area, 0, 120, 2520, &AreaHint, "Leave blank and press Enter to finish"},
+        {&DescriptionLabel, "System Name:", &eDescription, 20, 780, 2520, &DescriptionHint,
+         "Leave blank and press Enter for new Area"},
+        {&UnitsLabel, "TakeOff Units", &Units, 5, 1440, 900, nullptr, nullptr},
+        {&HiteLabel, "Height or Width:", &Hite, 11, 1860, 1320, &HiteHint,
+         "Leave blank and press Enter for new Description"},
+        {&LengthLabel, "Length:", &eLength, 11, 2520, 1320, &LengthHint, "Leave blank and press Enter for new Height"},
+    };
+    for (const Row& r : rows) {
+        r.label->setCaption(r.caption);
+        r.label->setFont(label);
+        r.label->setAlignment(forms::Align::Right);
+        r.label->move(60, r.top + 30, 1500, 285);
+        r.box->setFont(bold);
+        r.box->setMaxLength(r.maxLength);
+        r.box->move(1620, r.top, r.width, 345);
+        if (r.hint) {
+            r.hint->setCaption(r.hintText);
+            r.hint->setFont(hint);
+            r.hint->move(1620, r.top + 360, 3600, 240);
+        }
+    }
+    Area.setAlignment(forms::Align::Center);
+    Units.setLocked(true);
+    Lengths.move(3060, 1860, 2100, 1200);
+    Lengths.setVisible(false);
+    AreaList.setFont(forms::Font{"@MS Gothic", 9.75});
+    AreaList.move(60, 3180, 5100, 2040);
+    AreasList.move(1620, 465, 2520, 1800);
+    AreasList.setVisible(false);
+    DescriptionsList.move(1620, 1125, 2520, 1800);
+    DescriptionsList.setVisible(false);
+    EditAreas.setVisible(false);
+    EditArea.setVisible(false);
+}
+
+void EstimateForm::onLoad() { setKeyPreview(true); }
+
+void EstimateForm::Connect() {
+    Area.onGotFocus = [this] { AreaGotFocus(); };
+    Area.onLostFocus = [this] { AreasList.setVisible(false); };
+    Area.onClick = [this] {
+        AreasList.setVisible(!AreasList.visible());
+        AreasList.setTopIndex(areasTop_.get());
+    };
+    Area.onChange = [this] {
+        const std::string clean = withoutNameCharacters(Area.text());
+        if (clean != Area.text()) Area.setText(clean);
+    };
+    Area.onMouseDown = [this](int button, int, double, double) {
+        if (button == forms::RightButton && !isBlank(Area.text())) popupMenu(EditAreas);
+    };
+    Area.onKeyPress = [this](int& key) {
+        nameKeys(key);
+        if (key == forms::keys::Return) {
+            key = 0;
+            AreaEnter();
+        }
+    };
+    AreasList.onGotFocus = [this] {
+        areasIndex_ = AreasList.listIndex();
+        areasTop_ = AreasList.topIndex();
+    };
+    AreasList.onClick = [this] {
+        areasIndex_ = AreasList.listIndex();
+        areasTop_ = AreasList.topIndex();
+        if (AreasList.listIndex() < 0) return;
+        Area.setText(AreasList.list(AreasList.listIndex()));
+        LoadArea();
+        AreasList.setVisible(false);
+        eDescription.setFocus();
+    };
+    AreasList.onMouseDown = [this](int button, int, double, double) {
+        if (button == forms::RightButton && !isBlank(Area.text())) popupMenu(EditAreas);
+    };
+
+    eDescription.onGotFocus = [this] {
+        eDescription.selectAll();
+        if (DescriptionsList.listCount() == 0 || DescriptionsList.list(0).empty()) LoadDescriptions();
+        DescriptionsList.setVisible(true);
+    };
+    eDescription.onLostFocus = [this] { DescriptionsList.setVisible(false); };
+    eDescription.onClick = [this] { DescriptionsList.setVisible(!DescriptionsList.visible()); };
+    eDescription.onMouseDown = [this](int button, int, double, double) {
+        if (button == forms::RightButton && !isBlank(eDescription.text())) popupMenu(EditArea);
+    };
+    eDescription.onKeyPress = [this](int& key) {
+        if (key != forms::keys::Return) return;
+        key = 0;
+        DescriptionEnter();
+    };
+    DescriptionsList.onClick = [this] {
+        const int picked = DescriptionsList.listIndex();
+        if (picked < 0) return;
+        eDescription.setText(DescriptionsList.list(picked));
+        std::vector<std::string> names = descriptions_.get();
+        if (static_cast<std::size_t>(picked) < names.size()) takeoff::moveToTop(names, static_cast<std::size_t>(picked));
+        descriptions_ = names;
+        fill(DescriptionsList, names);
+        SaveDescriptions();
+        eDescription.setFocus();
+    };
+
+    AreaList.onClick = [this] { AreaRowClick(); };
+    AreaList.onMouseDown = [this](int button, int, double, double) {
+        if (button == forms::RightButton) popupMenu(EditArea);
+    };
+
+    Hite.onGotFocus = [this] {
+        appState().measurementTarget = "EH";
+        Hite.selectAll();
+        areasIndex_ = AreasList.listIndex();
+        AreasList.setTopIndex(areasTop_.get());
+        PlanWindowPort& plan = shell::planWindow();
+        plan.ModeBox().setText("Released");
+        plan.ClearDistance();
+    };
+    Hite.onKeyPress = [this](int& key) {
+        entryKeys(key);
+        if (key == forms::keys::Return) {
+            key = 0;
+            HiteEnter();
+        }
+    };
+    eLength.onGotFocus = [this] {
+        appState().measurementTarget = "EL";
+        Lengths.setVisible(false);
+        eLength.selectAll();
+        // The remembered area shows highlighted again; selected silently, it
+        // never opens another area while the entry goes on.
+        AreasList.selectSilently(areasIndex_.get() < AreasList.listCount() ? areasIndex_.get() : -1);
+        AreasList.setTopIndex(areasTop_.get());
+    };
+    eLength.onClick = [this] { Lengths.setVisible(!Lengths.visible()); };
+    eLength.onKeyPress = [this](int& key) {
+        entryKeys(key);
+        if (key == forms::keys::Return) {
+            key = 0;
+            LengthEnter();
+        }
+    };
+    Units.onGotFocus = [this] { Units.selectAll(); };
+
+    AutoRoom.onClick = [this] {
+        const bool on = AutoRoom.caption() != "AutoRoom is ON";
+        AutoRoom.setCaption(on ? "AutoRoom is ON" : "AutoRoom is OFF");
+        autoRoom_ = on;
+    };
+    CopyArea.onClick = [this] {
+        copiedRows_ = rows();
+        copiedHeight_ = Hite.text();
+    };
+    PasteArea.onClick = [this] {
+        if (copiedRows_.get().empty()) return;
+        showRows(copiedRows_.get());
+        Hite.setText(copiedHeight_.get());
+        SaveArea();
+        if (AreaList.listCount() > 0) AreaList.setListIndex(AreaList.listCount() - 1);
+        Hite.setFocus();
+    };
+    OST1.onClick = [this] {
+        forms::Window& plan = shell::planWindow().AsWindow();
+        plan.show();
+        plan.setFocus();
+        zOrder();
+    };
+    Exit.onClick = [this] {
+        for (forms::TextBox* box : {&Area, &Hite, &eLength}) box->setText("");
+        AreaList.clear();
+        hide();
+    };
+    AreasDelete.onClick = [this] { AreasDeleteClick(); };
+    SystemDelete.onClick = [this] {
+        const int selected = AreaList.listIndex();
+        if (selected < 0) return;
+        AreaList.removeItem(selected);
+        SaveArea();
+        eDescription.setText("");
+        eDescription.setFocus();
+    };
+    SystemInsert.onClick = [this] {
+        const int selected = AreaList.listIndex();
+        if (selected < 0) return;
+        AreaList.addItem("", selected);
+        SaveArea();
+    };
+}
+
+// ---------------------------------------------------------------------------
+// Start-up and the window's own events
+
+void EstimateForm::Init() {
+    LoadDescriptions();
+    LoadAreas();
+    show();
+    Area.setFocus();
+}
+
+void EstimateForm::onGotFocus() {
+    if (!shell::projectId().empty())
+        Init();
+    else
+        shell::showProjectInformationInstead(*this);
+}
+
+void EstimateForm::onKeyUp(int& keyCode, int) {
+    if (keyCode != forms::keys::Delete) return;
+    if (viewer::PlanView* view = shell::planWindow().PlanViewer()) view->removeLastMark();
+}
+
+// ---------------------------------------------------------------------------
+// Files
+
+void EstimateForm::LoadDescriptions() {
+    const takeoff::ListLoad read = takeoff::readDescriptions(appSettings().dataPath);
+    if (!read.opened()) {
+        if (read.missing()) return;  // the list keeps what it held
+        descriptions_ = std::vector<std::string>{};
+    } else {
+        descriptions_ = read.entries;
+    }
+    fill(DescriptionsList, descriptions_.get());
+    if (descriptions_.get().empty()) {
+        services::msgBox("Enter pricing information first.");
+        hide();
+    }
+}
+
+void EstimateForm::SaveDescriptions() {
+    const std::string dataPath = appSettings().dataPath;
+    if (takeoff::saveDescriptions(dataPath, descriptions_.get()) != files::kOk)
+        reportSaveFailure(takeoff::descriptionsPath(dataPath));
+}
+
+void EstimateForm::LoadSystem() {
+    if (std::optional<std::string> units = makeSystemCurrent(eDescription.text())) Units.setText(*units);
+}
+
+void EstimateForm::LoadAreas() {
+    fill(AreasList, takeoff::readAreasList(appSettings().dataPath, shell::projectId()).entries);
+}
+
+void EstimateForm::SaveAreas() {
+    const std::string dataPath = appSettings().dataPath;
+    const std::string project = shell::projectId();
+    std::vector<std::string> areas;
+    for (int i = 0; i < AreasList.listCount(); ++i) areas.push_back(AreasList.list(i));
+    if (takeoff::saveAreasList(dataPath, project, areas) != files::kOk) {
+        const std::optional<std::string> path = takeoff::areasListPath(dataPath, project);
+        reportSaveFailure(path ? *path : dataPath + "Projects/" + project + "/ATOs/Areas.brevan");
+    }
+}
+
+void EstimateForm::LoadArea() {
+    const int remembered = AreaList.listIndex();
+    AreaList.clear();
+    const takeoff::ListLoad read = takeoff::readAreaFile(appSettings().dataPath, shell::projectId(), Area.text());
+    if (!read.opened()) return;
+    showRows(read.entries);
+    if (read.readCode != files::kOk) return;
+    if (remembered >= 0 && remembered < AreaList.listCount()) AreaList.setListIndex(remembered);
+}
+
+void EstimateForm::SaveArea() {
+    if (isBlank(Area.text())) return;  // no area: nothing to save
+    const std::string dataPath = appSettings().dataPath;
+    const std::string project = shell::projectId();
+    if (takeoff::saveAreaFile(dataPath, project, Area.text(), rows()) != files::kOk) {
+        const std::optional<std::string> path = takeoff::areaFilePath(dataPath, project, Area.text());
+        reportSaveFailure(path ? *path : dataPath + "Projects/" + project + "/ATOs/" + Area.text() + ".ato");
+    }
+    shell::refreshReport();
+}
+
+std::vector<std::string> EstimateForm::rows() {
+    std::vector<std::string> out;
+    for (int i = 0; i < AreaList.listCount(); ++i) out.push_back(AreaList.list(i));
+    return out;
+}
+
+void EstimateForm::showRows(const std::vector<std::string>& rows) { fill(AreaList, rows); }
+
+// ---------------------------------------------------------------------------
+// Entry
+
+void EstimateForm::AreaGotFocus() {
+    AreasList.setTopIndex(areasTop_.get());
+    const std::string& target = appState().measurementTarget;
+    if (!isBlank(eDescription.text()) && target == "EL") {
+        eLength.setFocus();
+        return;
+    }
+    if (!isBlank(eDescription.text()) && target == "EH") Hite.setFocus();
+    Area.selectAll();
+    LoadAreas();
+    AreasList.setVisible(true);
+}
+
+void EstimateForm::AreaEnter() {
+    const std::string area = Area.text();
+    if (isBlank(area)) {
+        hide();
+        return;
+    }
+    // The name becomes a file name in the project's "ATOs" folder.
+    if (!isSafeName(area)) {
+        services::msgBox("\"" + area + "\" cannot be the name of an area.");
+        return;
+    }
+    bool listed = false;
+    for (int i = 0; i < AreasList.listCount(); ++i) listed = listed || AreasList.list(i) == area;
+    if (!listed) {
+        AreasList.addItem(area);
+        SaveAreas();
+    }
+    LoadArea();
+    eDescription.setFocus();
+}
+
+void EstimateForm::DescriptionEnter() {
+    DescriptionsList.setVisible(false);
+    const std::string name = eDescription.text();
+    if (name.empty()) {
+        if (autoRoom_.get()) {
+            Area.setText(takeoff::nextAutoRoomName(Area.text()));
+            bool listed = false;
+            for (int i = 0; i < AreasList.listCount(); ++i) listed = listed || AreasList.list(i) == Area.text();
+            if (!listed && isSafeName(Area.text())) {
+                AreasList.addItem(Area.text());
+                SaveAreas();
+            }
+            LoadArea();
+            eDescription.setFocus();
+        } else {
+            for (forms::TextBox* box : {&eDescription, &Units, &eLength, &Hite, &Area}) box->setText("");
+            Area.setFocus();
+        }
+        return;
+    }
+    std::vector<std::string> names = descriptions_.get();
+    if (!takeoff::findName(names, name)) {
+        services::msgBox(name + " Not Found");
+        shell::showPricingWithName(name);
+        names.insert(names.begin(), name);
+        descriptions_ = names;
+        fill(DescriptionsList, names);
+        return;
+    }
+    const std::vector<std::string> current = rows();
+    const std::size_t i = takeoff::findSystemRow(current, name);
+    if (i < current.size() && !isBlank(current[i])) {
+        LoadSystem();
+        AreaList.setListIndex(static_cast<int>(i));
+        SaveArea();
+        Hite.setFocus();
+    } else if (i == current.size()) {
+        LoadSystem();
+        AreaList.addItem(takeoff::newAreaRow(name, Units.text()));
+        AreaList.setListIndex(AreaList.listCount() - 1);
+    }
+    LoadSystem();
+    const UnitClass units = unitClass(Units.text());
+    if (units == UnitClass::Linear || units == UnitClass::Count) {
+        LengthLabel.setCaption(units == UnitClass::Linear ? "Length:" : "How many:");
+        setDrawMode(units == UnitClass::Linear ? 1 : 2);
+        eLength.setFocus();
+    }
+}
+
+void EstimateForm::AreaRowClick() {
+    const int selected = AreaList.listIndex();
+    if (selected < 0 || isBlank(AreaList.list(selected))) return;
+    eDescription.setText(takeoff::areaRowSystem(AreaList.list(selected)));
+    AreasList.setVisible(false);
+    LoadSystem();
+    switch (unitClass(Units.text())) {
+        case UnitClass::Area:
+            LengthLabel.setCaption("Length:");
+            setDrawMode(1);
+            Hite.setFocus();
+            break;
+        case UnitClass::Count:
+            setDrawMode(2);
+            LengthLabel.setCaption("How Many");
+            eLength.setFocus();
+            break;
+        case UnitClass::Linear:
+            setDrawMode(1);
+            LengthLabel.setCaption("Length");
+            eLength.setFocus();
+            break;
+    }
+}
+
+void EstimateForm::HiteEnter() {
+    if (takeoff::entryValue(Hite.text()) != 0) {
+        setDrawMode(0);
+        shell::planWindow().DistanceTextBox().setText("");
+        eLength.setFocus();
+        return;
+    }
+    for (forms::TextBox* box : {&eLength, &eDescription, &Units}) box->setText("");
+    Lengths.clear();
+    eDescription.setFocus();
+}
+
+void EstimateForm::LengthEnter() {
+    const UnitClass units = unitClass(trimmed(Units.text()));
+    if (takeoff::entryValue(eLength.text()) == 0) {
+        eLength.setText("");
+        Lengths.setVisible(false);
+        Hite.setText("");
+        setDrawMode(0);
+        if (units == UnitClass::Area) {
+            Hite.setFocus();
+        } else {
+            eDescription.setText("");
+            Lengths.clear();
+            eDescription.setFocus();
+        }
+        return;
+    }
+    const int selected = AreaList.listIndex();
+    if (selected < 0) return;  // no row to add to: the entry stays in its box
+    const double current = takeoff::areaRowQuantity(AreaList.list(selected));
+    const double quantity = takeoff::areaTakeoffQuantity(units, current, eLength.text(), Hite.text());
+    AreaList.setList(selected, takeoff::areaRow(eDescription.text(), quantity, trimmed(Units.text())));
+    if (units == UnitClass::Area) {
+        Lengths.addItem(takeoff::heightLengthsEntry(Hite.text(), eLength.text()));
+    } else {
+        shell::planWindow().DistanceTextBox().setText("");
+        Lengths.addItem(takeoff::lengthsEntry(eLength.text()));
+    }
+    setDrawMode(0);
+    eLength.setText("");
+    SaveArea();
+    shell::planWindow().SaveIt();
+    eLength.setFocus();
+}
+
+void EstimateForm::AreasDeleteClick() {
+    if (isBlank(Area.text())) return;
+    for (int i = AreasList.listCount() - 1; i >= 0; --i) {
+        if (AreasList.list(i) != Area.text()) continue;
+        AreasList.removeItem(i);
+        Area.setText("");
+        AreaList.clear();
+        SaveAreas();
+        AreasList.setVisible(true);
+        Area.setFocus();
+        return;
+    }
+}
+
+}  // namespace brevan

@@ -1,0 +1,86 @@
+#pragma once
+// The takeoff by areas ("Estimating"): area by area, system by system, each
+// length, count or height and length entered (typed or measured on the
+// plan) adds to the quantity of the area's row for the system.
+#include <string>
+#include <vector>
+
+#include "platform/forms/window.h"
+
+namespace brevan {
+
+class EstimateForm : public forms::Window {
+public:
+    EstimateForm();
+
+    forms::Label AreaLabel{*this, "AreaLabel"};
+    forms::TextBox Area{*this, "Area"};  // the area's name, also its file name
+    forms::Label AreaHint{*this, "AreaHint"};
+    forms::Label DescriptionLabel{*this, "DescriptionLabel"};
+    forms::TextBox eDescription{*this, "eDescription"};  // the system name
+    forms::Label DescriptionHint{*this, "DescriptionHint"};
+    forms::Label UnitsLabel{*this, "UnitsLabel"};
+    forms::TextBox Units{*this, "Units"};  // the system's takeoff units, read-only
+    forms::Label HiteLabel{*this, "HiteLabel"};
+    forms::TextBox Hite{*this, "Hite"};  // height or width of an area row
+    forms::Label HiteHint{*this, "HiteHint"};
+    forms::Label LengthLabel{*this, "LengthLabel"};
+    forms::TextBox eLength{*this, "eLength"};  // length or count
+    forms::Label LengthHint{*this, "LengthHint"};
+    forms::ListBox Lengths{*this, "Lengths"};              // the entries made for the row (hidden)
+    forms::ListBox AreaList{*this, "AreaList"};            // the current area's rows
+    forms::ListBox AreasList{*this, "AreasList"};          // drop-down of the project's areas
+    forms::ListBox DescriptionsList{*this, "DescriptionsList"};  // drop-down of the system names
+
+    forms::Menu CopyArea{*this, "CopyArea", " &CopyArea"};
+    forms::Menu PasteArea{*this, "PasteArea", " &PasteArea"};
+    forms::Menu AutoRoom{*this, "AutoRoom", " &AutoRoom is Off"};
+    forms::Menu OST1{*this, "OST1", "&KVZ"};
+    forms::Menu Exit{*this, "Exit", "E&xit"};
+    forms::Menu EditAreas{*this, "EditAreas", "EditAreas"};
+    forms::Menu AreasDelete{EditAreas, "AreasDelete", "Delete Area"};
+    forms::Menu AreasCancel{EditAreas, "AreasCancel", "Cancel"};
+    forms::Menu EditArea{*this, "EditArea", "EditArea"};
+    forms::Menu SystemDelete{EditArea, "SystemDelete", "Delete System"};
+    forms::Menu SystemInsert{EditArea, "SystemInsert", "Insert System"};
+    forms::Menu SystemCancel{EditArea, "SystemCancel", "Cancel"};
+
+    // Reads the lists again, shows the window and puts the focus in Area.
+    void Init();
+    void LoadDescriptions();
+    void SaveDescriptions();
+    // The system named in eDescription becomes current: its takeoff units.
+    void LoadSystem();
+    void LoadAreas();
+    void SaveAreas();
+    void LoadArea();
+    void SaveArea();
+
+protected:
+    void onLoad() override;
+    void onActivate() override { Init(); }
+    void onGotFocus() override;
+    void onKeyUp(int& keyCode, int shift) override;
+
+private:
+    void Layout();
+    void Connect();
+    void AreaGotFocus();
+    void AreaEnter();
+    void DescriptionEnter();
+    void AreaRowClick();
+    void HiteEnter();
+    void LengthEnter();
+    void AreasDeleteClick();
+    std::vector<std::string> rows();
+    void showRows(const std::vector<std::string>& rows);
+
+    forms::Var<bool> autoRoom_{*this, false};
+    forms::Var<int> areasIndex_{*this, 0};  // the remembered position of the areas' drop-down
+    forms::Var<int> areasTop_{*this, 0};
+    forms::Var<std::string> copiedHeight_{*this};
+    forms::Var<std::vector<std::string>> copiedRows_{*this};
+    forms::Var<std::vector<std::string>> descriptions_{*this};  // the system names, most recently used first
+};
+
+}  // namespace brevan

@@ -1,0 +1,150 @@
+// The takeoff by areas by keys: areas, systems, heights, lengths and counts,
+// and the area files they write.
+#include "app/app_fixture.h"
+#include "takeoff/estimate_window.h"
+
+namespace brevan::testing {
+namespace {
+
+using forms::user::click;
+using forms::user::clickItem;
+using forms::user::clickMenu;
+using forms::user::type;
+
+std::string row(const std::string& system, const std::string& quantity, const std::string& units) {
+    return system + std::string(35 - system.size() - quantity.size(), ' ') + quantity + " " + units;
+}
+
+class AreaTakeoff : public AppTest {
+protected:
+    void SetUp() override {
+        writeSettingsFor(data, "1");
+        start();
+        for (auto [name, units] : std::initializer_list<std::pair<const char*, const char*>>{
+                 {"Base", "LF"}, {"Wall", "SF"}, {"Door", "EA"}, {"Paint", "SF"}, {"Paint Ceiling", "SF"}})
+            tmp.write(std::string("Data/Brevan/Systems/") + name + ".sys",
+                      std::string(name) + "\r\n" + units + "\r\n0.00\r\n000255000\r\n\r\n\x01\r\n\r\n\r\n");
+        tmp.write("Data/Brevan/Descriptions.brevan", "Base\r\nWall\r\nDoor\r\nPaint\r\nPaint Ceiling\r\n");
+        std::filesystem::create_directories(data + "Projects/07-2503001/ATOs");
+        std::filesystem::create_directories(data + "Projects/07-2503001/Systems");
+        tmp.write("Data/Brevan/Jobs.lst", "07-2503001   First\r\n");
+        clickMenu(main().OpenProject);
+        clickItem(main().JobsList, 0);
+    }
+    EstimateForm& window() { return forms::form<EstimateForm>(); }
+    void open() {
+        clickMenu(main().NonFinishScheduleItems);
+        ASSERT_TRUE(window().visible());
+        ASSERT_TRUE(window().Area.hasFocus());
+    }
+    std::string area(const std::string& name) { return read("Projects/07-2503001/ATOs/" + name + ".ato"); }
+};
+
+TEST_F(AreaTakeoff, LengthsCountsAndAreasAddWholeUnits) {
+    open();
+    type("Lobby\r");
+    EXPECT_EQ(read("Projects/07-2503001/ATOs/Areas.brevan"), "Lobby\r\nTrue\r\n");
+    EXPECT_TRUE(window().eDescription.hasFocus());
+    type("Base\r");
+    EXPECT_EQ(read("Projects/07-2503001/Systems/Base.sys"), read("Systems/Base.sys")) << "first use copies the system";
+    EXPECT_EQ(window().Units.text(), "LF");
+    EXPECT_EQ(window().LengthLabel.caption(), "Length:");
+    EXPECT_TRUE(window().eLength.hasFocus());
+    EXPECT_EQ(state().lineColor, "000255000");
+    type("12.4\r");
+    EXPECT_EQ(area("Lobby"), row("Base", "12", "LF") + "\r\n");
+    type("7.3\r");
+    EXPECT_EQ(area("Lobby"), row("Base", "19", "LF") + "\r\n");
+    EXPECT_TRUE(window().eLength.hasFocus());
+    type("\r");  // the next system
+    EXPECT_TRUE(window().eDescription.hasFocus());
+
+    type("Wall\r");
+    EXPECT_TRUE(window().Hite.hasFocus());
+    type("8\r10.5\r");
+    EXPECT_EQ(area("Lobby"), row("Base", "19", "LF") + "\r\n" + row("Wall", "84", "SF") + "\r\n");
+    type("3.2\r");
+    EXPECT_EQ(area("Lobby"), row("Base", "19", "LF") + "\r\n" + row("Wall", "110", "SF") + "\r\n");
+    type("\r");  // the next height
+    EXPECT_TRUE(window().Hite.hasFocus());
+    type("\r");  // the next system
+    EXPECT_TRUE(window().eDescription.hasFocus());
+
+    type("Door\r");
+    EXPECT_EQ(window().LengthLabel.caption(), "How many:");
+    type("3\r-1\r");
+    EXPECT_NE(area("Lobby").find(row("Door", "2", "EA")), std::string::npos) << "a negative entry subtracts";
+
+    // A measurement handed over by the plan window, with its thousands comma.
+    run([&] { window().eLength.setText("1,234.5"); });
+    type("\r");
+    EXPECT_NE(area("Lobby").find(row("Door", "1237", "EA")), std::string::npos);
+}
+
+TEST_F(AreaTakeoff, ANameFindsOnlyItsOwnRow) {
+    open();
+    type("Hall\rPaint Ceiling\r\rPaint\r");
+    EXPECT_EQ(window().AreaList.listCount(), 2) << "Paint is not Paint Ceiling";
+    EXPECT_EQ(window().AreaList.listIndex(), 1);
+    type("\r");
+    type("Paint Ceiling\r");
+    EXPECT_EQ(window().AreaList.listIndex(), 0);
+}
+
+TEST_F(AreaTakeoff, AnUnknownSystemGoesToThePricingWindow) {
+    open();
+    type("Hall\rTrim\r");
+    EXPECT_EQ(messages.texts().back(), "Trim Not Found");
+    EXPECT_TRUE(forms::form<Pricing>().visible());
+    EXPECT_EQ(forms::form<Pricing>().Description.text(), "Trim");
+    EXPECT_EQ(window().DescriptionsList.list(0), "Trim");
+    EXPECT_EQ(read("Descriptions.brevan"), "Base\r\nWall\r\nDoor\r\nPaint\r\nPaint Ceiling\r\n") << "not saved";
+}
+
+TEST_F(AreaTakeoff, AutoRoomNamesTheNextAreaAndAreasAreDeleted) {
+    open();
+    clickMenu(window().AutoRoom);
+    EXPECT_EQ(window().AutoRoom.caption(), "AutoRoom is ON");
+    type("Room 9\r\r");
+    EXPECT_EQ(window().Area.text(), "Room10");
+    EXPECT_EQ(read("Projects/07-2503001/ATOs/Areas.brevan"), "Room 9\r\nTrue\r\nRoom10\r\nTrue\r\n");
+    clickMenu(window().AutoRoom);
+    EXPECT_EQ(window().AutoRoom.caption(), "AutoRoom is OFF");
+
+    type("\r");  // blank system, AutoRoom off: back to the area
+    EXPECT_TRUE(window().Area.hasFocus());
+    type("Lobby\r");
+    run([&] { window().Area.setText("Room10"); });
+    runtime->popupChooser = [&](forms::Menu&) -> forms::Menu* { return &window().AreasDelete; };
+    forms::user::rightClick(window().Area);
+    EXPECT_EQ(read("Projects/07-2503001/ATOs/Areas.brevan"), "Room 9\r\nTrue\r\nLobby\r\nTrue\r\n");
+}
+
+TEST_F(AreaTakeoff, NamesAreFilteredAndABlankAreaSavesNothing) {
+    open();
+    forms::user::paste("Up/../Stairs");
+    EXPECT_EQ(window().Area.text(), "Up..Stairs");
+    run([&] { window().Area.setText(".."); });
+    type("\r");
+    EXPECT_EQ(messages.texts().back(), "\"..\" cannot be the name of an area.");
+    EXPECT_FALSE(exists("Projects/07-2503001/ATOs/Areas.brevan"));
+    run([&] { window().Area.setText(""); });
+    type("\r");
+    EXPECT_FALSE(window().visible()) << "a blank area finishes";
+    EXPECT_TRUE(files::listFiles(data + "Projects/07-2503001/ATOs").empty());
+}
+
+TEST_F(AreaTakeoff, TheCommandChecksTheProjectAndTheLock) {
+    clickMenu(main().LockProject);
+    clickMenu(main().NonFinishScheduleItems);
+    EXPECT_EQ(messages.texts().back(), "Project is locked.");
+    EXPECT_FALSE(window().visible());
+    clickMenu(main().LockProject);
+    clickMenu(main().ClearProject);
+    clickMenu(main().NonFinishScheduleItems);
+    EXPECT_TRUE(main().visible()) << "no project: the main window";
+    EXPECT_FALSE(window().visible());
+}
+
+}  // namespace
+}  // namespace brevan::testing
