@@ -21,6 +21,7 @@
 #include "app/docs_window.h"
 #include "app/settings_window.h"
 #include "pricing/pricing_window.h"
+#include "takeoff/estimate_window.h"
 #include "plan/plan_window.h"
 #include "platform/qt/backend.h"
 #include "platform/qt/convert.h"
@@ -335,6 +336,29 @@ TEST_F(Program, APrintedSystemReadsBackFromItsPdf) {
         if (column == std::string::npos) column = valueAt;
         EXPECT_EQ(static_cast<long>(valueAt), static_cast<long>(column) + p.shift) << line;
     }
+}
+
+TEST_F(Program, TheAreaTakeoffWindowIsDrawnOverThePlanWindowItBelongsTo) {
+    tmp.write("home/Brevan/Descriptions.brevan", "Base\r\n");
+    tmp.write("home/Brevan/Jobs.lst", "00-2612001   Harbor\r\n");
+    ::mkdir((tmp.path() + "home/Brevan").c_str(), 0777);
+    ::mkdir((tmp.path() + "home/Brevan/Projects").c_str(), 0777);
+    ::mkdir((tmp.path() + "home/Brevan/Projects/00-2612001").c_str(), 0777);
+    start();
+    menu('p', 'o');
+    clickRow(backend.widget(main().JobsList), 0);
+    ASSERT_EQ(main().JobID.text(), "00-2612001");
+    menu('e', 'n');  // Estimate > Non Finish Schedule Items
+    EstimateForm& areas = forms::form<EstimateForm>();
+    ASSERT_TRUE(areas.visible());
+    QWidget* window = backend.windowWidget(areas);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(isDrawn(backend.widget(areas.Area)));
+    EXPECT_EQ(focused(), backend.widget(areas.Area));
+    type("Lobby\r");
+    EXPECT_TRUE(areas.eDescription.hasFocus());
+    EXPECT_EQ(focused(), backend.widget(areas.eDescription));
 }
 
 }  // namespace

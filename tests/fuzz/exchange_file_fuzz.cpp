@@ -1,0 +1,21 @@
+// A file chosen for import (an exchange file, or a catalogue's system file),
+// and its print-out.
+#include "fuzz_support.h"
+#include "pricing/model/exchange_file.h"
+#include "pricing/model/material_file.h"
+#include "pricing/model/unit_price.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace brevan;
+    const std::string path = fuzz::scratch() + "Import.sys";
+    fuzz::writeFile(path, fuzz::asText(data, size));
+    std::optional<pricing::SystemData> read = pricing::readExchangeFile(path);
+    if (!read) std::abort();
+    const std::vector<std::string> lines = pricing::printedSystem(*read);
+    if (lines.size() < 6) std::abort();
+    (void)pricing::estimatedUnitPrice(read->items, pricing::Markups{});
+    // The same bytes as a material file.
+    std::optional<std::vector<std::string>> material = pricing::readMaterialFile(path);
+    if (!material || material->size() > pricing::kMaterialFileLines) std::abort();
+    return 0;
+}
