@@ -53,29 +53,8 @@ constexpr PaletteColour kPalette[15] = {
     {"Brown", "139069013", forms::colors::rgb(139, 69, 13)},     {"Lt Blue", "150200255", forms::colors::rgb(150, 200, 255)},
     {"Maroon", "185000000", forms::colors::rgb(185, 0, 0)}};
 
-void fill(forms::ListBox& list, const std::vector<std::string>& entries) {
-    list.clear();
-    for (const std::string& e : entries) list.addItem(e);
-}
-
 bool holdsExactly(const std::vector<std::string>& list, const std::string& text) {
     return std::find(list.begin(), list.end(), text) != list.end();
-}
-
-// Digits, Backspace, "-", "." and Enter; without the point for the waste.
-void numberKeys(int& key, bool point = true) {
-    if ((key >= '0' && key <= '9') || key == forms::keys::Back || key == '-' || key == forms::keys::Return ||
-        (point && key == '.'))
-        return;
-    key = 0;
-}
-
-// A name box's text without the characters a name may not hold (typed,
-// pasted or put there by another window).
-std::string withoutNameCharacters(std::string text) {
-    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '\\' || c == ',' || c == '"' || c == '/'; }),
-               text.end());
-    return text;
 }
 
 // The colour a system's colour text gives its sample line: its first three
@@ -295,7 +274,7 @@ void Pricing::onLoad() {
     LoadDescriptions();
     LoadMaterials();
     LoadOrderUnits();
-    fill(WagesList, c.wages);
+    fillList(WagesList, c.wages);
 }
 
 void Pricing::onUnload(bool&) {
@@ -321,40 +300,33 @@ void Pricing::Init() {
 // ---------------------------------------------------------------------------
 // The pick lists
 
-void Pricing::LoadDescriptions() {
-    catalogue().descriptions = pricing::readList(dataFilePath(pricing::kDescriptionsFile));
-    fill(DescriptionsList, catalogue().descriptions);
+namespace {
+
+// A pick list from its file, shown in its drop-down.
+void loadPickList(std::vector<std::string>& list, forms::ListBox& box, std::string_view file) {
+    list = pricing::readList(dataFilePath(file));
+    fillList(box, list);
 }
+
+void savePickList(const std::vector<std::string>& list, std::string_view file) {
+    const std::string path = dataFilePath(file);
+    if (pricing::writeList(path, list) != files::kOk) reportSaveFailure(path);
+}
+
+}  // namespace
+
+void Pricing::LoadDescriptions() { loadPickList(catalogue().descriptions, DescriptionsList, pricing::kDescriptionsFile); }
 
 void Pricing::SaveDescriptions() {
     const std::string path = dataFilePath(pricing::kDescriptionsFile);
     if (pricing::writeDescriptions(path, catalogue().descriptions) != files::kOk) reportSaveFailure(path);
 }
 
-void Pricing::LoadMaterials() {
-    catalogue().materials = pricing::readList(dataFilePath(pricing::kMaterialsFile));
-    fill(MaterialsList, catalogue().materials);
-}
-
-void Pricing::SaveMaterials() {
-    const std::string path = dataFilePath(pricing::kMaterialsFile);
-    if (pricing::writeList(path, catalogue().materials) != files::kOk) reportSaveFailure(path);
-}
-
-void Pricing::LoadOrderUnits() {
-    catalogue().orderUnits = pricing::readList(dataFilePath(pricing::kOrderUnitsFile));
-    fill(oUnitsList, catalogue().orderUnits);
-}
-
-void Pricing::SaveOrderUnits() {
-    const std::string path = dataFilePath(pricing::kOrderUnitsFile);
-    if (pricing::writeList(path, catalogue().orderUnits) != files::kOk) reportSaveFailure(path);
-}
-
-void Pricing::SaveWagesList() {
-    const std::string path = dataFilePath(pricing::kWagesFile);
-    if (pricing::writeList(path, catalogue().wages) != files::kOk) reportSaveFailure(path);
-}
+void Pricing::LoadMaterials() { loadPickList(catalogue().materials, MaterialsList, pricing::kMaterialsFile); }
+void Pricing::SaveMaterials() { savePickList(catalogue().materials, pricing::kMaterialsFile); }
+void Pricing::LoadOrderUnits() { loadPickList(catalogue().orderUnits, oUnitsList, pricing::kOrderUnitsFile); }
+void Pricing::SaveOrderUnits() { savePickList(catalogue().orderUnits, pricing::kOrderUnitsFile); }
+void Pricing::SaveWagesList() { savePickList(catalogue().wages, pricing::kWagesFile); }
 
 // ---------------------------------------------------------------------------
 // The system and its files
@@ -602,7 +574,7 @@ void Pricing::DescriptionEnter() {
         Description.setText(*match);
     } else {
         c.descriptions.insert(c.descriptions.begin(), Description.text());
-        fill(DescriptionsList, c.descriptions);
+        fillList(DescriptionsList, c.descriptions);
         SaveDescriptions();
         // A name the list lacks but whose system file exists (an imported
         // system, say) is that system: it is loaded, not written over.
@@ -958,7 +930,7 @@ void Pricing::MaterialEnter() {
     if (materialLoaded_.get() == "yes" && (row < 0 || MaterialList.list(row).empty())) LoadMaterial();
     if (!holdsExactly(c.materials, Material.text())) {
         c.materials.push_back(Material.text());
-        fill(MaterialsList, c.materials);
+        fillList(MaterialsList, c.materials);
         SaveMaterials();
     }
     MaterialsList.setVisible(false);
@@ -974,7 +946,7 @@ void Pricing::MaterialLostFocus() {
     }
     if (!holdsExactly(c.materials, Material.text())) {
         c.materials.push_back(Material.text());
-        fill(MaterialsList, c.materials);
+        fillList(MaterialsList, c.materials);
         SaveMaterials();
     }
     MaterialsList.setVisible(false);
@@ -1038,7 +1010,7 @@ void Pricing::OrderUnitsEnter() {
     pricing::CatalogueState& c = catalogue();
     if (!holdsExactly(c.orderUnits, ou)) {
         c.orderUnits.push_back(ou);
-        fill(oUnitsList, c.orderUnits);
+        fillList(oUnitsList, c.orderUnits);
         SaveOrderUnits();
     }
     oUnitsList.setVisible(false);
@@ -1106,7 +1078,7 @@ void Pricing::Commit() {
     pricing::CatalogueState& c = catalogue();
     if (!holdsExactly(c.wages, WageRate.text())) {
         c.wages.push_back(WageRate.text());
-        fill(WagesList, c.wages);
+        fillList(WagesList, c.wages);
         SaveWagesList();
     }
     const int row = MaterialList.listIndex();
@@ -1220,7 +1192,7 @@ void Pricing::SystemDeleteClick() {
     auto entry = std::find(c.descriptions.begin(), c.descriptions.end(), Description.text());
     if (entry == c.descriptions.end()) return;
     c.descriptions.erase(entry);
-    fill(DescriptionsList, c.descriptions);
+    fillList(DescriptionsList, c.descriptions);
     SaveDescriptions();
     const std::string dataPath = appSettings().dataPath;
     const std::string project = shell::projectId();
@@ -1315,7 +1287,7 @@ void Pricing::Import() {
     if (std::none_of(c.descriptions.begin(), c.descriptions.end(),
                      [&](const std::string& d) { return equalsIgnoringCase(d, read->name); })) {
         c.descriptions.insert(c.descriptions.begin(), read->name);
-        fill(DescriptionsList, c.descriptions);
+        fillList(DescriptionsList, c.descriptions);
         SaveDescriptions();
     }
     SaveImportedMaterial();

@@ -2,23 +2,13 @@
 
 #include "app/messages.h"
 #include "app/shell.h"
+#include "app/text_rules.h"
 #include "common/text.h"
 #include "platform/forms/keys.h"
 #include "takeoff/model/bottom_line.h"
 
 namespace brevan {
 
-namespace {
-void fill(forms::ListBox& list, const std::vector<std::string>& entries) {
-    list.clear();
-    for (const std::string& e : entries) list.addItem(e);
-}
-std::vector<std::string> entriesOf(forms::ListBox& list) {
-    std::vector<std::string> out;
-    for (int i = 0; i < list.listCount(); ++i) out.push_back(list.list(i));
-    return out;
-}
-}  // namespace
 
 BottomLine::BottomLine() : Window("BottomLine") {
     setCaption("The Bottom Line");
@@ -74,22 +64,22 @@ BottomLine::BottomLine() : Window("BottomLine") {
     EditList.onClick = [this] { EditListClick(); };
 }
 
-void BottomLine::LoadItems() { fill(ItemList, takeoff::readKnownItems(appSettings().dataPath).entries); }
+void BottomLine::LoadItems() { fillList(ItemList, takeoff::readKnownItems(appSettings().dataPath).entries); }
 
 void BottomLine::SaveItems() {
     const std::string dataPath = appSettings().dataPath;
-    if (takeoff::saveKnownItems(dataPath, entriesOf(ItemList)) != files::kOk)
+    if (takeoff::saveKnownItems(dataPath, listEntries(ItemList)) != files::kOk)
         reportSaveFailure(takeoff::knownItemsPath(dataPath));
 }
 
 void BottomLine::LoadoiList() {
-    fill(oiList, takeoff::readProjectItems(appSettings().dataPath, shell::projectId()).entries);
+    fillList(oiList, takeoff::readProjectItems(appSettings().dataPath, shell::projectId()).entries);
 }
 
 void BottomLine::SaveoiList() {
     const std::string dataPath = appSettings().dataPath;
     const std::string project = shell::projectId();
-    if (takeoff::saveProjectItems(dataPath, project, entriesOf(oiList)) != files::kOk) {
+    if (takeoff::saveProjectItems(dataPath, project, listEntries(oiList)) != files::kOk) {
         const std::optional<std::string> path = takeoff::projectItemsPath(dataPath, project);
         reportSaveFailure(path ? *path : dataPath + "Projects/" + project + "/oItems.brevan");
     }
@@ -102,9 +92,9 @@ void BottomLine::ItemEnter() {
         shell::refreshReport();
         return;
     }
-    std::vector<std::string> known = entriesOf(ItemList);
+    std::vector<std::string> known = listEntries(ItemList);
     if (takeoff::addKnownItem(known, Item.text())) {
-        fill(ItemList, known);
+        fillList(ItemList, known);
         SaveItems();
     }
     iPrice.setFocus();
@@ -112,7 +102,7 @@ void BottomLine::ItemEnter() {
 
 void BottomLine::PriceEnter() {
     iPrice.setText(takeoff::itemPriceText(iPrice.text()));
-    std::vector<std::string> lines = entriesOf(oiList);
+    std::vector<std::string> lines = listEntries(oiList);
     const std::size_t at = takeoff::putItemLine(lines, Item.text(), iPrice.text());
     if (at < static_cast<std::size_t>(oiList.listCount()))
         oiList.setList(static_cast<int>(at), lines[at]);

@@ -19,26 +19,6 @@ namespace brevan {
 
 namespace {
 
-void fill(forms::ListBox& list, const std::vector<std::string>& entries) {
-    list.clear();
-    for (const std::string& e : entries) list.addItem(e);
-}
-
-// Digits, Backspace, "-", "." and Enter.
-void entryKeys(int& key) {
-    if ((key >= '0' && key <= '9') || key == forms::keys::Back || key == '-' || key == '.' ||
-        key == forms::keys::Return)
-        return;
-    key = 0;
-}
-
-std::string withoutNameCharacters(std::string text) {
-    text.erase(std::remove_if(text.begin(), text.end(),
-                              [](char c) { return c == '\\' || c == ',' || c == '"' || c == '/'; }),
-               text.end());
-    return text;
-}
-
 void setDrawMode(int mode) {
     if (viewer::PlanView* view = shell::planWindow().PlanViewer()) view->setDrawMode(mode);
 }
@@ -163,7 +143,7 @@ void EstimateForm::Connect() {
         std::vector<std::string> names = descriptions_.get();
         if (static_cast<std::size_t>(picked) < names.size()) takeoff::moveToTop(names, static_cast<std::size_t>(picked));
         descriptions_ = names;
-        fill(DescriptionsList, names);
+        fillList(DescriptionsList, names);
         SaveDescriptions();
         eDescription.setFocus();
     };
@@ -183,7 +163,7 @@ void EstimateForm::Connect() {
         plan.ClearDistance();
     };
     Hite.onKeyPress = [this](int& key) {
-        entryKeys(key);
+        numberKeys(key);
         if (key == forms::keys::Return) {
             key = 0;
             HiteEnter();
@@ -200,7 +180,7 @@ void EstimateForm::Connect() {
     };
     eLength.onClick = [this] { Lengths.setVisible(!Lengths.visible()); };
     eLength.onKeyPress = [this](int& key) {
-        entryKeys(key);
+        numberKeys(key);
         if (key == forms::keys::Return) {
             key = 0;
             LengthEnter();
@@ -286,7 +266,7 @@ void EstimateForm::LoadDescriptions() {
     } else {
         descriptions_ = read.entries;
     }
-    fill(DescriptionsList, descriptions_.get());
+    fillList(DescriptionsList, descriptions_.get());
     if (descriptions_.get().empty()) {
         services::msgBox("Enter pricing information first.");
         hide();
@@ -304,7 +284,7 @@ void EstimateForm::LoadSystem() {
 }
 
 void EstimateForm::LoadAreas() {
-    fill(AreasList, takeoff::readAreasList(appSettings().dataPath, shell::projectId()).entries);
+    fillList(AreasList, takeoff::readAreasList(appSettings().dataPath, shell::projectId()).entries);
 }
 
 void EstimateForm::SaveAreas() {
@@ -345,7 +325,7 @@ std::vector<std::string> EstimateForm::rows() {
     return out;
 }
 
-void EstimateForm::showRows(const std::vector<std::string>& rows) { fill(AreaList, rows); }
+void EstimateForm::showRows(const std::vector<std::string>& rows) { fillList(AreaList, rows); }
 
 // ---------------------------------------------------------------------------
 // Entry
@@ -410,7 +390,7 @@ void EstimateForm::DescriptionEnter() {
         shell::showPricingWithName(name);
         names.insert(names.begin(), name);
         descriptions_ = names;
-        fill(DescriptionsList, names);
+        fillList(DescriptionsList, names);
         return;
     }
     const std::vector<std::string> current = rows();
