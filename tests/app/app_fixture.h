@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,6 +73,17 @@ protected:
     // A file of the data folder "Data/Brevan/" that most tests use.
     std::string read(const std::string& rel) { return tmp.read("Data/Brevan/" + rel); }
     bool exists(const std::string& rel) { return tmp.exists("Data/Brevan/" + rel); }
+
+    // A project "07-2503001   First" with its folders, listed and opened
+    // from the list as the user does.
+    void openFirstProject() {
+        for (const char* sub : {"", "/Systems", "/Rooms", "/ATOs", "/Plans", "/PM"})
+            std::filesystem::create_directories(data + "Projects/07-2503001" + sub);
+        tmp.write("Data/Brevan/Jobs.lst", "07-2503001   First\r\n");
+        forms::user::clickMenu(main().OpenProject);
+        forms::user::clickItem(main().JobsList, 0);
+        ASSERT_EQ(main().JobID.text(), "07-2503001");
+    }
 
     Brevan& main() { return forms::form<Brevan>(); }
     Settings& settings() { return forms::form<Settings>(); }

@@ -14,12 +14,7 @@ protected:
         start();
     }
     Reports& reports() { return forms::form<Reports>(); }
-    void openFirst() {
-        std::filesystem::create_directories(data + "Projects/07-2503001");
-        tmp.write("Data/Brevan/Jobs.lst", "07-2503001   First\r\n");
-        clickMenu(main().OpenProject);
-        forms::user::clickItem(main().JobsList, 0);
-    }
+    void openFirst() { openFirstProject(); }
 };
 
 TEST_F(MenuCommands, WithoutAProjectTheReportsShowTheListAndHideItAgain) {

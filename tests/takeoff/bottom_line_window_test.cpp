@@ -15,10 +15,7 @@ protected:
     void SetUp() override {
         writeSettingsFor(data, "1");
         start();
-        std::filesystem::create_directories(data + "Projects/07-2503001");
-        tmp.write("Data/Brevan/Jobs.lst", "07-2503001   First\r\n");
-        clickMenu(main().OpenProject);
-        clickItem(main().JobsList, 0);
+        openFirstProject();
     }
     BottomLine& window() { return forms::form<BottomLine>(); }
     void openItems() {

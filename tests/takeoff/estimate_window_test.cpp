@@ -25,11 +25,7 @@ protected:
             tmp.write(std::string("Data/Brevan/Systems/") + name + ".sys",
                       std::string(name) + "\r\n" + units + "\r\n0.00\r\n000255000\r\n\r\n\x01\r\n\r\n\r\n");
         tmp.write("Data/Brevan/Descriptions.brevan", "Base\r\nWall\r\nDoor\r\nPaint\r\nPaint Ceiling\r\n");
-        std::filesystem::create_directories(data + "Projects/07-2503001/ATOs");
-        std::filesystem::create_directories(data + "Projects/07-2503001/Systems");
-        tmp.write("Data/Brevan/Jobs.lst", "07-2503001   First\r\n");
-        clickMenu(main().OpenProject);
-        clickItem(main().JobsList, 0);
+        openFirstProject();
     }
     EstimateForm& window() { return forms::form<EstimateForm>(); }
     void open() {
