@@ -38,6 +38,8 @@ Brevan::Brevan() : Window("Brevan") {
     PriceAdjustment.onClick = [] { shell::priceAdjustment(); };
     BottomLineItems.onClick = [] { shell::bottomLineItems(); };
     NonFinishScheduleItems.onClick = [] { shell::nonFinishScheduleItems(); };
+    EnterRoomFinishSchedule.onClick = [] { shell::enterRoomFinishSchedule(); };
+    TakeOffRoomFinishSchedule.onClick = [] { shell::takeOffRoomFinishSchedule(); };
     ProjectNFO.onClick = [] { shell::projectInformationReport(); };
     Quantities.onClick = [] { shell::quantitiesReport(); };
     RecapSheet.onClick = [] { shell::recapReport(false); };

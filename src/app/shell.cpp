@@ -15,6 +15,7 @@
 #include "takeoff/adjustment_window.h"
 #include "takeoff/bottom_line_window.h"
 #include "takeoff/estimate_window.h"
+#include "takeoff/rfs_window.h"
 
 namespace brevan {
 
@@ -103,6 +104,40 @@ void priceAdjustment() {
     // hear of no focus now: the amount is read for the open project all the same.
     adjustment.LoadAdj();
     adjustment.Adjustment.selectAll();
+}
+
+void enterRoomFinishSchedule() {
+    if (projectLocked()) return;
+    Brevan& main = form<Brevan>();
+    if (main.JobID.text().empty()) {
+        main.ProjectListFallback();
+        return;
+    }
+    RFSForm& rfs = form<RFSForm>();
+    rfs.SetFlag("Enter");
+    rfs.show(form<OST>());
+    rfs.AutoRoom.setCaption("AutoRoom is OFF");
+    rfs.AutoRoom.setVisible(true);
+    rfs.Room.setFocus();
+}
+
+void takeOffRoomFinishSchedule() {
+    if (projectLocked()) return;
+    if (form<Brevan>().JobID.text().empty()) return;
+    RFSForm& rfs = form<RFSForm>();
+    rfs.SetFlag("Enter");
+    rfs.setVisible(true);
+    rfs.AutoRoom.setCaption("AutoRoom is OFF");
+    rfs.AutoRoom.setVisible(true);
+    rfs.Room.setFocus();
+    rfs.SetFlag("Estimate");
+    rfs.AutoRoom.setVisible(false);
+    rfs.show(form<OST>());
+    rfs.RoomsList.setVisible(false);
+    rfs.DescriptionsList.setVisible(false);
+    rfs.LoadRooms();
+    rfs.RoomsList.selectSilently(-1);
+    rfs.EstimateRFS();
 }
 
 void nonFinishScheduleItems() {

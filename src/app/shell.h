@@ -44,6 +44,10 @@ bool projectLocked();
 [[noreturn]] void endProgram();
 
 // ---- the main window's commands (the plan window's twins use them too) ----
+// Enter Room Finish Schedule and TakeOff Room Finish Schedule: the room
+// finish schedule window in entry mode, or its takeoff walk.
+void enterRoomFinishSchedule();
+void takeOffRoomFinishSchedule();
 // Non Finish Schedule Items: the takeoff by areas (owned by the plan window)
 // for an open project that is not locked; with none, the main window.
 void nonFinishScheduleItems();

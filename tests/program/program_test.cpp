@@ -22,6 +22,7 @@
 #include "app/settings_window.h"
 #include "pricing/pricing_window.h"
 #include "takeoff/estimate_window.h"
+#include "takeoff/rfs_window.h"
 #include "plan/plan_window.h"
 #include "platform/qt/backend.h"
 #include "platform/qt/convert.h"
@@ -359,6 +360,32 @@ TEST_F(Program, TheAreaTakeoffWindowIsDrawnOverThePlanWindowItBelongsTo) {
     type("Lobby\r");
     EXPECT_TRUE(areas.eDescription.hasFocus());
     EXPECT_EQ(focused(), backend.widget(areas.eDescription));
+}
+
+TEST_F(Program, TheRoomFinishScheduleTakesARoomByKeys) {
+    tmp.write("home/Brevan/Descriptions.brevan", "Base\r\n");
+    tmp.write("home/Brevan/Systems/Base.sys", "Base\r\nLF\r\n0.00\r\n000255000\r\n\r\n\x01\r\n\r\n\r\n");
+    tmp.write("home/Brevan/Jobs.lst", "00-2612001   Harbor\r\n");
+    ::mkdir((tmp.path() + "home/Brevan/Projects").c_str(), 0777);
+    ::mkdir((tmp.path() + "home/Brevan/Projects/00-2612001").c_str(), 0777);
+    for (const char* sub : {"Rooms", "Systems"})
+        ::mkdir((tmp.path() + "home/Brevan/Projects/00-2612001/" + sub).c_str(), 0777);
+    start();
+    menu('p', 'o');
+    clickRow(backend.widget(main().JobsList), 0);
+    ASSERT_EQ(main().JobID.text(), "00-2612001");
+    menu('e', 'r');  // Estimate > Room Finish Schedule
+    press(Qt::Key_E);  // > Enter Room Finish Schedule
+    RFSForm& schedule = forms::form<RFSForm>();
+    ASSERT_TRUE(schedule.visible());
+    EXPECT_TRUE(isDrawn(backend.widget(schedule.Room)));
+    EXPECT_EQ(focused(), backend.widget(schedule.Room));
+    type("101\r");
+    EXPECT_EQ(focused(), backend.widget(schedule.Description));
+    type("Base\rN\r\r8\r");
+    EXPECT_EQ(tmp.read("home/Brevan/Projects/00-2612001/Rooms/101.rfs"),
+              "8\r\nBase                 N                       0 LF\r\n");
+    EXPECT_EQ(focused(), backend.widget(schedule.Room));
 }
 
 }  // namespace

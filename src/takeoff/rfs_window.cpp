@@ -1,0 +1,676 @@
+#include "takeoff/rfs_window.h"
+
+#include "app/messages.h"
+#include "app/plan_window_port.h"
+#include "app/shell.h"
+#include "app/text_rules.h"
+#include "common/data_paths.h"
+#include "common/numbers.h"
+#include "common/units.h"
+#include "platform/forms/keys.h"
+#include "platform/services/services.h"
+#include "takeoff/model/room_files.h"
+#include "takeoff/model/system_lookup.h"
+#include "takeoff/model/takeoff_lines.h"
+#include "takeoff/takeoff_system.h"
+
+namespace brevan {
+
+namespace {
+
+void setDrawMode(int mode) {
+    if (viewer::PlanView* view = shell::planWindow().PlanViewer()) view->setDrawMode(mode);
+}
+
+int indexIgnoringCase(forms::ListBox& list, const std::string& text) {
+    for (int i = 0; i < list.listCount(); ++i)
+        if (equalsIgnoringCase(list.list(i), text)) return i;
+    return -1;
+}
+
+int indexExactly(forms::ListBox& list, const std::string& text) {
+    for (int i = 0; i < list.listCount(); ++i)
+        if (list.list(i) == text) return i;
+    return -1;
+}
+
+}  // namespace
+
+RFSForm::RFSForm() : Window("RFSForm") {
+    setCaption("Room Finish Schedule");
+    move(0, 0, 6600, 6600);
+    Layout();
+    Connect();
+}
+
+void RFSForm::Layout() {
+    const forms::Font label{"MS Sans Serif", 9.75};
+    const forms::Font bold{"MS Sans Serif", 9.75, true};
+    const forms::Font hint{"MS Sans Serif", 8.25};
+    struct Row {
+        forms::Label* label;
+        const char* caption;
+        forms::TextBox* box;
+        int maxLength, top, width;
+        forms::Label* hint;
+        const char* hintText;
+    };
+    const Row rows[] = {
+        {&RoomLabel, "Room:", &Room, 0, 120, 2520, &RoomHint, "Leave blank and press Enter to finish"},
+        {&DescriptionLabel, "System Name:", &Description, 20, 780, 2520, &DescriptionHint,
+         "Leave blank and press Enter for new Room"},
+        {&UnitsLabel, "TakeOff Units", &Units, 5, 1440, 900, nullptr, nullptr},
+        {&HOWLabel, "Height or Width:", &How, 11, 1860, 1320, &HOW1Label,
+         "Leave blank and press Enter for new Description"},
+        {&LengthLabel, "Length:", &Length, 11, 2520, 1320, &LengthHint, "Leave blank and press Enter for new Height"},
+    };
+    for (const Row& r : rows) {
+        r.label->setCaption(r.caption);
+        r.label->setFont(label);
+        r.label->setAlignment(forms::Align::Right);
+        r.label->move(60, r.top + 30, 1500, 285);
+        r.box->setFont(bold);
+        r.box->setMaxLength(r.maxLength);
+        r.box->move(1620, r.top, r.width, 345);
+        if (r.hint) {
+            r.hint->setCaption(r.hintText);
+            r.hint->setFont(hint);
+            r.hint->move(1620, r.top + 360, 3600, 240);
+        }
+    }
+    Room.setAlignment(forms::Align::Center);
+    Units.setLocked(true);
+    AreaLabel.setCaption("Area:");
+    AreaLabel.setFont(label);
+    AreaLabel.move(4260, 540, 1200, 240);
+    Area.setFont(bold);
+    Area.setMaxLength(10);
+    Area.move(4260, 780, 1800, 345);
+    AreaList.move(4260, 1125, 1800, 1800);
+    AreaList.setVisible(false);
+    RoomsList.move(1620, 465, 2520, 1800);
+    RoomsList.setVisible(false);
+    DescriptionsList.move(1620, 1125, 2520, 1800);
+    DescriptionsList.setVisible(false);
+    Lengths.setFont(forms::Font{"MS Sans Serif", 8.25, true});
+    Lengths.move(3060, 1860, 2100, 1200);
+    Lengths.setVisible(false);
+    RoomList.setFont(forms::Font{"@MS Gothic", 9.75});
+    RoomList.move(60, 3240, 6360, 2640);
+    RmsPopup.setVisible(false);
+    RmList.setVisible(false);
+}
+
+void RFSForm::onLoad() {
+    Init();
+    setKeyPreview(true);
+}
+
+void RFSForm::Connect() {
+    Room.onGotFocus = [this] {
+        appState().measurementTarget = "RR";
+        Room.selectAll();
+        LoadRooms();
+        RoomsList.setTopIndex(roomsTopIndex_.get());
+    };
+    Room.onLostFocus = [] { appState().measurementTarget.clear(); };
+    Room.onClick = [this] { RoomsList.setVisible(!RoomsList.visible()); };
+    Room.onChange = [this] {
+        const std::string clean = withoutNameCharacters(Room.text());
+        if (clean != Room.text()) Room.setText(clean);
+    };
+    Room.onMouseMove = [this](int buttons, int, double, double) {
+        if (!(buttons & forms::RightButton)) return;
+        Room.setEnabled(false);
+        Room.setEnabled(true);
+        popupMenu(RmsPopup);
+    };
+    Room.onKeyPress = [this](int& key) {
+        nameKeys(key);
+        if (key == forms::keys::Return) {
+            key = 0;
+            RoomEnter();
+        }
+    };
+    RoomsList.onClick = [this] { RoomPick(); };
+    RoomsList.onMouseMove = [this](int buttons, int, double, double) {
+        if (buttons & forms::RightButton) popupMenu(RmsPopup);
+    };
+
+    Description.onGotFocus = [this] {
+        appState().measurementTarget = "RD";
+        Description.selectAll();
+        if (DescriptionsList.listCount() == 0) LoadDescriptions();
+    };
+    Description.onLostFocus = [this] {
+        appState().measurementTarget.clear();
+        DescriptionsList.setVisible(false);
+    };
+    Description.onClick = [this] { DescriptionsList.setVisible(!DescriptionsList.visible()); };
+    Description.onKeyPress = [this](int& key) {
+        DescriptionsList.setVisible(false);
+        if (key != forms::keys::Return) return;
+        key = 0;
+        DescriptionEnter();
+    };
+    DescriptionsList.onClick = [this] {
+        const int picked = DescriptionsList.listIndex();
+        if (picked < 0) return;
+        Description.setText(DescriptionsList.list(picked));
+        std::vector<std::string> names = descriptions_.get();
+        if (static_cast<std::size_t>(picked) < names.size()) takeoff::moveToTop(names, static_cast<std::size_t>(picked));
+        descriptions_ = names;
+        fillList(DescriptionsList, names);
+        DescriptionsList.setVisible(false);
+        SaveDescriptions();
+        LoadSystem();
+        Area.setFocus();
+    };
+
+    Area.onGotFocus = [this] {
+        LoadAreas();
+        Area.setSelStart(static_cast<int>(Area.text().size()));
+        AreaList.setVisible(true);
+    };
+    Area.onLostFocus = [this] { AreaList.setVisible(false); };
+    Area.onKeyPress = [this](int& key) {
+        if (key != forms::keys::Return) return;
+        key = 0;
+        AreaEnter();
+    };
+    AreaList.onClick = [this] {
+        const int picked = AreaList.listIndex();
+        if (picked < 0) return;
+        const std::string surface = AreaList.list(picked);
+        Area.setText(surface);
+        std::vector<std::string> names = listEntries(AreaList);
+        names.erase(names.begin() + picked);
+        names.insert(names.begin(), surface);
+        fillList(AreaList, names);
+        SaveAreas();
+        AreaList.setVisible(false);
+        Area.setFocus();
+        PlaceLine();
+        DescriptionsList.setVisible(true);
+    };
+    Units.onGotFocus = [this] { Units.selectAll(); };
+
+    How.onGotFocus = [this] {
+        appState().measurementTarget = "RH";
+        How.selectAll();
+        for (forms::ListBox* list : {&DescriptionsList, &AreaList, &Lengths}) list->setVisible(false);
+        setDrawMode(0);
+        if (currentRoomIndex_.get() >= 0 && currentRoomIndex_.get() < RoomsList.listCount()) {
+            RoomsList.setListIndex(currentRoomIndex_.get());
+            How.setFocus();
+        }
+    };
+    How.onKeyPress = [this](int& key) {
+        numberKeys(key);
+        if (key == forms::keys::Return) {
+            key = 0;
+            HowEnter();
+        }
+    };
+    Length.onGotFocus = [this] { LengthGotFocus(); };
+    Length.onClick = [this] { Lengths.setVisible(!Lengths.visible()); };
+    Length.onKeyPress = [this](int& key) {
+        if (key != forms::keys::Return) return;
+        key = 0;
+        LengthEnter();
+    };
+
+    RoomList.onGotFocus = [this] { currentLineIndex_ = RoomList.listIndex(); };
+    RoomList.onClick = [this] { LineHandler(); };
+    RoomList.onMouseDown = [this](int button, int, double, double) {
+        if (button == forms::RightButton) popupMenu(RmList);
+    };
+
+    AutoRoom.onClick = [this] { AutoRoom.setCaption(autoRoomOn() ? "AutoRoom is OFF" : "AutoRoom is ON"); };
+    CopyRoom.onClick = [this] {
+        copyRoomList_ = listEntries(RoomList);
+        copyHeight1_ = How.text();
+    };
+    PasteRoom.onClick = [this] {
+        if (copyRoomList_.get().empty()) return;
+        fillList(RoomList, copyRoomList_.get());
+        How.setText(copyHeight1_.get());
+        copyHeight_ = How.text();
+        SaveRoom();
+        RoomList.selectSilently(RoomList.listCount() - 1);
+    };
+    OST1.onClick = [this] {
+        forms::Window& plan = shell::planWindow().AsWindow();
+        plan.show();
+        plan.setFocus();
+        zOrder();
+    };
+    Exit.onClick = [this] {
+        for (forms::TextBox* box : {&Room, &Area, &How, &Length}) box->setText("");
+        RoomList.clear();
+        hide();
+        appState().placingWindowsOnly = true;
+    };
+    RmsDelete.onClick = [this] {
+        if (Room.text().empty()) return;
+        const int at = indexExactly(RoomsList, Room.text());
+        if (at >= 0) RoomsList.removeItem(at);
+        RoomList.clear();
+        Room.setText("");
+        SaveRooms();
+        RoomsList.setVisible(true);
+    };
+    RmListDelete.onClick = [this] {
+        const int selected = RoomList.listIndex();
+        if (selected < 0) return;
+        RoomList.removeItem(selected);
+        Description.setText("");
+        Area.setText("");
+        Description.setFocus();
+        SaveRoom();
+    };
+    RmListInsert.onClick = [this] {
+        const int selected = RoomList.listIndex();
+        if (selected < 0) return;
+        RoomList.addItem("", selected);
+        SaveRoom();
+    };
+}
+
+// ---------------------------------------------------------------------------
+// Start-up and the window's own events
+
+void RFSForm::Init() {
+    LoadDescriptions();
+    if (DescriptionsList.listCount() > 0) {
+        LoadRooms();
+        show();
+        Room.setFocus();
+    } else {
+        shell::showMainWindow();
+        hide();
+    }
+}
+
+void RFSForm::onGotFocus() {
+    if (!shell::projectId().empty())
+        Init();
+    else
+        shell::showProjectInformationInstead(*this);
+}
+
+void RFSForm::onKeyUp(int& keyCode, int) {
+    if (keyCode != forms::keys::Delete) return;
+    if (viewer::PlanView* view = shell::planWindow().PlanViewer()) view->removeLastMark();
+}
+
+// ---------------------------------------------------------------------------
+// Files
+
+void RFSForm::LoadDescriptions() {
+    descriptions_ = std::vector<std::string>{};
+    DescriptionsList.clear();
+    const takeoff::ListLoad read = takeoff::readDescriptions(appSettings().dataPath);
+    if (!read.opened()) {
+        if (read.missing() && !appState().placingWindowsOnly) {
+            services::msgBox("Enter pricing information first.");
+            hide();
+        }
+        return;
+    }
+    descriptions_ = read.entries;
+    fillList(DescriptionsList, read.entries);
+    if (read.readCode != files::kOk) return;
+    if (read.entries.empty()) {
+        services::msgBox("Enter pricing information first.");
+        hide();
+    }
+}
+
+void RFSForm::SaveDescriptions() {
+    const std::string dataPath = appSettings().dataPath;
+    if (takeoff::saveDescriptions(dataPath, descriptions_.get()) != files::kOk)
+        reportSaveFailure(takeoff::descriptionsPath(dataPath));
+}
+
+void RFSForm::LoadSystem() {
+    if (std::optional<std::string> units = makeSystemCurrent(Description.text())) Units.setText(*units);
+}
+
+void RFSForm::LoadRooms() {
+    const takeoff::ListLoad read = takeoff::readRoomsList(appSettings().dataPath, shell::projectId());
+    if (!read.opened()) {
+        RoomsList.clear();
+        return;
+    }
+    fillList(RoomsList, read.entries);
+}
+
+void RFSForm::SaveRooms() {
+    const std::string dataPath = appSettings().dataPath;
+    const std::string project = shell::projectId();
+    if (takeoff::saveRoomsList(dataPath, project, listEntries(RoomsList)) != files::kOk) {
+        const std::optional<std::string> path = takeoff::roomsListPath(dataPath, project);
+        reportSaveFailure(path ? *path : dataPath + "Projects/" + project + "/Rooms/Rooms.brevan");
+    }
+}
+
+void RFSForm::LoadRoom() {
+    RoomList.clear();
+    const takeoff::RoomLoad read = takeoff::readRoomFile(appSettings().dataPath, shell::projectId(), Room.text());
+    if (!read.room) return;
+    How.setText(read.room->height);
+    copyHeight_ = read.room->height;
+    if (Flag() == "Enter") heightValue_ = takeoff::entryValue(read.room->height);
+    for (const std::string& row : read.room->rows)
+        if (!row.empty()) RoomList.addItem(row);
+    const int line = currentLineIndex_.get();
+    if (line >= 0 && line < RoomList.listCount()) {
+        RoomList.selectSilently(line);
+    } else if (line < 0 && RoomList.listCount() > 0) {
+        currentLineIndex_ = 0;
+        RoomList.selectSilently(0);
+    }
+}
+
+void RFSForm::SaveRoom() {
+    if (isBlank(Room.text())) return;  // no room: nothing to save
+    std::string how = How.text();
+    const std::string height = takeoff::roomHeightToSave(Flag(), how, copyHeight_.get());
+    if (how != How.text()) How.setText(how);
+    const std::string dataPath = appSettings().dataPath;
+    const std::string project = shell::projectId();
+    if (takeoff::saveRoomFile(dataPath, project, Room.text(), height, listEntries(RoomList)) != files::kOk) {
+        const std::optional<std::string> path = takeoff::roomFilePath(dataPath, project, Room.text());
+        reportSaveFailure(path ? *path : dataPath + "Projects/" + project + "/Rooms/" + Room.text() + ".rfs");
+    }
+    shell::refreshReport();
+}
+
+void RFSForm::LoadAreas() { fillList(AreaList, takeoff::readSurfaceNames(appSettings().dataPath).entries); }
+
+void RFSForm::SaveAreas() {
+    const std::string dataPath = appSettings().dataPath;
+    if (takeoff::saveSurfaceNames(dataPath, listEntries(AreaList)) != files::kOk)
+        reportSaveFailure(takeoff::surfaceNamesPath(dataPath));
+}
+
+// ---------------------------------------------------------------------------
+// Entry
+
+void RFSForm::RoomEnter() {
+    RoomsList.setVisible(false);
+    const std::string room = Room.text();
+    if (room.empty()) {
+        hide();
+        return;
+    }
+    if (!isSafeName(room)) {
+        services::msgBox("\"" + room + "\" cannot be the name of a room.");
+        return;
+    }
+    int at = indexIgnoringCase(RoomsList, room);
+    if (at < 0) {
+        RoomsList.addItem(room);
+        SaveRooms();
+        at = RoomsList.listCount() - 1;
+    }
+    currentRoomIndex_ = at;
+    LoadRoom();
+    if (Description.visible()) Description.setFocus();
+    if (Flag() == "Estimate" && RoomList.listCount() > 0) RoomList.setListIndex(0);
+}
+
+void RFSForm::RoomPick() {
+    roomsTopIndex_ = RoomsList.topIndex();
+    const int picked = RoomsList.listIndex();
+    currentRoomIndex_ = picked;
+    Room.setText(picked >= 0 ? RoomsList.list(picked) : std::string());
+    RoomsList.setVisible(false);
+    heightValue_ = Flag() == "Enter" ? 0.0 : takeoff::entryValue(How.text());
+    LoadRoom();
+    How.setText(numberText(heightValue_.get()));
+    if (currentLineIndex_.get() >= RoomList.listCount()) currentLineIndex_ = 0;
+    if (Flag() == "Enter") {
+        Description.setFocus();
+    } else if (Flag() == "Estimate") {
+        LoadSystem();
+        if (upperCase(Units.text()) != "LF" && takeoff::entryValue(How.text()) == 0)
+            How.setFocus();
+        else
+            Length.setFocus();
+    }
+}
+
+void RFSForm::DescriptionEnter() {
+    const std::string name = Description.text();
+    if (name.empty()) {
+        if (Flag() == "Estimate")
+            Room.setFocus();
+        else
+            How.setFocus();
+        return;
+    }
+    const int at = indexIgnoringCase(DescriptionsList, name);
+    if (at < 0) {
+        services::msgBox(name + " System Name Not Found");
+        shell::showPricingWithName(name);
+        return;
+    }
+    Description.setText(DescriptionsList.list(at));
+    LoadSystem();
+    Area.setFocus();
+}
+
+void RFSForm::AreaEnter() {
+    AreaList.setVisible(false);
+    if (indexExactly(AreaList, Area.text()) < 0) {
+        AreaList.addItem(Area.text(), 0);
+        SaveAreas();
+    }
+    PlaceLine();
+}
+
+void RFSForm::PlaceLine() {
+    // A line needs its system: without one the system box asks for it.
+    if (isBlank(Description.text())) {
+        Description.setFocus();
+        return;
+    }
+    const std::vector<std::string> rows = listEntries(RoomList);
+    const std::size_t p = takeoff::findSystemRow(rows, Description.text());
+    if (p < rows.size() && !isBlank(rows[p])) {
+        LoadSystem();
+        RoomList.setList(static_cast<int>(p),
+                         takeoff::roomRow(Description.text(), Area.text(), takeoff::parseRoomRow(rows[p]).quantityText,
+                                          Units.text()));
+    } else {
+        const std::string row = takeoff::roomRow(Description.text(), Area.text(), takeoff::kNewRoomQuantity, Units.text());
+        Description.setText("");
+        Area.setText("");
+        if (p < rows.size()) {
+            RoomList.setList(static_cast<int>(p), row);
+        } else {
+            RoomList.addItem(row);
+            RoomList.selectSilently(RoomList.listCount() - 1);
+        }
+        SaveRoom();
+    }
+    if (static_cast<int>(p) < RoomList.listCount()) RoomList.setListIndex(static_cast<int>(p));
+    SaveRoom();
+    Area.setText("");
+    Description.setText("");
+    Description.setFocus();
+}
+
+void RFSForm::HowEnter() {
+    if (Flag() == "Estimate") {
+        if (takeoff::entryValue(How.text()) != 0) {
+            Length.setFocus();
+            return;
+        }
+        Lengths.clear();
+        Lengths.setVisible(false);
+        for (forms::TextBox* box : {&Description, &Units, &Area, &How}) box->setText("");
+        SaveRoom();
+        EstimateRFS();
+        return;
+    }
+    copyHeight_ = How.text();
+    SaveRoom();
+    shell::planWindow().SaveIt();
+    if (autoRoomOn()) {
+        Room.setText(takeoff::nextAutoRoomName(Room.text()));
+        int at = indexExactly(RoomsList, Room.text());
+        if (at < 0 && isSafeName(Room.text())) {
+            RoomsList.addItem(Room.text());
+            SaveRooms();
+            at = RoomsList.listCount() - 1;
+        }
+        currentRoomIndex_ = at;
+        LoadRoom();
+        Description.setFocus();
+        copyHeight_ = How.text();
+        return;
+    }
+    Room.setText("");
+    Room.setFocus();
+    Lengths.clear();
+    Lengths.setVisible(false);
+    for (forms::TextBox* box : {&Description, &Units, &Area, &How}) box->setText("");
+    RoomList.clear();
+}
+
+// ---------------------------------------------------------------------------
+// The takeoff walk
+
+std::string RFSForm::selectedRow() {
+    const int selected = RoomList.listIndex();
+    return selected >= 0 ? RoomList.list(selected) : std::string();
+}
+
+void RFSForm::EstimateRFS() {
+    int r = RoomsList.listIndex();
+    int l = RoomList.listIndex();
+    for (;;) {
+        ++l;
+        currentLineIndex_ = l;
+        if (l < RoomList.listCount()) break;
+        l = -1;
+        ++r;
+        currentRoomIndex_ = r;
+        if (r >= RoomsList.listCount()) {
+            // The walk is over: back to the main window of the mode.
+            const WindowMode mode = appState().mode;
+            if (mode == WindowMode::OnlinePlans) {
+                shell::planWindow().AsWindow().show();
+                hide();
+            } else if (mode == WindowMode::OnSiteTakeoff) {
+                hide();
+                shell::showMainWindow(true);
+            }
+            return;
+        }
+        RoomsList.setListIndex(r);
+        Room.setText(RoomsList.list(r));
+        LoadRoom();
+        if (RoomList.listCount() > 0) {
+            RoomList.selectSilently(-1);
+            RoomList.setListIndex(0);
+        }
+        currentLineIndex_ = -1;
+    }
+    RoomList.setListIndex(l);
+    if (unitClass(Units.text()) == UnitClass::Area && takeoff::entryValue(How.text()) == 0)
+        How.setFocus();
+    else
+        Length.setFocus();
+}
+
+void RFSForm::LineHandler() {
+    currentLineIndex_ = RoomList.listIndex();
+    const std::string row = selectedRow();
+    if (RoomList.listIndex() < 0 || isBlank(row)) return;
+    const takeoff::RoomRow parsed = takeoff::parseRoomRow(row);
+    Description.setText(parsed.system);
+    Area.setText(parsed.surface);
+    LoadSystem();
+    RoomsList.setVisible(false);
+    if (takeoff::isWidthSurface(Area.text())) {
+        How.setText("");
+        How.setFocus();
+        return;
+    }
+    switch (unitClass(Units.text())) {
+        case UnitClass::Linear:
+            How.setText("");
+            Length.setFocus();
+            LengthLabel.setCaption("Length");
+            setDrawMode(1);
+            return;
+        case UnitClass::Count:
+            How.setText("");
+            Length.setFocus();
+            LengthLabel.setCaption("How many");
+            setDrawMode(0);
+            setDrawMode(2);
+            Length.setFocus();
+            return;
+        case UnitClass::Area:
+            LengthLabel.setCaption("Length");
+            setDrawMode(1);
+            if (How.text().empty())
+                How.setFocus();
+            else
+                Length.setFocus();
+            return;
+    }
+}
+
+void RFSForm::LengthGotFocus() {
+    if (Description.text().empty()) Description.setText(takeoff::parseRoomRow(selectedRow()).system);
+    if (currentRoomIndex_.get() >= 0 && currentRoomIndex_.get() < RoomsList.listCount())
+        RoomsList.setListIndex(currentRoomIndex_.get());
+    appState().measurementTarget = "RL";
+    for (forms::ListBox* list : {&DescriptionsList, &AreaList, &Lengths}) list->setVisible(false);
+    Length.selectAll();
+    How.selectAll();
+}
+
+void RFSForm::LengthEnter() {
+    const int selected = RoomList.listIndex();
+    if (selected < 0) return;  // no line to add to: nothing happens
+    const takeoff::RoomRow row = takeoff::parseRoomRow(RoomList.list(selected));
+    Description.setText(row.system);
+    const UnitClass units = unitClass(Units.text());
+    if (takeoff::entryValue(Length.text()) == 0) {
+        Length.setText("");
+        Lengths.setVisible(false);
+        How.setText("");
+        if (units == UnitClass::Area) {
+            How.setFocus();
+            return;
+        }
+        Description.setText("");
+        Units.setText("");
+        Lengths.clear();
+        SaveRoom();
+        EstimateRFS();
+        return;
+    }
+    const double quantity = takeoff::roomTakeoffQuantity(units, row.quantity, Length.text(), How.text());
+    setDrawMode(0);
+    if (units == UnitClass::Area) LoadSystem();
+    RoomList.setList(selected, takeoff::roomRow(Description.text(), Area.text(), takeoff::roomQuantityText(quantity),
+                                                Units.text()));
+    Lengths.addItem(units == UnitClass::Area ? takeoff::heightLengthsEntry(How.text(), Length.text())
+                                             : takeoff::lengthsEntry(Length.text()));
+    Length.setText("");
+    if (units != UnitClass::Area) Length.setFocus();
+    SaveRoom();
+    shell::planWindow().SaveIt();
+    setDrawMode(0);
+    Length.setFocus();
+}
+
+}  // namespace brevan

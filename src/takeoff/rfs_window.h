@@ -1,0 +1,102 @@
+#pragma once
+// The room finish schedule ("Room Finish Schedule"): in entry mode the
+// project's rooms with their finish lines (a system on a surface) and the
+// room height; in the takeoff walk, every line of every room measured in
+// turn (lengths, counts, lengths at the room height, ceilings and floors
+// by their width).
+#include <string>
+#include <vector>
+
+#include "platform/forms/window.h"
+
+namespace brevan {
+
+class RFSForm : public forms::Window {
+public:
+    RFSForm();
+
+    forms::Label RoomLabel{*this, "RoomLabel"};
+    forms::TextBox Room{*this, "Room"};  // the room's name, also its file name
+    forms::Label RoomHint{*this, "RoomHint"};
+    forms::Label DescriptionLabel{*this, "DescriptionLabel"};
+    forms::TextBox Description{*this, "Description"};  // the line's system
+    forms::Label DescriptionHint{*this, "DescriptionHint"};
+    forms::Label AreaLabel{*this, "AreaLabel"};
+    forms::TextBox Area{*this, "Area"};  // the line's surface
+    forms::Label UnitsLabel{*this, "UnitsLabel"};
+    forms::TextBox Units{*this, "Units"};  // the system's takeoff units, read-only
+    forms::Label HOWLabel{*this, "HOWLabel"};
+    forms::TextBox How{*this, "How"};  // the room height (in the walk also a width)
+    forms::Label HOW1Label{*this, "HOW1Label"};
+    forms::Label LengthLabel{*this, "LengthLabel"};
+    forms::TextBox Length{*this, "Length"};  // a length or count of the walk
+    forms::Label LengthHint{*this, "LengthHint"};
+    forms::ListBox Lengths{*this, "Lengths"};      // the entries made for the line (hidden)
+    forms::ListBox RoomList{*this, "RoomList"};    // the room's lines
+    forms::ListBox RoomsList{*this, "RoomsList"};  // drop-down of the project's rooms
+    forms::ListBox DescriptionsList{*this, "DescriptionsList"};  // drop-down of the system names
+    forms::ListBox AreaList{*this, "AreaList"};                  // drop-down of the surface names
+
+    forms::Menu CopyRoom{*this, "CopyRoom", "&Copy Room"};
+    forms::Menu PasteRoom{*this, "PasteRoom", "&Paste Room"};
+    forms::Menu AutoRoom{*this, "AutoRoom", "&AutoRoom is OFF"};
+    forms::Menu OST1{*this, "OST1", "&KVZ"};
+    forms::Menu Exit{*this, "Exit", "E&xit"};
+    forms::Menu RmsPopup{*this, "RmsPopup", "RmsPopup"};
+    forms::Menu RmsDelete{RmsPopup, "RmsDelete", "Delete Room"};
+    forms::Menu RmsCancel{RmsPopup, "RmsCancel", "Cancel"};
+    forms::Menu RmList{*this, "RmList", "RmList"};
+    forms::Menu RmListDelete{RmList, "RmListDelete", "Delete Description"};
+    forms::Menu RmListInsert{RmList, "RmListInsert", "Insert Description"};
+    forms::Menu RmListCancel{RmList, "RmListCancel", "Cancel"};
+
+    // The window's mode: "Enter" (entry) or "Estimate" (the takeoff walk).
+    std::string Flag() const { return flag_.get(); }
+    void SetFlag(const std::string& mode) { flag_ = mode; }
+
+    void Init();
+    void LoadDescriptions();
+    void SaveDescriptions();
+    void LoadSystem();
+    void LoadRooms();
+    void SaveRooms();
+    void LoadRoom();
+    void SaveRoom();
+    void LoadAreas();
+    void SaveAreas();
+    // The walk's step to the next line, the next room, or its end.
+    void EstimateRFS();
+
+protected:
+    void onLoad() override;
+    void onActivate() override { Init(); }
+    void onGotFocus() override;
+    void onKeyUp(int& keyCode, int shift) override;
+
+private:
+    void Layout();
+    void Connect();
+    void RoomEnter();
+    void RoomPick();
+    void DescriptionEnter();
+    void PlaceLine();
+    void AreaEnter();
+    void HowEnter();
+    void LineHandler();
+    void LengthGotFocus();
+    void LengthEnter();
+    std::string selectedRow();
+    bool autoRoomOn() { return AutoRoom.caption() == "AutoRoom is ON"; }
+
+    forms::Var<std::string> flag_{*this};
+    forms::Var<std::string> copyHeight_{*this};   // the room height kept
+    forms::Var<std::string> copyHeight1_{*this};  // the height kept by Copy Room
+    forms::Var<std::vector<std::string>> copyRoomList_{*this};
+    forms::Var<std::vector<std::string>> descriptions_{*this};
+    forms::Var<int> currentRoomIndex_{*this, 0};
+    forms::Var<int> currentLineIndex_{*this, 0};
+    forms::Var<int> roomsTopIndex_{*this, 0};
+    forms::Var<double> heightValue_{*this, 0.0};
+};
+
+}  // namespace brevan
