@@ -114,6 +114,7 @@ void enterRoomFinishSchedule() {
         return;
     }
     RFSForm& rfs = form<RFSForm>();
+    rfs.Clear();
     rfs.SetFlag("Enter");
     rfs.show(form<OST>());
     rfs.AutoRoom.setCaption("AutoRoom is OFF");
@@ -125,6 +126,7 @@ void takeOffRoomFinishSchedule() {
     if (projectLocked()) return;
     if (form<Brevan>().JobID.text().empty()) return;
     RFSForm& rfs = form<RFSForm>();
+    rfs.Clear();
     rfs.SetFlag("Enter");
     rfs.setVisible(true);
     rfs.AutoRoom.setCaption("AutoRoom is OFF");

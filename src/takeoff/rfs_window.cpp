@@ -68,29 +68,31 @@ void RFSForm::Layout() {
         r.label->setCaption(r.caption);
         r.label->setFont(label);
         r.label->setAlignment(forms::Align::Right);
-        r.label->move(60, r.top + 30, 1500, 285);
+        r.label->move(60, r.top + 30, 1680, 285);
         r.box->setFont(bold);
         r.box->setMaxLength(r.maxLength);
-        r.box->move(1620, r.top, r.width, 345);
+        r.box->move(1800, r.top, r.width, 345);
         if (r.hint) {
             r.hint->setCaption(r.hintText);
             r.hint->setFont(hint);
-            r.hint->move(1620, r.top + 360, 3600, 240);
+            r.hint->move(1800, r.top + 360, 4600, 240);
         }
     }
     Room.setAlignment(forms::Align::Center);
     Units.setLocked(true);
     AreaLabel.setCaption("Area:");
     AreaLabel.setFont(label);
-    AreaLabel.move(4260, 540, 1200, 240);
+    // The surface sits beside the units: the system's row keeps its hint.
+    AreaLabel.setAlignment(forms::Align::Right);
+    AreaLabel.move(2820, 1470, 600, 285);
     Area.setFont(bold);
     Area.setMaxLength(10);
-    Area.move(4260, 780, 1800, 345);
-    AreaList.move(4260, 1125, 1800, 1800);
+    Area.move(3480, 1440, 1800, 345);
+    AreaList.move(3480, 1785, 1800, 1200);
     AreaList.setVisible(false);
-    RoomsList.move(1620, 465, 2520, 1800);
+    RoomsList.move(1800, 465, 2520, 1800);
     RoomsList.setVisible(false);
-    DescriptionsList.move(1620, 1125, 2520, 1800);
+    DescriptionsList.move(1800, 1125, 2520, 1800);
     DescriptionsList.setVisible(false);
     Lengths.setFont(forms::Font{"MS Sans Serif", 8.25, true});
     Lengths.move(3060, 1860, 2100, 1200);
@@ -246,8 +248,7 @@ void RFSForm::Connect() {
         zOrder();
     };
     Exit.onClick = [this] {
-        for (forms::TextBox* box : {&Room, &Area, &How, &Length}) box->setText("");
-        RoomList.clear();
+        Clear();
         hide();
         appState().placingWindowsOnly = true;
     };
@@ -302,6 +303,14 @@ void RFSForm::onGotFocus() {
 void RFSForm::onKeyUp(int& keyCode, int) {
     if (keyCode != forms::keys::Delete) return;
     if (viewer::PlanView* view = shell::planWindow().PlanViewer()) view->removeLastMark();
+}
+
+void RFSForm::Clear() {
+    for (forms::TextBox* box : {&Room, &Description, &Units, &Area, &How, &Length}) box->setText("");
+    RoomList.clear();
+    Lengths.clear();
+    currentRoomIndex_ = 0;
+    currentLineIndex_ = 0;
 }
 
 // ---------------------------------------------------------------------------

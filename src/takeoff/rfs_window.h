@@ -55,6 +55,9 @@ public:
     void SetFlag(const std::string& mode) { flag_ = mode; }
 
     void Init();
+    // Empties the boxes and the room's lines: every command starts afresh,
+    // never from the rooms of another project or an unfinished walk.
+    void Clear();
     void LoadDescriptions();
     void SaveDescriptions();
     void LoadSystem();

@@ -151,6 +151,21 @@ TEST_F(RoomSchedule, TheWalkMeasuresEveryLineOfEveryRoom) {
     EXPECT_TRUE(main().visible());
 }
 
+TEST_F(RoomSchedule, EachCommandStartsAfresh) {
+    enterTwoRooms();
+    clickMenu(main().TakeOffRoomFinishSchedule);
+    type("10\r\r\r");  // the wall measured; the walk is at the base
+    ASSERT_EQ(window().Description.text(), "Base");
+    clickMenu(main().TakeOffRoomFinishSchedule);
+    EXPECT_EQ(window().Room.text(), "101");
+    EXPECT_EQ(window().Description.text(), "Wall") << "the walk starts again at the first line";
+
+    clickMenu(main().EnterRoomFinishSchedule);
+    EXPECT_EQ(window().Room.text(), "");
+    EXPECT_EQ(window().RoomList.listCount(), 0);
+    EXPECT_EQ(window().How.text(), "");
+}
+
 TEST_F(RoomSchedule, AHostileRoomListNeverReachesOutsideTheProject) {
     tmp.write("Data/Brevan/Projects/07-2503001/Rooms/Rooms.brevan", "../../Descriptions\r\nTrue\r\n101\r\nTrue\r\n");
     tmp.write("Data/Brevan/Projects/07-2503001/Rooms/101.rfs", "8\r\n" + row("Wall", "N", "0", "SF") + "\r\n");
