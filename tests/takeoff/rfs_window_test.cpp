@@ -166,6 +166,37 @@ TEST_F(RoomSchedule, EachCommandStartsAfresh) {
     EXPECT_EQ(window().How.text(), "");
 }
 
+TEST_F(RoomSchedule, LinesAreInsertedDeletedAndRoomsCopied) {
+    enter();
+    type("101\rWall\rN\rBase\rN\r");
+    forms::user::clickItem(window().RoomList, 1);
+    runtime->popupChooser = [&](forms::Menu&) -> forms::Menu* { return &window().RmListInsert; };
+    forms::user::rightClick(window().RoomList);
+    run([&] { window().Description.setFocus(); });
+    type("Door\r\r");  // the surface of the line clicked stays
+    EXPECT_EQ(room("101"), "\r\n" + row("Wall", "N", "0", "SF") + "\r\n" + row("Door", "N", "0", "EA") + "\r\n" +
+                               row("Base", "N", "0", "LF") + "\r\n")
+        << "the new system fills the inserted place";
+
+    // The surface with no system: the system box asks for it, nothing is stored.
+    run([&] { window().Area.setFocus(); });
+    type("S\r");
+    EXPECT_TRUE(window().Description.hasFocus());
+    EXPECT_EQ(window().RoomList.listCount(), 3);
+
+    forms::user::clickItem(window().RoomList, 0);
+    runtime->popupChooser = [&](forms::Menu&) -> forms::Menu* { return &window().RmListDelete; };
+    forms::user::rightClick(window().RoomList);
+    EXPECT_EQ(room("101"), "\r\n" + row("Door", "N", "0", "EA") + "\r\n" + row("Base", "N", "0", "LF") + "\r\n");
+
+    run([&] { window().Description.setFocus(); });
+    type("\r9\r101\r");
+    clickMenu(window().CopyRoom);
+    type("\r\r102\r");
+    clickMenu(window().PasteRoom);
+    EXPECT_EQ(room("102"), "9\r\n" + row("Door", "N", "0", "EA") + "\r\n" + row("Base", "N", "0", "LF") + "\r\n");
+}
+
 TEST_F(RoomSchedule, AHostileRoomListNeverReachesOutsideTheProject) {
     tmp.write("Data/Brevan/Projects/07-2503001/Rooms/Rooms.brevan", "../../Descriptions\r\nTrue\r\n101\r\nTrue\r\n");
     tmp.write("Data/Brevan/Projects/07-2503001/Rooms/101.rfs", "8\r\n" + row("Wall", "N", "0", "SF") + "\r\n");
