@@ -17,14 +17,6 @@
 
 namespace brevan {
 
-namespace {
-
-void setDrawMode(int mode) {
-    if (viewer::PlanView* view = shell::planWindow().PlanViewer()) view->setDrawMode(mode);
-}
-
-}  // namespace
-
 EstimateForm::EstimateForm() : Window("EstimateForm") {
     setCaption("Estimating");
     move(0, 0, 5370, 6030);
@@ -33,40 +25,17 @@ EstimateForm::EstimateForm() : Window("EstimateForm") {
 }
 
 void EstimateForm::Layout() {
-    const forms::Font label{"MS Sans Serif", 9.75};
-    const forms::Font bold{"MS Sans Serif", 9.75, true};
-    const forms::Font hint{"MS Sans Serif", 8.25};
-    struct Row {
-        forms::Label* label;
-        const char* caption;
-        forms::TextBox* box;
-        int maxLength, top, width;
-        forms::Label* hint;
-        const char* hintText;
-    };
-    const Row rows[] = {
-        {&AreaLabel, "Area:", &Area, 0, 120, 2520, &AreaHint, "Leave blank and press Enter to finish"},
-        {&DescriptionLabel, "System Name:", &eDescription, 20, 780, 2520, &DescriptionHint,
-         "Leave blank and press Enter for new Area"},
-        {&UnitsLabel, "TakeOff Units", &Units, 5, 1440, 900, nullptr, nullptr},
-        {&HiteLabel, "Height or Width:", &Hite, 11, 1860, 1320, &HiteHint,
-         "Leave blank and press Enter for new Description"},
-        {&LengthLabel, "Length:", &eLength, 11, 2520, 1320, &LengthHint, "Leave blank and press Enter for new Height"},
-    };
-    for (const Row& r : rows) {
-        r.label->setCaption(r.caption);
-        r.label->setFont(label);
-        r.label->setAlignment(forms::Align::Right);
-        r.label->move(60, r.top + 30, 1500, 285);
-        r.box->setFont(bold);
-        r.box->setMaxLength(r.maxLength);
-        r.box->move(1620, r.top, r.width, 345);
-        if (r.hint) {
-            r.hint->setCaption(r.hintText);
-            r.hint->setFont(hint);
-            r.hint->move(1620, r.top + 360, 3600, 240);
-        }
-    }
+    layoutEntryRows(
+        {
+            {&AreaLabel, "Area:", &Area, 0, 120, 2520, &AreaHint, "Leave blank and press Enter to finish"},
+            {&DescriptionLabel, "System Name:", &eDescription, 20, 780, 2520, &DescriptionHint,
+             "Leave blank and press Enter for new Area"},
+            {&UnitsLabel, "TakeOff Units", &Units, 5, 1440, 900, nullptr, nullptr},
+            {&HiteLabel, "Height or Width:", &Hite, 11, 1860, 1320, &HiteHint,
+             "Leave blank and press Enter for new Description"},
+            {&LengthLabel, "Length:", &eLength, 11, 2520, 1320, &LengthHint, "Leave blank and press Enter for new Height"},
+        },
+        {1500, 1620, 3600});
     Area.setAlignment(forms::Align::Center);
     Units.setLocked(true);
     Lengths.move(3060, 1860, 2100, 1200);
@@ -139,12 +108,9 @@ void EstimateForm::Connect() {
     DescriptionsList.onClick = [this] {
         const int picked = DescriptionsList.listIndex();
         if (picked < 0) return;
-        eDescription.setText(DescriptionsList.list(picked));
         std::vector<std::string> names = descriptions_.get();
-        if (static_cast<std::size_t>(picked) < names.size()) takeoff::moveToTop(names, static_cast<std::size_t>(picked));
+        eDescription.setText(pickSystemName(DescriptionsList, names, picked));
         descriptions_ = names;
-        fillList(DescriptionsList, names);
-        SaveDescriptions();
         eDescription.setFocus();
     };
 
@@ -273,11 +239,7 @@ void EstimateForm::LoadDescriptions() {
     }
 }
 
-void EstimateForm::SaveDescriptions() {
-    const std::string dataPath = appSettings().dataPath;
-    if (takeoff::saveDescriptions(dataPath, descriptions_.get()) != files::kOk)
-        reportSaveFailure(takeoff::descriptionsPath(dataPath));
-}
+void EstimateForm::SaveDescriptions() { saveSystemNames(descriptions_.get()); }
 
 void EstimateForm::LoadSystem() {
     if (std::optional<std::string> units = makeSystemCurrent(eDescription.text())) Units.setText(*units);
@@ -409,7 +371,7 @@ void EstimateForm::DescriptionEnter() {
     const UnitClass units = unitClass(Units.text());
     if (units == UnitClass::Linear || units == UnitClass::Count) {
         LengthLabel.setCaption(units == UnitClass::Linear ? "Length:" : "How many:");
-        setDrawMode(units == UnitClass::Linear ? 1 : 2);
+        setPlanDrawMode(units == UnitClass::Linear ? 1 : 2);
         eLength.setFocus();
     }
 }
@@ -423,16 +385,16 @@ void EstimateForm::AreaRowClick() {
     switch (unitClass(Units.text())) {
         case UnitClass::Area:
             LengthLabel.setCaption("Length:");
-            setDrawMode(1);
+            setPlanDrawMode(1);
             Hite.setFocus();
             break;
         case UnitClass::Count:
-            setDrawMode(2);
+            setPlanDrawMode(2);
             LengthLabel.setCaption("How Many");
             eLength.setFocus();
             break;
         case UnitClass::Linear:
-            setDrawMode(1);
+            setPlanDrawMode(1);
             LengthLabel.setCaption("Length");
             eLength.setFocus();
             break;
@@ -441,7 +403,7 @@ void EstimateForm::AreaRowClick() {
 
 void EstimateForm::HiteEnter() {
     if (takeoff::entryValue(Hite.text()) != 0) {
-        setDrawMode(0);
+        setPlanDrawMode(0);
         shell::planWindow().DistanceTextBox().setText("");
         eLength.setFocus();
         return;
@@ -457,7 +419,7 @@ void EstimateForm::LengthEnter() {
         eLength.setText("");
         Lengths.setVisible(false);
         Hite.setText("");
-        setDrawMode(0);
+        setPlanDrawMode(0);
         if (units == UnitClass::Area) {
             Hite.setFocus();
         } else {
@@ -478,7 +440,7 @@ void EstimateForm::LengthEnter() {
         shell::planWindow().DistanceTextBox().setText("");
         Lengths.addItem(takeoff::lengthsEntry(eLength.text()));
     }
-    setDrawMode(0);
+    setPlanDrawMode(0);
     eLength.setText("");
     SaveArea();
     shell::planWindow().SaveIt();

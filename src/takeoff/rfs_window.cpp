@@ -18,10 +18,6 @@ namespace brevan {
 
 namespace {
 
-void setDrawMode(int mode) {
-    if (viewer::PlanView* view = shell::planWindow().PlanViewer()) view->setDrawMode(mode);
-}
-
 int indexIgnoringCase(forms::ListBox& list, const std::string& text) {
     for (int i = 0; i < list.listCount(); ++i)
         if (equalsIgnoringCase(list.list(i), text)) return i;
@@ -44,48 +40,25 @@ RFSForm::RFSForm() : Window("RFSForm") {
 }
 
 void RFSForm::Layout() {
-    const forms::Font label{"MS Sans Serif", 9.75};
-    const forms::Font bold{"MS Sans Serif", 9.75, true};
-    const forms::Font hint{"MS Sans Serif", 8.25};
-    struct Row {
-        forms::Label* label;
-        const char* caption;
-        forms::TextBox* box;
-        int maxLength, top, width;
-        forms::Label* hint;
-        const char* hintText;
-    };
-    const Row rows[] = {
-        {&RoomLabel, "Room:", &Room, 0, 120, 2520, &RoomHint, "Leave blank and press Enter to finish"},
-        {&DescriptionLabel, "System Name:", &Description, 20, 780, 2520, &DescriptionHint,
-         "Leave blank and press Enter for new Room"},
-        {&UnitsLabel, "TakeOff Units", &Units, 5, 1440, 900, nullptr, nullptr},
-        {&HOWLabel, "Height or Width:", &How, 11, 1860, 1320, &HOW1Label,
-         "Leave blank and press Enter for new Description"},
-        {&LengthLabel, "Length:", &Length, 11, 2520, 1320, &LengthHint, "Leave blank and press Enter for new Height"},
-    };
-    for (const Row& r : rows) {
-        r.label->setCaption(r.caption);
-        r.label->setFont(label);
-        r.label->setAlignment(forms::Align::Right);
-        r.label->move(60, r.top + 30, 1680, 285);
-        r.box->setFont(bold);
-        r.box->setMaxLength(r.maxLength);
-        r.box->move(1800, r.top, r.width, 345);
-        if (r.hint) {
-            r.hint->setCaption(r.hintText);
-            r.hint->setFont(hint);
-            r.hint->move(1800, r.top + 360, 4600, 240);
-        }
-    }
+    layoutEntryRows(
+        {
+            {&RoomLabel, "Room:", &Room, 0, 120, 2520, &RoomHint, "Leave blank and press Enter to finish"},
+            {&DescriptionLabel, "System Name:", &Description, 20, 780, 2520, &DescriptionHint,
+             "Leave blank and press Enter for new Room"},
+            {&UnitsLabel, "TakeOff Units", &Units, 5, 1440, 900, nullptr, nullptr},
+            {&HOWLabel, "Height or Width:", &How, 11, 1860, 1320, &HOW1Label,
+             "Leave blank and press Enter for new Description"},
+            {&LengthLabel, "Length:", &Length, 11, 2520, 1320, &LengthHint, "Leave blank and press Enter for new Height"},
+        },
+        {1680, 1800, 4600});
     Room.setAlignment(forms::Align::Center);
     Units.setLocked(true);
     AreaLabel.setCaption("Area:");
-    AreaLabel.setFont(label);
+    AreaLabel.setFont(DescriptionLabel.font());
     // The surface sits beside the units: the system's row keeps its hint.
     AreaLabel.setAlignment(forms::Align::Right);
     AreaLabel.move(2820, 1470, 600, 285);
-    Area.setFont(bold);
+    Area.setFont(Description.font());
     Area.setMaxLength(10);
     Area.move(3480, 1440, 1800, 345);
     AreaList.move(3480, 1785, 1800, 1200);
@@ -158,13 +131,10 @@ void RFSForm::Connect() {
     DescriptionsList.onClick = [this] {
         const int picked = DescriptionsList.listIndex();
         if (picked < 0) return;
-        Description.setText(DescriptionsList.list(picked));
         std::vector<std::string> names = descriptions_.get();
-        if (static_cast<std::size_t>(picked) < names.size()) takeoff::moveToTop(names, static_cast<std::size_t>(picked));
+        Description.setText(pickSystemName(DescriptionsList, names, picked));
         descriptions_ = names;
-        fillList(DescriptionsList, names);
         DescriptionsList.setVisible(false);
-        SaveDescriptions();
         LoadSystem();
         Area.setFocus();
     };
@@ -201,7 +171,7 @@ void RFSForm::Connect() {
         appState().measurementTarget = "RH";
         How.selectAll();
         for (forms::ListBox* list : {&DescriptionsList, &AreaList, &Lengths}) list->setVisible(false);
-        setDrawMode(0);
+        setPlanDrawMode(0);
         if (currentRoomIndex_.get() >= 0 && currentRoomIndex_.get() < RoomsList.listCount()) {
             RoomsList.setListIndex(currentRoomIndex_.get());
             How.setFocus();
@@ -336,11 +306,7 @@ void RFSForm::LoadDescriptions() {
     }
 }
 
-void RFSForm::SaveDescriptions() {
-    const std::string dataPath = appSettings().dataPath;
-    if (takeoff::saveDescriptions(dataPath, descriptions_.get()) != files::kOk)
-        reportSaveFailure(takeoff::descriptionsPath(dataPath));
-}
+void RFSForm::SaveDescriptions() { saveSystemNames(descriptions_.get()); }
 
 void RFSForm::LoadSystem() {
     if (std::optional<std::string> units = makeSystemCurrent(Description.text())) Units.setText(*units);
@@ -615,19 +581,19 @@ void RFSForm::LineHandler() {
             How.setText("");
             Length.setFocus();
             LengthLabel.setCaption("Length");
-            setDrawMode(1);
+            setPlanDrawMode(1);
             return;
         case UnitClass::Count:
             How.setText("");
             Length.setFocus();
             LengthLabel.setCaption("How many");
-            setDrawMode(0);
-            setDrawMode(2);
+            setPlanDrawMode(0);
+            setPlanDrawMode(2);
             Length.setFocus();
             return;
         case UnitClass::Area:
             LengthLabel.setCaption("Length");
-            setDrawMode(1);
+            setPlanDrawMode(1);
             if (How.text().empty())
                 How.setFocus();
             else
@@ -668,7 +634,7 @@ void RFSForm::LengthEnter() {
         return;
     }
     const double quantity = takeoff::roomTakeoffQuantity(units, row.quantity, Length.text(), How.text());
-    setDrawMode(0);
+    setPlanDrawMode(0);
     if (units == UnitClass::Area) LoadSystem();
     RoomList.setList(selected, takeoff::roomRow(Description.text(), Area.text(), takeoff::roomQuantityText(quantity),
                                                 Units.text()));
@@ -678,7 +644,7 @@ void RFSForm::LengthEnter() {
     if (units != UnitClass::Area) Length.setFocus();
     SaveRoom();
     shell::planWindow().SaveIt();
-    setDrawMode(0);
+    setPlanDrawMode(0);
     Length.setFocus();
 }
 

@@ -1,8 +1,11 @@
 #include "takeoff/takeoff_system.h"
 
+#include "app/messages.h"
 #include "app/plan_window_port.h"
 #include "app/shell.h"
+#include "app/text_rules.h"
 #include "common/colour.h"
+#include "takeoff/model/takeoff_files.h"
 
 namespace brevan {
 
@@ -25,6 +28,44 @@ std::optional<std::string> makeSystemCurrent(const std::string& name) {
         view->setUnitName("feet");
     }
     return units;
+}
+
+void setPlanDrawMode(int mode) {
+    if (viewer::PlanView* view = shell::planWindow().PlanViewer()) view->setDrawMode(mode);
+}
+
+void saveSystemNames(const std::vector<std::string>& names) {
+    const std::string dataPath = appSettings().dataPath;
+    if (takeoff::saveDescriptions(dataPath, names) != files::kOk) reportSaveFailure(takeoff::descriptionsPath(dataPath));
+}
+
+std::string pickSystemName(forms::ListBox& list, std::vector<std::string>& names, int picked) {
+    const std::string name = list.list(picked);
+    if (picked >= 0 && static_cast<std::size_t>(picked) < names.size())
+        takeoff::moveToTop(names, static_cast<std::size_t>(picked));
+    fillList(list, names);
+    saveSystemNames(names);
+    return name;
+}
+
+void layoutEntryRows(std::initializer_list<EntryRow> rows, EntryColumns columns) {
+    const forms::Font label{"MS Sans Serif", 9.75};
+    const forms::Font bold{"MS Sans Serif", 9.75, true};
+    const forms::Font hint{"MS Sans Serif", 8.25};
+    for (const EntryRow& r : rows) {
+        r.label->setCaption(r.caption);
+        r.label->setFont(label);
+        r.label->setAlignment(forms::Align::Right);
+        r.label->move(60, r.top + 30, columns.labelWidth, 285);
+        r.box->setFont(bold);
+        r.box->setMaxLength(r.maxLength);
+        r.box->move(columns.boxLeft, r.top, r.width, 345);
+        if (r.hint) {
+            r.hint->setCaption(r.hintText);
+            r.hint->setFont(hint);
+            r.hint->move(columns.boxLeft, r.top + 360, columns.hintWidth, 240);
+        }
+    }
 }
 
 }  // namespace brevan
