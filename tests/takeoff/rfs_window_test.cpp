@@ -209,6 +209,13 @@ TEST_F(RoomSchedule, AHostileRoomListNeverReachesOutsideTheProject) {
     EXPECT_EQ(read("Descriptions.brevan"), descriptions);
 }
 
+TEST_F(RoomSchedule, AProjectWithoutRoomsEndsTheWalkAtOnce) {
+    clickMenu(main().TakeOffRoomFinishSchedule);
+    EXPECT_FALSE(window().visible());
+    EXPECT_TRUE(main().visible());
+    EXPECT_FALSE(exists("Projects/07-2503001/Rooms/Rooms.brevan")) << "nothing is written";
+}
+
 TEST_F(RoomSchedule, TheCommandsCheckTheProjectAndTheLock) {
     clickMenu(main().LockProject);
     clickMenu(main().EnterRoomFinishSchedule);
