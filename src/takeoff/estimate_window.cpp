@@ -19,7 +19,7 @@ namespace brevan {
 
 EstimateForm::EstimateForm() : Window("EstimateForm") {
     setCaption("Estimating");
-    move(0, 0, 5370, 6030);
+    move(0, 0, 6000, 6030);
     Layout();
     Connect();
 }
@@ -35,16 +35,16 @@ void EstimateForm::Layout() {
              "Leave blank and press Enter for new Description"},
             {&LengthLabel, "Length:", &eLength, 11, 2520, 1320, &LengthHint, "Leave blank and press Enter for new Height"},
         },
-        {1500, 1620, 3600});
+        {1680, 1800, 4100});
     Area.setAlignment(forms::Align::Center);
     Units.setLocked(true);
     Lengths.move(3060, 1860, 2100, 1200);
     Lengths.setVisible(false);
     AreaList.setFont(forms::Font{"@MS Gothic", 9.75});
-    AreaList.move(60, 3180, 5100, 2040);
-    AreasList.move(1620, 465, 2520, 1800);
+    AreaList.move(60, 3180, 5820, 2040);
+    AreasList.move(1800, 465, 2520, 1800);
     AreasList.setVisible(false);
-    DescriptionsList.move(1620, 1125, 2520, 1800);
+    DescriptionsList.move(1800, 1125, 2520, 1800);
     DescriptionsList.setVisible(false);
     EditAreas.setVisible(false);
     EditArea.setVisible(false);
