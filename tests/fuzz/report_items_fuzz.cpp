@@ -1,0 +1,40 @@
+// The bottom-line items and the adjustment as the report side loads them.
+// Input: "oItems.brevan" and "Adjustment.brevan", "\n--\n" between them.
+// Every item line is one whole line without outer blanks, and its amount
+// is a number.
+#include <cmath>
+#include <cstdio>
+
+#include "fuzz_support.h"
+#include "reports/model/report_inputs.h"
+
+#define CHECK(condition)                                                         \
+    do {                                                                         \
+        if (!(condition)) {                                                      \
+            std::fprintf(stderr, "%s:%d: %s\n", __FILE__, __LINE__, #condition); \
+            std::abort();                                                        \
+        }                                                                        \
+    } while (false)
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace brevan;
+    using namespace brevan::reports;
+    fuzz::resetScratch();
+    std::string_view rest = fuzz::asText(data, size);
+    const std::string dataPath = fuzz::scratch() + "Data/Brevan/";
+    const std::string job = "07-2503001";
+    const std::string project = dataPath + "Projects/" + job + "/";
+    for (const std::string& file : {project + "oItems.brevan", project + "Adjustment.brevan"})
+        fuzz::writeFile(file, fuzz::nextPart(rest));
+
+    ReportInputs in;
+    loadoiList(in, dataPath, job);
+    for (const std::string& line : in.oiList) {
+        CHECK(line.find_first_of("\r\n") == std::string::npos);
+        CHECK(line.empty() || (line.front() != ' ' && line.back() != ' '));
+        (void)itemAmount(line);
+    }
+    CHECK(!loadAdj(in, dataPath, job));
+    CHECK(loadAdj(in, dataPath, "07-2503002") && in.adjustment.empty());
+    return 0;
+}

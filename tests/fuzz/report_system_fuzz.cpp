@@ -1,0 +1,45 @@
+// A project's system file as the report side loads it, by both title
+// rules. Input: the system file. Whatever it holds, the records are the
+// lines after the separator and the two lines that follow it, and a file
+// that opens always sets the colour.
+#include <cstdio>
+
+#include "fuzz_support.h"
+#include "reports/model/report_inputs.h"
+
+#define CHECK(condition)                                                         \
+    do {                                                                         \
+        if (!(condition)) {                                                      \
+            std::fprintf(stderr, "%s:%d: %s\n", __FILE__, __LINE__, #condition); \
+            std::abort();                                                        \
+        }                                                                        \
+    } while (false)
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace brevan;
+    using namespace brevan::reports;
+    fuzz::resetScratch();
+    const std::string_view bytes = fuzz::asText(data, size);
+    const std::string dataPath = fuzz::scratch() + "Data/Brevan/";
+    const std::string job = "07-2503001";
+    fuzz::writeFile(dataPath + "Projects/" + job + "/Systems/Sys.sys", bytes);
+
+    ReportInputs in;
+    in.description = {"Sys", "Missing"};
+    in.systemName = "Sys";
+    std::string lineColor = "kept";
+    loadSystem(in, dataPath, job, "Recap Sheet", lineColor);
+    CHECK(in.errCode == files::kOk);
+    const std::vector<std::string> records = in.system;
+    if (bytes.find('\x01') == std::string_view::npos) CHECK(records.empty());
+    for (const std::string& line : records) CHECK(line.find_first_of("\r\n") == std::string::npos);
+
+    lineColor = "kept";
+    in.walkIndex = 1;
+    loadSystem(in, dataPath, job, "Recap Sheet", lineColor);
+    CHECK(in.system.empty() && in.sysUnits.empty() && in.sysUnitPrice.empty() && lineColor == "kept");
+
+    loadSystem1(in, dataPath, job, "Project Manager", "", lineColor);
+    CHECK(in.system == records);
+    return 0;
+}

@@ -1,0 +1,48 @@
+// The takeoff as the report side loads it: the area list and each area's
+// file, the room list and each room's file. Input: "Areas.brevan", an area
+// file, "Rooms.brevan" and a room file, "\n--\n" between them; the area
+// and room files are also reached by every name the lists give, which
+// never leads outside the project's folders.
+#include <cstdio>
+
+#include "fuzz_support.h"
+#include "reports/model/report_inputs.h"
+
+#define CHECK(condition)                                                         \
+    do {                                                                         \
+        if (!(condition)) {                                                      \
+            std::fprintf(stderr, "%s:%d: %s\n", __FILE__, __LINE__, #condition); \
+            std::abort();                                                        \
+        }                                                                        \
+    } while (false)
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace brevan;
+    using namespace brevan::reports;
+    fuzz::resetScratch();
+    std::string_view rest = fuzz::asText(data, size);
+    const std::string dataPath = fuzz::scratch() + "Data/Brevan/";
+    const std::string job = "07-2503001";
+    const std::string project = dataPath + "Projects/" + job + "/";
+    for (const std::string& file :
+         {project + "ATOs/Areas.brevan", project + "ATOs/Area.ato", project + "Rooms/Rooms.brevan",
+          project + "Rooms/Room.rfs"})
+        fuzz::writeFile(file, fuzz::nextPart(rest));
+
+    ReportInputs in;
+    loadAreas(in, dataPath, job);
+    CHECK(in.errCode == files::kOk);
+    in.areas.push_back("Area");
+    for (in.walkIndex = 0; in.walkIndex <= in.areas.size(); ++in.walkIndex) {
+        loadArea(in, dataPath, job);
+        CHECK(in.errCode == files::kOk);
+    }
+    loadRooms(in, dataPath, job);
+    CHECK(in.errCode == files::kOk);
+    in.roomsList.push_back("Room");
+    for (in.walkIndex = 0; in.walkIndex <= in.roomsList.size(); ++in.walkIndex) {
+        loadRoom(in, dataPath, job);
+        for (const std::string& row : in.roomList) CHECK(row.find_first_of("\r\n") == std::string::npos);
+    }
+    return 0;
+}
