@@ -35,6 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)itemAmount(line);
     }
     CHECK(!loadAdj(in, dataPath, job));
+    // Another project, without an adjustment file.
+    fuzz::writeFile(dataPath + "Projects/07-2503002/oItems.brevan", "");
     CHECK(loadAdj(in, dataPath, "07-2503002") && in.adjustment.empty());
     return 0;
 }
