@@ -15,15 +15,6 @@
 #include "takeoff/model/system_lookup.h"
 #include "takeoff/model/takeoff_lines.h"
 
-// A broken promise names itself before the abort.
-#define CHECK(condition)                                                               \
-    do {                                                                               \
-        if (!(condition)) {                                                            \
-            std::fprintf(stderr, "%s:%d: %s\n", __FILE__, __LINE__, #condition);       \
-            std::abort();                                                              \
-        }                                                                              \
-    } while (false)
-
 namespace {
 
 bool holdsLineBreak(const std::vector<std::string>& lines) {

@@ -10,15 +10,6 @@
 #include "fuzz_support.h"
 #include "takeoff/model/takeoff_lines.h"
 
-// A broken promise names itself before the abort.
-#define CHECK(condition)                                                               \
-    do {                                                                               \
-        if (!(condition)) {                                                            \
-            std::fprintf(stderr, "%s:%d: %s\n", __FILE__, __LINE__, #condition);       \
-            std::abort();                                                              \
-        }                                                                              \
-    } while (false)
-
 namespace {
 bool plainNumber(const std::string& text) {
     return text.find_first_of("einaf") == std::string::npos;
