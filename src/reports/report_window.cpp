@@ -4,6 +4,8 @@
 
 #include "app/plan_window_port.h"
 #include "app/shell.h"
+#include "app/text_rules.h"
+#include "reports/model/takeoff_summation.h"
 
 namespace brevan {
 
@@ -25,6 +27,7 @@ Reports::Reports() : Window("Reports") {
 
     MakeProjectFile.setVisible(false);
     Spacer1.setCaption(std::string(94, ' '));
+    SetBuilder(std::string(reports::kQuantitiesTitle), [this] { Quantities(); });
 }
 
 void Reports::HideReportLists() {
@@ -40,7 +43,12 @@ void Reports::StartReport(const std::string& title) {
     Reporter.setVisible(true);
 }
 
-void Reports::Quantities() { StartReport("Quantities"); }
+void Reports::Quantities() {
+    HideReportLists();
+    Reporter1.clear();
+    fillList(Reporter, reports::quantities(inputs_, appSettings().dataPath, shell::projectId()));
+    Reporter.setVisible(true);
+}
 
 void Reports::MinimalRecapSheet() { StartReport("Recap Sheet"); }
 

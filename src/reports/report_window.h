@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/forms/window.h"
+#include "reports/model/report_inputs.h"
 
 namespace brevan {
 
@@ -25,8 +26,9 @@ public:
     forms::Menu ExitReports{*this, "ExitReports", "E&xit Reports"};
 
     // The reports. Each hides the three report lists first and shows the
-    // list it fills. The report contents come with the cost model; until
-    // then a report shows its title only.
+    // list it fills. The quantities report sums the open project's takeoff;
+    // the priced reports come with the cost model and until then show their
+    // title only.
     void Quantities();
     void MinimalRecapSheet();
     void AreaRoomWP();
@@ -49,6 +51,7 @@ private:
     // Starts a report in Reporter with its title line and shows it.
     void StartReport(const std::string& title);
     std::map<std::string, Builder> builders_;
+    reports::ReportInputs inputs_;  // the reports' working state
 };
 
 }  // namespace brevan

@@ -1,6 +1,7 @@
 // The main window's report commands: their project test, the project list
 // instead, and the report window's "Brevan PM" command.
 #include "app/app_fixture.h"
+#include "app/text_rules.h"
 
 namespace brevan::testing {
 namespace {
@@ -45,6 +46,30 @@ TEST_F(MenuCommands, OnlyTheOfficeCopyShowsTheProjectManagerFile) {
     clickMenu(main().BreakDown);
     EXPECT_TRUE(reports().MakeProjectFile.visible()) << "BreakDown leaves it";
     EXPECT_EQ(reports().Reporter.list(0), "BreakDown");
+}
+
+TEST_F(MenuCommands, QuantitiesSumsTheRoomsAndAreasAndFollowsAChange) {
+    openFirst();
+    const std::string job = "Data/Brevan/Projects/07-2503001/";
+    tmp.write(job + "Rooms/Rooms.brevan", "101\r\nTrue\r\n");
+    // room rows: name in 21 columns, surface in 11, quantity in 14, units
+    tmp.write(job + "Rooms/101.rfs", "8\r\nWall" + std::string(17, ' ') + "N" + std::string(10 + 11, ' ') + "100 SF\r\n");
+    tmp.write(job + "ATOs/Areas.brevan", "Lobby\r\nTrue\r\n");
+    // area rows: the quantity ends in column 35
+    const auto areaRow = [](const std::string& name, const std::string& quantity, const std::string& units) {
+        return name + std::string(35 - name.size() - quantity.size(), ' ') + quantity + " " + units + "\r\n";
+    };
+    tmp.write(job + "ATOs/Lobby.ato", areaRow("Wall", "20", "SF") + areaRow("Base", "12", "LF"));
+    clickMenu(main().Quantities);
+    ASSERT_TRUE(reports().visible());
+    // Wall: 100 in the room + 20 in the area; every quantity ends in column 32.
+    const std::vector<std::string> expected = {"Quantities", "", "Wall" + std::string(25, ' ') + "120 SF",
+                                               "Base" + std::string(26, ' ') + "12 LF"};
+    EXPECT_EQ(listEntries(reports().Reporter), expected);
+
+    tmp.write(job + "ATOs/Lobby.ato", areaRow("Wall", "30", "SF"));
+    run([&] { reports().RebuildShown(); });
+    EXPECT_EQ(reports().Reporter.list(2), "Wall" + std::string(25, ' ') + "130 SF") << "the report is made anew";
 }
 
 TEST_F(MenuCommands, TheRecapsSetTheirDetail) {
