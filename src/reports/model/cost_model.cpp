@@ -1,0 +1,167 @@
+#include "reports/model/cost_model.h"
+
+#include <cmath>
+
+#include "common/numbers.h"
+#include "pricing/model/system_file.h"
+#include "reports/model/takeoff_summation.h"
+
+namespace brevan::reports {
+
+namespace {
+
+// Item i of a system's records; empty past the end of the list.
+std::string_view itemAt(const std::vector<std::string>& items, std::size_t i) {
+    return i < items.size() ? std::string_view(items[i]) : std::string_view();
+}
+
+// A quantity that divides or multiplies; dividing by 0 gives 0.
+double applied(double quantity, double by, bool divides) {
+    if (!divides) return quantity * by;
+    return by == 0 ? 0.0 : quantity / by;
+}
+
+}  // namespace
+
+MarkupRates markupRates(const pricing::Markups& markups) {
+    MarkupRates rates{};
+    for (std::size_t i = 0; i < pricing::kMarkupCount; ++i) rates[i] = numericValue(markups[i]);
+    return rates;
+}
+
+bool loadCostInputs(ReportInputs& in, std::string_view dataPath, std::string_view jobId,
+                    pricing::Markups& markups) {
+    loadoiList(in, dataPath, jobId);
+    const bool adjustmentMissing = loadAdj(in, dataPath, jobId);
+    calculate(in, dataPath, jobId);
+    pricing::loadMarkups(dataPath, jobId, markups);
+    return adjustmentMissing;
+}
+
+MaterialCost priceMaterial(const std::vector<std::string>& items, std::size_t at, double quantity) {
+    const double cost = numericValue(itemAt(items, at + 2));
+    const double conversion = numericValue(itemAt(items, at + 3));
+    const bool perOrderUnit = itemAt(items, at + 4) == "upo";
+    const double labourQuantity = numericValue(itemAt(items, at + 5));
+    const bool perManhour = itemAt(items, at + 6) == "upm";
+    const double waste = numericValue(itemAt(items, at + 7));
+    const double wage = numericValue(itemAt(items, at + 8));
+
+    MaterialCost m;
+    double q = applied(quantity, conversion, perOrderUnit);
+    q = intFloor(q * 1000) / 1000;
+    q = q + waste / 100 * q;
+    q = roundUpTenth(q);
+    m.orderQuantity = q;
+    m.material = roundHalfUp(cost * q);
+    if (cost > m.material) m.material = cost;
+    m.manhours = applied(quantity, labourQuantity, perManhour);
+    m.labour = roundUpTenth(wage * m.manhours);
+    if (wage > m.labour) m.labour = wage;
+    return m;
+}
+
+double eup(double total, double quantity) { return intFloor(total / quantity * 100 + 0.05); }
+
+std::string eupText(double hundredths) {
+    std::string digits = numberText(std::fabs(hundredths));
+    if (digits.size() == 1) digits.insert(0, "0");
+    digits.insert(digits.size() - 2, ".");
+    return hundredths < 0 ? "-" + digits : digits;
+}
+
+SystemCost priceSystem(const ReportInputs& in, double quantity, const MarkupRates& rates) {
+    SystemCost s;
+    s.quantity = quantity;
+    const double unitPrice = numericValue(in.sysUnitPrice);
+    if (unitPrice != 0) {
+        s.unitPriced = true;
+        s.cost = roundHalfUp(unitPrice * quantity);
+        s.total = s.cost;
+        return s;
+    }
+
+    double rawLabour = 0;
+    double rawMaterial = 0;
+    for (std::size_t at = 0; at < in.system.size(); at += pricing::kRecordItems) {
+        const MaterialCost m = priceMaterial(in.system, at, quantity);
+        s.manhours += m.manhours;
+        rawMaterial += m.material;
+        rawLabour += m.labour;
+    }
+
+    double labourMarkups = 0;
+    for (pricing::Markup r : kLabourRates) labourMarkups += rates[r] * rawLabour;
+    labourMarkups = roundHalfUp(labourMarkups);
+    double materialMarkups = 0;
+    for (pricing::Markup r : kMaterialRates) materialMarkups += rates[r] * rawMaterial;
+    s.markups = roundHalfUp(labourMarkups + materialMarkups);
+
+    s.rawLabour = roundHalfUp(rawLabour);
+    s.rawMaterial = roundHalfUp(rawMaterial);
+    s.total = s.rawLabour + s.rawMaterial + s.markups;
+
+    s.eup = eup(s.total, quantity);
+    s.eupText = eupText(s.eup);
+
+    s.labourShown = intFloor(s.rawLabour);
+    for (std::size_t i = 0; i < kLabourRates.size(); ++i)
+        s.labourMarkupsShown[i] = intFloor(rates[kLabourRates[i]] * s.rawLabour);
+    s.materialShown = intFloor(s.rawMaterial);
+    for (std::size_t i = 0; i < kMaterialRates.size(); ++i)
+        s.materialMarkupsShown[i] = intFloor(rates[kMaterialRates[i]] * s.rawMaterial);
+    return s;
+}
+
+ItemCost priceItem(std::string_view line, const MarkupRates& rates, double& projectTotal) {
+    ItemCost item;
+    item.line = std::string(line);
+    item.amount = itemAmount(line);
+    const double sum = rates[pricing::BLOH] + rates[pricing::BLTX] + rates[pricing::BLMU] + rates[pricing::MIOH] +
+                       rates[pricing::MITX] + rates[pricing::MIMU];
+    projectTotal = projectTotal + item.amount;
+    projectTotal = projectTotal + item.amount * sum;
+    item.markupShown = intFloor(item.amount * sum);
+    return item;
+}
+
+double printedTotal(double projectTotal) { return roundHalfUp(projectTotal); }
+
+double wholeManhours(double manhours) { return roundUpTenth(manhours); }
+
+CostModel runCostModel(ReportInputs& in, std::string_view dataPath, std::string_view jobId,
+                       pricing::Markups& markups, std::string& lineColor) {
+    loadCostInputs(in, dataPath, jobId, markups);
+    const MarkupRates rates = markupRates(markups);
+
+    CostModel model;
+    double projectTotal = 0;
+    double manhours = 0;
+    for (in.walkIndex = 0; in.walkIndex < in.description.size(); ++in.walkIndex) {
+        const double quantity = in.walkIndex < in.quantity.size() ? numericValue(in.quantity[in.walkIndex]) : 0;
+        if (quantity == 0) continue;
+        loadSystem(in, dataPath, jobId, kRecapSheetTitle, lineColor);
+        SystemCost s = priceSystem(in, quantity, rates);
+        s.entry = in.walkIndex;
+        s.name = in.description[in.walkIndex];
+        projectTotal += s.total;
+        manhours += s.manhours;
+        model.systems.push_back(std::move(s));
+    }
+    projectTotal = roundHalfUp(projectTotal);
+    model.systemsSubtotal = projectTotal;
+
+    for (const std::string& line : in.oiList) model.items.push_back(priceItem(line, rates, projectTotal));
+    model.subtotalPrinted = printedTotal(projectTotal);
+
+    model.adjustment = numericValue(in.adjustment);
+    if (model.adjustment != 0) projectTotal += model.adjustment;
+    model.projectTotal = projectTotal;
+    model.totalPrinted = printedTotal(projectTotal);
+
+    model.manhoursRaw = manhours;
+    model.manhours = wholeManhours(manhours);
+    return model;
+}
+
+}  // namespace brevan::reports
