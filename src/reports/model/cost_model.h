@@ -82,37 +82,37 @@ struct CostModel {
     double manhours = 0;  // whole hours, a tenth or more counting one
 };
 
-// Step 1: the bottom-line items, the adjustment, the takeoff sum and the
+// The inputs: the bottom-line items, the adjustment, the takeoff sum and the
 // project's markups, in this order. Answers whether the adjustment file is
 // missing (the price adjustment window is then hidden).
 bool loadCostInputs(ReportInputs& in, std::string_view dataPath, std::string_view jobId,
                     pricing::Markups& markups);
 
-// Step 4.1 to 4.7: the material record starting at `at` of `items`, for a
+// One material priced: the material record starting at `at` of `items`, for a
 // summed quantity q. A conversion or labour quantity of 0 that divides gives
 // 0 order units or manhours. A mode other than "upo" or "upm" multiplies.
 MaterialCost priceMaterial(const std::vector<std::string>& items, std::size_t at, double quantity);
 
-// Steps 3 to 9 for the system loaded last (`in.system`, `in.sysUnitPrice`)
+// One system priced: the system loaded last (`in.system`, `in.sysUnitPrice`)
 // at summed quantity q (not 0).
 SystemCost priceSystem(const ReportInputs& in, double quantity, const MarkupRates& rates);
 
-// Step 8: the estimated unit price, Int(T / Q x 100 + 0.05) in whole
+// The estimated unit price, Int(T / Q x 100 + 0.05) in whole
 // hundredths (a fraction of a cent of .95 or more goes up), and its text:
 // the digits with a point before the last two, ".05" below ten cents.
 double eup(double total, double quantity);
 std::string eupText(double hundredths);
 
-// Step 11: one bottom-line item; the project total grows by its amount and
+// One bottom-line item: the project total grows by its amount and
 // its markups, unrounded.
 ItemCost priceItem(std::string_view line, const MarkupRates& rates, double& projectTotal);
 
-// Step 13: a total as printed, whole dollars.
+// A total as printed, whole dollars.
 double printedTotal(double projectTotal);
-// Step 14: manhours as printed.
+// Manhours as printed.
 double wholeManhours(double manhours);
 
-// Steps 1 to 14 over the open project. `lineColor` receives the colour of
+// The whole cost model over the open project. `lineColor` receives the colour of
 // each system read, as the system loader gives it.
 CostModel runCostModel(ReportInputs& in, std::string_view dataPath, std::string_view jobId,
                        pricing::Markups& markups, std::string& lineColor);

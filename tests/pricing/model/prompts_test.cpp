@@ -51,7 +51,7 @@ TEST(Prompts, SetUpoUpmFromTheStoredFlags) {
 TEST(Prompts, ANewMaterialsModeLivesInTheWording) {
     Prompts p;  // an empty conversion prompt and no flag
     setUpoUpm(p, values());
-    EXPECT_EQ(p.upo, "How many SF per BOX") << "step 1, then step 3";
+    EXPECT_EQ(p.upo, "How many SF per BOX") << "the unit first, then the order unit";
 
     PromptValues noOrderUnit = values();
     noOrderUnit.orderUnit.clear();

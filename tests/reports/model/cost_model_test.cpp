@@ -54,7 +54,7 @@ std::string systemFile(const std::string& name, const std::string& units, const 
     return file(lines);
 }
 
-// Steps 4.1 to 4.7 of one record, one case a line.
+// One material record priced, one case a line.
 TEST(PriceMaterial, OrderUnitsManhoursAndMinimums) {
     struct Case {
         const char* what;
