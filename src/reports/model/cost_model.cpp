@@ -65,9 +65,13 @@ double eup(double total, double quantity) { return intFloor(total / quantity * 1
 
 std::string eupText(double hundredths) {
     std::string digits = numberText(std::fabs(hundredths));
-    if (digits.size() == 1) digits.insert(0, "0");
-    digits.insert(digits.size() - 2, ".");
-    return hundredths < 0 ? "-" + digits : digits;
+    if (digits.size() < 2) digits = std::string(2 - digits.size(), '0') + digits;
+    const std::size_t point = digits.size() - 2;
+    std::string text = hundredths < 0 ? "-" : "";
+    text.append(digits, 0, point);
+    text += '.';
+    text.append(digits, point, std::string::npos);
+    return text;
 }
 
 SystemCost priceSystem(const ReportInputs& in, double quantity, const MarkupRates& rates) {
