@@ -273,6 +273,11 @@ void hideProjectFileCommand() { form<Reports>().MakeProjectFile.setVisible(false
 
 void loadProjectInfo() { form<Brevan>().LoadJobNFO(); }
 bool saveProjectInfo() { return form<Brevan>().SaveJobNFO(); }
+void mainWindowAfterReports() {
+    if (appState().mode == WindowMode::OnSiteTakeoff) form<Brevan>().show();
+    if (appState().mode == WindowMode::OnlinePlans) form<Brevan>().hide();
+}
+
 std::string projectName() { return form<Brevan>().JobName.text(); }
 std::string projectId() { return form<Brevan>().JobID.text(); }
 forms::Window& reportWindow() { return form<Reports>(); }

@@ -92,6 +92,9 @@ forms::Window& reportWindow();
 void clearReport();
 // Hides the report window's "Brevan PM" command.
 void hideProjectFileCommand();
+// Leaving the report window: the main window shows again in window mode 1
+// and is hidden in window mode 2.
+void mainWindowAfterReports();
 // The open project's folder, "" when none is open.
 std::string projectFolder();
 

@@ -5,6 +5,10 @@
 #include "app/plan_window_port.h"
 #include "app/shell.h"
 #include "app/text_rules.h"
+#include "platform/files/error_codes.h"
+#include "platform/services/services.h"
+#include "reports/model/recap_sheet.h"
+#include "reports/model/report_print.h"
 #include "reports/model/takeoff_summation.h"
 
 namespace brevan {
@@ -28,6 +32,11 @@ Reports::Reports() : Window("Reports") {
     MakeProjectFile.setVisible(false);
     Spacer1.setCaption(std::string(94, ' '));
     SetBuilder(std::string(reports::kQuantitiesTitle), [this] { Quantities(); });
+    SetBuilder(std::string(reports::kRecapSheetTitle), [this] { MinimalRecapSheet(); });
+
+    printReport.onClick = [this] { PrintReport(); };
+    CopyReport.onClick = [this] { CopyReportToClipboard(); };
+    ExitReports.onClick = [this] { LeaveReports(); };
 }
 
 void Reports::HideReportLists() {
@@ -50,7 +59,14 @@ void Reports::Quantities() {
     Reporter.setVisible(true);
 }
 
-void Reports::MinimalRecapSheet() { StartReport("Recap Sheet"); }
+void Reports::MinimalRecapSheet() {
+    HideReportLists();
+    Reporter.clear();
+    Reporter1.clear();
+    const reports::RecapKind kind = appState().detailedRecap ? reports::RecapKind::Detailed : reports::RecapKind::Overview;
+    fillList(Reporter, reports::recapSheet(inputs_, appSettings().dataPath, shell::projectId(), kind, appState().lineColor));
+    Reporter.setVisible(true);
+}
 
 void Reports::AreaRoomWP() {
     HideReportLists();
@@ -86,6 +102,56 @@ void Reports::RebuildShown() {
 }
 
 void Reports::SetBuilder(const std::string& title, Builder builder) { builders_[title] = std::move(builder); }
+
+void Reports::PrintReport() {
+    if (!Reporter.visible() || Reporter.listCount() == 0 || Reporter.list(0).empty()) return;
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(Reporter.listCount()));
+    for (int i = 0; i < Reporter.listCount(); ++i) lines.push_back(Reporter.list(i));
+
+    // With no printer every step fails; the report is walked to its end all
+    // the same and the last failure is kept. No message.
+    services::Printer& printer = services::printer();
+    auto print = [&](const std::string& line) {
+        if (!printer.printLine(line)) inputs_.errCode = files::kPrinterError;
+    };
+    const std::string id = shell::projectId();
+    const std::string name = shell::projectName();
+    for (const reports::PrintedPage& page : reports::printedPages(lines)) {
+        printer.setFontName("MS Gothic");
+        printer.setFontSize(10);
+        print(reports::pageHeader(id, name, page.number));
+        printer.setFontSize(12);
+        print("");
+        print("");
+        for (const std::string& line : page.lines) print(std::string(reports::kPrintMargin) + line);
+        if (!printer.endDoc()) inputs_.errCode = files::kPrinterError;
+    }
+}
+
+void Reports::CopyReportToClipboard() {
+    std::string text;
+    auto copy = [&text](forms::ListBox& list) {
+        if (list.listCount() == 0) return;
+        for (int i = 0; i < list.listCount(); ++i) text += list.list(i) + "\r\n";
+        services::msgBox(list.list(0) +
+                         " has been copied to the computer clipboard.\r\n"
+                         "Use paste on the mouse right click to paste report into\r\n"
+                         "other applications such as email.");
+        services::clipboard().clear();
+        services::clipboard().setText(text);
+    };
+    copy(Reporter1);
+    copy(Reporter);
+}
+
+void Reports::LeaveReports() {
+    MakeProjectFile.setVisible(false);
+    shell::mainWindowAfterReports();
+    Reporter.clear();
+    Reporter1.clear();
+    hide();
+}
 
 void Reports::onUnload(bool&) { MakeProjectFile.setVisible(false); }
 

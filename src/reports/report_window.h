@@ -39,6 +39,14 @@ public:
     // Re-runs the builder of the report shown, found by its title (the
     // report list's first line); a report without a builder stays as it is.
     void RebuildShown();
+
+    // The menu's commands: print the report shown, copy the reports to the
+    // clipboard, leave the window.
+    void PrintReport();
+    void CopyReportToClipboard();
+    void LeaveReports();
+    // The error number of the last printing step that failed (0 none).
+    int ErrCode() const { return inputs_.errCode; }
     // Makes the report of a title anew (empties the list and fills it).
     using Builder = std::function<void()>;
     void SetBuilder(const std::string& title, Builder builder);

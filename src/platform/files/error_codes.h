@@ -17,6 +17,7 @@ enum ErrorCode : int {
     kPermissionDenied = 70,
     kPathFileAccess = 75,    // a folder where a file was expected, a folder not empty, ...
     kPathNotFound = 76,
+    kPrinterError = 482,     // the printer could not take a line or a page (none installed)
 };
 
 // Keeps the code of the last failed step of a procedure, the way a loader

@@ -148,6 +148,9 @@ CostModel runCostModel(ReportInputs& in, std::string_view dataPath, std::string_
         SystemCost s = priceSystem(in, quantity, rates);
         s.entry = in.walkIndex;
         s.name = in.description[in.walkIndex];
+        s.quantityText = in.quantity[in.walkIndex];
+        s.units = in.sysUnits;
+        s.unitPriceText = in.sysUnitPrice;
         projectTotal += s.total;
         manhours += s.manhours;
         model.systems.push_back(std::move(s));
@@ -159,6 +162,7 @@ CostModel runCostModel(ReportInputs& in, std::string_view dataPath, std::string_
     model.subtotalPrinted = printedTotal(projectTotal);
 
     model.adjustment = numericValue(in.adjustment);
+    model.adjustmentText = in.adjustment;
     if (model.adjustment != 0) projectTotal += model.adjustment;
     model.projectTotal = projectTotal;
     model.totalPrinted = printedTotal(projectTotal);

@@ -44,7 +44,10 @@ struct MaterialCost {
 struct SystemCost {
     std::size_t entry = 0;  // its position in the takeoff sum
     std::string name;
-    double quantity = 0;  // Q
+    std::string quantityText;   // the summed quantity as the takeoff sum holds it
+    std::string units;          // the system file's takeoff units
+    std::string unitPriceText;  // the system file's unit price as written
+    double quantity = 0;        // Q
     bool unitPriced = false;
     double cost = 0;  // a unit-priced system's cost, whole dollars
     // A built-up system: whole dollars after rounding.
@@ -76,6 +79,7 @@ struct CostModel {
     std::vector<ItemCost> items;
     double projectTotal = 0;  // after the items and the adjustment, cents included
     double adjustment = 0;
+    std::string adjustmentText;  // as the adjustment file holds it
     double subtotalPrinted = 0;  // after the items, before the adjustment, whole dollars
     double totalPrinted = 0;     // whole dollars
     double manhoursRaw = 0;
