@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,6 +14,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTest>
+#include <QToolButton>
 #include <QWidget>
 #include <QWindow>
 #include <functional>
@@ -21,6 +23,8 @@
 #include "app/docs_window.h"
 #include "app/settings_window.h"
 #include "pricing/pricing_window.h"
+#include "reports/model/project_fixture.h"
+#include "reports/report_window.h"
 #include "takeoff/estimate_window.h"
 #include "takeoff/rfs_window.h"
 #include "plan/plan_window.h"
@@ -386,6 +390,105 @@ TEST_F(Program, TheRoomFinishScheduleTakesARoomByKeys) {
     EXPECT_EQ(tmp.read("home/Brevan/Projects/00-2612001/Rooms/101.rfs"),
               "8\r\nBase                 N                       0 LF\r\n");
     EXPECT_EQ(focused(), backend.widget(schedule.Room));
+}
+
+TEST_F(Program, TheRecapPrintsToAPdfAndCopiesToTheClipboard) {
+    // No printer: the print-out goes to a PDF file, which pdftotext reads.
+    const std::string pdfFolder = tmp.path() + "pdf";
+    ::mkdir(pdfFolder.c_str(), 0777);
+    qt::QtPrinter pdfPrinter(QString::fromStdString(pdfFolder));
+    services::Install toPdf{services::Set{&messages, &pdfPrinter, &clipboard, &screen, &program, &clock, programFolder}};
+    // The priced project of the recap tests, in the default data folder.
+    reports::fixture::writeProject(tmp, "home/Brevan/");
+    tmp.write("home/Brevan/Jobs.lst", "07-2503001   Harbor School\r\n");
+    tmp.write("home/Brevan/Projects/07-2503001/JobNFO.brevan", "07-2503001\r\nHarbor School\r\nJan 9\r\n");
+    start();
+    menu('p', 'o');
+    clickRow(backend.widget(main().JobsList), 0);
+    ASSERT_EQ(main().JobID.text(), "07-2503001");
+    menu('t', 'r');  // Reports > Recap
+    press(Qt::Key_R);  // > Recap Overview
+    Reports& reports = forms::form<Reports>();
+    ASSERT_TRUE(reports.visible());
+    auto* list = qobject_cast<QListWidget*>(backend.widget(reports.Reporter));
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->count(), 30);
+    EXPECT_EQ(list->item(2)->text().toStdString(), "  Drywall                        1000 SF   EUP      .83        836.00");
+    // (the list reaches two pixels past the window's inside, as it always did)
+    EXPECT_FALSE(oneColour(shownOnScreen(list))) << "the recap is not drawn";
+
+    // Every command of the report window's bar is in view, none in the
+    // bar's overflow button.
+    auto* bar = backend.windowWidget(reports)->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    settle();
+    auto* overflow = bar->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+    EXPECT_TRUE(!overflow || overflow->isHidden()) << "a command went into the overflow button";
+    for (forms::Menu* m : {&reports.printReport, &reports.CopyReport, &reports.ExitReports}) {
+        const QRect r = bar->actionGeometry(backend.action(*m));
+        EXPECT_TRUE(r.isValid() && r.right() <= bar->width()) << m->name();
+    }
+
+    click(bar, bar->actionGeometry(backend.action(reports.printReport)).center());
+    ASSERT_FALSE(pdfPrinter.lastPdf().isEmpty()) << "no PDF was written";
+    // Each word of the PDF with its box, as pdftotext -bbox lists them.
+    const std::string boxes = tmp.path() + "recap.html";
+    const std::string command = "pdftotext -bbox '" + pdfPrinter.lastPdf().toStdString() + "' '" + boxes + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "pdftotext (poppler-utils) is needed: tools/install-deps.sh installs it";
+    const std::string html = tmp.read("recap.html");
+    struct Word {
+        std::string text;
+        double xMin, xMax, yMin;
+    };
+    std::vector<Word> words;
+    for (std::size_t at = html.find("<word "); at != std::string::npos; at = html.find("<word ", at + 1)) {
+        auto attribute = [&](const char* name) {
+            const std::size_t p = html.find(std::string(name) + "=\"", at);
+            return std::stod(html.substr(p + std::string(name).size() + 2));
+        };
+        const std::size_t open = html.find('>', at) + 1;
+        words.push_back({html.substr(open, html.find('<', open) - open), attribute("xMin"), attribute("xMax"),
+                         attribute("yMin")});
+    }
+    auto word = [&](const std::string& text) -> const Word* {
+        for (const Word& w : words)
+            if (w.text == text) return &w;
+        return nullptr;
+    };
+    // The header above the report, the name ending to the right of it.
+    const Word* id = word("07-2503001");
+    const Word* page = word("Page");
+    const Word* title = word("Sheet");
+    ASSERT_TRUE(id && page && title && word("School")) << html;
+    EXPECT_LT(id->yMin, title->yMin);
+    EXPECT_GT(page->xMin, title->xMax);
+    // The systems' and the totals' amounts end in one column, and so do the
+    // labour, material and markups amounts, in theirs; all on the page.
+    for (const std::vector<const char*>& column :
+         {std::vector<const char*>{"836.00", "237.00", "168.00", "1241.00", "2892.00", "2642.00"},
+          std::vector<const char*>{"375.00", "403.00", "58.00", "65.00", "91.00", "12.00"}}) {
+        const Word* first = word(column[0]);
+        ASSERT_NE(first, nullptr) << column[0] << "\n" << html;
+        for (const char* amount : column) {
+            const Word* w = word(amount);
+            ASSERT_NE(w, nullptr) << amount << "\n" << html;
+            EXPECT_NEAR(w->xMax, first->xMax, 0.5) << amount;
+        }
+    }
+    const std::size_t pageAt = html.find("<page width=\"");
+    ASSERT_NE(pageAt, std::string::npos) << html;
+    EXPECT_LT(word("836.00")->xMax, std::stod(html.substr(pageAt + 13))) << "a recap line fits the page";
+
+    click(bar, bar->actionGeometry(backend.action(reports.CopyReport)).center());
+    ASSERT_EQ(messages.texts().size(), 1u);
+    EXPECT_EQ(messages.texts()[0].substr(0, 54), "Recap Sheet has been copied to the computer clipboard.");
+    std::string expected;
+    for (int i = 0; i < list->count(); ++i) expected += list->item(i)->text().toStdString() + "\r\n";
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), expected);
+
+    click(bar, bar->actionGeometry(backend.action(reports.ExitReports)).center());
+    EXPECT_FALSE(reports.visible());
+    EXPECT_TRUE(main().visible());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPalette>
 #include <QScreen>
@@ -80,11 +81,21 @@ QFont toQtFont(const forms::Font& f) {
         q = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     else
         q = QFont(toQt(f.name));
+    q.setPointSizeF(f.size > 0 ? f.size : 8.25);
     if (f.name == "MS Gothic" || f.name == "@MS Gothic") {
         q.setStyleHint(QFont::Monospace);
         q.setFixedPitch(true);
+        // The reports' columns are laid out for a font whose characters
+        // are half an em wide; the system's fixed font is wider (about .6
+        // em), so it is narrowed to that pitch and a report line fits its
+        // list and its page as it was meant to.
+        const double emPixels = q.pointSizeF() * logicalDpi() / 72.0;
+        const double advance = QFontMetricsF(q).horizontalAdvance(QLatin1Char('0'));
+        if (advance > 0) {
+            const int stretch = static_cast<int>(std::lround(100.0 * 0.5 * emPixels / advance));
+            if (stretch > 0 && stretch < 100) q.setStretch(stretch);
+        }
     }
-    q.setPointSizeF(f.size > 0 ? f.size : 8.25);
     q.setBold(f.bold);
     q.setItalic(f.italic);
     q.setUnderline(f.underline);

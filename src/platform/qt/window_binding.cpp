@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
@@ -84,6 +85,7 @@ QtBackend::WindowBinding::WindowBinding(QtBackend& be, forms::Window& w) : be_(b
 
     for (forms::Control* c : w.controls()) build(*c);
     for (forms::Menu* m : w.menus()) buildMenu(*m, nullptr);
+    bar->installEventFilter(this);
     // tab order by TabIndex
     std::vector<ControlBinding*> order;
     for (auto& b : controls)
@@ -148,6 +150,9 @@ void QtBackend::WindowBinding::buildMenu(forms::Menu& m, QMenu* into) {
         });
     }
     a->setObjectName(toQt(m.name()));
+    const std::string& text = m.captionText();
+    if (!into && !text.empty() && text.find_first_not_of(' ') == std::string::npos)
+        spacers.emplace_back(a, static_cast<int>(text.size()));
     actions[&m] = a;
     m.native = a;
     m.sink = [this, &m](Prop p) { updateMenu(m, p); };
@@ -159,7 +164,10 @@ void QtBackend::WindowBinding::updateMenu(forms::Menu& m, Prop p) {
     const auto& k = m.common();
     switch (p) {
         case Prop::Caption: a->setText(toQt(m.captionText())); break;
-        case Prop::Visible: a->setVisible(k.visible); break;
+        case Prop::Visible:
+            a->setVisible(k.visible);
+            if (!m.parentMenu()) fitSpacers();
+            break;
         case Prop::Enabled: a->setEnabled(k.enabled); break;
         case Prop::Value:
             a->setCheckable(m.checkedNow());
@@ -241,7 +249,36 @@ void QtBackend::WindowBinding::owner() {
     mine->setTransientParent(theirs);
 }
 
+// A blank command is as wide as its caption when the bar has the room, and
+// narrower when the commands after it would otherwise go into the bar's
+// overflow button.
+void QtBackend::WindowBinding::fitSpacers() {
+    if (spacers.empty() || bar->width() <= 0) return;
+    auto* overflow = bar->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+    auto fits = [&] {
+        bar->actionGeometry(spacers.front().first);  // lays the bar out anew
+        return !overflow || overflow->isHidden();
+    };
+    for (auto& [a, count] : spacers) a->setText(QString(count, QLatin1Char(' ')));
+    if (fits()) return;
+    // the widest blanks that fit, all spacers cut by the same share
+    int lo = 0, hi = 1000;
+    while (lo < hi) {
+        const int share = (lo + hi + 1) / 2;
+        for (auto& [a, count] : spacers) a->setText(QString(std::max(1, count * share / 1000), QLatin1Char(' ')));
+        if (fits()) lo = share;
+        else hi = share - 1;
+    }
+    for (auto& [a, count] : spacers) a->setText(QString(std::max(1, count * lo / 1000), QLatin1Char(' ')));
+    fits();
+}
+
 bool QtBackend::WindowBinding::eventFilter(QObject* o, QEvent* e) {
+    if (o == bar && e->type() == QEvent::Resize) {
+        // after the bar has taken its new width
+        QMetaObject::invokeMethod(this, [this] { fitSpacers(); }, Qt::QueuedConnection);
+        return false;
+    }
     // keys that reach the window itself (no control has the focus)
     if (o == form && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);

@@ -35,6 +35,9 @@ struct QtBackend::WindowBinding : public QObject {
     QWidget* client;   // its inside, below the menu bar
     std::vector<std::unique_ptr<ControlBinding>> controls;
     std::map<forms::Menu*, QAction*> actions;
+    // Commands of the bar whose caption is blanks alone: room between the
+    // commands, narrowed so that every command of the bar stays in view.
+    std::vector<std::pair<QAction*, int>> spacers;
 
 private:
     void build(forms::Control& c);
@@ -42,6 +45,7 @@ private:
     void updateMenu(forms::Menu& m, forms::Prop p);
     void update(forms::Prop p);
     void owner();
+    void fitSpacers();
     bool eventFilter(QObject* o, QEvent* e) override;
 };
 
