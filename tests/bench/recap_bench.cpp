@@ -1,0 +1,138 @@
+// The recap of a large project: rooms of eight finish lines, areas of ten
+// rows, 150 systems of four materials (a fifth of them unit-priced),
+// bottom-line items and an adjustment, read from disk and priced whole.
+//
+//   bench_reports                      times the recap at 250, 500 and 1,000 rooms
+//   bench_reports --generate DIR N     writes the project of N rooms into the data folder DIR
+//
+// The projects are written once into BREVAN_BENCH_DIR (default: the temporary
+// folder), where tools/bench-reports.sh reads the same files with cat.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/files/text_file.h"
+#include "pricing/model/system_file.h"
+#include "reports/model/recap_sheet.h"
+#include "takeoff/model/takeoff_lines.h"
+
+namespace {
+
+using namespace brevan;
+
+constexpr const char* kJob = "26-2612001";
+constexpr int kAreas = 200;
+constexpr int kSystems = 150;
+
+void writeLines(const std::filesystem::path& path, const std::vector<std::string>& lines) {
+    std::filesystem::create_directories(path.parent_path());
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) std::abort();
+    for (const std::string& line : lines) {
+        std::fputs(line.c_str(), f);
+        std::fputs("\r\n", f);
+    }
+    if (std::fclose(f) != 0) std::abort();
+}
+
+std::string systemName(int s) { return "System " + std::to_string(s); }
+std::string systemUnits(int s) { return s % 3 == 0 ? "LF" : "SF"; }
+
+// The project of `rooms` rooms in the data folder `data`.
+void generate(const std::filesystem::path& data, int rooms) {
+    const std::filesystem::path project = data / "Projects" / kJob;
+    std::filesystem::remove_all(project);
+    std::vector<std::string> names;
+    for (int r = 0; r < rooms; ++r) {
+        const std::string room = "R" + std::to_string(100 + r);
+        names.push_back(room);
+        names.emplace_back("True");
+        std::vector<std::string> lines = {"9"};
+        for (int k = 0; k < 8; ++k) {
+            const int s = (r * 8 + k) % kSystems;
+            lines.push_back(takeoff::roomRow(systemName(s), k < 6 ? "N" : "CLNG", std::to_string(40 + (r + k) % 200),
+                                             systemUnits(s)));
+        }
+        writeLines(project / "Rooms" / (room + ".rfs"), lines);
+    }
+    writeLines(project / "Rooms" / "Rooms.brevan", names);
+
+    names.clear();
+    for (int a = 0; a < kAreas; ++a) {
+        const std::string area = "Area " + std::to_string(a);
+        names.push_back(area);
+        names.emplace_back("True");
+        std::vector<std::string> rows;
+        for (int k = 0; k < 10; ++k) {
+            const int s = (a * 10 + k * 7) % kSystems;
+            rows.push_back(takeoff::areaRow(systemName(s), 100 + (a * k) % 900, systemUnits(s)));
+        }
+        writeLines(project / "ATOs" / (area + ".ato"), rows);
+    }
+    writeLines(project / "ATOs" / "Areas.brevan", names);
+
+    std::filesystem::create_directories(project / "Systems");
+    for (int s = 0; s < kSystems; ++s) {
+        pricing::SystemData system;
+        system.name = systemName(s);
+        system.units = systemUnits(s);
+        system.unitPrice = s % 5 == 0 ? "2.35" : "0";
+        system.lineColor = "255000000";
+        system.notes = "synthetic";
+        for (int m = 0; m < 4; ++m) {
+            const std::string k = std::to_string(m + 1);
+            for (const std::string& item :
+                 {"Material " + k, std::string("BD"), k + ".75", std::to_string(20 + m), std::string(m % 2 ? "opu" : "upo"),
+                  std::to_string(100 + 7 * m), std::string(m % 3 ? "upm" : "mpu"), std::to_string(m * 3),
+                  std::string("31.25"), std::string(), std::string(), std::string()})
+                system.items.push_back(item);
+        }
+        if (pricing::writeSystemFile((project / "Systems" / (system.name + ".sys")).string(), system) != files::kOk)
+            std::abort();
+    }
+    writeLines(project / "Markups.brevan",
+               {".02", ".0825", ".1", ".15", "0", ".1", ".05", "0", ".1", ".03", "0", ".02"});
+    writeLines(project / "oItems.brevan", {"Dumpster               1500.50", "Permit                    350.00"});
+    writeLines(project / "Adjustment.brevan", {"-250"});
+}
+
+std::filesystem::path benchFolder() {
+    const char* dir = std::getenv("BREVAN_BENCH_DIR");
+    return dir && *dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path() / "brevan-bench-reports";
+}
+
+void Recap(benchmark::State& state) {
+    const int rooms = static_cast<int>(state.range(0));
+    const std::filesystem::path data = benchFolder() / ("rooms-" + std::to_string(rooms));
+    generate(data, rooms);
+    const std::string dataPath = data.string() + "/";
+    std::size_t lines = 0;
+    for (auto _ : state) {
+        reports::ReportInputs in;
+        std::string lineColor;
+        const std::vector<std::string> recap =
+            reports::recapSheet(in, dataPath, kJob, reports::RecapKind::Overview, lineColor);
+        lines = recap.size();
+        benchmark::DoNotOptimize(recap.data());
+    }
+    state.counters["lines"] = static_cast<double>(lines);
+}
+BENCHMARK(Recap)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--generate") {
+        generate(argv[2], std::atoi(argv[3]));
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The recap of a large synthetic project (rooms of eight lines, 200 areas
+# of ten rows, 150 systems of four materials) beside the time to read the
+# same files with cat, at 250, 500 and 1,000 rooms.
+#
+#   tools/bench-reports.sh [build folder]      (default: build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --target bench_reports >/dev/null
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+export BREVAN_BENCH_DIR=$data
+
+# The recap, by Google Benchmark (it writes the projects first).
+csv=$("$build/tests/bench_reports" --benchmark_format=csv --benchmark_repetitions=5 \
+      --benchmark_report_aggregates_only=true 2>/dev/null)
+
+# cat of every file of the project, the median of 15 runs, in ms.
+cat_ms() {
+    local folder=$1 list runs=() i start end
+    list=$(mktemp)
+    find "$folder" -type f -print0 >"$list"
+    xargs -0 cat <"$list" >/dev/null  # into the page cache, as the recap has them
+    for i in $(seq 15); do
+        start=$(date +%s%N)
+        xargs -0 cat <"$list" >/dev/null
+        end=$(date +%s%N)
+        runs+=($(( end - start )))
+    done
+    rm -f "$list"
+    printf '%s\n' "${runs[@]}" | sort -n | awk '{ a[NR] = $1 } END { printf "%.2f", a[int((NR + 1) / 2)] / 1e6 }'
+}
+
+printf '%-7s %7s %11s %11s %9s\n' rooms files "recap ms" "cat ms" "recap/cat"
+for rooms in 250 500 1000; do
+    folder="$data/rooms-$rooms"
+    recap=$(printf '%s\n' "$csv" | awk -F, -v name="\"Recap/${rooms}_median\"" \
+        '$1 == name { printf "%.2f", $3 }')
+    files=$(find "$folder" -type f | wc -l)
+    floor=$(cat_ms "$folder")
+    printf '%-7s %7s %11s %11s %9s\n' "$rooms" "$files" "$recap" "$floor" \
+        "$(awk -v a="$recap" -v b="$floor" 'BEGIN { printf "%.2fx", a / b }')"
+done
+echo "goal: recap at most 3x cat; recap time growing in step with the rooms"
