@@ -27,6 +27,7 @@ Reports::Reports() : Window("Reports") {
     Frame1.move(120, 0, 9255, 1215);
     Frame1.setBackColor(forms::colors::highlightText);
     Frame1.setVisible(false);
+    LayOutTotals();
     Flag.setVisible(false);
 
     MakeProjectFile.setVisible(false);
@@ -37,6 +38,43 @@ Reports::Reports() : Window("Reports") {
     printReport.onClick = [this] { PrintReport(); };
     CopyReport.onClick = [this] { CopyReportToClipboard(); };
     ExitReports.onClick = [this] { LeaveReports(); };
+}
+
+void Reports::LayOutTotals() {
+    struct Pair {
+        forms::Label& label;
+        const char* caption;
+        int labelLeft;
+        forms::TextBox& box;
+        int boxLeft, boxWidth;
+    };
+    const Pair rows[3][3] = {
+        {{tmLabel, "Total Material", 120, tmText, 1440, 1335},
+         {mcLabel, "Material Complete", 2880, mcText, 4680, 1455},
+         {mpLabel, "Material Percentage", 6240, mpText, 8280, 855}},
+        {{tlLabel, "Total Labor", 120, tlText, 1440, 1335},
+         {lcLabel, "Labor Complete", 2880, lcText, 4920, 975},
+         {lpLabel, "Labor Percentage", 6240, lpText, 8280, 855}},
+        {{ttLabel, "Total", 120, ttText, 1440, 1335},
+         {tcLabel, "Total Complete", 2880, tcText, 4920, 975},
+         {pcLabel, "Percentage Complete", 6240, pcText, 8400, 615}},
+    };
+    const forms::Font labelFont{"MS Sans Serif", 9.75};
+    const forms::Font boxFont{"MS Sans Serif", 12};
+    const int tops[3] = {120, 480, 840};
+    for (int r = 0; r < 3; ++r) {
+        for (const Pair& p : rows[r]) {
+            p.label.setCaption(p.caption);
+            p.label.setFont(labelFont);
+            p.label.setTransparent(true);
+            p.label.move(p.labelLeft, tops[r], p.boxLeft - p.labelLeft, 255);
+            p.box.setFont(boxFont);
+            p.box.setBorder(false);
+            p.box.setAlignment(forms::Align::Center);
+            p.box.setText("0.00");
+            p.box.move(p.boxLeft, tops[r], p.boxWidth, 285);
+        }
+    }
 }
 
 void Reports::HideReportLists() {

@@ -15,6 +15,25 @@ public:
     Reports();
 
     forms::Frame Frame1{*this, "Frame1"};          // the office copy's totals
+    // Totals and completion of the office copy: material, labour and all.
+    forms::Label tmLabel{Frame1, "tmLabel"};
+    forms::TextBox tmText{Frame1, "tmText"};  // total material
+    forms::Label mcLabel{Frame1, "mcLabel"};
+    forms::TextBox mcText{Frame1, "mcText"};  // material complete
+    forms::Label mpLabel{Frame1, "mpLabel"};
+    forms::TextBox mpText{Frame1, "mpText"};  // material percentage
+    forms::Label tlLabel{Frame1, "tlLabel"};
+    forms::TextBox tlText{Frame1, "tlText"};  // total labour
+    forms::Label lcLabel{Frame1, "lcLabel"};
+    forms::TextBox lcText{Frame1, "lcText"};  // labour complete
+    forms::Label lpLabel{Frame1, "lpLabel"};
+    forms::TextBox lpText{Frame1, "lpText"};  // labour percentage
+    forms::Label ttLabel{Frame1, "ttLabel"};
+    forms::TextBox ttText{Frame1, "ttText"};  // total
+    forms::Label tcLabel{Frame1, "tcLabel"};
+    forms::TextBox tcText{Frame1, "tcText"};  // total complete
+    forms::Label pcLabel{Frame1, "pcLabel"};
+    forms::TextBox pcText{Frame1, "pcText"};  // percentage complete
     forms::ListBox Reporter{*this, "Reporter"};    // every report but the office copy
     forms::ListBox Reporter1{*this, "Reporter1"};  // the office copy, a tick on every line
     forms::TextBox Flag{*this, "Flag"};            // "True" office copy, "False" field copy
@@ -56,6 +75,7 @@ protected:
 
 private:
     void HideReportLists();
+    void LayOutTotals();
     // Starts a report in Reporter with its title line and shows it.
     void StartReport(const std::string& title);
     std::map<std::string, Builder> builders_;
