@@ -24,6 +24,19 @@ std::string rightOf(std::string_view text, std::size_t n) {
     return std::string(text.size() <= n ? text : text.substr(text.size() - n));
 }
 
+std::string padded(std::string_view text, std::size_t width) {
+    std::string out(text);
+    if (out.size() < width) out.append(width - out.size(), ' ');
+    return out;
+}
+
+std::string rightAligned(std::string_view text, std::size_t width) {
+    std::string out;
+    if (text.size() < width) out.assign(width - text.size(), ' ');
+    out += text;
+    return out;
+}
+
 std::optional<long long> wholeNumberOf(std::string_view text) {
     std::string t = trimmed(text);
     while (!t.empty() && t.back() == '\t') t.pop_back();

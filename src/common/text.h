@@ -16,6 +16,11 @@ bool endsWithIgnoringCase(std::string_view text, std::string_view tail);
 std::string leftOf(std::string_view text, std::size_t n);
 std::string rightOf(std::string_view text, std::size_t n);
 
+// Text filled with blanks on the right to width columns, or with blanks in
+// front so that it ends in the width-th column; longer text stays whole.
+std::string padded(std::string_view text, std::size_t width);
+std::string rightAligned(std::string_view text, std::size_t width);
+
 // A text converted to a whole number the strict way: the whole text (blanks
 // around it aside) must be a number; halves go to the even neighbour.
 // Nothing for a text that is no number ("", "abc", "3x").

@@ -11,21 +11,6 @@ namespace brevan::reports {
 
 namespace {
 
-// text filled with blanks on the right to width columns (longer text stays whole)
-std::string filled(std::string_view text, std::size_t width) {
-    std::string s(text);
-    if (s.size() < width) s.append(width - s.size(), ' ');
-    return s;
-}
-
-// text with blanks in front so that it ends in the width-th column from here
-std::string rightAligned(std::string_view text, std::size_t width) {
-    std::string s;
-    if (text.size() < width) s.append(width - text.size(), ' ');
-    s += text;
-    return s;
-}
-
 std::string dollars(double amount) { return numberText(amount) + ".00"; }
 
 // A label, then an amount whose last digit is in column `end`, then ".00".
@@ -85,10 +70,10 @@ std::string componentLine(std::string_view label, double amount) {
 std::vector<std::string> recapSystemLines(const SystemCost& s, RecapKind kind) {
     std::vector<std::string> lines;
     if (s.unitPriced) {
-        std::string line = "  " + filled(s.name, 21);
+        std::string line = "  " + padded(s.name, 21);
         line += rightAligned(s.quantityText, 14);
         line += ' ';
-        line += filled(s.units, 6);
+        line += padded(s.units, 6);
         line += rightAligned(s.unitPriceText, 11);
         line += rightAligned(dollars(s.cost), 14);
         lines.push_back(std::move(line));
@@ -98,7 +83,7 @@ std::vector<std::string> recapSystemLines(const SystemCost& s, RecapKind kind) {
     std::string line = nameAndQuantity(s.name, s.quantityText);
     line += ' ';
     // units longer than their five columns keep a blank before "EUP"
-    line += s.units.size() < 5 ? filled(s.units, 5) : s.units + ' ';
+    line += s.units.size() < 5 ? padded(s.units, 5) : s.units + ' ';
     line += "EUP ";
     line += rightAligned(s.eupText, 8);
     line += rightAligned(numberText(s.total), 11);

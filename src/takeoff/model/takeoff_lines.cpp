@@ -22,19 +22,6 @@ std::string columns(std::string_view row, std::size_t first, std::size_t count =
     return std::string(row.substr(first, count));
 }
 
-std::string padded(std::string_view text, std::size_t width) {
-    std::string out(text);
-    if (out.size() < width) out.append(width - out.size(), ' ');
-    return out;
-}
-
-std::string rightAligned(std::string_view text, std::size_t width) {
-    std::string out;
-    if (text.size() < width) out.assign(width - text.size(), ' ');
-    out += text;
-    return out;
-}
-
 }  // namespace
 
 // ---- area rows ----
