@@ -1,11 +1,13 @@
 // The bottom-line items and the adjustment as the report side loads them.
 // Input: "oItems.brevan" and "Adjustment.brevan", "\n--\n" between them.
 // Every item line is one whole line without outer blanks, and its amount
-// is a number.
+// is a number. The recap of a project with these items and adjustment
+// (and no takeoff) ends with its manhours, whatever they hold.
 #include <cmath>
 #include <cstdio>
 
 #include "fuzz_support.h"
+#include "reports/model/recap_sheet.h"
 #include "reports/model/report_inputs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -27,6 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)itemAmount(line);
     }
     CHECK(!loadAdj(in, dataPath, job));
+    std::string lineColor;
+    ReportInputs recapInputs;
+    const std::vector<std::string> recap = recapSheet(recapInputs, dataPath, job, RecapKind::Overview, lineColor);
+    CHECK(recap.size() >= 8 && recap.front() == "Recap Sheet");
+    CHECK(recap[recap.size() - 2] == "       excluding unit priced items.");
+    for (const std::string& line : recap) CHECK(line.find_first_of("\r\n") == std::string::npos);
     // Another project, without an adjustment file.
     fuzz::writeFile(dataPath + "Projects/07-2503002/oItems.brevan", "");
     CHECK(loadAdj(in, dataPath, "07-2503002") && in.adjustment.empty());
