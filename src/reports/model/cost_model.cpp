@@ -38,7 +38,8 @@ bool loadCostInputs(ReportInputs& in, std::string_view dataPath, std::string_vie
     return adjustmentMissing;
 }
 
-MaterialCost priceMaterial(const std::vector<std::string>& items, std::size_t at, double quantity) {
+MaterialCost priceMaterial(const std::vector<std::string>& items, std::size_t at, double quantity,
+                           WageMinimum minimum) {
     const double cost = numericValue(itemAt(items, at + 2));
     const double conversion = numericValue(itemAt(items, at + 3));
     const bool perOrderUnit = itemAt(items, at + 4) == "upo";
@@ -57,7 +58,7 @@ MaterialCost priceMaterial(const std::vector<std::string>& items, std::size_t at
     if (cost > m.material) m.material = cost;
     m.manhours = applied(quantity, labourQuantity, perManhour);
     m.labour = roundUpTenth(wage * m.manhours);
-    if (wage > m.labour) m.labour = wage;
+    if (wage > m.labour) m.labour = minimum == WageMinimum::Wage ? wage : roundUpTenth(wage);
     return m;
 }
 

@@ -92,10 +92,16 @@ struct CostModel {
 bool loadCostInputs(ReportInputs& in, std::string_view dataPath, std::string_view jobId,
                     pricing::Markups& markups);
 
+// A labour cost below one hour's wage is raised to the wage itself (the
+// recap), or to the wage in whole dollars, a tenth or more counting one (the
+// breakdown).
+enum class WageMinimum { Wage, WholeDollars };
+
 // One material priced: the material record starting at `at` of `items`, for a
 // summed quantity q. A conversion or labour quantity of 0 that divides gives
 // 0 order units or manhours. A mode other than "upo" or "upm" multiplies.
-MaterialCost priceMaterial(const std::vector<std::string>& items, std::size_t at, double quantity);
+MaterialCost priceMaterial(const std::vector<std::string>& items, std::size_t at, double quantity,
+                           WageMinimum minimum = WageMinimum::Wage);
 
 // One system priced: the system loaded last (`in.system`, `in.sysUnitPrice`)
 // at summed quantity q (not 0).

@@ -6,6 +6,7 @@
 #include "common/numbers.h"
 #include "common/text.h"
 #include "pricing/model/markups.h"
+#include "reports/model/report_lines.h"
 
 namespace brevan::reports {
 
@@ -15,17 +16,12 @@ std::string dollars(double amount) { return numberText(amount) + ".00"; }
 
 // A label, then an amount whose last digit is in column `end`, then ".00".
 std::string amountLine(std::string_view label, double amount, std::size_t end) {
-    std::string line(label);
-    line += rightAligned(numberText(amount), end > line.size() ? end - line.size() : 0);
-    return line + ".00";
+    return alignedTo(label, numberText(amount), end) + ".00";
 }
 
 // A total line: the label, blanks, "$ " and the amount ending in column 66.
 std::string totalLine(std::string_view label, double amount) {
-    constexpr std::size_t kEnd = 66;
-    std::string line(label);
-    line += rightAligned("$ " + numberText(amount), kEnd > line.size() ? kEnd - line.size() : 0);
-    return line + ".00";
+    return alignedTo(label, "$ " + numberText(amount), 66) + ".00";
 }
 
 // The name from column 3 and the quantity ending in column 37; a name and
@@ -131,9 +127,8 @@ std::vector<std::string> recapLines(const CostModel& model, RecapKind kind) {
         lines.push_back(totalLine("          Total   ", model.subtotalPrinted));
     if (adjusted) {
         lines.emplace_back();
-        std::string adjustment = std::string(39, ' ') + "Adjustment";
-        adjustment += rightAligned(adjustmentAmount(model.adjustmentText, model.adjustment), 69 - adjustment.size());
-        lines.push_back(std::move(adjustment));
+        lines.push_back(alignedTo(std::string(39, ' ') + "Adjustment",
+                                  adjustmentAmount(model.adjustmentText, model.adjustment), 69));
         lines.emplace_back(kAdjustmentRule);
         lines.emplace_back();
         lines.push_back(totalLine("                Total", model.totalPrinted));

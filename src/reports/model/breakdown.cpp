@@ -1,0 +1,129 @@
+#include "reports/model/breakdown.h"
+
+#include "common/numbers.h"
+#include "pricing/model/system_file.h"
+#include "reports/model/cost_model.h"
+#include "reports/model/report_lines.h"
+
+namespace brevan::reports {
+
+namespace {
+
+// a whole percent of a part in a whole; 0 % of nothing
+double percent(double part, double whole) { return whole == 0 ? 0 : intFloor(part / whole * 100); }
+
+}  // namespace
+
+Breakdown breakdownFigures(double rawLabour, double rawMaterial, double bottomLineSum,
+                           const pricing::Markups& markups, double adjustment) {
+    using namespace pricing;
+    const MarkupRates r = markupRates(markups);
+    Breakdown b;
+    b.rawLabour = rawLabour;
+    b.rawMaterial = rawMaterial;
+    b.bottomLineSum = bottomLineSum;
+
+    b.labourOverhead = roundHalfUp(r[LOH] * rawLabour);
+    b.labourTax = intFloor(r[LTX] * rawLabour);
+    b.labourMarkup = roundHalfUp(r[LMU] * rawLabour);
+    b.totalLabour = rawLabour + b.labourOverhead + b.labourTax + b.labourMarkup;
+
+    b.materialOverhead = roundHalfUp(r[MOH] * rawMaterial);
+    b.materialTax = intFloor(r[MTX] * rawMaterial);
+    b.materialMarkup = roundHalfUp(r[MMU] * rawMaterial);
+    b.totalMaterial = rawMaterial + b.materialOverhead + b.materialTax + b.materialMarkup;
+
+    b.bottomLineOverhead = intFloor(r[BLOH] * bottomLineSum);
+    b.bottomLineTax = intFloor(r[BLTX] * bottomLineSum);
+    b.bottomLineMarkup = intFloor(r[BLMU] * bottomLineSum);
+    b.totalBottomLine = bottomLineSum + b.bottomLineOverhead + b.bottomLineTax + b.bottomLineMarkup;
+
+    b.miscBase = rawLabour + rawMaterial + bottomLineSum;
+    b.miscOverhead = roundHalfUp(b.miscBase * r[MIOH]);
+    b.miscTax = roundHalfUp(b.miscBase * r[MITX]);
+    b.miscMarkup = roundHalfUp((b.miscBase + b.materialTax) * r[MIMU]);
+    b.totalMisc = b.miscOverhead + b.miscTax + b.miscMarkup;
+
+    b.totalBidPrice = roundHalfUp(b.totalMaterial + b.totalLabour + b.totalBottomLine + b.totalMisc);
+    if (adjustment != 0) b.totalBidPrice += adjustment;
+
+    const double profit = b.labourMarkup + b.materialMarkup + b.bottomLineMarkup;
+    b.grossProfit = percent(profit, b.miscBase);
+    const double withAdditions = b.miscBase + (b.labourOverhead + b.materialOverhead + b.bottomLineOverhead) +
+                                 (b.labourTax + b.materialTax + b.bottomLineTax) +
+                                 (b.labourMarkup + b.materialMarkup + b.bottomLineMarkup);
+    b.netProfit = percent(profit, withAdditions);
+    return b;
+}
+
+Breakdown makeBreak(ReportInputs& in, std::string_view dataPath, std::string_view jobId, pricing::Markups& markups,
+                    std::string& lineColor) {
+    loadCostInputs(in, dataPath, jobId, markups);
+    double rawLabour = 0;
+    double rawMaterial = 0;
+    for (in.walkIndex = 0; in.walkIndex < in.description.size(); ++in.walkIndex) {
+        const double quantity = in.walkIndex < in.quantity.size() ? numericValue(in.quantity[in.walkIndex]) : 0;
+        if (quantity == 0) continue;
+        loadSystem(in, dataPath, jobId, kBreakDownTitle, lineColor);
+        if (numericValue(in.sysUnitPrice) != 0) continue;
+        for (std::size_t at = 0; at < in.system.size(); at += pricing::kRecordItems) {
+            const MaterialCost m = priceMaterial(in.system, at, quantity, WageMinimum::WholeDollars);
+            rawMaterial += m.material;
+            rawLabour += m.labour;
+        }
+    }
+    double bottomLineSum = 0;
+    for (const std::string& line : in.oiList) bottomLineSum += itemAmount(line);
+    return breakdownFigures(rawLabour, roundHalfUp(rawMaterial), bottomLineSum, markups, numericValue(in.adjustment));
+}
+
+std::vector<std::string> breakdownLines(const Breakdown& b) {
+    auto amount = [](std::string_view label, double value, std::size_t end) {
+        return alignedTo(label, numberText(value), end) + ".00";
+    };
+    auto percentLine = [](std::string_view label, double value) {
+        return alignedTo(label, numberText(value), 28) + " %";
+    };
+    const std::string bid = alignedTo("Total Bid Price:", "$ " + numberText(b.totalBidPrice), 68) + ".00";
+    return {
+        std::string(kBreakDownTitle),
+        "",
+        bid,
+        "",
+        "Labor",
+        amount("    Total Labor:", b.totalLabour, 68),
+        amount("        Raw Labor:", b.rawLabour, 57),
+        amount("        Labor Overhead:", b.labourOverhead, 42),
+        amount("        Labor Tax:", b.labourTax, 42),
+        amount("        Labor Markup:", b.labourMarkup, 42),
+        "",
+        "Material",
+        amount("    Total Material:", b.totalMaterial, 68),
+        amount("        Raw Material:", b.rawMaterial, 57),
+        amount("        Material Overhead:", b.materialOverhead, 42),
+        amount("        Material Tax:", b.materialTax, 42),
+        amount("        Material Markup:", b.materialMarkup, 42),
+        "",
+        "Bottom Line Items",
+        amount("    Total Bottom Line:", roundHalfUp(b.totalBottomLine), 68),
+        amount("        Raw Bottom Line:", roundHalfUp(b.bottomLineSum), 57),
+        amount("        Bottom Line Overhead:", b.bottomLineOverhead, 42),
+        amount("        Bottom Line Tax:", b.bottomLineTax, 42),
+        amount("        Bottom Line Markup:", b.bottomLineMarkup, 42),
+        "",
+        "Miscellaneous",
+        amount("    Total Miscellaneous:", b.totalMisc, 68),
+        amount("        Misc. Overhead:", b.miscOverhead, 42),
+        amount("        Misc. Tax:", b.miscTax, 42),
+        amount("        Misc. Markup:", b.miscMarkup, 42),
+        std::string(71, '_'),
+        "",
+        bid,
+        percentLine("    Gross Profit:", b.grossProfit),
+        percentLine("    Net Profit:", b.netProfit),
+        "",
+        "",
+    };
+}
+
+}  // namespace brevan::reports

@@ -1,0 +1,18 @@
+#pragma once
+// The column rules the reports' lines share.
+#include <string>
+#include <string_view>
+
+#include "common/text.h"
+
+namespace brevan::reports {
+
+// A label, then text with blanks in front so that its last character is in
+// column `end` (counted from 1); text too long for that follows the label.
+inline std::string alignedTo(std::string_view label, std::string_view text, std::size_t end) {
+    std::string line(label);
+    line += rightAligned(text, end > line.size() ? end - line.size() : 0);
+    return line;
+}
+
+}  // namespace brevan::reports
