@@ -1,0 +1,93 @@
+#include "reports/model/bill_of_materials.h"
+
+#include <algorithm>
+
+#include "common/numbers.h"
+#include "common/text.h"
+#include "pricing/model/system_file.h"
+#include "reports/model/takeoff_summation.h"
+
+namespace brevan::reports {
+
+namespace {
+
+std::string_view itemAt(const std::vector<std::string>& items, std::size_t i) {
+    return i < items.size() ? std::string_view(items[i]) : std::string_view();
+}
+
+// One row's materials added to the lists.
+void addRow(ReportInputs& in, std::string_view dataPath, std::string_view jobId, const SummedRow& row,
+            std::string& lineColor) {
+    in.systemName = row.name;
+    loadSystem(in, dataPath, jobId, kBillOfMaterialsTitle, lineColor);
+    const double t = numericValue(row.firstQuantity);
+    for (std::size_t at = 0; at < in.system.size(); at += pricing::kRecordItems) {
+        const std::string name(itemAt(in.system, at));
+        const std::string units = trimmed(itemAt(in.system, at + 1));
+        const double conversion = numericValue(itemAt(in.system, at + 3));
+        const std::string_view mode = itemAt(in.system, at + 4);
+        const double waste = numericValue(itemAt(in.system, at + 7));
+        double q = t;
+        // a conversion of 0 that divides gives nothing, as in the cost model
+        if (mode == "upo") q = conversion == 0 ? 0 : t / conversion;
+        else if (mode == "opu") q = t * conversion;
+        q = q + waste / 100 * q;
+
+        const auto found = std::find(in.description.begin(), in.description.end(), name);
+        if (found == in.description.end()) {
+            in.description.push_back(name);
+            in.utilList.push_back(units);
+            in.quantity.push_back(numberText(q));
+        } else {
+            const auto k = static_cast<std::size_t>(found - in.description.begin());
+            in.quantity[k] = numberText(numericValue(in.quantity[k]) + q);
+            in.utilList[k] = units;
+        }
+    }
+}
+
+}  // namespace
+
+void getMaterial(ReportInputs& in, std::string_view dataPath, std::string_view jobId, std::string& lineColor) {
+    in.description.clear();
+    in.quantity.clear();
+    in.utilList.clear();
+    loadRooms(in, dataPath, jobId);
+    for (std::size_t i = 0; i < in.roomsList.size(); ++i) {
+        in.walkIndex = i;
+        loadRoom(in, dataPath, jobId);
+        for (const std::string& row : in.roomList) addRow(in, dataPath, jobId, cutRoomRow(row), lineColor);
+    }
+    loadAreas(in, dataPath, jobId);
+    for (std::size_t i = 0; i < in.areas.size(); ++i) {
+        in.walkIndex = i;
+        loadArea(in, dataPath, jobId);
+        for (const std::string& row : in.area) addRow(in, dataPath, jobId, cutAreaRow(row), lineColor);
+    }
+}
+
+std::string materialLine(std::string_view name, std::string_view quantity, std::string_view units) {
+    std::string line(5, ' ');
+    line += padded(name, 21);
+    line += rightAligned(quantity, 10);
+    line += "  ";
+    line += padded(units, 10);
+    line += "____________";
+    return line;
+}
+
+std::vector<std::string> billOfMaterials(ReportInputs& in, std::string_view dataPath, std::string_view jobId,
+                                         std::string& lineColor) {
+    std::vector<std::string> lines = {std::string(kBillOfMaterialsTitle), ""};
+    getMaterial(in, dataPath, jobId, lineColor);
+    for (std::size_t k = 0; k < in.description.size(); ++k) {
+        double n = roundUpTenth(numericValue(in.quantity[k]));
+        if (n == 0) n = 1;
+        in.quantity[k] = numberText(n);
+        lines.push_back(materialLine(in.description[k], in.quantity[k], in.utilList[k]));
+        lines.emplace_back();
+    }
+    return lines;
+}
+
+}  // namespace brevan::reports
