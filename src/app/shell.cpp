@@ -278,6 +278,22 @@ void mainWindowAfterReports() {
     if (appState().mode == WindowMode::OnlinePlans) form<Brevan>().hide();
 }
 
+ProjectInfo projectFields() {
+    Brevan& main = form<Brevan>();
+    ProjectInfo info;
+    info.jobId = main.JobID.text();
+    info.jobName = main.JobName.text();
+    info.bidDate = main.BidDate.text();
+    info.addenda = main.Addenda.text();
+    info.phase = main.Phase.text();
+    info.bidItems = main.BidItems.text();
+    info.inclusions = main.Inclusions.text();
+    info.exclusions = main.Exclusions.text();
+    info.architect = main.Architect.text();
+    info.notes = main.Notes.text();
+    return info;
+}
+
 std::string projectName() { return form<Brevan>().JobName.text(); }
 std::string projectId() { return form<Brevan>().JobID.text(); }
 forms::Window& reportWindow() { return form<Reports>(); }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/model/app_state.h"
+#include "app/model/project_info.h"
 
 namespace brevan::forms {
 class Window;
@@ -82,6 +83,8 @@ void placeWindows();
 void loadProjectInfo();
 bool saveProjectInfo();
 std::string projectName();
+// The project information as the main window's boxes hold it now.
+ProjectInfo projectFields();
 // The open project's ID, "" when none is open.
 std::string projectId();
 // The report window, as the owner of windows shown over it.

@@ -2,11 +2,16 @@
 
 #include <string>
 
+#include "app/messages.h"
 #include "app/plan_window_port.h"
 #include "app/shell.h"
 #include "app/text_rules.h"
 #include "platform/files/error_codes.h"
 #include "platform/services/services.h"
+#include "reports/model/bill_of_materials.h"
+#include "reports/model/breakdown.h"
+#include "reports/model/project_information.h"
+#include "reports/model/project_manager_file.h"
 #include "reports/model/recap_sheet.h"
 #include "reports/model/report_print.h"
 #include "reports/model/takeoff_summation.h"
@@ -32,12 +37,11 @@ Reports::Reports() : Window("Reports") {
 
     MakeProjectFile.setVisible(false);
     Spacer1.setCaption(std::string(94, ' '));
-    SetBuilder(std::string(reports::kQuantitiesTitle), [this] { Quantities(); });
-    SetBuilder(std::string(reports::kRecapSheetTitle), [this] { MinimalRecapSheet(); });
 
     printReport.onClick = [this] { PrintReport(); };
     CopyReport.onClick = [this] { CopyReportToClipboard(); };
     ExitReports.onClick = [this] { LeaveReports(); };
+    MakeProjectFile.onClick = [this] { WriteProjectManagerFile(); };
 }
 
 void Reports::LayOutTotals() {
@@ -83,13 +87,6 @@ void Reports::HideReportLists() {
     Frame1.setVisible(false);
 }
 
-void Reports::StartReport(const std::string& title) {
-    HideReportLists();
-    Reporter.clear();
-    Reporter.addItem(title);
-    Reporter.setVisible(true);
-}
-
 void Reports::Quantities() {
     HideReportLists();
     Reporter1.clear();
@@ -122,24 +119,60 @@ void Reports::AreaRoomWP() {
 }
 
 void Reports::BreakDown() {
-    StartReport("BreakDown");
+    HideReportLists();
+    Reporter.clear();
+    Reporter1.clear();
+    pricing::Markups markups;
+    const reports::Breakdown figures =
+        reports::makeBreak(inputs_, appSettings().dataPath, shell::projectId(), markups, appState().lineColor);
+    fillList(Reporter, reports::breakdownLines(figures));
     show(shell::planWindow().AsWindow());
+    Reporter.setVisible(true);
 }
 
-void Reports::BillofMaterial() { StartReport("Bill Of Materials"); }
+void Reports::BillofMaterial() {
+    HideReportLists();
+    Reporter.clear();
+    Reporter1.clear();
+    fillList(Reporter, reports::billOfMaterials(inputs_, appSettings().dataPath, shell::projectId(), appState().lineColor));
+    Reporter.setVisible(true);
+}
 
 void Reports::ProjectInformation() {
+    HideReportLists();
+    Reporter.clear();
+    Reporter1.clear();
     show(shell::planWindow().AsWindow());
-    StartReport("  Project Information");
+    const ProjectInfo info = shell::projectFields();
+    const reports::ProjectFields fields{info.jobId,      info.jobName,    info.bidDate,   info.phase, info.addenda,
+                                        info.inclusions, info.exclusions, info.architect, info.notes};
+    fillList(Reporter, reports::projectInformationLines(fields));
+    Reporter.setVisible(true);
 }
 
 void Reports::RebuildShown() {
-    if (Reporter.listCount() == 0) return;
-    auto it = builders_.find(Reporter.list(0));
-    if (it != builders_.end()) it->second();
+    const std::string title = Reporter.listCount() > 0 ? Reporter.list(0) : std::string();
+    if (Reporter1.listCount() > 1 && Reporter1.list(0) == reports::kProjectManagerTitle &&
+        Reporter1.list(1) == "Office Copy") {
+        Flag.setText("True");
+        AreaRoomWP();
+        Flag.setText("False");
+    } else if (title == reports::kProjectManagerTitle || title == reports::kBillingHelpTitle) {
+        // the field copy (the only copy shown in this list)
+        Flag.setText("False");
+        AreaRoomWP();
+    } else if (title == reports::kProjectInformationTitle) {
+        ProjectInformation();
+    } else if (title == reports::kQuantitiesTitle) {
+        Quantities();
+    } else if (title == reports::kRecapSheetTitle) {
+        MinimalRecapSheet();
+    } else if (title == reports::kBillOfMaterialsTitle) {
+        BillofMaterial();
+    } else if (title == reports::kBreakDownTitle) {
+        BreakDown();
+    }
 }
-
-void Reports::SetBuilder(const std::string& title, Builder builder) { builders_[title] = std::move(builder); }
 
 void Reports::PrintReport() {
     if (!Reporter.visible() || Reporter.listCount() == 0 || Reporter.list(0).empty()) return;
@@ -189,6 +222,22 @@ void Reports::LeaveReports() {
     Reporter.clear();
     Reporter1.clear();
     hide();
+}
+
+void Reports::WriteProjectManagerFile() {
+    const std::string id = shell::projectId();
+    const std::string name = shell::projectName();
+    const std::optional<std::string> path = reports::projectManagerFilePath(appSettings().dataPath, id, name);
+    if (!path) {
+        services::msgBox("Open a project first: the project-manager file is named after it.");
+        return;
+    }
+    // The list shown: the office copy when it is shown.
+    forms::ListBox& shown = Reporter1.visible() && Reporter1.listCount() > 0 ? Reporter1 : Reporter;
+    std::vector<std::string> report;
+    for (int i = 0; i < shown.listCount(); ++i) report.push_back(shown.list(i));
+    if (reports::writeProjectManagerFile(*path, reports::projectManagerFileLines(id, name, report)) != files::kOk)
+        reportSaveFailure(*path);
 }
 
 void Reports::onUnload(bool&) { MakeProjectFile.setVisible(false); }

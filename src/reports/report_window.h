@@ -1,8 +1,6 @@
 #pragma once
 // The report window: every report is a list of fixed-column lines whose
 // first line is the report's title.
-#include <functional>
-#include <map>
 #include <string>
 
 #include "platform/forms/window.h"
@@ -45,9 +43,7 @@ public:
     forms::Menu ExitReports{*this, "ExitReports", "E&xit Reports"};
 
     // The reports. Each hides the three report lists first and shows the
-    // list it fills. The quantities report sums the open project's takeoff;
-    // the priced reports come with the cost model and until then show their
-    // title only.
+    // list it fills.
     void Quantities();
     void MinimalRecapSheet();
     void AreaRoomWP();
@@ -64,6 +60,8 @@ public:
     void PrintReport();
     void CopyReportToClipboard();
     void LeaveReports();
+    // "Brevan PM": the report shown into the project-manager file.
+    void WriteProjectManagerFile();
     // The error number of the last printing step that failed (0 none).
     int ErrCode() const { return inputs_.errCode; }
     // Makes the report of a title anew (empties the list and fills it).
@@ -76,9 +74,6 @@ protected:
 private:
     void HideReportLists();
     void LayOutTotals();
-    // Starts a report in Reporter with its title line and shows it.
-    void StartReport(const std::string& title);
-    std::map<std::string, Builder> builders_;
     reports::ReportInputs inputs_;  // the reports' working state
 };
 

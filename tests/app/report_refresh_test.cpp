@@ -5,48 +5,55 @@ namespace {
 
 using ReportRefresh = AppTest;
 
+// The quantities of an area of 40 systems; each of quantity q.
+void writeArea(TempFolder& tmp, int q) {
+    std::string rows;
+    for (int k = 0; k < 40; ++k) {
+        std::string name = "S";
+        name.append(std::to_string(k));
+        const std::string quantity = std::to_string(q);
+        rows += name + std::string(35 - name.size() - quantity.size(), ' ') + quantity + " SF\r\n";
+    }
+    tmp.write("Data/Brevan/Projects/07-2503001/ATOs/Areas.brevan", "Lobby\r\nTrue\r\n");
+    tmp.write("Data/Brevan/Projects/07-2503001/ATOs/Lobby.ato", rows);
+}
+
 TEST_F(ReportRefresh, RunsOnlyWithAutoUpdateAndTheReportWindowShowing) {
     writeSettingsFor(tmp.path() + "Data/Brevan/", "1");
     start();
+    openFirstProject();
+    writeArea(tmp, 10);
     Reports& reports = forms::form<Reports>();
-    // A report of 40 lines; rebuilding it fills the list anew, which scrolls
-    // it back to the top.
-    int builds = 0;
-    auto build = [&reports, &builds] {
-        ++builds;
-        reports.Reporter.clear();
-        reports.Reporter.addItem("TEST REPORT");
-        for (int i = 1; i < 40; ++i) reports.Reporter.addItem("line " + std::to_string(i));
-    };
+    forms::user::clickMenu(main().Quantities);
+    ASSERT_EQ(reports.Reporter.listCount(), 42);
+    writeArea(tmp, 20);
     runtime->input([&] {
-        reports.SetBuilder("TEST REPORT", build);
-        build();
         reports.Reporter.setTopIndex(12);
+        reports.hide();
         state().topOfReport = -1;
     });
-    builds = 0;
 
     // The report window hidden: nothing happens.
     runtime->input([] { forms::form<Pricing>().printReport(); });
     EXPECT_EQ(state().topOfReport, -1);
-    EXPECT_EQ(builds, 0);
+    EXPECT_NE(reports.Reporter.list(2).find(" 10 SF"), std::string::npos);
 
     // Shown, but "AutoUpdate Reports" cleared: nothing happens.
     runtime->input([&] {
         reports.show();
+        reports.Reporter.setTopIndex(12);
         settings().AutoCheck.setValue(0);
         forms::form<Pricing>().printReport();
     });
     EXPECT_EQ(state().topOfReport, -1);
-    EXPECT_EQ(builds, 0);
+    EXPECT_NE(reports.Reporter.list(2).find(" 10 SF"), std::string::npos);
 
-    // Both: the scroll position is kept and put back.
+    // Both: the report is made anew at the place it was scrolled to.
     runtime->input([&] {
         settings().AutoCheck.setValue(1);
         forms::form<Pricing>().printReport();
     });
-    EXPECT_EQ(state().topOfReport, 12);
-    EXPECT_EQ(builds, 1) << "the report shown is made anew";
+    EXPECT_NE(reports.Reporter.list(2).find(" 20 SF"), std::string::npos) << "the report shown is made anew";
     EXPECT_EQ(reports.Reporter.topIndex(), 12) << "at the place it was scrolled to";
 }
 

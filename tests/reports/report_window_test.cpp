@@ -3,6 +3,8 @@
 #include "app/app_fixture.h"
 #include "reports/model/project_fixture.h"
 
+#include <sys/stat.h>
+
 namespace brevan::testing {
 namespace {
 
@@ -156,6 +158,95 @@ TEST_F(ReportWindow, LeavingFollowsTheWindowMode) {
     state().mode = WindowMode::OnlinePlans;
     clickMenu(reports().ExitReports);
     EXPECT_FALSE(main().visible()) << "window mode 2 keeps it hidden";
+}
+
+// The fixture project broken down (rates: MTX .05, LOH .1, BLOH .1):
+//   raw labour 375 (Drywall) + 25 + 40 (Sealant: its first record's labour of
+//   0 h is raised to the wage, 25) = 440; raw material 403 + 8 + 83 = 494.
+//   labour overhead Int(44 + .5) = 44: total 484; material tax Int(24.7) = 24: total 518.
+//   items 1500.50, overhead Int(150.05) = 150: total 1650.50 (shown 1651).
+//   bid Int(518 + 484 + 1650.5 + .5) = 2653, adjustment -250: 2403.
+TEST_F(ReportWindow, TheBreakdownOfTheOpenProject) {
+    clickMenu(main().BreakDown);
+    ASSERT_TRUE(reports().visible());
+    const std::vector<std::string> lines = shown();
+    ASSERT_EQ(lines.size(), 37u);
+    EXPECT_EQ(lines[0], "BreakDown");
+    EXPECT_EQ(lines[2], "Total Bid Price:                                              $ 2403.00");
+    EXPECT_EQ(lines[5], "    Total Labor:                                                 484.00");
+    EXPECT_EQ(lines[12], "    Total Material:                                              518.00");
+    EXPECT_EQ(lines[19], "    Total Bottom Line:                                          1651.00");
+    EXPECT_EQ(lines[33], "    Gross Profit:          0 %");
+}
+
+TEST_F(ReportWindow, TheBillOfMaterialsOfTheOpenProject) {
+    clickMenu(main().BillOfMaterial);
+    ASSERT_TRUE(reports().visible());
+    const std::vector<std::string> lines = shown();
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "Bill Of Materials");
+    // "Mat" in every system: Drywall's rows 600 and 400 (upo 32, 10 %):
+    // 20.625 + 13.75 = 34.375; Paint 101 x 1 = 101; Sealant 0 (upo 0) and
+    // 50 x .5 = 25: 160.375 -> 161.
+    EXPECT_EQ(lines[2], "     Mat                         161  EA        ____________");
+}
+
+TEST_F(ReportWindow, TheProjectInformationIsMadeFromTheFieldsAsTheyStand) {
+    run([&] { main().Phase.setText("Bid"); });
+    clickMenu(main().ProjectNFO);
+    ASSERT_TRUE(reports().visible());
+    EXPECT_EQ(reports().Reporter.list(0), "  Project Information");
+    EXPECT_EQ(reports().Reporter.list(2), "  Project ID Number:     07-2503001");
+    EXPECT_EQ(reports().Reporter.list(8), "  Phase Of Project:      Bid");
+    // A change typed in the fields: the refresh takes it as it stands,
+    // without reading the project again (which would lose it).
+    run([&] {
+        main().Phase.setText("Construction");
+        appSettings().autoUpdate = 1;
+    });
+    run([] { shell::refreshReport(); });
+    EXPECT_EQ(reports().Reporter.list(8), "  Phase Of Project:      Construction");
+    EXPECT_EQ(main().Phase.text(), "Construction");
+}
+
+TEST_F(ReportWindow, TheRefreshKeepsTheDetailedRecap) {
+    clickMenu(main().DetailedRecap);
+    ASSERT_EQ(reports().Reporter.list(4), "          Labor Overhead              37.00");
+    // LOH .2 now: Int(75) = 75.
+    tmp.write("Data/Brevan/" + reports::fixture::kProject + "Markups.brevan",
+              "0\r\n.05\r\n0\r\n.2\r\n0\r\n0\r\n.1\r\n0\r\n0\r\n0\r\n0\r\n0\r\n");
+    run([&] { appSettings().autoUpdate = 1; });
+    run([] { shell::refreshReport(); });
+    EXPECT_EQ(reports().Reporter.list(4), "          Labor Overhead              75.00");
+}
+
+TEST_F(ReportWindow, TheProjectManagerFileHoldsTheReportShown) {
+    const std::string file = "Data/Brevan/07-2503001 First.brevan";
+    clickMenu(main().oCopy);
+    ASSERT_TRUE(reports().MakeProjectFile.visible());
+    clickMenu(main().BreakDown);
+    ASSERT_TRUE(reports().MakeProjectFile.visible()) << "the breakdown leaves the command";
+    clickMenu(reports().MakeProjectFile);
+    const std::string written = tmp.read(file);
+    std::string expected = "07-2503001          First\r\nFalse\r\n";
+    const std::vector<std::string> lines = shown();
+    for (std::size_t i = 1; i < lines.size(); ++i) expected += lines[i] + "\r\nFalse\r\n";
+    EXPECT_EQ(written, expected);
+
+    // A file that cannot be written is reported and the old one kept.
+    ::chmod((data + "07-2503001 First.brevan").c_str(), 0444);
+    clickMenu(reports().MakeProjectFile);
+    ASSERT_FALSE(messages.texts().empty());
+    EXPECT_EQ(messages.texts().back().rfind("Could not write ", 0), 0u);
+    EXPECT_EQ(tmp.read(file), written);
+    ::chmod((data + "07-2503001 First.brevan").c_str(), 0644);
+
+    // Without a project: refused with a message, nothing written.
+    clickMenu(main().ClearProject);
+    messages.clear();
+    clickMenu(reports().MakeProjectFile);
+    ASSERT_EQ(messages.texts().size(), 1u);
+    EXPECT_FALSE(tmp.exists("Data/Brevan/ .brevan"));
 }
 
 }  // namespace
