@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The recap of a large synthetic project (rooms of eight lines, 200 areas
+# The reports of a large synthetic project (rooms of eight lines, 200 areas
 # of ten rows, 150 systems of four materials) beside the time to read the
-# same files with cat, at 250, 500 and 1,000 rooms.
+# same files with cat: the recap at 250, 500 and 1,000 rooms, then every
+# other report, and the refresh after one takeoff entry, at 1,000 rooms.
 #
 #   tools/bench-reports.sh [build folder]      (default: build)
 set -euo pipefail
@@ -43,4 +44,12 @@ for rooms in 250 500 1000; do
     printf '%-7s %7s %11s %11s %9s\n' "$rooms" "$files" "$recap" "$floor" \
         "$(awk -v a="$recap" -v b="$floor" 'BEGIN { printf "%.2fx", a / b }')"
 done
-echo "goal: recap at most 3x cat; recap time growing in step with the rooms"
+echo
+floor=$(cat_ms "$data/rooms-1000")
+printf '%-28s %11s %11s %9s\n' "at 1,000 rooms" "ms" "cat ms" "x cat"
+for name in Quantities BreakDown BillOfMaterials RefreshAfterATakeoffEntry; do
+    ms=$(printf '%s\n' "$csv" | awk -F, -v name="\"${name}_median\"" '$1 == name { printf "%.2f", $3 }')
+    printf '%-28s %11s %11s %9s\n' "$name" "$ms" "$floor" \
+        "$(awk -v a="$ms" -v b="$floor" 'BEGIN { printf "%.2fx", a / b }')"
+done
+echo "goal: each at most 3x cat; the recap's time growing in step with the rooms"

@@ -1,8 +1,10 @@
-// The recap of a large project: rooms of eight finish lines, areas of ten
+// The reports of a large project: rooms of eight finish lines, areas of ten
 // rows, 150 systems of four materials (a fifth of them unit-priced),
 // bottom-line items and an adjustment, read from disk and priced whole.
 //
-//   bench_reports                      times the recap at 250, 500 and 1,000 rooms
+//   bench_reports                      times the recap at 250, 500 and 1,000 rooms,
+//                                      each other report at 1,000 rooms, and the
+//                                      refresh after one takeoff entry
 //   bench_reports --generate DIR N     writes the project of N rooms into the data folder DIR
 //
 // The projects are written once into BREVAN_BENCH_DIR (default: the temporary
@@ -17,7 +19,11 @@
 
 #include "platform/files/text_file.h"
 #include "pricing/model/system_file.h"
+#include "reports/model/bill_of_materials.h"
+#include "reports/model/breakdown.h"
 #include "reports/model/recap_sheet.h"
+#include "reports/model/takeoff_summation.h"
+#include "takeoff/model/area_files.h"
 #include "takeoff/model/takeoff_lines.h"
 
 namespace {
@@ -122,6 +128,52 @@ void Recap(benchmark::State& state) {
     state.counters["lines"] = static_cast<double>(lines);
 }
 BENCHMARK(Recap)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// One report of the project of 1,000 rooms.
+template <class Build>
+void Report(benchmark::State& state, Build build) {
+    const std::filesystem::path data = benchFolder() / "rooms-1000";
+    if (!std::filesystem::exists(data / "Projects" / kJob / "Markups.brevan")) generate(data, 1000);
+    const std::string dataPath = data.string() + "/";
+    for (auto _ : state) {
+        reports::ReportInputs in;
+        std::string lineColor;
+        const std::vector<std::string> lines = build(in, dataPath, lineColor);
+        benchmark::DoNotOptimize(lines.data());
+    }
+}
+void Quantities(benchmark::State& state) {
+    Report(state, [](reports::ReportInputs& in, const std::string& dataPath, std::string&) {
+        return reports::quantities(in, dataPath, kJob);
+    });
+}
+void BreakDown(benchmark::State& state) {
+    Report(state, [](reports::ReportInputs& in, const std::string& dataPath, std::string& lineColor) {
+        pricing::Markups markups;
+        return reports::breakdownLines(reports::makeBreak(in, dataPath, kJob, markups, lineColor));
+    });
+}
+void BillOfMaterials(benchmark::State& state) {
+    Report(state, [](reports::ReportInputs& in, const std::string& dataPath, std::string& lineColor) {
+        return reports::billOfMaterials(in, dataPath, kJob, lineColor);
+    });
+}
+// One takeoff entry saved (its area file written anew), then the recap made
+// again, as the refresh does with the recap shown.
+void RefreshAfterATakeoffEntry(benchmark::State& state) {
+    Report(state, [](reports::ReportInputs& in, const std::string& dataPath, std::string& lineColor) {
+        static int entry = 0;
+        std::vector<std::string> rows;
+        for (int k = 0; k < 10; ++k)
+            rows.push_back(takeoff::areaRow(systemName(k * 7), 100 + (++entry % 50), systemUnits(k * 7)));
+        if (takeoff::saveAreaFile(dataPath, kJob, "Area 0", rows) != files::kOk) std::abort();
+        return reports::recapSheet(in, dataPath, kJob, reports::RecapKind::Overview, lineColor);
+    });
+}
+BENCHMARK(Quantities)->Unit(benchmark::kMillisecond);
+BENCHMARK(BreakDown)->Unit(benchmark::kMillisecond);
+BENCHMARK(BillOfMaterials)->Unit(benchmark::kMillisecond);
+BENCHMARK(RefreshAfterATakeoffEntry)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
