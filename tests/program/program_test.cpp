@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QWidget>
@@ -489,6 +490,53 @@ TEST_F(Program, TheRecapPrintsToAPdfAndCopiesToTheClipboard) {
     click(bar, bar->actionGeometry(backend.action(reports.ExitReports)).center());
     EXPECT_FALSE(reports.visible());
     EXPECT_TRUE(main().visible());
+}
+
+TEST_F(Program, ATakeoffEntryRemakesTheRecapShownInPlace) {
+    // "AutoUpdate Reports" on, the data folder in the home folder.
+    const std::string dataPath = tmp.path() + "home/Brevan/";
+    std::string settings;
+    for (const std::string& line : {std::string("07"), std::string("Pat"), std::string("Acme"), std::string("555"),
+                                    dataPath, std::string("000000255"), std::string("3"), std::string("1"),
+                                    std::string(" 1 "), std::string("3")})
+        settings += line + "\r\n";
+    tmp.write("Program/Settings.brevan", settings);
+    reports::fixture::writeProject(tmp, "home/Brevan/");
+    tmp.write("home/Brevan/Jobs.lst", "07-2503001   Harbor School\r\n");
+    tmp.write("home/Brevan/Descriptions.brevan", "Drywall\r\n");
+    tmp.write("home/Brevan/Systems/Drywall.sys", tmp.read("home/Brevan/Projects/07-2503001/Systems/Drywall.sys"));
+    start();
+    menu('p', 'o');
+    clickRow(backend.widget(main().JobsList), 0);
+    ASSERT_EQ(main().JobID.text(), "07-2503001");
+    menu('t', 'r');
+    press(Qt::Key_D);  // Reports > Recap > Detailed Recap
+    Reports& reports = forms::form<Reports>();
+    auto* list = qobject_cast<QListWidget*>(backend.widget(reports.Reporter));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->item(2)->text().toStdString(), "  Drywall                        1000 SF   EUP      .83        836.00");
+    // The user scrolls the recap down a few lines.
+    list->verticalScrollBar()->setValue(4);
+    settle();
+    const int top = list->indexAt(QPoint(2, 2)).row();
+    ASSERT_GT(top, 0);
+
+    // Back in the main window by the mouse: Estimate, Non Finish Schedule
+    // Items; Lobby, Drywall, height 10, a wall of 10: 100 SF more in the area.
+    clickMenu(main().Estimate, main().NonFinishScheduleItems);
+    EstimateForm& areas = forms::form<EstimateForm>();
+    ASSERT_TRUE(areas.visible());
+    type("Lobby\r");
+    type("Drywall\r");
+    type("10\r");
+    type("10\r");
+    ASSERT_NE(tmp.read("home/Brevan/Projects/07-2503001/ATOs/Lobby.ato").find("500 SF"), std::string::npos)
+        << tmp.read("home/Brevan/Projects/07-2503001/ATOs/Lobby.ato");
+    // 1100 SF: the board 1100 / 32 = 34.375, with waste 37.8125 -> 38 units,
+    // 437 of material; 13.75 h, 413 of labour (Int(412.5 + .9)).
+    EXPECT_EQ(list->item(2)->text().toStdString().substr(0, 46), "  Drywall                        1100 SF   EUP");
+    EXPECT_EQ(list->item(3)->text().toStdString(), "          -Raw Labor                 413.00");
+    EXPECT_EQ(list->indexAt(QPoint(2, 2)).row(), top) << "the recap stays where it was scrolled to";
 }
 
 }  // namespace
