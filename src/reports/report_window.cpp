@@ -10,6 +10,7 @@
 #include "platform/services/services.h"
 #include "reports/model/bill_of_materials.h"
 #include "reports/model/breakdown.h"
+#include "pricing/model/markups.h"
 #include "reports/model/project_information.h"
 #include "reports/model/project_manager_file.h"
 #include "reports/model/recap_sheet.h"
@@ -42,6 +43,7 @@ Reports::Reports() : Window("Reports") {
     CopyReport.onClick = [this] { CopyReportToClipboard(); };
     ExitReports.onClick = [this] { LeaveReports(); };
     MakeProjectFile.onClick = [this] { WriteProjectManagerFile(); };
+    Reporter1.onClick = [this] { Reporter1Click(); };
 }
 
 void Reports::LayOutTotals() {
@@ -104,18 +106,62 @@ void Reports::MinimalRecapSheet() {
 }
 
 void Reports::AreaRoomWP() {
-    HideReportLists();
+    skipClick_ = true;
+    const std::string dataPath = appSettings().dataPath;
+    const std::string id = shell::projectId();
+    pricing::Markups markups;
+    pricing::loadMarkups(dataPath, id, markups);
     setVisible(true);
-    if (Flag.text() == "True") {
-        Reporter1.clear();
-        for (const char* line : {"Project Manager", "Office Copy", ""}) Reporter1.addItem(line);
-        Reporter1.setVisible(true);
-        Frame1.setVisible(true);
-    } else {
-        Reporter.clear();
-        for (const char* line : {"Project Manager", "Field Copy", ""}) Reporter.addItem(line);
-        Reporter.setVisible(true);
+    HideReportLists();
+    Reporter1.clear();
+    Reporter.clear();
+    const bool office = Flag.text() == "True";
+    sheet_ = reports::workSheet(inputs_, dataPath, id, markups,
+                                office ? reports::WorkSheetCopy::Office : reports::WorkSheetCopy::Field,
+                                appState().lineColor);
+    forms::ListBox& list = office ? Reporter1 : Reporter;
+    for (const reports::WorkSheetLine& line : sheet_.lines) list.addItem(line.text);
+    ttText.setText(reports::workSheetTotalText(sheet_.totalSum));
+    tlText.setText(reports::workSheetTotalText(sheet_.labourSum));
+    tmText.setText(reports::workSheetTotalText(sheet_.materialSum));
+    completion_.reset(sheet_);
+    ShowCompletion();
+    list.setVisible(true);
+    list.zOrder();
+    if (office) Frame1.setVisible(true);
+    skipClick_ = false;
+}
+
+void Reports::ShowCompletion() {
+    const reports::CompletionBoxes& b = completion_.boxes();
+    tcText.setText(b.tc);
+    lcText.setText(b.lc);
+    mcText.setText(b.mc);
+    pcText.setText(b.pc);
+    lpText.setText(b.lp);
+    mpText.setText(b.mp);
+}
+
+void Reports::Reporter1Click() {
+    if (skipClick_) {
+        skipClick_ = false;
+        return;
     }
+    const int i = Reporter1.listIndex();
+    if (i >= 0 && static_cast<std::size_t>(i) < sheet_.lines.size()) {
+        const reports::WorkSheetLine& line = sheet_.lines[static_cast<std::size_t>(i)];
+        if (!Reporter1.selected(i)) {
+            completion_.untick(line);
+        } else if (!completion_.tick(line)) {
+            Reporter1.setSelected(i, false);  // only priced lines keep a tick
+        }
+        ShowCompletion();
+    }
+    // No line stays selected and the list shows its top again.
+    skipClick_ = true;
+    Reporter1.setListIndex(-1);
+    Reporter1.setTopIndex(0);
+    skipClick_ = false;
 }
 
 void Reports::BreakDown() {

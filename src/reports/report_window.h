@@ -4,7 +4,9 @@
 #include <string>
 
 #include "platform/forms/window.h"
+#include "reports/model/completion.h"
 #include "reports/model/report_inputs.h"
+#include "reports/model/work_sheet.h"
 
 namespace brevan {
 
@@ -55,6 +57,10 @@ public:
     // report list's first line); a report without a builder stays as it is.
     void RebuildShown();
 
+    // A click on the office copy: the line's tick counts its money as done
+    // (material and labour lines only) and the totals frame follows.
+    void Reporter1Click();
+
     // The menu's commands: print the report shown, copy the reports to the
     // clipboard, leave the window.
     void PrintReport();
@@ -74,7 +80,13 @@ protected:
 private:
     void HideReportLists();
     void LayOutTotals();
+    void ShowCompletion();
     reports::ReportInputs inputs_;  // the reports' working state
+    reports::WorkSheet sheet_;      // the project-manager copy shown
+    reports::Completion completion_;
+    // Set while the window's own changes to the office copy's list must not
+    // count as the user's ticks.
+    bool skipClick_ = false;
 };
 
 }  // namespace brevan

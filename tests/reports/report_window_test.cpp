@@ -249,5 +249,97 @@ TEST_F(ReportWindow, TheProjectManagerFileHoldsTheReportShown) {
     EXPECT_FALSE(tmp.exists("Data/Brevan/ .brevan"));
 }
 
+// The office and field copies over the room example: room 101, row Gyp
+// Wall 120 SF; Gyp Board, SHT at 12.50, 32 SF a sheet, 40 SF an hour, waste
+// 10, wage 35; MOH, MTX, MMU, LOH, LTX, LMU .1 each. Material 4.12 sheets:
+// Int(51.5 + 15.45 + .9) = 67; labour 3 h: Int(105 + 31.5 + .5) = 137.
+class ProjectManagerCopies : public ReportWindow {
+protected:
+    void SetUp() override {
+        ReportWindow::SetUp();
+        const std::string project = "Data/Brevan/" + reports::fixture::kProject;
+        tmp.write(project + "Rooms/Rooms.brevan", "101\r\nTrue\r\n");
+        tmp.write(project + "Rooms/101.rfs", "8\r\n" + reports::fixture::padded("Gyp Wall", 21) +
+                                                 reports::fixture::padded("NORTH", 11) +
+                                                 reports::fixture::rightAligned("120", 14) + " SF\r\n");
+        tmp.write(project + "ATOs/Areas.brevan", "");
+        tmp.write(project + "Systems/Gyp Wall.sys",
+                  "Gyp Wall\r\nSF\r\n0\r\n000128255\r\n\x01\r\n\r\n\r\n"
+                  "Gyp Board\r\nSHT\r\n12.50\r\n32\r\nupo\r\n40\r\nupm\r\n10\r\n35\r\n\r\n\r\n\r\n");
+        tmp.write(project + "Markups.brevan",
+                  ".1\r\n.1\r\n.1\r\n.1\r\n.1\r\n.1\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n");
+    }
+    std::vector<std::string> boxes() {
+        Reports& r = reports();
+        return {r.tcText.text(), r.lcText.text(), r.mcText.text(), r.pcText.text(), r.lpText.text(), r.mpText.text()};
+    }
+};
+
+TEST_F(ProjectManagerCopies, TickingTheOfficeCopyCountsTheWorkDone) {
+    clickMenu(main().oCopy);
+    Reports& r = reports();
+    ASSERT_TRUE(r.Reporter1.visible());
+    ASSERT_TRUE(r.Frame1.visible());
+    EXPECT_FALSE(r.Reporter.visible());
+    ASSERT_EQ(r.Reporter1.list(5), "     Gyp Board                      4.12 SHT(s)           67.00");
+    ASSERT_EQ(r.Reporter1.list(6).substr(0, 10), "     Labor");
+    EXPECT_EQ(r.ttText.text(), "204");
+    EXPECT_EQ(r.tlText.text(), "137");
+    EXPECT_EQ(r.tmText.text(), "67");
+    const std::vector<std::string> fresh = boxes();
+
+    using B = std::vector<std::string>;
+    forms::user::clickItem(r.Reporter1, 5);  // the material line
+    EXPECT_TRUE(r.Reporter1.selected(5));
+    EXPECT_EQ(boxes(), (B{"67.00", "0.00", "67.00", "32.84", ".00", "100.00"}));
+    EXPECT_EQ(r.Reporter1.listIndex(), -1) << "no line stays selected";
+    const std::vector<std::string> afterMaterial = boxes();
+    forms::user::clickItem(r.Reporter1, 6);  // the labour line
+    EXPECT_EQ(boxes(), (B{"204.00", "137.00", "67.00", "100.00", "100.00", "100.00"}));
+    forms::user::clickItem(r.Reporter1, 6);  // unticked: as before its tick
+    EXPECT_EQ(boxes(), afterMaterial);
+    forms::user::clickItem(r.Reporter1, 4);  // the row line keeps no tick, changes nothing
+    EXPECT_FALSE(r.Reporter1.selected(4));
+    EXPECT_EQ(boxes(), afterMaterial);
+    forms::user::clickItem(r.Reporter1, 5);
+    EXPECT_EQ(boxes(), fresh);
+
+    // The refresh builds the office copy anew: ticks gone, the flag "False".
+    forms::user::clickItem(r.Reporter1, 5);
+    run([&] { appSettings().autoUpdate = 1; });
+    run([] { shell::refreshReport(); });
+    EXPECT_FALSE(r.Reporter1.selected(5));
+    EXPECT_EQ(boxes(), fresh);
+    EXPECT_EQ(r.Flag.text(), "False");
+    EXPECT_EQ(r.Reporter1.list(1), "Office Copy");
+
+    // Brevan PM writes the office copy, the list shown.
+    clickMenu(r.MakeProjectFile);
+    const std::string written = tmp.read("Data/Brevan/07-2503001 First.brevan");
+    EXPECT_NE(written.find("Office Copy\r\nFalse\r\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("     Gyp Board                      4.12 SHT(s)           67.00\r\nFalse\r\n"),
+              std::string::npos)
+        << written;
+}
+
+TEST_F(ProjectManagerCopies, TheFieldCopyShowsItsClosingLines) {
+    clickMenu(main().fCopy);
+    Reports& r = reports();
+    ASSERT_TRUE(r.Reporter.visible());
+    EXPECT_FALSE(r.Frame1.visible());
+    const std::vector<std::string> lines = shown();
+    ASSERT_GE(lines.size(), 9u);
+    EXPECT_EQ(lines[1], "Field Copy");
+    EXPECT_EQ(lines[5], "___  Gyp Board                      4.12 SHT(s)  ");
+    EXPECT_EQ(lines[lines.size() - 3], "   This project will take 3 manhours to complete");
+    EXPECT_EQ(lines[lines.size() - 2], "   excluding all unit priced descriptions and quantities.");
+    EXPECT_EQ(r.Reporter1.listCount(), 0);
+
+    run([&] { appSettings().autoUpdate = 1; });
+    run([] { shell::refreshReport(); });
+    EXPECT_EQ(shown(), lines);
+    EXPECT_EQ(r.Flag.text(), "False");
+}
+
 }  // namespace
 }  // namespace brevan::testing
