@@ -47,7 +47,7 @@ done
 echo
 floor=$(cat_ms "$data/rooms-1000")
 printf '%-28s %11s %11s %9s\n' "at 1,000 rooms" "ms" "cat ms" "x cat"
-for name in Quantities BreakDown BillOfMaterials RefreshAfterATakeoffEntry; do
+for name in Quantities BreakDown BillOfMaterials OfficeCopy RefreshAfterATakeoffEntry; do
     ms=$(printf '%s\n' "$csv" | awk -F, -v name="\"${name}_median\"" '$1 == name { printf "%.2f", $3 }')
     printf '%-28s %11s %11s %9s\n' "$name" "$ms" "$floor" \
         "$(awk -v a="$ms" -v b="$floor" 'BEGIN { printf "%.2fx", a / b }')"

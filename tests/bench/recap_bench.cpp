@@ -23,6 +23,7 @@
 #include "reports/model/breakdown.h"
 #include "reports/model/recap_sheet.h"
 #include "reports/model/takeoff_summation.h"
+#include "reports/model/work_sheet.h"
 #include "takeoff/model/area_files.h"
 #include "takeoff/model/takeoff_lines.h"
 
@@ -158,6 +159,18 @@ void BillOfMaterials(benchmark::State& state) {
         return reports::billOfMaterials(in, dataPath, kJob, lineColor);
     });
 }
+void OfficeCopy(benchmark::State& state) {
+    Report(state, [](reports::ReportInputs& in, const std::string& dataPath, std::string& lineColor) {
+        pricing::Markups markups;
+        pricing::loadMarkups(dataPath, kJob, markups);
+        const reports::WorkSheet sheet =
+            reports::workSheet(in, dataPath, kJob, markups, reports::WorkSheetCopy::Office, lineColor);
+        std::vector<std::string> lines;
+        lines.reserve(sheet.lines.size());
+        for (const reports::WorkSheetLine& line : sheet.lines) lines.push_back(line.text);
+        return lines;
+    });
+}
 // One takeoff entry saved (its area file written anew), then the recap made
 // again, as the refresh does with the recap shown.
 void RefreshAfterATakeoffEntry(benchmark::State& state) {
@@ -173,6 +186,7 @@ void RefreshAfterATakeoffEntry(benchmark::State& state) {
 BENCHMARK(Quantities)->Unit(benchmark::kMillisecond);
 BENCHMARK(BreakDown)->Unit(benchmark::kMillisecond);
 BENCHMARK(BillOfMaterials)->Unit(benchmark::kMillisecond);
+BENCHMARK(OfficeCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(RefreshAfterATakeoffEntry)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "reports/model/bill_of_materials.h"
 
 #include <algorithm>
-#include <map>
 
 #include "common/numbers.h"
 #include "common/text.h"
@@ -16,32 +15,11 @@ std::string_view itemAt(const std::vector<std::string>& items, std::size_t i) {
     return i < items.size() ? std::string_view(items[i]) : std::string_view();
 }
 
-// The systems read so far in one walk: each system file is read once, not
-// once a row. A system that could not be read leaves the colour as it was.
-struct SystemRead {
-    std::vector<std::string> records;
-    bool read = false;
-    std::string lineColor;
-};
-using SystemsRead = std::map<std::string, SystemRead>;
-
 // One row's materials added to the lists.
 void addRow(ReportInputs& in, std::string_view dataPath, std::string_view jobId, const SummedRow& row,
             std::string& lineColor, SystemsRead& systems) {
     in.systemName = row.name;
-    auto [it, isNew] = systems.try_emplace(row.name);
-    if (isNew) {
-        // a line of a file never holds a line feed: still this after the
-        // load, the system could not be read
-        std::string colour = "\n";
-        loadSystem(in, dataPath, jobId, kBillOfMaterialsTitle, colour);
-        it->second.records = in.system;
-        it->second.read = colour != "\n";
-        it->second.lineColor = colour;
-    } else {
-        in.system = it->second.records;
-    }
-    if (it->second.read) lineColor = it->second.lineColor;
+    systems.load(in, dataPath, jobId, loadSystemName(in, kBillOfMaterialsTitle), lineColor);
     const double t = numericValue(row.firstQuantity);
     for (std::size_t at = 0; at < in.system.size(); at += pricing::kRecordItems) {
         const std::string name(itemAt(in.system, at));

@@ -100,6 +100,28 @@ void loadSystemNamed(ReportInputs& in, std::string_view dataPath, std::string_vi
     in.system = std::move(read->items);
 }
 
+void SystemsRead::load(ReportInputs& in, std::string_view dataPath, std::string_view jobId, const std::string& name,
+                       std::string& lineColor) {
+    auto [it, isNew] = read_.try_emplace(name);
+    Entry& e = it->second;
+    if (isNew) {
+        // a line of a file never holds a line feed: still this after the
+        // load, the file could not be read
+        std::string colour = "\n";
+        loadSystemNamed(in, dataPath, jobId, name, colour);
+        e.system = in.system;
+        e.units = in.sysUnits;
+        e.unitPrice = in.sysUnitPrice;
+        e.read = colour != "\n";
+        e.lineColor = colour;
+    } else {
+        in.system = e.system;
+        in.sysUnits = e.units;
+        in.sysUnitPrice = e.unitPrice;
+    }
+    if (e.read) lineColor = e.lineColor;
+}
+
 void loadSystem(ReportInputs& in, std::string_view dataPath, std::string_view jobId, std::string_view reporterTitle,
                 std::string& lineColor) {
     loadSystemNamed(in, dataPath, jobId, loadSystemName(in, reporterTitle), lineColor);

@@ -5,6 +5,7 @@
 // message: a file that cannot be read gives an empty list (for the
 // adjustment, no adjustment) and the loaders record the error code.
 #include <cstddef>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,6 +83,23 @@ void loadSystem(ReportInputs& in, std::string_view dataPath, std::string_view jo
                 std::string& lineColor);
 void loadSystem1(ReportInputs& in, std::string_view dataPath, std::string_view jobId,
                  std::string_view reporter1Title, std::string_view reporterLine1, std::string& lineColor);
+
+// The systems one report has read: a report that walks every takeoff row
+// reads each system file once, however many rows name it.
+class SystemsRead {
+public:
+    // As loadSystemNamed, from the first reading of that name.
+    void load(ReportInputs& in, std::string_view dataPath, std::string_view jobId, const std::string& name,
+              std::string& lineColor);
+
+private:
+    struct Entry {
+        std::vector<std::string> system;
+        std::string units, unitPrice, lineColor;
+        bool read = false;  // false: the file could not be read
+    };
+    std::map<std::string, Entry, std::less<>> read_;
+};
 
 // The bottom-line item lines of "oItems.brevan", each line whole with its
 // outer blanks dropped (a comma stays in its item's name).

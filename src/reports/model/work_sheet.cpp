@@ -103,11 +103,11 @@ private:
         const bool office = copy_ == WorkSheetCopy::Office;
         // The titles the report lists show while this copy is built: the
         // office copy fills Reporter1, the field copy Reporter.
-        if (roomRow)
-            loadSystem1(in_, dataPath_, jobId_, office ? kProjectManagerTitle : std::string_view(),
-                        office ? std::string_view() : kFieldCopyLine, lineColor_);
-        else
-            loadSystem(in_, dataPath_, jobId_, office ? std::string_view() : kProjectManagerTitle, lineColor_);
+        const std::string name =
+            roomRow ? loadSystem1Name(in_, office ? kProjectManagerTitle : std::string_view(),
+                                      office ? std::string_view() : kFieldCopyLine)
+                    : loadSystemName(in_, office ? std::string_view() : kProjectManagerTitle);
+        systems_.load(in_, dataPath_, jobId_, name, lineColor_);
     }
 
     void addRow(const std::string& row, bool roomRow) {
@@ -184,6 +184,7 @@ private:
     MarkupRates rates_;
     WorkSheetCopy copy_;
     std::string& lineColor_;
+    SystemsRead systems_;  // each system file read once a copy
     WorkSheet sheet_;
 };
 
