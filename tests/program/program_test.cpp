@@ -487,6 +487,17 @@ TEST_F(Program, TheRecapPrintsToAPdfAndCopiesToTheClipboard) {
     for (int i = 0; i < list->count(); ++i) expected += list->item(i)->text().toStdString() + "\r\n";
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), expected);
 
+    // The office copy: no line is shortened with an ellipsis.
+    backend.windowWidget(main())->activateWindow();  // back to the main window
+    settle();
+    menu('t', 'p');
+    press(Qt::Key_O);  // Reports > Project Manager > Office Copy
+    auto* office = qobject_cast<QListWidget*>(backend.widget(reports.Reporter1));
+    ASSERT_NE(office, nullptr);
+    ASSERT_GT(office->count(), 5);
+    EXPECT_FALSE(oneColour(shownOnScreen(backend.widget(reports.Frame1)))) << "the totals frame is not drawn";
+    EXPECT_EQ(office->textElideMode(), Qt::ElideNone);
+
     click(bar, bar->actionGeometry(backend.action(reports.ExitReports)).center());
     EXPECT_FALSE(reports.visible());
     EXPECT_TRUE(main().visible());

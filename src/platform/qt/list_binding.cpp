@@ -47,6 +47,9 @@ public:
         w2_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
         w2_->setSelectionMode(QAbstractItemView::SingleSelection);
         w2_->setUniformItemSizes(true);
+        // a line longer than the list is cut at the list's edge, never
+        // shortened with an ellipsis (a report's amounts would be lost)
+        w2_->setTextElideMode(Qt::ElideNone);
         viewport_->installEventFilter(this);
         QObject::connect(w2_, &QListWidget::currentRowChanged, this, [this](int row) {
             if (!syncing_ && !w2_->takingFocus() && row - headerRows() >= 0)
