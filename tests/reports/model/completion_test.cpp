@@ -28,13 +28,6 @@ using namespace fixture;
 // The boxes right after a build.
 const CompletionBoxes kCleared{"0.00", "0.00", "0.00", ".00", ".00", ".00"};
 
-pricing::Markups tenPercent() {
-    pricing::Markups m;
-    m.fill("0");
-    for (pricing::Markup r : {pricing::MOH, pricing::MTX, pricing::MMU, pricing::LOH, pricing::LTX, pricing::LMU})
-        m[r] = ".1";
-    return m;
-}
 
 // The room example's office copy: room 101, Gyp Wall 120 SF; Gyp Board
 // 4.12 SHT, money Int(51.5 + 15.45 + .9) = 67; labour 3.00 h,

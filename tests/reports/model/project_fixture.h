@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "pricing/model/markups.h"
 #include "support/temp_folder.h"
 
 namespace brevan::reports::fixture {
@@ -47,6 +48,16 @@ inline std::string systemFile(const std::string& name, const std::string& units,
     Lines lines = {name, units, unitPrice, "255000000", "a note", "\x01", "", ""};
     for (const Lines& r : records) lines.insert(lines.end(), r.begin(), r.end());
     return file(lines);
+}
+
+// The markups of the work sheet's worked examples: material and labour
+// overhead, tax and markup .1 each, the bottom-line and miscellaneous rates 0.
+inline pricing::Markups tenPercent() {
+    pricing::Markups m;
+    m.fill("0");
+    for (pricing::Markup r : {pricing::MOH, pricing::MTX, pricing::MMU, pricing::LOH, pricing::LTX, pricing::LMU})
+        m[r] = ".1";
+    return m;
 }
 
 // A project priced whole. Rates: MTX .05, LOH .1, BLOH .1, the rest 0.

@@ -14,16 +14,6 @@ namespace {
 
 using namespace fixture;
 
-// The markups of the worked examples: material and labour overhead, tax and
-// markup .1 each, the bottom-line and miscellaneous rates 0.
-pricing::Markups tenPercent() {
-    pricing::Markups m;
-    m.fill("0");
-    for (pricing::Markup r : {pricing::MOH, pricing::MTX, pricing::MMU, pricing::LOH, pricing::LTX, pricing::LMU})
-        m[r] = ".1";
-    return m;
-}
-
 // A material record with its name and order unit.
 Lines material(const std::string& name, const std::string& unit, const std::string& cost,
                const std::string& conversion, const std::string& conversionMode, const std::string& labour,
