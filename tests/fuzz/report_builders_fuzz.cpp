@@ -1,0 +1,78 @@
+// Every report made from a project whose files are the input: the takeoff
+// sum, both recaps, the breakdown, the bill of materials and both copies of
+// the work sheet, then every line of the office copy ticked and unticked.
+// Input: "Areas.brevan", an area file "Area.ato", "Rooms.brevan", a room file
+// "Room.rfs", a system file "Wall.sys" and "Markups.brevan", "\n--\n"
+// between them. No report line holds a line break, and the amounts of
+// ticked lines come back off the total when they are unticked.
+#include <cmath>
+
+#include "fuzz_support.h"
+#include "reports/model/bill_of_materials.h"
+#include "reports/model/breakdown.h"
+#include "reports/model/completion.h"
+#include "reports/model/recap_sheet.h"
+#include "reports/model/takeoff_summation.h"
+#include "reports/model/work_sheet.h"
+
+namespace {
+
+void checkLines(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) CHECK(line.find_first_of("\r\n") == std::string::npos);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace brevan;
+    using namespace brevan::reports;
+    fuzz::resetScratch();
+    std::string_view rest = fuzz::asText(data, size);
+    const std::string dataPath = fuzz::scratch() + "Data/Brevan/";
+    const std::string job = "07-2503001";
+    const std::string project = dataPath + "Projects/" + job + "/";
+    for (const std::string& file :
+         {project + "ATOs/Areas.brevan", project + "ATOs/Area.ato", project + "Rooms/Rooms.brevan",
+          project + "Rooms/Room.rfs", project + "Systems/Wall.sys", project + "Markups.brevan"})
+        fuzz::writeFile(file, fuzz::nextPart(rest));
+
+    std::string lineColor;
+    {
+        ReportInputs in;
+        checkLines(quantities(in, dataPath, job));
+    }
+    for (RecapKind kind : {RecapKind::Overview, RecapKind::Detailed}) {
+        ReportInputs in;
+        checkLines(recapSheet(in, dataPath, job, kind, lineColor));
+    }
+    {
+        ReportInputs in;
+        pricing::Markups markups;
+        checkLines(breakdownLines(makeBreak(in, dataPath, job, markups, lineColor)));
+    }
+    {
+        ReportInputs in;
+        checkLines(billOfMaterials(in, dataPath, job, lineColor));
+    }
+    pricing::Markups markups;
+    pricing::loadMarkups(dataPath, job, markups);
+    for (WorkSheetCopy copy : {WorkSheetCopy::Field, WorkSheetCopy::Office}) {
+        ReportInputs in;
+        const WorkSheet sheet = workSheet(in, dataPath, job, markups, copy, lineColor);
+        CHECK(sheet.lines.size() >= 9 && sheet.lines[0].text == "Project Manager");
+        for (const WorkSheetLine& line : sheet.lines) CHECK(line.text.find_first_of("\r\n") == std::string::npos);
+        if (copy != WorkSheetCopy::Office) continue;
+        Completion completion;
+        completion.reset(sheet);
+        bool finite = std::isfinite(sheet.totalSum);
+        for (const WorkSheetLine& line : sheet.lines) {
+            const bool kept = completion.tick(line);
+            CHECK(kept == (line.kind == LineKind::Material || line.kind == LineKind::Labour));
+            finite = finite && std::isfinite(completion.completeSum());
+        }
+        for (const WorkSheetLine& line : sheet.lines) completion.untick(line);
+        // whole dollars add and subtract exactly while they stay small
+        if (finite && std::fabs(sheet.totalSum) < 1e12) CHECK(completion.completeSum() == 0);
+    }
+    return 0;
+}
