@@ -116,19 +116,26 @@ public:
     std::string ProjectFolder() const;
 
     // ---- project commands ----
-    void NewProjectClick();
+    // The plan window's twins (fromPlan) show this window, owned by the
+    // plan window, wherever the estimator has to pick a project or type its
+    // information: in window mode 2 it is hidden otherwise.
+    void NewProjectClick(bool fromPlan = false);
     void Command1Click();
-    void OpenProjectClick();
+    void OpenProjectClick(bool fromPlan = false);
     void JobsListClick();
-    void ClearProjectClick();
-    void ProjectInformationClick();
+    void ClearProjectClick(bool fromPlan = false);
+    void ProjectInformationClick(bool fromPlan = false);
     void LockProjectClick();
-    void CopyProjectClick();
+    void CopyProjectClick(bool fromPlan = false);
     void PasteProjectClick();
     void DeleteProjectClick();
     // With no project open, a command that needs one shows the project list
-    // (or hides it when it is showing).
-    void ProjectListFallback();
+    // (or hides it when it is showing), re-read from "Jobs.lst". Opening
+    // also shows this window owned by the plan window when it shows the
+    // list; ClosingAndOpening also hides it when it hides the list.
+    enum class ListManner { ListAlone, Opening, ClosingAndOpening };
+    void ToggleJobsList(ListManner manner);
+    void ProjectListFallback() { ToggleJobsList(ListManner::ListAlone); }
 
     // ---- ending the program ----
     // Closes the windows in a fixed order and ends the program.

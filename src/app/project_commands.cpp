@@ -61,18 +61,20 @@ void Brevan::EmptyInformationFields() {
         box->setText("");
 }
 
-void Brevan::ProjectListFallback() {
+void Brevan::ToggleJobsList(ListManner manner) {
     LoadJobsList();
     if (JobsList.visible()) {
         JobsList.setVisible(false);
         JobNFOFrame.setVisible(false);
+        if (manner == ListManner::ClosingAndOpening) hide();
     } else if (JobsList.listCount() > 0) {
         JobNFOFrame.setVisible(true);
         JobsList.setVisible(true);
+        if (manner != ListManner::ListAlone) show(shell::planWindow().AsWindow());
     }
 }
 
-void Brevan::NewProjectClick() {
+void Brevan::NewProjectClick(bool fromPlan) {
     appState().lastOperation = ProjectOperation::Create;
     if (!LoadProjectNumber()) return;
     if (appSettings().estimatorNumber.size() != 2) {
@@ -94,6 +96,7 @@ void Brevan::NewProjectClick() {
     } else {
         JobsList.setVisible(false);
         JobNFOFrame.setVisible(true);
+        if (fromPlan) show(shell::planWindow().AsWindow());
         JobName.setFocus();
     }
 }
@@ -115,9 +118,9 @@ void Brevan::Command1Click() {
     shell::showMainWindow();
 }
 
-void Brevan::OpenProjectClick() {
-    appState().lastOperation = ProjectOperation::Open;
-    ProjectListFallback();
+void Brevan::OpenProjectClick(bool fromPlan) {
+    appState().lastOperation = fromPlan ? ProjectOperation::OpenFromPlan : ProjectOperation::Open;
+    ToggleJobsList(fromPlan ? ListManner::ClosingAndOpening : ListManner::ListAlone);
 }
 
 void Brevan::JobsListClick() {
@@ -150,7 +153,7 @@ void Brevan::JobsListClick() {
     }
 }
 
-void Brevan::ClearProjectClick() {
+void Brevan::ClearProjectClick(bool fromPlan) {
     JobID.setText("");
     EmptyInformationFields();
     appState().projectLocked = false;
@@ -158,10 +161,11 @@ void Brevan::ClearProjectClick() {
     for (forms::TextBox* box : {&plan.Scale1Box(), &plan.Scale2Box(), &plan.ZoomLevelBox(), &plan.PlanLocationBox(),
                                 &plan.PageTextBox()})
         box->setText("");
+    if (fromPlan) plan.ProjectNameBox().setText("");
     plan.OpenBlankPlan();
 }
 
-void Brevan::ProjectInformationClick() {
+void Brevan::ProjectInformationClick(bool fromPlan) {
     shell::hideProjectFileCommand();
     if (JobName.text().empty()) JobID.setText("");
     if (JobID.text().empty()) return;
@@ -169,7 +173,8 @@ void Brevan::ProjectInformationClick() {
         JobNFOFrame.setVisible(false);
     } else {
         JobNFOFrame.setVisible(true);
-        BidDate.setFocus();
+        if (fromPlan) show(shell::planWindow().AsWindow());
+        if (visible()) BidDate.setFocus();
     }
 }
 
@@ -187,9 +192,9 @@ void Brevan::LockProjectClick() {
     }
 }
 
-void Brevan::CopyProjectClick() {
+void Brevan::CopyProjectClick(bool fromPlan) {
     if (JobID.text().empty()) {
-        ProjectListFallback();
+        ToggleJobsList(fromPlan ? ListManner::ClosingAndOpening : ListManner::ListAlone);
         return;
     }
     appState().copiedProject = JobID.text();

@@ -90,13 +90,32 @@ bool projectLocked() {
 
 void endProgram() { form<Brevan>().endit(); }
 
-void priceAdjustment() {
+namespace {
+// With no project open, the plan window's items and adjustment commands
+// bring up the project information to start one.
+void projectInformationToStart() {
     Brevan& main = form<Brevan>();
-    if (main.JobID.text().empty()) {
-        main.JobsList.setVisible(true);
-        return;
+    main.setVisible(true);
+    main.JobNFOFrame.setVisible(true);
+    main.JobName.setFocus();
+}
+}  // namespace
+
+void priceAdjustment(From from) {
+    Brevan& main = form<Brevan>();
+    if (from == From::PlanWindow) {
+        if (projectLocked()) return;
+        if (main.JobID.text().empty()) {
+            projectInformationToStart();
+            return;
+        }
+    } else {
+        if (main.JobID.text().empty()) {
+            main.JobsList.setVisible(true);
+            return;
+        }
+        if (projectLocked()) return;
     }
-    if (projectLocked()) return;
     AdjustmentForm& adjustment = form<AdjustmentForm>();
     adjustment.setVisible(true);
     adjustment.Adjustment.setFocus();
@@ -122,10 +141,30 @@ void enterRoomFinishSchedule() {
     rfs.Room.setFocus();
 }
 
-void takeOffRoomFinishSchedule() {
+void takeOffRoomFinishSchedule(From from) {
     if (projectLocked()) return;
-    if (form<Brevan>().JobID.text().empty()) return;
+    Brevan& main = form<Brevan>();
     RFSForm& rfs = form<RFSForm>();
+    if (from == From::PlanWindow) {
+        if (main.JobID.text().empty()) {
+            // the project list, where the estimator picks the project to walk
+            main.ToggleJobsList(Brevan::ListManner::Opening);
+            return;
+        }
+        rfs.Clear();
+        rfs.AutoRoom.setCaption("AutoRoom is OFF");
+        rfs.SetFlag("Estimate");
+        rfs.AutoRoom.setVisible(false);
+        rfs.show(form<OST>());
+        rfs.RoomsList.setVisible(false);
+        rfs.DescriptionsList.setVisible(false);
+        rfs.LoadRooms();
+        rfs.RoomsList.selectSilently(-1);
+        rfs.Room.setFocus();
+        rfs.EstimateRFS();
+        return;
+    }
+    if (main.JobID.text().empty()) return;
     rfs.Clear();
     rfs.SetFlag("Enter");
     rfs.setVisible(true);
@@ -142,19 +181,30 @@ void takeOffRoomFinishSchedule() {
     rfs.EstimateRFS();
 }
 
-void nonFinishScheduleItems() {
+void nonFinishScheduleItems(From from) {
     if (projectLocked()) return;
     Brevan& main = form<Brevan>();
     if (main.JobID.text().empty()) {
-        main.setVisible(true);
+        if (from == From::PlanWindow)
+            main.NewProjectClick(true);
+        else
+            main.setVisible(true);
         return;
     }
     form<EstimateForm>().show(form<OST>());
 }
 
-void bottomLineItems() {
-    if (form<Brevan>().JobID.text().empty()) return;
-    if (projectLocked()) return;
+void bottomLineItems(From from) {
+    if (from == From::PlanWindow) {
+        if (projectLocked()) return;
+        if (form<Brevan>().JobID.text().empty()) {
+            projectInformationToStart();
+            return;
+        }
+    } else {
+        if (form<Brevan>().JobID.text().empty()) return;
+        if (projectLocked()) return;
+    }
     BottomLine& items = form<BottomLine>();
     items.oiFrame.setVisible(true);
     if (items.visible()) {
@@ -189,11 +239,14 @@ void projectInformationReport() {
     if (main.BidDate.visible()) main.BidDate.setFocus();
 }
 
-void quantitiesReport() {
+void quantitiesReport(From from) {
     if (!projectOpenElseList()) return;
     Reports& reports = form<Reports>();
     reports.MakeProjectFile.setVisible(false);
-    reports.setVisible(true);
+    if (from == From::PlanWindow)
+        reports.show(form<OST>());
+    else
+        reports.setVisible(true);
     reports.Quantities();
 }
 
@@ -208,36 +261,58 @@ void recapReport(bool detailed) {
 
 void breakDownReport() { form<Reports>().BreakDown(); }
 
-void billOfMaterialReport() {
-    if (!projectOpenElseList()) return;
+void billOfMaterialReport(From from) {
+    Brevan& main = form<Brevan>();
+    if (main.JobID.text().empty()) {
+        main.ToggleJobsList(from == From::PlanWindow ? Brevan::ListManner::Opening : Brevan::ListManner::ListAlone);
+        return;
+    }
     Reports& reports = form<Reports>();
     reports.MakeProjectFile.setVisible(false);
     reports.setVisible(true);
     reports.BillofMaterial();
 }
 
-void officeCopy() {
+void officeCopy(From from) {
     if (!projectOpenElseList()) return;
     Reports& reports = form<Reports>();
-    reports.MakeProjectFile.setVisible(true);
+    if (from == From::MainWindow) reports.MakeProjectFile.setVisible(true);
     form<Pricing>().LoadMarkups();
-    reports.setVisible(true);
+    if (from == From::PlanWindow)
+        reports.show(form<OST>());
+    else
+        reports.setVisible(true);
     reports.setFocus();
     reports.Flag.setText("True");
     reports.AreaRoomWP();
 }
 
-void fieldCopy() {
+void fieldCopy(From from) {
     Reports& reports = form<Reports>();
-    for (forms::Control* c :
-         std::initializer_list<forms::Control*>{&reports.Reporter, &reports.Reporter1, &reports.Frame1, &reports.MakeProjectFile})
-        c->setVisible(false);
+    if (from == From::PlanWindow) {
+        reports.MakeProjectFile.setVisible(false);
+    } else {
+        for (forms::Control* c : std::initializer_list<forms::Control*>{&reports.Reporter, &reports.Reporter1,
+                                                                         &reports.Frame1, &reports.MakeProjectFile})
+            c->setVisible(false);
+    }
     if (!projectOpenElseList()) return;
-    reports.setVisible(true);
+    if (from == From::PlanWindow)
+        reports.show(form<OST>());
+    else
+        reports.setVisible(true);
     reports.setFocus();
     reports.Flag.setText("False");
     reports.AreaRoomWP();
 }
+
+void openProject(From from) { form<Brevan>().OpenProjectClick(from == From::PlanWindow); }
+void clearProject(From from) { form<Brevan>().ClearProjectClick(from == From::PlanWindow); }
+void newProject(From from) { form<Brevan>().NewProjectClick(from == From::PlanWindow); }
+void projectInformation(From from) { form<Brevan>().ProjectInformationClick(from == From::PlanWindow); }
+void copyProject(From from) { form<Brevan>().CopyProjectClick(from == From::PlanWindow); }
+void pasteProject() { form<Brevan>().PasteProjectClick(); }
+void deleteProject() { form<Brevan>().DeleteProjectClick(); }
 
 void placeReportAndPricingWindows() {
     Reports& reports = form<Reports>();

@@ -44,27 +44,40 @@ bool projectLocked();
 // Closes the windows in the program's order and ends it.
 [[noreturn]] void endProgram();
 
-// ---- the main window's commands (the plan window's twins use them too) ----
+// ---- the main window's commands and their twins in the plan window ----
+// The plan window's twins test the lock before anything else and show what
+// they open owned by the plan window; with no project open some of them
+// bring up the project information or start a new project.
+enum class From { MainWindow, PlanWindow };
 // Enter Room Finish Schedule and TakeOff Room Finish Schedule: the room
 // finish schedule window in entry mode, or its takeoff walk.
 void enterRoomFinishSchedule();
-void takeOffRoomFinishSchedule();
+void takeOffRoomFinishSchedule(From from = From::MainWindow);
 // Non Finish Schedule Items: the takeoff by areas (owned by the plan window)
-// for an open project that is not locked; with none, the main window.
-void nonFinishScheduleItems();
+// for an open project that is not locked; with none, the main window (from
+// the plan window: a new project).
+void nonFinishScheduleItems(From from = From::MainWindow);
 // Price Adjustment: with a project open and not locked, the adjustment window.
-void priceAdjustment();
+void priceAdjustment(From from = From::MainWindow);
 // Bottom Line Items: with a project open and not locked, shows the items
 // window (owned by the plan window), or hides it when it shows.
-void bottomLineItems();
+void bottomLineItems(From from = From::MainWindow);
 // The reports: with no project open, the project list instead.
 void projectInformationReport();
-void quantitiesReport();
+void quantitiesReport(From from = From::MainWindow);
 void recapReport(bool detailed);
 void breakDownReport();
-void billOfMaterialReport();
-void officeCopy();
-void fieldCopy();
+void billOfMaterialReport(From from = From::MainWindow);
+void officeCopy(From from = From::MainWindow);
+void fieldCopy(From from = From::MainWindow);
+// The project commands of the plan window's "Projects" menu.
+void openProject(From from);
+void clearProject(From from);
+void newProject(From from);
+void projectInformation(From from);
+void copyProject(From from);
+void pasteProject();
+void deleteProject();
 
 // ---- the start-up ----
 // The report window's right edge 300 twips from the screen's, its top and
