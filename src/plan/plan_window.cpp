@@ -90,6 +90,7 @@ OST::OST() : Window("OST") {
     Settings1.onClick = [this] { shell::toggleSettings(*this); };
     Documentation.onClick = [this] { shell::showDocumentation(*this); };
     Pricing2.onClick = [this] { shell::togglePricing(this); };
+    ConnectProgramCommands();
 }
 
 OST::~OST() = default;

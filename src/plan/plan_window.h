@@ -51,6 +51,33 @@ public:
     forms::Menu Pricing2{*this, "Pricing2", "Pricing"};
     forms::Menu Estimate{*this, "Estimate", "&Estimate"};
     forms::Menu Reports1{*this, "Reports1", "Repor&ts"};
+    // In window mode 2 this window carries the program's commands.
+    forms::Menu OpenProject{ProjectS, "OpenProject", "&Open Project"};
+    forms::Menu ClearProject{ProjectS, "ClearProject", "&Clear Project"};
+    forms::Menu NewProject{ProjectS, "NewProject", "Cr&eate Project"};
+    forms::Menu ProjectInformation{ProjectS, "ProjectInformation", "&Project Information"};
+    forms::Menu CopyProject{ProjectS, "CopyProject", "Copy P&roject"};
+    forms::Menu PasteProject{ProjectS, "PasteProject", "P&aste Project"};
+    forms::Menu DeleteProject{ProjectS, "DeleteProject", "&Delete Project"};
+    forms::Menu RFS{Estimate, "RFS", "&Room Finish Schedule"};
+    forms::Menu EnterRFS{RFS, "EnterRFS", "&Enter Room Finish Schedule"};
+    forms::Menu TakeoffRFS{RFS, "TakeoffRFS", "&Takeoff Room Finish Schedule"};
+    forms::Menu NRFS{Estimate, "NRFS", "&Non Room Finish Schedule Items"};
+    forms::Menu BottomLine1{Estimate, "BottomLine1", "&Bottom Line Items"};
+    forms::Menu PriceAdjustment{Estimate, "PriceAdjustment", "&Price Adjustment"};
+    forms::Menu ProjectNFO{Reports1, "ProjectNFO", "Pr&oject Information"};
+    forms::Menu Quantities{Reports1, "Quantities", "&Quantities"};
+    forms::Menu Recaps{Reports1, "Recaps", "&Recaps"};
+    forms::Menu Recap{Recaps, "Recap", "&Recap Overview"};
+    forms::Menu DetailedRecap{Recaps, "DetailedRecap", "&Detailed Recap"};
+    forms::Menu BreakDown{Reports1, "BreakDown", "&BreakDown"};
+    forms::Menu BillofMaterial{Reports1, "BillofMaterial", "Bill of &Material"};
+    forms::Menu ProjectManager{Reports1, "ProjectManager", "&Project Manager"};
+    forms::Menu oCopy{ProjectManager, "oCopy", "&Office Copy"};
+    forms::Menu fCopy{ProjectManager, "fCopy", "&Field Copy"};
+    forms::Menu ProjectSupport{ProjectManager, "ProjectSupport", "&PM Support"};
+    forms::Menu PMOFile{ProjectSupport, "PMOFile", "&Build PMO File"};  // offered, never enabled
+    forms::Menu PMFFile{ProjectSupport, "PMFFile", "&Build PMF File"};
     forms::Menu Spacer1{*this, "Spacer1"};  // blank captions that push the plan commands right
     forms::Menu Spacer2{*this, "Spacer2"};
     forms::Menu ZoomOut{*this, "ZoomOut", "Zoom &Out"};
@@ -114,6 +141,8 @@ protected:
 
 private:
     void ExitClick();
+    // The project, estimate and report commands of window mode 2.
+    void ConnectProgramCommands();
     std::unique_ptr<viewer::PlanView> plotik_;
     forms::Var<double> zoom_{*this, 1.0};
 };

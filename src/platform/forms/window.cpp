@@ -79,7 +79,9 @@ void Window::discard() {
 void Window::show() {
     load();
     if (!loaded_) return;
-    if (owner_) {
+    // Shown again while it shows (as a window's activation may do), a
+    // window keeps its owner; a hidden one comes up on its own.
+    if (owner_ && !p_.visible) {
         owner_ = nullptr;
         changed(Prop::Owner);
     }

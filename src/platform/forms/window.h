@@ -60,7 +60,8 @@ public:
 
     // ---- showing ----
     // Shows the window modeless and activates it. With an owner the window
-    // is owned by it (it stays above it); without, it is owned by nothing.
+    // is owned by it (it stays above it); without, a hidden window comes up
+    // owned by nothing, and one already showing keeps its owner.
     void show();
     void show(Window& owner);
     void hide();
