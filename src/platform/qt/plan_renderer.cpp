@@ -96,6 +96,7 @@ bool PlanRenderer::open(const std::string& path) {
     if (!check || check->numPages() < 1) return false;
     close();
     data->generation = ++generation_;
+    data->view = view_;
     data_ = std::move(data);
     return true;
 }

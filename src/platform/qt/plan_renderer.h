@@ -33,7 +33,7 @@ inline size_t qHash(const TileKey& k, size_t seed = 0) {
 
 class PlanRenderer : public QObject {
 public:
-    static constexpr int kTilePixels = 512;
+    static constexpr int kTilePixels = 1024;
 
     explicit PlanRenderer(QObject* parent = nullptr);
     ~PlanRenderer() override;
