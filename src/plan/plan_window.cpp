@@ -75,30 +75,30 @@ OST::OST() : Window("OST") {
     boxLabel(ProjectNameLabel, "Job Name", 4920, 1500);
     topBox(PageText, 8449, 959);
     boxLabel(PageLabel, " Page", 8449, 959);
-    topBox(ZoomLevel, 9520, 735);
-    boxLabel(ZoomLabel, "Zoom Level", 9460, 855);
+    topBox(ZoomLevel, 9660, 735);
+    boxLabel(ZoomLabel, "Zoom Level", 9520, 980);
     ZoomLabel.setAlignment(forms::Align::Center);
-    topBox(Text3, 10320, 2385);
-    Scale1.move(10440, 40, 600, 300);
+    topBox(Text3, 10520, 2385);
+    Scale1.move(10640, 40, 600, 300);
     Scale1.setBorder(false);
     Scale1.setAlignment(forms::Align::Right);
-    Text5.move(11160, 25, 1425, 300);
+    Text5.move(11360, 25, 1425, 300);
     Text5.setBorder(false);
     Text5.setLocked(true);
-    Scale2.move(11640, 25, 600, 300);
+    Scale2.move(11840, 25, 600, 300);
     Scale2.setBorder(false);
-    boxLabel(ScaleLabel, "Scale", 10320, 2385);
+    boxLabel(ScaleLabel, "Scale", 10520, 2385);
     ScaleLabel.setAlignment(forms::Align::Center);
-    topBox(Mode, 12720, 1215);
-    boxLabel(ModeLabel, "Mode", 12720, 1215);
+    topBox(Mode, 12920, 1215);
+    boxLabel(ModeLabel, "Mode", 12920, 1215);
     ModeLabel.setAlignment(forms::Align::Center);
-    topBox(DistanceText, 14040, 975);
-    boxLabel(DistanceLabel, "Distance", 14040, 975);
+    topBox(DistanceText, 14240, 975);
+    boxLabel(DistanceLabel, "Distance", 14240, 975);
     DistanceLabel.setAlignment(forms::Align::Center);
     Command3.setCaption("Plan Notes");
-    Command3.move(15120, 0, 1335, 550);
+    Command3.move(15320, 0, 1335, 550);
     Command2.setCaption("Remove Last Mark");
-    Command2.move(16560, 0, 1911, 550);
+    Command2.move(16760, 0, 1911, 550);
 
     picPdfThumbnails.move(0, 715, 3760, 11000);
     picPlotik.move(3760, 715, 15000, 11000);
@@ -147,6 +147,17 @@ OST::OST() : Window("OST") {
     picPlotik.onMouseDown = [this](int button, int, double, double) { PlotikMouseDown(button); };
     Command2.onClick = [this] { RemoveLastMarkClick(); };
     picPlotik.onKeyPress = [this](int& key) { PlotikKeyPress(key); };
+    PlanLocation.onKeyPress = [this](int& key) {
+        // Enter loads the plan typed in the plan location.
+        if (key != forms::keys::Return) return;
+        key = 0;
+        Frame1.setVisible(false);
+        Mode.setText("Loading");
+        LoadPDF();
+        Mode.setText("Released");
+        ZoomLevel.setText(numberText(zoom_));
+        ProjectName.setText(shell::projectName());
+    };
 }
 
 OST::~OST() = default;

@@ -91,10 +91,7 @@ public:
         canvas_->show();
         if (thumbnails) {
             thumbs_ = new QListWidget(thumbnails);
-            thumbs_->setViewMode(QListView::IconMode);
-            thumbs_->setFlow(QListView::TopToBottom);
-            thumbs_->setWrapping(false);
-            thumbs_->setMovement(QListView::Static);
+            thumbs_->setViewMode(QListView::ListMode);
             thumbs_->setIconSize(QSize(kThumbPixels, kThumbPixels));
             thumbs_->setSpacing(6);
             thumbs_->setFocusPolicy(Qt::NoFocus);
