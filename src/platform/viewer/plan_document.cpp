@@ -170,7 +170,19 @@ struct TempFile {
         std::vector<char> name(pattern.begin(), pattern.end());
         name.push_back('\0');
         fd = ::mkostemp(name.data(), O_CLOEXEC);
-        if (fd >= 0) path = name.data();
+        if (fd < 0) return;
+        path = name.data();
+        // the permissions of the file it replaces, or those of a new file
+        struct stat st {};
+        mode_t mode;
+        if (::stat(target.c_str(), &st) == 0) {
+            mode = st.st_mode & 07777;
+        } else {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            mode = 0666 & ~mask;
+        }
+        ::fchmod(fd, mode);
     }
     ~TempFile() {
         if (fd >= 0) ::close(fd);
