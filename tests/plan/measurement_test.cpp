@@ -338,8 +338,9 @@ TEST_F(MarkedPlan, SavedFromTheDocumentShownUnderItsOwnName) {
     };
     for (const auto& [file, name] : cases) {
         tmp.write(file, "%PDF");
+        const std::string shown = tmp / file;
         run([&] {
-            view().openFile(tmp / file, "");
+            view().openFile(shown, "");
             ost().PlanLocation.setText(tmp / "Sheets/Other.pdf");  // not what is shown
             ost().SaveIt();
         });
