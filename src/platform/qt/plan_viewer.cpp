@@ -248,6 +248,9 @@ public:
         // the tiles in view; a tile still coming shows the page's stand-in
         const int t = PlanRenderer::kTilePixels;
         const QRectF seen = QRectF(area).intersected(pageRect).translated(-origin);
+        // a tile at the page's edge reaches past it: only the page is drawn
+        p.save();
+        p.setClipRect(pageRect);
         if (!seen.isEmpty()) {
             const int c0 = static_cast<int>(seen.left()) / t, c1 = static_cast<int>(std::ceil(seen.right())) / t;
             const int r0 = static_cast<int>(seen.top()) / t, r1 = static_cast<int>(std::ceil(seen.bottom())) / t;
@@ -269,6 +272,7 @@ public:
                     renderer_->request(key, [this] { canvas_->viewport()->update(); });
                 }
         }
+        p.restore();
         // the marks of this page
         p.setRenderHint(QPainter::Antialiasing, true);
         const viewer::PageGeometry& g = doc_->page(page_ - 1);
