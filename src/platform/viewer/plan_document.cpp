@@ -25,6 +25,7 @@ namespace brevan::viewer {
 namespace {
 
 const std::string kMarkPrefix = "Brevan-Mark-";
+constexpr long long kUpdatesBeforeRewrite = 32;
 
 // A number as PDF content writes it, whatever the locale.
 std::string num(double v) {
@@ -513,7 +514,12 @@ bool PlanDocument::saveAs(const std::string& target, std::string& error) {
             prev = lastXref(memory_.substr(memory_.size() - std::min<std::size_t>(memory_.size(), 2048)), sourceSize);
         }
         QPDFObjectHandle trailer = pdf_->getTrailer();
-        const bool incremental = prev > 0 && !pdf_->isEncrypted() && !pdf_->anyWarnings() && trailer.getKey("/Root").isIndirect();
+        // Our updates count themselves in the trailer; when many have piled
+        // up, the plan is written whole once (and the count starts again).
+        QPDFObjectHandle count = trailer.getKey("/BrevanUpdates");
+        const long long updates = count.isInteger() ? count.getIntValue() : 0;
+        const bool incremental = prev > 0 && updates < kUpdatesBeforeRewrite && !pdf_->isEncrypted() &&
+                                 !pdf_->anyWarnings() && trailer.getKey("/Root").isIndirect();
 
         std::vector<int> pages;
         std::vector<std::pair<int, int>> objects;
@@ -553,10 +559,12 @@ bool PlanDocument::saveAs(const std::string& target, std::string& error) {
             out += "trailer\n<< /Size " + std::to_string(size) + " /Root " + trailer.getKey("/Root").unparse();
             if (trailer.getKey("/Info").isIndirect()) out += " /Info " + trailer.getKey("/Info").unparse();
             if (trailer.getKey("/ID").isArray()) out += " /ID " + trailer.getKey("/ID").unparse();
+            out += " /BrevanUpdates " + std::to_string(std::max(0LL, updates) + 1);
             out += " /Prev " + std::to_string(prev) + " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
             if (!writeAll(tmp.fd, out.data(), out.size())) return fail();
         } else {
-            // A damaged or encrypted plan is written whole.
+            // A damaged or encrypted plan, or one with many updates, is written whole.
+            trailer.removeKey("/BrevanUpdates");
             QPDFWriter w(*pdf_);
             w.setOutputMemory();
             w.write();

@@ -150,6 +150,11 @@ TEST_F(PlanDocumentTest, MarksSurviveSavingReadingAgainAndRemovingTheLast) {
     ASSERT_TRUE(doc.saveAs(marked, error)) << error;
     EXPECT_FALSE(doc.modified());
     EXPECT_EQ(doc.path(), marked);
+    struct stat st {};
+    ::stat(marked.c_str(), &st);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << "a new file's usual permissions";
 
     PlanDocument again;
     ASSERT_TRUE(again.open(marked, error)) << error;
@@ -247,6 +252,7 @@ TEST_F(PlanDocumentTest, SavingOverThePlanReadReplacesItAndAFailedSaveKeepsTheOl
     struct stat after {};
     ::stat(path.c_str(), &after);
     EXPECT_NE(before.st_ino, after.st_ino) << "a new file renamed over the old, not written in place";
+    EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777) << "with the old file's permissions";
 
     // a save that stops part-way (file size limit) reports it and keeps the old file
     const std::string old = tmp.read("A101-Marked.pdf");
@@ -264,6 +270,31 @@ TEST_F(PlanDocumentTest, SavingOverThePlanReadReplacesItAndAFailedSaveKeepsTheOl
     EXPECT_EQ(tmp.read("A101-Marked.pdf"), old);
     for (const auto& entry : std::filesystem::directory_iterator(tmp.path()))
         EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << "no temporary file left";
+}
+
+TEST_F(PlanDocumentTest, WhenUpdatesPileUpThePlanIsWrittenWhole) {
+    requireTool("qpdf", "qpdf");
+    PlanDocument doc;
+    ASSERT_TRUE(doc.open(plan("A.pdf"), error));
+    const std::string marked = tmp / "A-Marked.pdf";
+    std::size_t largest = 0;
+    for (int i = 0; i < 40; ++i) {
+        doc.addCount(0, {10.0 + i, 10}, 2, kBlue);
+        ASSERT_TRUE(doc.saveAs(marked, error)) << i;
+        const std::size_t size = tmp.read("A-Marked.pdf").size();
+        if (i > 0 && size < largest) {
+            // the whole plan was written anew: one update section, all the marks
+            EXPECT_GE(i, 30) << "not before many updates";
+            std::string report;
+            EXPECT_EQ(runCommand("qpdf --check " + marked, &report), 0) << report;
+            PlanDocument again;
+            ASSERT_TRUE(again.open(marked, error));
+            EXPECT_EQ(again.marks().size(), static_cast<std::size_t>(i + 1));
+            return;
+        }
+        largest = std::max(largest, size);
+    }
+    FAIL() << "forty updates were all appended";
 }
 
 TEST_F(PlanDocumentTest, NothingChangedNothingWritten) {
