@@ -7,12 +7,10 @@
 #include "plan/plan_window.h"
 #include "platform/forms/runtime.h"
 #include "platform/qt/backend.h"
-#include "platform/viewer/headless_plan_view.h"
+#include "platform/qt/plan_viewer.h"
 
 int main(int argc, char** argv) {
-    // The plan window's viewer: the stand-in until the PDF viewer is built.
-    brevan::OST::setViewerFactory([](brevan::forms::PictureBox&, brevan::forms::PictureBox&) {
-        return std::make_unique<brevan::viewer::HeadlessPlanView>();
-    });
+    // The plan window's viewer: pages drawn by Poppler, marks saved with qpdf.
+    brevan::OST::setViewerFactory(brevan::qt::makePlanView);
     return brevan::qt::run(argc, argv, [] { brevan::forms::form<brevan::Brevan>(); });
 }

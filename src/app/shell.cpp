@@ -372,6 +372,16 @@ ProjectInfo projectFields() {
 std::string projectName() { return form<Brevan>().JobName.text(); }
 std::string projectId() { return form<Brevan>().JobID.text(); }
 forms::Window& reportWindow() { return form<Reports>(); }
+
+forms::TextBox* takeoffEntryBox(const std::string& target) {
+    if (target == "EL") return &form<EstimateForm>().eLength;
+    if (target == "EH") return &form<EstimateForm>().Hite;
+    if (target == "RH") return &form<RFSForm>().How;
+    if (target == "RL") return &form<RFSForm>().Length;
+    return nullptr;
+}
+
+int sampleLineWidth() { return form<Settings>().Line1.borderWidth(); }
 std::string projectFolder() { return form<Brevan>().ProjectFolder(); }
 
 }  // namespace shell

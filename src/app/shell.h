@@ -9,6 +9,7 @@
 
 namespace brevan::forms {
 class Window;
+class TextBox;
 }
 
 namespace brevan {
@@ -100,6 +101,12 @@ std::string projectName();
 ProjectInfo projectFields();
 // The open project's ID, "" when none is open.
 std::string projectId();
+// The takeoff entry box that a measurement target names ("EL" the area
+// takeoff's length, "EH" its height, "RH" the room height, "RL" the room
+// takeoff's length); null for any other target.
+forms::TextBox* takeoffEntryBox(const std::string& target);
+// The width in pixels of the settings' sample line (the default line width).
+int sampleLineWidth();
 // The report window, as the owner of windows shown over it.
 forms::Window& reportWindow();
 

@@ -11,7 +11,7 @@
 
 namespace brevan {
 
-class OST : public forms::Window, public PlanWindowPort {
+class OST : public forms::Window, public PlanWindowPort, private viewer::PlanViewEvents {
 public:
     OST();
     ~OST() override;
@@ -83,6 +83,21 @@ public:
     forms::Menu ZoomOut{*this, "ZoomOut", "Zoom &Out"};
     forms::Menu ZoomIn{*this, "ZoomIn", "Zoom I&n"};
     forms::Menu Scale{*this, "Scale", "          S&cale           "};
+    forms::Menu Sixteenth{Scale, "Sixteenth", "1/16\""};
+    forms::Menu ThirtySecond{Scale, "ThirtySecond", "3/32\""};
+    forms::Menu Eighth{Scale, "Eighth", "1/8\""};
+    forms::Menu ThreeSixteenth{Scale, "ThreeSixteenth", "3/16\""};
+    forms::Menu Quarter{Scale, "Quarter", "1/4\""};
+    forms::Menu ThreeEighth{Scale, "ThreeEighth", "3/8\""};
+    forms::Menu Half{Scale, "Half", "1/2\""};
+    forms::Menu ThreeQuarters{Scale, "ThreeQuarters", "3/4\""};
+    forms::Menu Inch{Scale, "Inch", "1\""};
+    forms::Menu OneOneHalf{Scale, "OneOneHalf", "1 1/2\""};
+    forms::Menu OneThreeQuarters{Scale, "OneThreeQuarters", "1 3/4\""};
+    forms::Menu ThreeInch{Scale, "ThreeInch", "3\""};
+    forms::Menu Twenty{Scale, "Twenty", "1\"=20'"};
+    forms::Menu OneHundred{Scale, "OneHundred", "1\"=100'"};
+    forms::Menu TwoHundred{Scale, "TwoHundred", "1\"=200'"};
     forms::Menu Files{*this, "Files", " &Files"};
     forms::Menu Save{*this, "Save", "&Save"};
     forms::Menu Print{*this, "Print", "&Print"};
@@ -127,6 +142,9 @@ public:
     forms::TextBox& DistanceTextBox() override { return DistanceText; }
     void ClearDistance() override;
     void SaveIt() override;
+    // The marked copy of a plan location in the open project's "Plans"
+    // folder: "<plan>-Marked.pdf"; empty when it cannot name a file there.
+    std::string MarkedPlanPath(const std::string& planLocation) const;
     viewer::PlanView* PlanViewer() override { return plotik_.get(); }
     void HidePlanBrowser() override { Frame1.setVisible(false); }
     void HidePlanNotes() override { PlanNotes.setVisible(false); }
@@ -138,13 +156,31 @@ protected:
     void onQueryUnload(bool& cancel, forms::UnloadMode mode) override;
     void onUnload(bool& cancel) override;
     void onResize() override;
+    void onKeyDown(int& keyCode, int shift) override;
 
 private:
     void ExitClick();
     // The project, estimate and report commands of window mode 2.
     void ConnectProgramCommands();
+    // The scale menu: writes the three scale boxes.
+    void SetScale(const std::string& paper, const std::string& feet, bool inchLabel);
+    void Text5Change();
+    void ScaleChange();
+    void PlotikMouseDown(int button);
+    void RemoveLastMarkClick();
+    void PlotikKeyPress(int& keyAscii);
+    // Hands DistanceText to the takeoff box IAmHere names; zeroTest skips
+    // the copy (not the focus) into eLength and Hite when it reads 0.
+    void HandOff(bool zeroTestForLength);
+
+    // ---- the plan view's events ----
+    void lineMeasured(double& length, std::string& units, bool isVirtualLine) override;
+    void modeChanged(int newMode, int oldMode) override;
+    void circleCountChanged(int circleCount) override;
+
     std::unique_ptr<viewer::PlanView> plotik_;
     forms::Var<double> zoom_{*this, 1.0};
+    forms::Var<std::string> markedPlanPath_{*this, std::string()};
 };
 
 }  // namespace brevan

@@ -34,7 +34,9 @@
 #include "platform/qt/qt_services.h"
 #include "platform/services/scripted.h"
 #include "platform/viewer/headless_plan_view.h"
+#include "support/small_pdf.h"
 #include "support/temp_folder.h"
+#include "platform/qt/plan_viewer.h"
 
 namespace brevan {
 namespace {
@@ -548,6 +550,67 @@ TEST_F(Program, ATakeoffEntryRemakesTheRecapShownInPlace) {
     EXPECT_EQ(list->item(2)->text().toStdString().substr(0, 46), "  Drywall                        1100 SF   EUP");
     EXPECT_EQ(list->item(3)->text().toStdString(), "          -Raw Labor                 413.00");
     EXPECT_EQ(list->indexAt(QPoint(2, 2)).row(), top) << "the recap stays where it was scrolled to";
+}
+
+}  // namespace
+}  // namespace brevan
+
+namespace brevan {
+namespace {
+
+TEST_F(Program, ALineDrawnOnThePlanGoesInFeetToTheFocusedBox) {
+    OST::setViewerFactory(qt::makePlanView);
+    tmp.write("Sheets/A101.pdf", testing::smallPdf({{612, 792, 0}}));
+    tmp.write("home/Brevan/Jobs.lst", "00-2612001   Harbor\r\n");
+    ::mkdir((tmp.path() + "home/Brevan").c_str(), 0777);
+    ::mkdir((tmp.path() + "home/Brevan/Projects").c_str(), 0777);
+    ::mkdir((tmp.path() + "home/Brevan/Projects/00-2612001").c_str(), 0777);
+    start();
+    menu('p', 'o');
+    clickRow(backend.widget(main().JobsList), 0);
+    ASSERT_EQ(main().JobID.text(), "00-2612001");
+    menu('e', 'n');  // the area takeoff; its length box has the focus last
+    EstimateForm& areas = forms::form<EstimateForm>();
+    ASSERT_TRUE(areas.visible());
+    backend.input([&] { areas.eLength.setFocus(); });
+    settle();
+
+    OST& plan = forms::form<OST>();
+    viewer::PlanView* view = plan.Plotik();
+    ASSERT_NE(view, nullptr);
+    backend.input([&] {
+        plan.show();
+        ASSERT_TRUE(view->openFile(tmp.path() + "Sheets/A101.pdf", ""));
+    });
+    settle();
+    EXPECT_EQ(view->pageCount(), 1);
+    clickMenu(plan.Scale, plan.Quarter);
+    EXPECT_EQ(plan.Scale1.text(), "1/4");
+    backend.input([&] { view->setDrawMode(viewer::kMeasureLines); });
+    EXPECT_EQ(plan.Mode.text(), "Measuring");
+
+    // 144 pixels at 100 % (96 pixels an inch) are 1.5 inches on paper: 6 feet at 1/4" = 1'
+    QWidget* canvas = qt::planCanvasOf(*view);
+    ASSERT_NE(canvas, nullptr);
+    backend.windowWidget(plan)->activateWindow();
+    settle();
+    // the letter page is 816 by 1056 pixels, in the middle when it fits, else 8 from the corner
+    const int left = canvas->width() >= 832 ? (canvas->width() - 816) / 2 : 8;
+    const int top = canvas->height() >= 1072 ? (canvas->height() - 1056) / 2 : 8;
+    const QPoint from(left + 100, top + 100), to(left + 244, top + 100);
+    QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(canvas, from + QPoint(70, 0));
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, to);
+    settle();
+    EXPECT_TRUE(messages.shown().empty()) << "a scale is set: no warning";
+    EXPECT_EQ(plan.DistanceText.text(), "6.0");
+    EXPECT_EQ(areas.eLength.text(), "6.0");
+    EXPECT_EQ(focused(), backend.widget(areas.eLength));
+    // the line is drawn in the pen's colour where the mouse went
+    const QImage drawn = canvas->grab().toImage();
+    const QPoint mid0 = from + QPoint(70, 0);
+    const QColor mid = drawn.pixelColor(mid0.x() * drawn.width() / canvas->width(), mid0.y() * drawn.height() / canvas->height());
+    EXPECT_TRUE(mid.red() > 200 && mid.green() < 80 && mid.blue() < 80) << mid.name().toStdString();
 }
 
 }  // namespace

@@ -24,6 +24,10 @@ void HeadlessPlanView::setCurrentPage(int page) {
 
 bool HeadlessPlanView::openFile(const std::string& path, const std::string&) {
     if (!files::fileExists(path)) return false;
+    if (refuseNextOpen) {
+        refuseNextOpen = false;
+        return false;
+    }
     openedPath = path;
     openedPaths.push_back(path);
     if (pageCount_ <= 0) pageCount_ = 1;
@@ -34,6 +38,10 @@ bool HeadlessPlanView::openFile(const std::string& path, const std::string&) {
 
 bool HeadlessPlanView::saveAs(const std::string& path) {
     if (openedPath.empty()) return false;
+    if (failNextSave) {
+        failNextSave = false;
+        return false;
+    }
     savedPaths.push_back(path);
     return true;
 }

@@ -30,6 +30,7 @@ public:
     int pageCount() const override { return pageCount_; }
 
     bool openFile(const std::string& path, const std::string& password) override;
+    std::string documentPath() const override { return openedPath; }
     bool saveAs(const std::string& path) override;
     void redraw() override { ++redraws_; }
     void printOut() override { ++printouts_; }
@@ -54,6 +55,10 @@ public:
     int redraws() const { return redraws_; }
     int printouts() const { return printouts_; }
     void setPageCountForTests(int pages) { pageCount_ = pages; }
+    // The next openFile fails as for a file that is no PDF.
+    bool refuseNextOpen = false;
+    // The next saveAs fails as for a folder that cannot be written.
+    bool failNextSave = false;
     void setInfoText(std::string text) { infoText_ = std::move(text); }
 
     // The user draws a line of a paper length; returns what the handler

@@ -49,6 +49,8 @@ public:
     // Opens a document; false when it cannot be read (the view then keeps
     // what it showed).
     virtual bool openFile(const std::string& path, const std::string& password) = 0;
+    // The path of the document shown, "" when none is.
+    virtual std::string documentPath() const = 0;
     // Writes the document with its marks; false on failure.
     virtual bool saveAs(const std::string& path) = 0;
     virtual void redraw() = 0;

@@ -522,3 +522,166 @@ TEST(QtServicesTest, ScreenSizeIsInTwips) {
 
 }  // namespace
 }  // namespace brevan
+
+// ---------------------------------------------------------------------------
+// The plan viewer's renderer and view on Poppler
+
+#include <QTest>
+
+#include "platform/qt/plan_renderer.h"
+#include "platform/qt/plan_viewer.h"
+#include "platform/viewer/plan_document.h"
+#include "support/small_pdf.h"
+#include "support/temp_folder.h"
+
+namespace brevan {
+namespace {
+
+using qt::PlanRenderer;
+using qt::TileKey;
+
+bool hasInk(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 200) return true;
+    return false;
+}
+
+class PlanRendering : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { app(); }
+    void SetUp() override {
+        // one letter page (612 x 792 points): a grey square near the bottom-left corner
+        tmp.write("A.pdf", testing::smallPdf({{612, 792, 0}}));
+        tmp.write("B.pdf", testing::smallPdf({{612, 792, 0}, {792, 612, 90}}));
+    }
+    testing::TempFolder tmp;
+};
+
+TEST_F(PlanRendering, TilesComeFromTheWorkersIntoTheCache) {
+    PlanRenderer r;
+    ASSERT_TRUE(r.open(tmp / "A.pdf"));
+    EXPECT_GE(r.workers(), 1);
+    // at 2 pixels a point the page is 1224 x 1584: the square is in the tile of column 0, row 1
+    const TileKey square{0, 2000, 0, 1}, blank{0, 2000, 1, 0};
+    int ready = 0;
+    r.request(square, [&] { ++ready; });
+    r.request(blank, [&] { ++ready; });
+    r.request(square, [&] { ++ready; });  // asked twice, rendered once
+    r.waitForIdle();
+    EXPECT_EQ(ready, 2);
+    ASSERT_NE(r.tile(square), nullptr);
+    ASSERT_NE(r.tile(blank), nullptr);
+    EXPECT_TRUE(hasInk(*r.tile(square)));
+    EXPECT_FALSE(hasInk(*r.tile(blank)));
+    EXPECT_EQ(r.cachedBytes(), r.tile(square)->sizeInBytes() + r.tile(blank)->sizeInBytes());
+}
+
+TEST_F(PlanRendering, OverTheBudgetTheTilesLongestUnusedGo) {
+    PlanRenderer r;
+    ASSERT_TRUE(r.open(tmp / "A.pdf"));
+    const qint64 tileBytes = qint64(PlanRenderer::kTilePixels) * PlanRenderer::kTilePixels * 4;
+    r.setBudget(2 * tileBytes);
+    const TileKey a{0, 4000, 0, 0}, b{0, 4000, 1, 0}, c{0, 4000, 2, 0};
+    r.request(a, {});
+    r.waitForIdle();
+    r.request(b, {});
+    r.waitForIdle();
+    ASSERT_NE(r.tile(a), nullptr);  // a is now used more recently than b
+    r.request(c, {});
+    r.waitForIdle();
+    EXPECT_LE(r.cachedBytes(), 2 * tileBytes);
+    EXPECT_NE(r.tile(a), nullptr);
+    EXPECT_EQ(r.tile(b), nullptr);
+    EXPECT_NE(r.tile(c), nullptr);
+}
+
+TEST_F(PlanRendering, ARenderForAViewNoLongerShownIsDropped) {
+    PlanRenderer r;
+    ASSERT_TRUE(r.open(tmp / "A.pdf"));
+    const TileKey key{0, 3000, 0, 0};
+    bool ready = false;
+    r.request(key, [&] { ready = true; });
+    r.newView();  // another page or zoom before the tile is delivered
+    r.waitForIdle();
+    EXPECT_FALSE(ready);
+    EXPECT_EQ(r.tile(key), nullptr);
+    r.request(key, [&] { ready = true; });  // asked again, it comes
+    r.waitForIdle();
+    EXPECT_TRUE(ready);
+}
+
+TEST_F(PlanRendering, AFileThatIsNoPlanLeavesThePlanShown) {
+    PlanRenderer r;
+    ASSERT_TRUE(r.open(tmp / "A.pdf"));
+    tmp.write("bad.pdf", "%PDF-1.4 nothing");
+    EXPECT_FALSE(r.open(tmp / "bad.pdf"));
+    EXPECT_FALSE(r.open(tmp / "missing.pdf"));
+    EXPECT_TRUE(r.isOpen());
+    const TileKey key{0, 1000, 0, 0};
+    r.request(key, {});
+    r.waitForIdle();
+    EXPECT_NE(r.tile(key), nullptr);
+}
+
+// The view on Poppler in a window's picture boxes.
+struct Events final : viewer::PlanViewEvents {
+    std::vector<std::string> seen;
+    void pageChanged(int n, int o) override { seen.push_back("page " + std::to_string(n) + " from " + std::to_string(o)); }
+    void modeChanged(int n, int o) override { seen.push_back("mode " + std::to_string(n) + " from " + std::to_string(o)); }
+    void circleCountChanged(int c) override { seen.push_back("count " + std::to_string(c)); }
+};
+
+class PlanWindowForTest final : public forms::Window {
+public:
+    PlanWindowForTest() : Window("PlanWindowForTest") { move(0, 0, 12000, 9000); }
+    forms::PictureBox drawing{*this, "drawing"};
+    forms::PictureBox thumbnails{*this, "thumbnails"};
+};
+
+TEST_F(PlanRendering, TheViewOpensTurnsPagesAndCountsMarks) {
+    forms::Runtime rt;
+    qt::QtBackend backend(rt);
+    PlanWindowForTest& w = forms::form<PlanWindowForTest>();
+    backend.input([&] {
+        w.thumbnails.move(0, 0, 2000, 8000);
+        w.drawing.move(2000, 0, 9000, 8000);
+        w.show();
+    });
+    std::unique_ptr<viewer::PlanView> view = qt::makePlanView(w.drawing, w.thumbnails);
+    ASSERT_NE(view, nullptr);
+    Events events;
+    view->setEvents(&events);
+    EXPECT_FALSE(view->openFile(tmp / "missing.pdf", ""));
+    EXPECT_EQ(view->pageCount(), 0);
+    ASSERT_TRUE(view->openFile(tmp / "B.pdf", ""));
+    EXPECT_EQ(view->pageCount(), 2);
+    EXPECT_EQ(view->documentPath(), tmp / "B.pdf");
+    view->setCurrentPage(2);
+    view->setCurrentPage(3);  // no such page
+    EXPECT_EQ(view->currentPage(), 2);
+    EXPECT_NE(view->infoText().find("page 2 of 2"), std::string::npos) << view->infoText();
+    EXPECT_NE(view->infoText().find("8.5 x 11 in"), std::string::npos) << view->infoText() << ": the turned page";
+
+    // count marks with the mouse, then take the last away
+    view->setDrawMode(viewer::kCountMarks);
+    QWidget* canvas = qt::planCanvasOf(*view);
+    ASSERT_NE(canvas, nullptr);
+    settle();
+    const QPoint middle = canvas->rect().center();
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, middle);
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, middle + QPoint(30, 0));
+    view->removeLastMark();
+    const std::vector<std::string> expected = {"page 2 from 1", "mode 2 from 0", "count 1", "count 2", "count 1"};
+    EXPECT_EQ(events.seen, expected);
+    ASSERT_TRUE(view->saveAs(tmp / "B-Marked.pdf"));
+    viewer::PlanDocument saved;
+    std::string error;
+    ASSERT_TRUE(saved.open(tmp / "B-Marked.pdf", error));
+    ASSERT_EQ(saved.marks().size(), 1u);
+    EXPECT_EQ(saved.marks()[0].page, 1);
+    view.reset();
+}
+
+}  // namespace
+}  // namespace brevan

@@ -1,0 +1,83 @@
+#pragma once
+// Renders a plan's pages in tiles on worker threads and keeps the tiles in a
+// cache with a byte budget. The plan's bytes are mapped from its file once;
+// each worker thread reads them through a Poppler document of its own (a
+// Poppler document is not shared between threads). A render that arrives for
+// a request no longer current (another plan, page or zoom) is dropped.
+#include <QByteArray>
+#include <QHash>
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QThreadPool>
+#include <functional>
+#include <list>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace brevan::qt {
+
+// One tile: a square of tilePixels of a page rendered at a scale (pixels a
+// point, kept in thousandths so equal zooms give equal keys).
+struct TileKey {
+    int page = 0;
+    int scaleMilli = 0;
+    int column = 0, row = 0;
+    bool operator==(const TileKey&) const = default;
+};
+inline size_t qHash(const TileKey& k, size_t seed = 0) {
+    return ::qHash(k.page, seed) ^ ::qHash(k.scaleMilli * 7919 + k.column * 131 + k.row, seed);
+}
+
+class PlanRenderer : public QObject {
+public:
+    static constexpr int kTilePixels = 1024;
+
+    explicit PlanRenderer(QObject* parent = nullptr);
+    ~PlanRenderer() override;
+
+    // Maps the plan's file; false when it cannot be read as a PDF by
+    // Poppler. Every request of the plan before is forgotten.
+    bool open(const std::string& path);
+    void close();
+    bool isOpen() const { return data_ != nullptr; }
+
+    // The tile when it is in the cache (and marks it recently used).
+    const QImage* tile(const TileKey& key);
+    // Asks for a tile; ready runs on this object's thread once it is in the
+    // cache, unless the request is no longer current by then.
+    void request(const TileKey& key, std::function<void()> ready);
+    // A whole page at a scale, off the user-interface thread (thumbnails,
+    // stand-ins while tiles come). ready gets the image.
+    void requestPage(int page, double scale, std::function<void(QImage)> ready);
+    // Requests not yet started are dropped; renders of them that arrive are
+    // thrown away.
+    void newView();
+    // Waits until every started render is done (tests, benchmarks).
+    void waitForIdle();
+
+    // A page rendered at once on the calling thread (printing).
+    QImage renderNow(int page, double scale);
+
+    void setBudget(qint64 bytes) { budget_ = bytes; }
+    qint64 cachedBytes() const { return cachedBytes_; }
+    int workers() const { return pool_.maxThreadCount(); }
+
+private:
+    struct Data;
+    void insert(const TileKey& key, QImage image);
+
+    QThreadPool pool_;
+    std::shared_ptr<Data> data_;
+    quint64 generation_ = 0;   // the plan opened
+    quint64 view_ = 0;         // the view's current request set
+    QHash<TileKey, QImage> cache_;
+    std::list<TileKey> order_;  // least recently used first
+    QSet<TileKey> pending_;
+    qint64 cachedBytes_ = 0;
+    qint64 budget_ = 256LL * 1024 * 1024;
+};
+
+}  // namespace brevan::qt

@@ -1,0 +1,551 @@
+#include "platform/qt/plan_viewer.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/qt/backend.h"
+#include "platform/qt/plan_renderer.h"
+#include "platform/viewer/plan_document.h"
+#include "platform/viewer/scale_text.h"
+
+namespace brevan::qt {
+
+namespace {
+
+using viewer::Mark;
+using viewer::MarkKind;
+using viewer::PagePoint;
+
+constexpr int kMargin = 8;
+constexpr int kThumbPixels = 150;
+
+QColor colourOf(unsigned rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
+
+// Runs what the user did as the user's input to the program.
+void asUserInput(const std::function<void()>& f) {
+    if (auto* be = dynamic_cast<QtBackend*>(forms::Runtime::current().backend()))
+        be->input(f);
+    else
+        f();
+}
+
+class PopplerPlanView;
+
+// The drawing: one page, its tiles, the marks, the line being drawn.
+class Canvas final : public QAbstractScrollArea {
+public:
+    Canvas(PopplerPlanView& view, QWidget* parent);
+    void relayout();
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void scrollContentsBy(int, int) override { viewport()->update(); }
+
+private:
+    PopplerPlanView& v_;
+    QPoint panFrom_;
+    bool panning_ = false;
+};
+
+// Keeps a child widget as large as the picture box it lives in.
+class Filler final : public QObject {
+public:
+    Filler(QWidget* box, QWidget* child) : QObject(child), child_(child) {
+        box->installEventFilter(this);
+        child->setGeometry(box->rect());
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Resize) child_->setGeometry(static_cast<QWidget*>(o)->rect());
+        return false;
+    }
+
+private:
+    QWidget* child_;
+};
+
+class PopplerPlanView final : public viewer::PlanView {
+public:
+    PopplerPlanView(QWidget* drawing, QWidget* thumbnails) : drawingBox_(drawing) {
+        renderer_ = new PlanRenderer();
+        canvas_ = new Canvas(*this, drawing);
+        new Filler(drawing, canvas_);
+        canvas_->show();
+        if (thumbnails) {
+            thumbs_ = new QListWidget(thumbnails);
+            thumbs_->setViewMode(QListView::ListMode);
+            thumbs_->setIconSize(QSize(kThumbPixels, kThumbPixels));
+            thumbs_->setSpacing(6);
+            thumbs_->setFocusPolicy(Qt::NoFocus);
+            new Filler(thumbnails, thumbs_);
+            thumbs_->show();
+            QObject::connect(thumbs_, &QListWidget::itemClicked, thumbs_, [this](QListWidgetItem* item) {
+                const int page = thumbs_->row(item) + 1;
+                asUserInput([&] { setCurrentPage(page); });
+            });
+            QObject::connect(thumbs_->verticalScrollBar(), &QScrollBar::valueChanged, thumbs_, [this] { userScrolled(2); });
+        }
+        QObject::connect(canvas_->horizontalScrollBar(), &QScrollBar::valueChanged, canvas_, [this] { userScrolled(0); });
+        QObject::connect(canvas_->verticalScrollBar(), &QScrollBar::valueChanged, canvas_, [this] { userScrolled(1); });
+    }
+    ~PopplerPlanView() override {
+        delete renderer_;
+        // the widgets go with their picture boxes, unless the window stays
+        delete canvas_.data();
+        delete thumbs_.data();
+    }
+
+    // ---- the view's properties ----
+    void setEvents(viewer::PlanViewEvents* events) override { events_ = events; }
+    void setStartupSize(double size) override { markSize_ = size > 0 ? size : markSize_; }
+    void setDrawMode(int mode) override {
+        if (mode == mode_ || mode < 0 || mode > 2) return;
+        bool cancel = false;
+        if (events_) events_->beforeModeChange(mode, cancel);
+        if (cancel) return;
+        const int old = mode_;
+        mode_ = mode;
+        drawing_ = false;
+        if (mode == viewer::kCountMarks) countFrom_ = doc_->lastSequence();
+        canvas_->viewport()->setCursor(mode == viewer::kReleased ? Qt::OpenHandCursor : Qt::CrossCursor);
+        canvas_->viewport()->update();
+        if (events_) events_->modeChanged(mode, old);
+    }
+    int drawMode() const override { return mode_; }
+    void setUnitName(const std::string& name) override { unitName_ = name; }
+    std::string unitName() const override { return unitName_; }
+    void setUnitSystem(int system) override { unitSystem_ = system; }
+    void setPenColor(unsigned rgb) override { penColour_ = rgb; }
+    void setPenWidth(double points) override { penWidth_ = points > 0 ? points : penWidth_; }
+    void setMarkColor(unsigned rgb) override { markColour_ = rgb; }
+    void setZoomPercent(int percent) override {
+        percent = std::clamp(percent, 5, 3200);
+        if (percent == zoom_) return;
+        // the point in the middle of the view stays in the middle
+        const QPointF middle = toPage(QPointF(canvas_->viewport()->width() / 2.0, canvas_->viewport()->height() / 2.0));
+        zoom_ = percent;
+        renderer_->newView();
+        canvas_->relayout();
+        centreOn(middle);
+    }
+    int zoomPercent() const override { return zoom_; }
+    void setCurrentPage(int page) override {
+        if (page < 1 || page > doc_->pageCount() || page == page_) return;
+        const int old = page_;
+        page_ = page;
+        showPage();
+        if (thumbs_) thumbs_->setCurrentRow(page - 1);
+        if (events_) events_->pageChanged(page, old);
+    }
+    int currentPage() const override { return page_; }
+    int pageCount() const override { return doc_->pageCount(); }
+
+    // ---- the document ----
+    bool openFile(const std::string& path, const std::string&) override {
+        auto doc = std::make_unique<viewer::PlanDocument>();
+        std::string error;
+        if (!doc->open(path, error)) return false;
+        if (!renderer_->open(path)) return false;
+        doc_ = std::move(doc);
+        page_ = 1;
+        preview_ = QImage();
+        drawing_ = false;
+        countFrom_ = doc_->lastSequence();
+        fillThumbnails();
+        showPage();
+        return true;
+    }
+    std::string documentPath() const override { return doc_->path(); }
+    bool saveAs(const std::string& path) override {
+        std::string error;
+        return doc_->saveAs(path, error);
+    }
+    void redraw() override { canvas_->viewport()->update(); }
+    void printOut() override;
+    double parseScale(const std::string& text) const override { return viewer::parseScaleText(text); }
+    void removeLastMark() override {
+        const int before = sessionCount();
+        if (!doc_->removeLastMark()) return;
+        canvas_->viewport()->update();
+        if (mode_ == viewer::kCountMarks && events_ && sessionCount() != before) events_->circleCountChanged(sessionCount());
+    }
+    int scrollPosition(int bar) const override {
+        if (bar == 0) return canvas_->horizontalScrollBar()->value();
+        if (bar == 1) return canvas_->verticalScrollBar()->value();
+        if (bar == 2 && thumbs_) return thumbs_->verticalScrollBar()->value();
+        return 0;
+    }
+    void setScrollPosition(int bar, int position) override {
+        quiet_ = true;
+        if (bar == 0) canvas_->horizontalScrollBar()->setValue(position);
+        if (bar == 1) canvas_->verticalScrollBar()->setValue(position);
+        if (bar == 2 && thumbs_) thumbs_->verticalScrollBar()->setValue(position);
+        quiet_ = false;
+    }
+    std::string infoText() const override {
+        if (!doc_->isOpen()) return "No plan";
+        const viewer::PageGeometry& g = doc_->page(page_ - 1);
+        char size[64];
+        std::snprintf(size, sizeof size, "%.4g x %.4g in", g.shownWidth() / 72.0, g.shownHeight() / 72.0);
+        return QFileInfo(QString::fromStdString(doc_->path())).fileName().toStdString() + ", page " + std::to_string(page_) +
+               " of " + std::to_string(doc_->pageCount()) + ", " + size + ", " + std::to_string(doc_->marks().size()) + " marks";
+    }
+
+    // ---- for the canvas ----
+    double scale() const { return scaleMilli() / 1000.0; }
+    int scaleMilli() const { return static_cast<int>(std::lround(zoom_ / 100.0 * 96.0 / 72.0 * 1000.0)); }
+    QSize pagePixels() const {
+        if (!doc_->isOpen()) return {};
+        const viewer::PageGeometry& g = doc_->page(page_ - 1);
+        return QSize(static_cast<int>(std::ceil(g.shownWidth() * scale())), static_cast<int>(std::ceil(g.shownHeight() * scale())));
+    }
+    // The page's top-left corner in the viewport.
+    QPointF pageOrigin() const {
+        const QSize p = pagePixels();
+        const QSize vp = canvas_->viewport()->size();
+        double x = p.width() + 2 * kMargin <= vp.width() ? (vp.width() - p.width()) / 2.0
+                                                         : kMargin - canvas_->horizontalScrollBar()->value();
+        double y = p.height() + 2 * kMargin <= vp.height() ? (vp.height() - p.height()) / 2.0
+                                                           : kMargin - canvas_->verticalScrollBar()->value();
+        return {x, y};
+    }
+    // Viewport pixels to shown page points and back.
+    QPointF toPage(QPointF px) const { return (px - pageOrigin()) / scale(); }
+    QPointF toViewport(PagePoint shown) const { return pageOrigin() + QPointF(shown.x, shown.y) * scale(); }
+
+    void centreOn(QPointF shown) {
+        canvas_->horizontalScrollBar()->setValue(
+            static_cast<int>(shown.x() * scale() + kMargin - canvas_->viewport()->width() / 2.0));
+        canvas_->verticalScrollBar()->setValue(
+            static_cast<int>(shown.y() * scale() + kMargin - canvas_->viewport()->height() / 2.0));
+    }
+
+    void paint(QPainter& p, const QRect& area) {
+        p.fillRect(area, QColor(128, 128, 128));
+        if (!doc_->isOpen()) return;
+        const QPointF origin = pageOrigin();
+        const QSize size = pagePixels();
+        const QRectF pageRect(origin, QSizeF(size));
+        p.fillRect(pageRect, Qt::white);
+        // the tiles in view; a tile still coming shows the page's stand-in
+        const int t = PlanRenderer::kTilePixels;
+        const QRectF seen = QRectF(area).intersected(pageRect).translated(-origin);
+        // a tile at the page's edge reaches past it: only the page is drawn
+        p.save();
+        p.setClipRect(pageRect);
+        if (!seen.isEmpty()) {
+            const int c0 = static_cast<int>(seen.left()) / t, c1 = static_cast<int>(std::ceil(seen.right())) / t;
+            const int r0 = static_cast<int>(seen.top()) / t, r1 = static_cast<int>(std::ceil(seen.bottom())) / t;
+            for (int r = r0; r <= r1; ++r)
+                for (int c = c0; c <= c1; ++c) {
+                    TileKey key{page_ - 1, scaleMilli(), c, r};
+                    const QPointF at = origin + QPointF(c * t, r * t);
+                    if (const QImage* img = renderer_->tile(key)) {
+                        p.drawImage(at, *img);
+                        continue;
+                    }
+                    if (!preview_.isNull() && previewPage_ == page_) {
+                        const double k = preview_.width() / static_cast<double>(size.width());
+                        QRectF target(at, QSizeF(t, t));
+                        target = target.intersected(pageRect);
+                        QRectF source((target.topLeft() - origin) * k, target.size() * k);
+                        p.drawImage(target, preview_, source);
+                    }
+                    renderer_->request(key, [this] { canvas_->viewport()->update(); });
+                }
+        }
+        p.restore();
+        // the marks of this page
+        p.setRenderHint(QPainter::Antialiasing, true);
+        const viewer::PageGeometry& g = doc_->page(page_ - 1);
+        for (const Mark& m : doc_->marks()) {
+            if (m.page != page_ - 1) continue;
+            if (m.kind == MarkKind::Line) {
+                QPen pen(colourOf(m.rgb), std::max(1.0, m.width * scale()));
+                pen.setCapStyle(Qt::RoundCap);
+                p.setPen(pen);
+                p.drawLine(toViewport(g.toShown(m.a)), toViewport(g.toShown(m.b)));
+            } else {
+                p.setPen(Qt::NoPen);
+                p.setBrush(colourOf(m.rgb));
+                const double r = std::max(2.0, m.radius * scale());
+                p.drawEllipse(toViewport(g.toShown(m.a)), r, r);
+                p.setBrush(Qt::NoBrush);
+            }
+        }
+        if (drawing_) {
+            QPen pen(colourOf(penColour_), std::max(1.0, penWidth_ * scale()));
+            pen.setCapStyle(Qt::RoundCap);
+            p.setPen(pen);
+            p.drawLine(toViewport(from_), toViewport(to_));
+            if (!rubberText_.isEmpty()) {
+                const QPointF at = toViewport(to_) + QPointF(12, -12);
+                QRectF box = QRectF(p.fontMetrics().boundingRect(rubberText_).adjusted(-4, -2, 4, 2)).translated(at);
+                p.fillRect(box, QColor(255, 255, 225));
+                p.setPen(Qt::black);
+                p.drawText(box, Qt::AlignCenter, rubberText_);
+            }
+        }
+    }
+
+    // ---- the user on the drawing ----
+    void press(QMouseEvent* e) {
+        // the picture box hears of the press too (the window's scale check)
+        QMouseEvent copy(QEvent::MouseButtonPress, canvas_->viewport()->mapTo(drawingBox_, e->position().toPoint()),
+                         e->globalPosition(), e->button(), e->buttons(), e->modifiers());
+        QCoreApplication::sendEvent(drawingBox_, &copy);
+        if (!doc_->isOpen() || e->button() != Qt::LeftButton) return;
+        const QPointF at = toPage(e->position());
+        const viewer::PageGeometry& g = doc_->page(page_ - 1);
+        if (at.x() < 0 || at.y() < 0 || at.x() > g.shownWidth() || at.y() > g.shownHeight()) return;
+        if (mode_ == viewer::kMeasureLines) {
+            drawing_ = true;
+            from_ = to_ = {at.x(), at.y()};
+            rubberText_.clear();
+        } else if (mode_ == viewer::kCountMarks) {
+            doc_->addCount(page_ - 1, g.toPdf({at.x(), at.y()}), markSize_ / 2, markColour_);
+            canvas_->viewport()->update();
+            const int n = sessionCount();
+            asUserInput([&] {
+                if (events_) events_->circleCountChanged(n);
+            });
+        }
+    }
+    void move(QMouseEvent* e) {
+        if (!drawing_) return;
+        const QPointF at = toPage(e->position());
+        to_ = {at.x(), at.y()};
+        double length = paperLength();
+        std::string units = unitName_;
+        asUserInput([&] {
+            if (events_) events_->lineMeasured(length, units, true);
+        });
+        rubberText_ = QString::number(length, 'f', 1) + QLatin1Char(' ') + QString::fromStdString(units);
+        canvas_->viewport()->update();
+    }
+    void release(QMouseEvent* e) {
+        if (!drawing_ || e->button() != Qt::LeftButton) return;
+        drawing_ = false;
+        const QPointF at = toPage(e->position());
+        to_ = {at.x(), at.y()};
+        canvas_->viewport()->update();
+        if (std::hypot(to_.x - from_.x, to_.y - from_.y) * scale() < 2) return;  // a click is no line
+        const viewer::PageGeometry& g = doc_->page(page_ - 1);
+        doc_->addLine(page_ - 1, g.toPdf(from_), g.toPdf(to_), penColour_, penWidth_);
+        double length = paperLength();
+        std::string units = unitName_;
+        asUserInput([&] {
+            if (events_) events_->lineMeasured(length, units, false);
+        });
+    }
+
+    QPointer<Canvas> canvas_;
+
+private:
+    double paperLength() const {
+        return viewer::paperLength(std::hypot(to_.x - from_.x, to_.y - from_.y), unitSystem_);
+    }
+    int sessionCount() const { return doc_->countMarksAfter(countFrom_); }
+    void userScrolled(int bar) {
+        if (quiet_ || !events_) return;
+        asUserInput([&] {
+            if (events_) events_->scrolled(bar);
+        });
+    }
+    void showPage() {
+        renderer_->newView();
+        canvas_->relayout();
+        canvas_->viewport()->update();
+        // a low-resolution stand-in of the whole page while its tiles come
+        const viewer::PageGeometry& g = doc_->page(page_ - 1);
+        const double k = std::min(1.0, 1200.0 / std::max(g.shownWidth(), g.shownHeight()));
+        const int page = page_;
+        renderer_->requestPage(page - 1, k, [this, page](QImage img) {
+            if (page != page_) return;
+            preview_ = std::move(img);
+            previewPage_ = page;
+            canvas_->viewport()->update();
+        });
+    }
+    void fillThumbnails() {
+        if (!thumbs_) return;
+        thumbs_->clear();
+        QPixmap blank(kThumbPixels, kThumbPixels);
+        blank.fill(Qt::white);
+        for (int i = 0; i < doc_->pageCount(); ++i) {
+            auto* item = new QListWidgetItem(QIcon(blank), QString::number(i + 1), thumbs_);
+            if (i >= 200) continue;  // later ones stay plain
+            const viewer::PageGeometry& g = doc_->page(i);
+            const double k = kThumbPixels / std::max(g.shownWidth(), g.shownHeight());
+            QPointer<QListWidget> list(thumbs_);
+            renderer_->requestPage(i, k, [list, item](QImage img) {
+                if (list) item->setIcon(QIcon(QPixmap::fromImage(img)));
+            });
+        }
+        thumbs_->setCurrentRow(0);
+    }
+
+    QWidget* drawingBox_;
+    QPointer<QListWidget> thumbs_;
+    PlanRenderer* renderer_ = nullptr;
+    std::unique_ptr<viewer::PlanDocument> doc_ = std::make_unique<viewer::PlanDocument>();
+    viewer::PlanViewEvents* events_ = nullptr;
+    int mode_ = viewer::kReleased;
+    std::string unitName_ = "feet";
+    int unitSystem_ = viewer::kFeet;
+    unsigned penColour_ = 0x0000FF;
+    double penWidth_ = 1;
+    unsigned markColour_ = 0x0000FF;
+    double markSize_ = 13.5;
+    int zoom_ = 100;
+    int page_ = 1;
+    long long countFrom_ = 0;
+    bool quiet_ = false;
+    bool drawing_ = false;
+    PagePoint from_, to_;
+    QString rubberText_;
+    QImage preview_;
+    int previewPage_ = 0;
+};
+
+Canvas::Canvas(PopplerPlanView& view, QWidget* parent) : QAbstractScrollArea(parent), v_(view) {
+    setObjectName(QStringLiteral("PlanCanvas"));
+    setFrameShape(QFrame::NoFrame);
+    // a click gives the focus to the drawing box itself (the program's control)
+    setFocusPolicy(Qt::NoFocus);
+    viewport()->setFocusPolicy(Qt::NoFocus);
+    viewport()->setMouseTracking(false);
+    viewport()->setCursor(Qt::OpenHandCursor);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
+void Canvas::relayout() {
+    const QSize p = v_.pagePixels();
+    const QSize vp = viewport()->size();
+    horizontalScrollBar()->setRange(0, std::max(0, p.width() + 2 * kMargin - vp.width()));
+    verticalScrollBar()->setRange(0, std::max(0, p.height() + 2 * kMargin - vp.height()));
+    horizontalScrollBar()->setPageStep(vp.width());
+    verticalScrollBar()->setPageStep(vp.height());
+    horizontalScrollBar()->setSingleStep(40);
+    verticalScrollBar()->setSingleStep(40);
+    viewport()->update();
+}
+
+void Canvas::paintEvent(QPaintEvent* e) {
+    QPainter p(viewport());
+    v_.paint(p, e->rect());
+}
+
+void Canvas::mousePressEvent(QMouseEvent* e) {
+    if (v_.drawMode() == viewer::kReleased && e->button() == Qt::LeftButton) {
+        panning_ = true;
+        panFrom_ = e->position().toPoint();
+    }
+    v_.press(e);
+}
+
+void Canvas::mouseMoveEvent(QMouseEvent* e) {
+    if (panning_) {
+        const QPoint d = e->position().toPoint() - panFrom_;
+        panFrom_ = e->position().toPoint();
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - d.x());
+        verticalScrollBar()->setValue(verticalScrollBar()->value() - d.y());
+        return;
+    }
+    v_.move(e);
+}
+
+void Canvas::mouseReleaseEvent(QMouseEvent* e) {
+    panning_ = false;
+    v_.release(e);
+}
+
+void Canvas::wheelEvent(QWheelEvent* e) {
+    if (e->modifiers() & Qt::ControlModifier) {
+        const int step = e->angleDelta().y() > 0 ? 10 : -10;
+        v_.setZoomPercent(v_.zoomPercent() + step);
+        return;
+    }
+    QAbstractScrollArea::wheelEvent(e);
+}
+
+void Canvas::resizeEvent(QResizeEvent* e) {
+    QAbstractScrollArea::resizeEvent(e);
+    relayout();
+}
+
+void PopplerPlanView::printOut() {
+    if (!doc_->isOpen()) return;
+    QPrinter printer(QPrinter::HighResolution);
+    QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull() && !QPrinterInfo::availablePrinters().isEmpty()) info = QPrinterInfo::availablePrinters().first();
+    if (info.isNull()) {
+        // no printer: a PDF file in the home folder
+        const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss"));
+        QString name = QStringLiteral("Brevan plan %1.pdf").arg(stamp);
+        for (int n = 2; QFile::exists(QDir::home().filePath(name)); ++n)
+            name = QStringLiteral("Brevan plan %1 (%2).pdf").arg(stamp).arg(n);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QDir::home().filePath(name));
+    } else {
+        printer.setPrinterName(info.printerName());
+    }
+    const viewer::PageGeometry& g = doc_->page(page_ - 1);
+    printer.setPageOrientation(g.shownWidth() > g.shownHeight() ? QPageLayout::Landscape : QPageLayout::Portrait);
+    QPainter p;
+    if (!p.begin(&printer)) return;
+    // the page shown, with its marks, as large as the paper allows
+    const QRect paper = printer.pageLayout().paintRectPixels(printer.resolution());
+    const double k = std::min(paper.width() / g.shownWidth(), paper.height() / g.shownHeight());
+    const QImage image = renderer_->renderNow(page_ - 1, std::min(k, 200.0 / 72.0));
+    p.drawImage(QRectF(0, 0, g.shownWidth() * k, g.shownHeight() * k), image);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    for (const Mark& m : doc_->marks()) {
+        if (m.page != page_ - 1) continue;
+        const PagePoint a = g.toShown(m.a), b = g.toShown(m.b);
+        if (m.kind == MarkKind::Line) {
+            p.setPen(QPen(colourOf(m.rgb), m.width * k, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(QPointF(a.x * k, a.y * k), QPointF(b.x * k, b.y * k));
+        } else {
+            p.setPen(Qt::NoPen);
+            p.setBrush(colourOf(m.rgb));
+            p.drawEllipse(QPointF(a.x * k, a.y * k), m.radius * k, m.radius * k);
+        }
+    }
+    p.end();
+}
+
+}  // namespace
+
+std::unique_ptr<viewer::PlanView> makePlanView(forms::PictureBox& drawing, forms::PictureBox& thumbnails) {
+    auto* box = static_cast<QWidget*>(drawing.native);
+    auto* thumbs = static_cast<QWidget*>(thumbnails.native);
+    if (!box) return nullptr;
+    return std::make_unique<PopplerPlanView>(box, thumbs);
+}
+
+QWidget* planCanvasOf(viewer::PlanView& view) {
+    auto* v = dynamic_cast<PopplerPlanView*>(&view);
+    return v ? v->canvas_->viewport() : nullptr;
+}
+
+}  // namespace brevan::qt

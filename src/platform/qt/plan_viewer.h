@@ -1,0 +1,23 @@
+#pragma once
+// The plan view on Qt: Poppler draws the pages (in tiles, on worker
+// threads), the viewer draws the marks over them, and the plan document
+// (pages, marks, measuring, saving) is the model behind it. It fills the
+// plan window's drawing box and thumbnails box.
+#include <memory>
+#include <string>
+
+#include "platform/forms/controls.h"
+#include "platform/viewer/plan_view.h"
+
+class QWidget;
+
+namespace brevan::qt {
+
+// A plan view drawn into the widgets of the two picture boxes (which must
+// have widgets already: the window is loaded).
+std::unique_ptr<viewer::PlanView> makePlanView(forms::PictureBox& drawing, forms::PictureBox& thumbnails);
+
+// For tests: the widget the pages are drawn on (its viewport takes the mouse).
+QWidget* planCanvasOf(viewer::PlanView& view);
+
+}  // namespace brevan::qt

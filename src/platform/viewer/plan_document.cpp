@@ -1,0 +1,589 @@
+#include "platform/viewer/plan_document.h"
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <set>
+
+namespace brevan::viewer {
+
+namespace {
+
+const std::string kMarkPrefix = "Brevan-Mark-";
+constexpr long long kUpdatesBeforeRewrite = 32;
+
+// A number as PDF content writes it, whatever the locale.
+std::string num(double v) {
+    if (!std::isfinite(v)) v = 0;
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 3);
+    std::string s(buf, res.ptr);
+    while (s.size() > 1 && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    if (s == "-0") s = "0";
+    return s;
+}
+
+std::string colourOperands(unsigned rgb) {
+    return num((rgb & 0xFF) / 255.0) + " " + num(((rgb >> 8) & 0xFF) / 255.0) + " " + num(((rgb >> 16) & 0xFF) / 255.0);
+}
+
+QPDFObjectHandle numbers(std::initializer_list<double> values) {
+    QPDFObjectHandle a = QPDFObjectHandle::newArray();
+    for (double v : values) a.appendItem(QPDFObjectHandle::newReal(v, 3));
+    return a;
+}
+
+bool readNumbers(QPDFObjectHandle array, std::size_t n, double* out) {
+    if (!array.isArray() || array.getArrayNItems() != static_cast<int>(n)) return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        QPDFObjectHandle item = array.getArrayItem(static_cast<int>(i));
+        if (!item.isNumber()) return false;
+        out[i] = item.getNumericValue();
+        if (!std::isfinite(out[i])) return false;
+    }
+    return true;
+}
+
+unsigned readColour(QPDFObjectHandle c) {
+    double v[3];
+    if (!readNumbers(c, 3, v)) return 0x0000FF;
+    auto part = [](double x) { return static_cast<unsigned>(std::lround(std::clamp(x, 0.0, 1.0) * 255)); };
+    return part(v[0]) | (part(v[1]) << 8) | (part(v[2]) << 16);
+}
+
+// Four Bézier quarters of a circle.
+std::string circlePath(double cx, double cy, double r) {
+    const double k = 0.5523 * r;
+    std::string s = num(cx + r) + " " + num(cy) + " m\n";
+    s += num(cx + r) + " " + num(cy + k) + " " + num(cx + k) + " " + num(cy + r) + " " + num(cx) + " " + num(cy + r) + " c\n";
+    s += num(cx - k) + " " + num(cy + r) + " " + num(cx - r) + " " + num(cy + k) + " " + num(cx - r) + " " + num(cy) + " c\n";
+    s += num(cx - r) + " " + num(cy - k) + " " + num(cx - k) + " " + num(cy - r) + " " + num(cx) + " " + num(cy - r) + " c\n";
+    s += num(cx + k) + " " + num(cy - r) + " " + num(cx + r) + " " + num(cy - k) + " " + num(cx + r) + " " + num(cy) + " c\n";
+    return s;
+}
+
+std::string readTail(const std::string& path, std::size_t& fileSize) {
+    std::string tail;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return tail;
+    struct stat st {};
+    if (::fstat(fileno(f), &st) == 0) {
+        fileSize = static_cast<std::size_t>(st.st_size);
+        const std::size_t n = std::min<std::size_t>(fileSize, 2048);
+        tail.resize(n);
+        if (std::fseek(f, static_cast<long>(fileSize - n), SEEK_SET) != 0 || std::fread(tail.data(), 1, n, f) != n) tail.clear();
+    }
+    std::fclose(f);
+    return tail;
+}
+
+// The offset after the last "startxref" of a file's tail; -1 when there is
+// none to trust.
+long long lastXref(const std::string& tail, std::size_t fileSize) {
+    std::size_t at = tail.rfind("startxref");
+    if (at == std::string::npos || tail.find("%%EOF", at) == std::string::npos) return -1;
+    at += 9;
+    while (at < tail.size() && (tail[at] == ' ' || tail[at] == '\r' || tail[at] == '\n' || tail[at] == '\t')) ++at;
+    long long v = -1;
+    auto res = std::from_chars(tail.data() + at, tail.data() + tail.size(), v);
+    if (res.ec != std::errc() || v <= 0 || static_cast<std::size_t>(v) >= fileSize) return -1;
+    return v;
+}
+
+bool writeAll(int fd, const char* data, std::size_t n) {
+    while (n > 0) {
+        ssize_t w = ::write(fd, data, n);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += w;
+        n -= static_cast<std::size_t>(w);
+    }
+    return true;
+}
+
+// Copies a whole file into fd: a shared-extent clone where the file system
+// has them, else the kernel's copy, else read and write.
+bool copyInto(const std::string& source, int out) {
+    int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    struct stat st {};
+    bool ok = ::fstat(in, &st) == 0 && S_ISREG(st.st_mode);
+    if (ok && ::ioctl(out, FICLONE, in) == 0) {
+        ::close(in);
+        return ::lseek(out, 0, SEEK_END) == st.st_size;
+    }
+    off_t left = ok ? st.st_size : 0;
+    bool fallback = false;
+    while (ok && left > 0 && !fallback) {
+        ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, static_cast<std::size_t>(left), 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            fallback = true;
+            break;
+        }
+        left -= n;
+    }
+    if (ok && fallback) {
+        std::vector<char> buf(1 << 20);
+        while (true) {
+            ssize_t n = ::read(in, buf.data(), buf.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) ok = false;
+            if (n <= 0) break;
+            if (!writeAll(out, buf.data(), static_cast<std::size_t>(n))) {
+                ok = false;
+                break;
+            }
+        }
+    }
+    ::close(in);
+    return ok;
+}
+
+std::string padded(long long v, int width) {
+    std::string s = std::to_string(v);
+    return std::string(static_cast<std::size_t>(std::max(0, width - static_cast<int>(s.size()))), '0') + s;
+}
+
+struct TempFile {
+    std::string path;
+    int fd = -1;
+    explicit TempFile(const std::string& target) {
+        std::string pattern = target + ".tmp-XXXXXX";
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd < 0) return;
+        path = name.data();
+        // the permissions of the file it replaces, or those of a new file
+        struct stat st {};
+        mode_t mode;
+        if (::stat(target.c_str(), &st) == 0) {
+            mode = st.st_mode & 07777;
+        } else {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            mode = 0666 & ~mask;
+        }
+        ::fchmod(fd, mode);
+    }
+    ~TempFile() {
+        if (fd >= 0) ::close(fd);
+        if (!path.empty()) ::unlink(path.c_str());
+    }
+    // Flushes, closes and renames the file over target.
+    bool commit(const std::string& target) {
+        bool ok = ::fsync(fd) == 0;
+        ok = ::close(fd) == 0 && ok;
+        fd = -1;
+        if (ok) ok = ::rename(path.c_str(), target.c_str()) == 0;
+        if (ok) path.clear();
+        return ok;
+    }
+};
+
+}  // namespace
+
+double paperLength(double points, int unitSystem) {
+    switch (unitSystem) {
+        case 1: return points / 72.0 * 2.54;
+        case 2: return points / 72.0 * 25.4;
+        default: return points / 72.0;
+    }
+}
+
+PagePoint PageGeometry::toPdf(PagePoint s) const {
+    switch (rotate) {
+        case 90: return {x0 + s.y, y0 + s.x};
+        case 180: return {x1 - s.x, y0 + s.y};
+        case 270: return {x1 - s.y, y1 - s.x};
+        default: return {x0 + s.x, y1 - s.y};
+    }
+}
+
+PagePoint PageGeometry::toShown(PagePoint p) const {
+    switch (rotate) {
+        case 90: return {p.y - y0, p.x - x0};
+        case 180: return {x1 - p.x, p.y - y0};
+        case 270: return {y1 - p.y, x1 - p.x};
+        default: return {p.x - x0, y1 - p.y};
+    }
+}
+
+PlanDocument::PlanDocument() = default;
+PlanDocument::~PlanDocument() = default;
+
+bool PlanDocument::open(const std::string& path, std::string& error) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = "Could not read " + path + ".";
+        return false;
+    }
+    auto pdf = std::make_unique<QPDF>();
+    pdf->setSuppressWarnings(true);
+    try {
+        pdf->processFile(path.c_str());
+    } catch (const std::exception&) {
+        error = "Could not read " + path + ": it is no PDF file.";
+        return false;
+    }
+    if (!load(std::move(pdf), path, error)) return false;
+    memory_.clear();
+    return true;
+}
+
+bool PlanDocument::openBytes(std::string_view bytes, const std::string& name, std::string& error) {
+    std::string copy(bytes);
+    auto pdf = std::make_unique<QPDF>();
+    pdf->setSuppressWarnings(true);
+    try {
+        pdf->processMemoryFile(name.c_str(), copy.data(), copy.size());
+    } catch (const std::exception&) {
+        error = "Could not read " + name + ": it is no PDF file.";
+        return false;
+    }
+    std::string keep = std::move(memory_);
+    memory_ = std::move(copy);  // qpdf reads from these bytes from now on
+    if (!load(std::move(pdf), name, error)) {
+        memory_ = std::move(keep);
+        return false;
+    }
+    return true;
+}
+
+bool PlanDocument::load(std::unique_ptr<QPDF> pdf, const std::string& path, std::string& error) {
+    std::vector<PageGeometry> pages;
+    std::vector<Mark> marks;
+    try {
+        const std::vector<QPDFObjectHandle>& all = pdf->getAllPages();
+        pages.reserve(all.size());
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            QPDFObjectHandle pageObject = all[i];
+            QPDFPageObjectHelper page(pageObject);
+            PageGeometry g;
+            double box[4];
+            if (readNumbers(page.getCropBox(), 4, box) || readNumbers(page.getMediaBox(), 4, box)) {
+                g.x0 = std::min(box[0], box[2]);
+                g.x1 = std::max(box[0], box[2]);
+                g.y0 = std::min(box[1], box[3]);
+                g.y1 = std::max(box[1], box[3]);
+            }
+            if (g.x1 - g.x0 < 1 || g.y1 - g.y0 < 1) g = PageGeometry{};
+            QPDFObjectHandle rotate = page.getAttribute("/Rotate", false);
+            if (rotate.isInteger()) g.rotate = static_cast<int>(((rotate.getIntValue() % 360) + 360) % 360) / 90 * 90;
+            pages.push_back(g);
+
+            QPDFObjectHandle annots = pageObject.getKey("/Annots");
+            if (!annots.isArray()) continue;
+            const int n = annots.getArrayNItems();
+            for (int k = 0; k < n; ++k) {
+                QPDFObjectHandle a = annots.getArrayItem(k);
+                if (!a.isDictionary()) continue;
+                QPDFObjectHandle nm = a.getKey("/NM");
+                if (!nm.isString()) continue;
+                const std::string name = nm.getStringValue();
+                if (name.compare(0, kMarkPrefix.size(), kMarkPrefix) != 0) continue;
+                Mark m;
+                auto res = std::from_chars(name.data() + kMarkPrefix.size(), name.data() + name.size(), m.sequence);
+                if (res.ec != std::errc() || m.sequence < 0) continue;
+                QPDFObjectHandle subtype = a.getKey("/Subtype");
+                if (!subtype.isName()) continue;
+                double v[4];
+                if (subtype.getName() == "/Line" && readNumbers(a.getKey("/L"), 4, v)) {
+                    m.kind = MarkKind::Line;
+                    m.a = {v[0], v[1]};
+                    m.b = {v[2], v[3]};
+                    QPDFObjectHandle bs = a.getKey("/BS");
+                    if (bs.isDictionary() && bs.getKey("/W").isNumber()) m.width = bs.getKey("/W").getNumericValue();
+                } else if (subtype.getName() == "/Circle" && readNumbers(a.getKey("/Rect"), 4, v)) {
+                    m.kind = MarkKind::Count;
+                    m.a = {(v[0] + v[2]) / 2, (v[1] + v[3]) / 2};
+                    m.radius = std::fabs(v[2] - v[0]) / 2;
+                } else {
+                    continue;
+                }
+                m.page = static_cast<int>(i);
+                m.rgb = readColour(a.getKey("/C"));
+                if (a.isIndirect()) {
+                    m.savedObject = a.getObjGen().getObj();
+                    m.savedGeneration = a.getObjGen().getGen();
+                }
+                marks.push_back(m);
+            }
+        }
+    } catch (const std::exception&) {
+        error = "Could not read " + path + ": its pages are damaged.";
+        return false;
+    }
+    if (pages.empty()) {
+        error = "Could not read " + path + ": it has no pages.";
+        return false;
+    }
+    std::stable_sort(marks.begin(), marks.end(), [](const Mark& x, const Mark& y) { return x.sequence < y.sequence; });
+    pdf_ = std::move(pdf);
+    path_ = path;
+    pages_ = std::move(pages);
+    marks_ = std::move(marks);
+    removed_.clear();
+    modified_ = false;
+    return true;
+}
+
+long long PlanDocument::lastSequence() const { return marks_.empty() ? 0 : marks_.back().sequence; }
+
+const Mark& PlanDocument::addLine(int page, PagePoint a, PagePoint b, unsigned rgb, double width) {
+    Mark m;
+    m.kind = MarkKind::Line;
+    m.page = page;
+    m.a = a;
+    m.b = b;
+    m.rgb = rgb;
+    m.width = width > 0 ? width : 1;
+    m.sequence = lastSequence() + 1;
+    marks_.push_back(m);
+    modified_ = true;
+    return marks_.back();
+}
+
+const Mark& PlanDocument::addCount(int page, PagePoint centre, double radius, unsigned rgb) {
+    Mark m;
+    m.kind = MarkKind::Count;
+    m.page = page;
+    m.a = centre;
+    m.radius = radius > 0 ? radius : 3;
+    m.rgb = rgb;
+    m.sequence = lastSequence() + 1;
+    marks_.push_back(m);
+    modified_ = true;
+    return marks_.back();
+}
+
+bool PlanDocument::removeLastMark() {
+    if (marks_.empty()) return false;
+    const Mark& m = marks_.back();
+    if (m.savedObject) removed_.push_back({m.page, m.savedObject, m.savedGeneration});
+    marks_.pop_back();
+    modified_ = true;
+    return true;
+}
+
+int PlanDocument::countMarksAfter(long long sequence) const {
+    int n = 0;
+    for (const Mark& m : marks_)
+        if (m.kind == MarkKind::Count && m.sequence > sequence) ++n;
+    return n;
+}
+
+// Puts the marks into the qpdf document: new annotations with their
+// appearance streams, and each touched page's annotation list. Returns the
+// pages and the new objects it changed.
+bool PlanDocument::applyChanges(std::vector<int>& changedPages, std::vector<std::pair<int, int>>& newObjects) {
+    const std::vector<QPDFObjectHandle>& all = pdf_->getAllPages();
+    std::map<int, std::vector<QPDFObjectHandle>> added;
+    std::set<int> touched;
+    for (Mark& m : marks_) {
+        if (m.savedObject || m.page < 0 || static_cast<std::size_t>(m.page) >= all.size()) continue;
+        double l, b, r, t;
+        std::string content;
+        QPDFObjectHandle annot = QPDFObjectHandle::newDictionary();
+        if (m.kind == MarkKind::Line) {
+            const double pad = m.width / 2 + 1;
+            l = std::min(m.a.x, m.b.x) - pad;
+            r = std::max(m.a.x, m.b.x) + pad;
+            b = std::min(m.a.y, m.b.y) - pad;
+            t = std::max(m.a.y, m.b.y) + pad;
+            content = colourOperands(m.rgb) + " RG " + num(m.width) + " w 1 J\n" + num(m.a.x) + " " + num(m.a.y) +
+                      " m " + num(m.b.x) + " " + num(m.b.y) + " l S\n";
+            annot.replaceKey("/Subtype", QPDFObjectHandle::newName("/Line"));
+            annot.replaceKey("/L", numbers({m.a.x, m.a.y, m.b.x, m.b.y}));
+            QPDFObjectHandle bs = QPDFObjectHandle::newDictionary();
+            bs.replaceKey("/W", QPDFObjectHandle::newReal(m.width, 3));
+            bs.replaceKey("/S", QPDFObjectHandle::newName("/S"));
+            annot.replaceKey("/BS", bs);
+        } else {
+            l = m.a.x - m.radius;
+            r = m.a.x + m.radius;
+            b = m.a.y - m.radius;
+            t = m.a.y + m.radius;
+            content = colourOperands(m.rgb) + " rg\n" + circlePath(m.a.x, m.a.y, m.radius) + "f\n";
+            annot.replaceKey("/Subtype", QPDFObjectHandle::newName("/Circle"));
+            annot.replaceKey("/IC", numbers({(m.rgb & 0xFF) / 255.0, ((m.rgb >> 8) & 0xFF) / 255.0, ((m.rgb >> 16) & 0xFF) / 255.0}));
+            QPDFObjectHandle bs = QPDFObjectHandle::newDictionary();
+            bs.replaceKey("/W", QPDFObjectHandle::newInteger(0));
+            annot.replaceKey("/BS", bs);
+        }
+        QPDFObjectHandle ap = QPDFObjectHandle::newStream(pdf_.get(), content);
+        QPDFObjectHandle apDict = ap.getDict();
+        apDict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+        apDict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+        apDict.replaceKey("/BBox", numbers({l, b, r, t}));
+        apDict.replaceKey("/Length", QPDFObjectHandle::newInteger(static_cast<long long>(content.size())));
+        annot.replaceKey("/Type", QPDFObjectHandle::newName("/Annot"));
+        annot.replaceKey("/Rect", numbers({l, b, r, t}));
+        annot.replaceKey("/C", numbers({(m.rgb & 0xFF) / 255.0, ((m.rgb >> 8) & 0xFF) / 255.0, ((m.rgb >> 16) & 0xFF) / 255.0}));
+        annot.replaceKey("/F", QPDFObjectHandle::newInteger(4));
+        annot.replaceKey("/NM", QPDFObjectHandle::newString(kMarkPrefix + std::to_string(m.sequence)));
+        annot.replaceKey("/P", all[static_cast<std::size_t>(m.page)]);
+        QPDFObjectHandle apEntries = QPDFObjectHandle::newDictionary();
+        apEntries.replaceKey("/N", ap);
+        annot.replaceKey("/AP", apEntries);
+        annot = pdf_->makeIndirectObject(annot);
+        newObjects.emplace_back(ap.getObjGen().getObj(), ap.getObjGen().getGen());
+        newObjects.emplace_back(annot.getObjGen().getObj(), annot.getObjGen().getGen());
+        m.savedObject = annot.getObjGen().getObj();
+        m.savedGeneration = annot.getObjGen().getGen();
+        added[m.page].push_back(annot);
+        touched.insert(m.page);
+    }
+    for (const Removed& r : removed_) touched.insert(r.page);
+    for (int p : touched) {
+        if (p < 0 || static_cast<std::size_t>(p) >= all.size()) continue;
+        QPDFObjectHandle page = all[static_cast<std::size_t>(p)];
+        QPDFObjectHandle list = QPDFObjectHandle::newArray();
+        QPDFObjectHandle old = page.getKey("/Annots");
+        if (old.isArray()) {
+            for (QPDFObjectHandle a : old.getArrayAsVector()) {
+                bool gone = false;
+                for (const Removed& r : removed_)
+                    if (r.page == p && a.isIndirect() && a.getObjGen().getObj() == r.object &&
+                        a.getObjGen().getGen() == r.generation)
+                        gone = true;
+                if (!gone) list.appendItem(a);
+            }
+        }
+        for (QPDFObjectHandle& a : added[p]) list.appendItem(a);
+        page.replaceKey("/Annots", list);
+        changedPages.push_back(p);
+    }
+    removed_.clear();
+    return true;
+}
+
+bool PlanDocument::saveAs(const std::string& target, std::string& error) {
+    error = "Could not write " + target + ".";
+    if (!pdf_ || target.empty()) return false;
+    if (target == path_ && !modified_) return true;
+    TempFile tmp(target);
+    if (tmp.fd < 0) return false;
+    const std::vector<Mark> marksBefore = marks_;
+    const std::vector<Removed> removedBefore = removed_;
+    // A failed save leaves the marks as they were, and qpdf's copy of the
+    // plan is read afresh so no half-made change stays in it.
+    auto fail = [&] {
+        std::vector<Mark> keep = marksBefore;
+        std::vector<Removed> keepRemoved = removedBefore;
+        std::string ignored;
+        if (memory_.empty()) {
+            open(path_, ignored);
+        } else {
+            std::string bytes = memory_;
+            openBytes(bytes, path_, ignored);
+        }
+        marks_ = std::move(keep);
+        removed_ = std::move(keepRemoved);
+        modified_ = true;
+        return false;
+    };
+    try {
+        // What the incremental update appends to.
+        std::size_t sourceSize = 0;
+        long long prev = -1;
+        if (memory_.empty()) {
+            const std::string tail = readTail(path_, sourceSize);
+            prev = lastXref(tail, sourceSize);
+        } else {
+            sourceSize = memory_.size();
+            prev = lastXref(memory_.substr(memory_.size() - std::min<std::size_t>(memory_.size(), 2048)), sourceSize);
+        }
+        QPDFObjectHandle trailer = pdf_->getTrailer();
+        // Our updates count themselves in the trailer; when many have piled
+        // up, the plan is written whole once (and the count starts again).
+        QPDFObjectHandle count = trailer.getKey("/BrevanUpdates");
+        const long long updates = count.isInteger() ? count.getIntValue() : 0;
+        const bool incremental = prev > 0 && updates < kUpdatesBeforeRewrite && !pdf_->isEncrypted() &&
+                                 !pdf_->anyWarnings() && trailer.getKey("/Root").isIndirect();
+
+        std::vector<int> pages;
+        std::vector<std::pair<int, int>> objects;
+        applyChanges(pages, objects);
+        const std::vector<QPDFObjectHandle>& all = pdf_->getAllPages();
+
+        if (incremental && !pdf_->anyWarnings()) {
+            bool ok = memory_.empty() ? copyInto(path_, tmp.fd) : writeAll(tmp.fd, memory_.data(), memory_.size());
+            if (!ok) return fail();
+            std::string out = "\n";
+            std::map<int, std::pair<int, long long>> offsets;  // object -> generation, offset
+            auto place = [&](QPDFObjectHandle o) {
+                const QPDFObjGen og = o.getObjGen();
+                offsets[og.getObj()] = {og.getGen(), static_cast<long long>(sourceSize + out.size())};
+                out += std::to_string(og.getObj()) + " " + std::to_string(og.getGen()) + " obj\n";
+                if (o.isStream()) {
+                    std::shared_ptr<Buffer> data = o.getRawStreamData();
+                    QPDFObjectHandle dict = o.getDict();
+                    dict.replaceKey("/Length", QPDFObjectHandle::newInteger(static_cast<long long>(data->getSize())));
+                    out += dict.unparse() + "\nstream\n";
+                    out.append(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+                    out += "\nendstream";
+                } else {
+                    out += o.unparseResolved();
+                }
+                out += "\nendobj\n";
+            };
+            for (auto [obj, gen] : objects) place(pdf_->getObjectByID(obj, gen));
+            for (int p : pages) place(all[static_cast<std::size_t>(p)]);
+
+            long long size = trailer.getKey("/Size").isInteger() ? trailer.getKey("/Size").getIntValue() : 0;
+            for (auto& [obj, where] : offsets) size = std::max<long long>(size, obj + 1);
+            const long long xref = static_cast<long long>(sourceSize + out.size());
+            out += "xref\n0 1\n0000000000 65535 f\r\n";
+            for (auto& [obj, where] : offsets)
+                out += std::to_string(obj) + " 1\n" + padded(where.second, 10) + " " + padded(where.first, 5) + " n\r\n";
+            out += "trailer\n<< /Size " + std::to_string(size) + " /Root " + trailer.getKey("/Root").unparse();
+            if (trailer.getKey("/Info").isIndirect()) out += " /Info " + trailer.getKey("/Info").unparse();
+            if (trailer.getKey("/ID").isArray()) out += " /ID " + trailer.getKey("/ID").unparse();
+            out += " /BrevanUpdates " + std::to_string(std::max(0LL, updates) + 1);
+            out += " /Prev " + std::to_string(prev) + " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+            if (!writeAll(tmp.fd, out.data(), out.size())) return fail();
+        } else {
+            // A damaged or encrypted plan, or one with many updates, is written whole.
+            trailer.removeKey("/BrevanUpdates");
+            QPDFWriter w(*pdf_);
+            w.setOutputMemory();
+            w.write();
+            std::unique_ptr<Buffer> whole(w.getBuffer());
+            if (!writeAll(tmp.fd, reinterpret_cast<const char*>(whole->getBuffer()), whole->getSize())) return fail();
+        }
+    } catch (const std::exception&) {
+        return fail();
+    }
+    if (!tmp.commit(target)) return fail();
+    std::string reopened;
+    const std::vector<Mark> shown = marks_;
+    if (!open(target, reopened)) {
+        // the file is written; the marks are kept as they were
+        marks_ = shown;
+        modified_ = false;
+    }
+    error.clear();
+    return true;
+}
+
+}  // namespace brevan::viewer

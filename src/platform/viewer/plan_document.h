@@ -1,0 +1,108 @@
+#pragma once
+// A plan as the viewer keeps it apart from any screen: its pages (size and
+// turn, in points), the estimator's marks on them (measured lines and count
+// marks, in the page's own PDF coordinates), measuring in paper units, and
+// saving the marks into the PDF as line and circle annotations.
+//
+// A save appends the new annotations, their appearances and the pages whose
+// annotation list changed to a copy of the plan as an incremental update, so
+// the time it takes does not grow with the plan. The copy is written beside
+// the target and renamed over it: the file being read is never written.
+// Marks saved earlier carry the name "Brevan-Mark-<n>" and are read back
+// when the plan opens, so the last of them can still be removed.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QPDF;
+
+namespace brevan::viewer {
+
+struct PagePoint {
+    double x = 0, y = 0;
+};
+
+// One page: its crop box in PDF coordinates and the quarter turn it is
+// shown at. "Shown" coordinates are points from the top-left corner of the
+// page as it appears on screen.
+struct PageGeometry {
+    double x0 = 0, y0 = 0, x1 = 612, y1 = 792;
+    int rotate = 0;  // 0, 90, 180 or 270
+    double shownWidth() const { return (rotate % 180 == 0) ? x1 - x0 : y1 - y0; }
+    double shownHeight() const { return (rotate % 180 == 0) ? y1 - y0 : x1 - x0; }
+    PagePoint toPdf(PagePoint shown) const;
+    PagePoint toShown(PagePoint pdf) const;
+};
+
+enum class MarkKind { Line, Count };
+
+struct Mark {
+    MarkKind kind = MarkKind::Line;
+    int page = 0;          // 0-based
+    PagePoint a, b;        // a line's ends; a count mark's centre in a
+    double radius = 0;     // count marks
+    unsigned rgb = 0;      // red in the low byte
+    double width = 1;      // line width in points
+    long long sequence = 0;  // order of setting, across pages
+    int savedObject = 0;   // the annotation's object in the file read (0: new)
+    int savedGeneration = 0;
+};
+
+// A paper length in points in the unit of a unit system: inches (0),
+// centimetres (1) or millimetres (2).
+double paperLength(double points, int unitSystem);
+
+class PlanDocument {
+public:
+    PlanDocument();
+    ~PlanDocument();
+    PlanDocument(const PlanDocument&) = delete;
+    PlanDocument& operator=(const PlanDocument&) = delete;
+
+    // Reads a plan's pages and saved marks. False, with a message for the
+    // user in error, when it is no readable PDF; the document then holds
+    // what it held before.
+    bool open(const std::string& path, std::string& error);
+    // The same from bytes in memory (the name is only for messages).
+    bool openBytes(std::string_view bytes, const std::string& name, std::string& error);
+
+    const std::string& path() const { return path_; }
+    bool isOpen() const { return !pages_.empty(); }
+    int pageCount() const { return static_cast<int>(pages_.size()); }
+    const PageGeometry& page(int index) const { return pages_.at(static_cast<std::size_t>(index)); }
+    const std::vector<Mark>& marks() const { return marks_; }
+    // Marks changed since the plan was read or last saved.
+    bool modified() const { return modified_; }
+
+    // New marks, in PDF coordinates of a page.
+    const Mark& addLine(int page, PagePoint a, PagePoint b, unsigned rgb, double width);
+    const Mark& addCount(int page, PagePoint centre, double radius, unsigned rgb);
+    // Removes the mark set last, saved or not; false when there is none.
+    bool removeLastMark();
+    // Count marks set after the mark of a sequence number.
+    int countMarksAfter(long long sequence) const;
+    long long lastSequence() const;
+
+    // Writes the plan with its marks to target (see above). False, with a
+    // message for the user in error, when it could not be written; the old
+    // target is then as it was.
+    bool saveAs(const std::string& target, std::string& error);
+
+private:
+    bool load(std::unique_ptr<QPDF> pdf, const std::string& path, std::string& error);
+    bool applyChanges(std::vector<int>& changedPages, std::vector<std::pair<int, int>>& newObjects);
+
+    std::string path_;
+    std::unique_ptr<QPDF> pdf_;
+    std::string memory_;  // the bytes of a document read from memory
+    std::vector<PageGeometry> pages_;
+    std::vector<Mark> marks_;
+    struct Removed {
+        int page, object, generation;
+    };
+    std::vector<Removed> removed_;
+    bool modified_ = false;
+};
+
+}  // namespace brevan::viewer

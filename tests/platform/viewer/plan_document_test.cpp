@@ -1,0 +1,313 @@
+// The plan document without a screen: pages and their turns, measuring in
+// paper units, and marks that survive a save, a new reading and removal,
+// in files that qpdf accepts and other PDF readers draw.
+#include "platform/viewer/plan_document.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "support/child_process.h"
+#include "support/small_pdf.h"
+#include "support/temp_folder.h"
+
+namespace brevan::viewer {
+namespace {
+
+using testing::SmallPage;
+using testing::smallPdf;
+using testing::TempFolder;
+
+// Runs a shell command; its exit status, and its output in *output.
+int runCommand(const std::string& command, std::string* output = nullptr) {
+    FILE* p = ::popen((command + " 2>&1").c_str(), "r");
+    if (!p) return -1;
+    char buf[4096];
+    std::string text;
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
+    int status = ::pclose(p);
+    if (output) *output = text;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The tool must be there: a check that silently passed without it would
+// prove nothing.
+void requireTool(const std::string& tool, const std::string& package) {
+    ASSERT_EQ(runCommand("command -v " + tool), 0)
+        << tool << " is missing: install the Debian package " << package << " (tools/install-deps.sh)";
+}
+
+struct Pixmap {
+    int width = 0, height = 0;
+    std::string rgb;
+    // red, green, blue of a pixel
+    unsigned char at(int x, int y, int c) const {
+        return static_cast<unsigned char>(rgb[static_cast<std::size_t>((y * width + x) * 3 + c)]);
+    }
+};
+
+// Reads a binary PPM (P6) as pdftoppm and mutool write them.
+Pixmap readPpm(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int maxval = 0;
+    Pixmap p;
+    in >> magic >> p.width >> p.height >> maxval;
+    in.get();
+    p.rgb.assign(static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 3, '\0');
+    in.read(p.rgb.data(), static_cast<std::streamsize>(p.rgb.size()));
+    if (magic != "P6" || !in) p = Pixmap{};
+    return p;
+}
+
+bool isRed(const Pixmap& p, int x, int y) { return p.at(x, y, 0) > 180 && p.at(x, y, 1) < 90 && p.at(x, y, 2) < 90; }
+bool isBlue(const Pixmap& p, int x, int y) { return p.at(x, y, 2) > 180 && p.at(x, y, 0) < 90 && p.at(x, y, 1) < 90; }
+bool isWhite(const Pixmap& p, int x, int y) { return p.at(x, y, 0) > 240 && p.at(x, y, 1) > 240 && p.at(x, y, 2) > 240; }
+
+constexpr unsigned kRed = 0x0000FF;   // red in the low byte
+constexpr unsigned kBlue = 0xFF0000;
+
+class PlanDocumentTest : public ::testing::Test {
+protected:
+    std::string plan(const std::string& name, const std::vector<SmallPage>& pages = {SmallPage{}}) {
+        tmp.write(name, smallPdf(pages));
+        return tmp / name;
+    }
+    // A line 300 points long across the top of a letter page and a count
+    // mark further down, in shown coordinates.
+    void markUp(PlanDocument& doc) {
+        const PageGeometry& g = doc.page(0);
+        doc.addLine(0, g.toPdf({100, 100}), g.toPdf({400, 100}), kRed, 4);
+        doc.addCount(0, g.toPdf({300, 500}), 10, kBlue);
+    }
+    TempFolder tmp;
+    std::string error;
+};
+
+TEST(PaperLength, AKnownLineInEachUnit) {
+    struct Case {
+        int unitSystem;
+        double expected;
+    } cases[] = {{0, 2.0}, {1, 5.08}, {2, 50.8}};
+    for (const Case& c : cases) EXPECT_NEAR(paperLength(144, c.unitSystem), c.expected, 1e-9) << c.unitSystem;
+}
+
+TEST(PageGeometryTest, ShownAndPdfCoordinatesAgreeAtEveryTurn) {
+    for (int rotate : {0, 90, 180, 270}) {
+        PageGeometry g{10, 20, 2602, 1748, rotate};  // ARCH D in points, offset
+        const PagePoint shown{100, 40};
+        const PagePoint pdf = g.toPdf(shown);
+        const PagePoint back = g.toShown(pdf);
+        EXPECT_NEAR(back.x, shown.x, 1e-9) << rotate;
+        EXPECT_NEAR(back.y, shown.y, 1e-9) << rotate;
+        // the shown page's top-left corner is inside the page
+        const PagePoint corner = g.toPdf({0, 0});
+        EXPECT_TRUE(corner.x >= g.x0 && corner.x <= g.x1 && corner.y >= g.y0 && corner.y <= g.y1) << rotate;
+    }
+    PageGeometry turned{0, 0, 2592, 1728, 90};
+    EXPECT_EQ(turned.shownWidth(), 1728);
+    EXPECT_EQ(turned.shownHeight(), 2592);
+    // the top-left corner of a page turned a quarter clockwise is its bottom-left
+    EXPECT_NEAR(turned.toPdf({0, 0}).x, 0, 1e-9);
+    EXPECT_NEAR(turned.toPdf({0, 0}).y, 0, 1e-9);
+}
+
+TEST_F(PlanDocumentTest, ReadsPagesSizesAndTurns) {
+    PlanDocument doc;
+    ASSERT_TRUE(doc.open(plan("A.pdf", {{612, 792, 0}, {2592, 1728, 90}}), error)) << error;
+    ASSERT_EQ(doc.pageCount(), 2);
+    EXPECT_EQ(doc.page(0).shownWidth(), 612);
+    EXPECT_EQ(doc.page(1).rotate, 90);
+    EXPECT_EQ(doc.page(1).shownWidth(), 1728);
+    EXPECT_TRUE(doc.marks().empty());
+}
+
+TEST_F(PlanDocumentTest, AFileThatIsNoPlanIsRefusedAndTheShownPlanStays) {
+    PlanDocument doc;
+    ASSERT_TRUE(doc.open(plan("A.pdf"), error));
+    const std::string shown = doc.path();
+    for (std::string bytes : {std::string(), std::string("%PDF-1.4\nrubbish"), std::string("not a pdf at all")}) {
+        tmp.write("bad.pdf", bytes);
+        error.clear();
+        EXPECT_FALSE(doc.open(tmp / "bad.pdf", error));
+        EXPECT_NE(error.find("bad.pdf"), std::string::npos) << error;
+        EXPECT_EQ(doc.path(), shown);
+        EXPECT_EQ(doc.pageCount(), 1);
+    }
+    EXPECT_FALSE(doc.open(tmp.path(), error)) << "a folder is no plan";
+}
+
+TEST_F(PlanDocumentTest, MarksSurviveSavingReadingAgainAndRemovingTheLast) {
+    PlanDocument doc;
+    ASSERT_TRUE(doc.open(plan("A101.pdf"), error));
+    markUp(doc);
+    const std::string marked = tmp / "A101-Marked.pdf";
+    ASSERT_TRUE(doc.saveAs(marked, error)) << error;
+    EXPECT_FALSE(doc.modified());
+    EXPECT_EQ(doc.path(), marked);
+    struct stat st {};
+    ::stat(marked.c_str(), &st);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << "a new file's usual permissions";
+
+    PlanDocument again;
+    ASSERT_TRUE(again.open(marked, error)) << error;
+    ASSERT_EQ(again.marks().size(), 2u);
+    const Mark& line = again.marks()[0];
+    EXPECT_EQ(line.kind, MarkKind::Line);
+    EXPECT_EQ(line.rgb, kRed);
+    EXPECT_NEAR(line.width, 4, 1e-3);
+    const PagePoint a = again.page(0).toShown(line.a), b = again.page(0).toShown(line.b);
+    EXPECT_NEAR(a.x, 100, 1e-3);
+    EXPECT_NEAR(b.x, 400, 1e-3);
+    EXPECT_NEAR(a.y, 100, 1e-3);
+    EXPECT_EQ(again.marks()[1].kind, MarkKind::Count);
+    EXPECT_EQ(again.marks()[1].rgb, kBlue);
+    EXPECT_NEAR(again.marks()[1].radius, 10, 1e-3);
+
+    // the count mark, saved earlier, goes; then the line
+    ASSERT_TRUE(again.removeLastMark());
+    ASSERT_TRUE(again.saveAs(marked, error)) << error;
+    PlanDocument third;
+    ASSERT_TRUE(third.open(marked, error));
+    ASSERT_EQ(third.marks().size(), 1u);
+    EXPECT_EQ(third.marks()[0].kind, MarkKind::Line);
+    // a mark added now comes after the saved ones
+    third.addCount(0, {50, 50}, 5, kBlue);
+    EXPECT_GT(third.marks().back().sequence, third.marks()[0].sequence);
+    EXPECT_EQ(third.countMarksAfter(third.marks()[0].sequence), 1);
+    ASSERT_TRUE(third.removeLastMark());
+    ASSERT_TRUE(third.removeLastMark());
+    EXPECT_FALSE(third.removeLastMark());
+    ASSERT_TRUE(third.saveAs(marked, error));
+    PlanDocument none;
+    ASSERT_TRUE(none.open(marked, error));
+    EXPECT_TRUE(none.marks().empty());
+}
+
+TEST_F(PlanDocumentTest, ASaveAppendsToThePlanAndQpdfAcceptsIt) {
+    requireTool("qpdf", "qpdf");
+    const std::string source = plan("A101.pdf", {{612, 792, 0}, {792, 612, 90}});
+    const std::string original = tmp.read("A101.pdf");
+    // the same plan with object and cross-reference streams, as newer programs write
+    ASSERT_EQ(runCommand("qpdf --object-streams=generate " + source + " " + (tmp / "Streams.pdf")), 0);
+    for (const std::string name : {"A101.pdf", "Streams.pdf"}) {
+        PlanDocument doc;
+        ASSERT_TRUE(doc.open(tmp / name, error)) << name;
+        const std::string before = tmp.read(name);
+        markUp(doc);
+        doc.addLine(1, doc.page(1).toPdf({10, 10}), doc.page(1).toPdf({10, 100}), kRed, 1);
+        const std::string out = tmp / ("Out-" + name);
+        ASSERT_TRUE(doc.saveAs(out, error)) << error;
+        const std::string after = tmp.read("Out-" + name);
+        EXPECT_EQ(after.compare(0, before.size(), before), 0) << name << ": the plan's bytes come first, unchanged";
+        EXPECT_GT(after.size(), before.size());
+        std::string report;
+        EXPECT_EQ(runCommand("qpdf --check " + out, &report), 0) << report;
+        EXPECT_EQ(report.find("WARNING"), std::string::npos) << report;
+        // and once more, onto the update just written
+        doc.removeLastMark();
+        ASSERT_TRUE(doc.saveAs(out, error));
+        EXPECT_EQ(runCommand("qpdf --check " + out, &report), 0) << report;
+        EXPECT_EQ(report.find("WARNING"), std::string::npos) << report;
+    }
+    EXPECT_EQ(tmp.read("A101.pdf"), original) << "the plan read is never written";
+}
+
+TEST_F(PlanDocumentTest, OtherReadersDrawTheSavedMarks) {
+    requireTool("pdftoppm", "poppler-utils");
+    requireTool("mutool", "mupdf-tools");
+    PlanDocument doc;
+    ASSERT_TRUE(doc.open(plan("A101.pdf"), error));
+    markUp(doc);
+    const std::string marked = tmp / "A101-Marked.pdf";
+    ASSERT_TRUE(doc.saveAs(marked, error));
+    // 36 dots an inch: half a pixel a point
+    ASSERT_EQ(runCommand("pdftoppm -r 36 -f 1 -l 1 " + marked + " " + (tmp / "poppler")), 0);
+    ASSERT_EQ(runCommand("mutool draw -q -r 36 -o " + (tmp / "mupdf.ppm") + " " + marked + " 1"), 0);
+    for (const std::string file : {"poppler-1.ppm", "mupdf.ppm"}) {
+        Pixmap p = readPpm(tmp / file);
+        ASSERT_EQ(p.width, 306) << file;
+        EXPECT_TRUE(isRed(p, 125, 50)) << file << ": the line";
+        EXPECT_TRUE(isRed(p, 195, 50)) << file;
+        EXPECT_TRUE(isBlue(p, 150, 250)) << file << ": the count mark";
+        EXPECT_TRUE(isWhite(p, 125, 60)) << file;
+    }
+}
+
+TEST_F(PlanDocumentTest, SavingOverThePlanReadReplacesItAndAFailedSaveKeepsTheOld) {
+    PlanDocument doc;
+    const std::string path = plan("A101-Marked.pdf");
+    ASSERT_TRUE(doc.open(path, error));
+    struct stat before {};
+    ::stat(path.c_str(), &before);
+    markUp(doc);
+    ASSERT_TRUE(doc.saveAs(path, error));
+    struct stat after {};
+    ::stat(path.c_str(), &after);
+    EXPECT_NE(before.st_ino, after.st_ino) << "a new file renamed over the old, not written in place";
+    EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777) << "with the old file's permissions";
+
+    // a save that stops part-way (file size limit) reports it and keeps the old file
+    const std::string old = tmp.read("A101-Marked.pdf");
+    const std::string report = testing::inChild(testing::ChildLimit::FileSize, [&]() -> std::string {
+        PlanDocument d;
+        std::string e;
+        if (!d.open(path, e)) return "open: " + e;
+        d.addCount(0, {20, 20}, 5, kBlue);
+        if (d.saveAs(path, e)) return "the save said it worked";
+        if (e.find("A101-Marked.pdf") == std::string::npos) return "message: " + e;
+        if (d.marks().size() != 3 || !d.modified()) return "the marks were lost";
+        return "";
+    });
+    EXPECT_EQ(report, "");
+    EXPECT_EQ(tmp.read("A101-Marked.pdf"), old);
+    for (const auto& entry : std::filesystem::directory_iterator(tmp.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << "no temporary file left";
+}
+
+TEST_F(PlanDocumentTest, WhenUpdatesPileUpThePlanIsWrittenWhole) {
+    requireTool("qpdf", "qpdf");
+    PlanDocument doc;
+    ASSERT_TRUE(doc.open(plan("A.pdf"), error));
+    const std::string marked = tmp / "A-Marked.pdf";
+    std::size_t largest = 0;
+    for (int i = 0; i < 40; ++i) {
+        doc.addCount(0, {10.0 + i, 10}, 2, kBlue);
+        ASSERT_TRUE(doc.saveAs(marked, error)) << i;
+        const std::size_t size = tmp.read("A-Marked.pdf").size();
+        if (i > 0 && size < largest) {
+            // the whole plan was written anew: one update section, all the marks
+            EXPECT_GE(i, 30) << "not before many updates";
+            std::string report;
+            EXPECT_EQ(runCommand("qpdf --check " + marked, &report), 0) << report;
+            PlanDocument again;
+            ASSERT_TRUE(again.open(marked, error));
+            EXPECT_EQ(again.marks().size(), static_cast<std::size_t>(i + 1));
+            return;
+        }
+        largest = std::max(largest, size);
+    }
+    FAIL() << "forty updates were all appended";
+}
+
+TEST_F(PlanDocumentTest, NothingChangedNothingWritten) {
+    PlanDocument doc;
+    const std::string path = plan("A.pdf");
+    ASSERT_TRUE(doc.open(path, error));
+    struct stat before {};
+    ::stat(path.c_str(), &before);
+    ASSERT_TRUE(doc.saveAs(path, error));
+    struct stat after {};
+    ::stat(path.c_str(), &after);
+    EXPECT_EQ(before.st_ino, after.st_ino);
+}
+
+}  // namespace
+}  // namespace brevan::viewer
