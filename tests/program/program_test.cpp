@@ -613,5 +613,85 @@ TEST_F(Program, ALineDrawnOnThePlanGoesInFeetToTheFocusedBox) {
     EXPECT_TRUE(mid.red() > 200 && mid.green() < 80 && mid.blue() < 80) << mid.name().toStdString();
 }
 
+TEST_F(Program, InOnlinePlansThePlanWindowRunsAProjectFromStartToRecap) {
+    // "Online Plans", the data folder in the home folder; Base priced at
+    // 2.35 a foot.
+    const std::string dataPath = tmp.path() + "home/Brevan/";
+    std::string settings;
+    for (const std::string& line : {std::string("07"), std::string("Pat"), std::string("Acme"), std::string("555"),
+                                    dataPath, std::string("000000255"), std::string("3"), std::string("2"),
+                                    std::string(" 1 "), std::string("3")})
+        settings += line + "\r\n";
+    tmp.write("Program/Settings.brevan", settings);
+    tmp.write("home/Brevan/Descriptions.brevan", "Base\r\n");
+    tmp.write("home/Brevan/Systems/Base.sys", "Base\r\nLF\r\n2.35\r\n000255000\r\n\r\n\x01\r\n\r\n\r\n");
+    start();
+    OST& plan = forms::form<OST>();
+    ASSERT_TRUE(plan.visible());
+    ASSERT_FALSE(main().visible());
+    // At 1280 pixels every command of the menu bar is in view: the blank
+    // spacers narrow, no command goes into the bar's overflow button.
+    QWidget* planWidget = backend.windowWidget(plan);
+    planWidget->showNormal();
+    planWidget->resize(1280, 900);
+    settle();
+    auto* bar = planWidget->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    auto* overflow = bar->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+    EXPECT_TRUE(!overflow || overflow->isHidden()) << "a command went into the overflow button";
+    for (QAction* a : bar->actions()) {
+        if (a->isVisible() && !a->text().trimmed().isEmpty()) {
+            EXPECT_TRUE(bar->actionGeometry(a).isValid() && bar->actionGeometry(a).right() <= bar->width())
+                << a->text().toStdString();
+        }
+    }
+
+    // Projects > Create Project: the project information comes up.
+    menu('r', 'e');
+    ASSERT_TRUE(main().visible());
+    EXPECT_EQ(focused(), backend.widget(main().JobName));
+    type("Harbor School\r");
+    click(backend.widget(main().Command1));  // Exit Project Information
+    const std::string id = main().JobID.text();
+    ASSERT_EQ(id.size(), 10u);
+    EXPECT_FALSE(main().visible());
+    EXPECT_NE(tmp.read("home/Brevan/Jobs.lst").find(id + "   Harbor School"), std::string::npos);
+
+    // Estimate > Room Finish Schedule > Enter: room 101 with a base line.
+    backend.windowWidget(plan)->activateWindow();
+    settle();
+    menu('e', 'r');
+    press(Qt::Key_E);
+    RFSForm& schedule = forms::form<RFSForm>();
+    ASSERT_TRUE(schedule.visible());
+    type("101\r");
+    type("Base\rN\r\r8\r");
+    ASSERT_NE(tmp.read("home/Brevan/Projects/" + id + "/Rooms/101.rfs").find("Base"), std::string::npos);
+
+    // Estimate > Room Finish Schedule > Takeoff: 12 feet of base.
+    backend.windowWidget(plan)->activateWindow();
+    settle();
+    menu('e', 'r');
+    press(Qt::Key_T);
+    type("12\r");
+    EXPECT_NE(tmp.read("home/Brevan/Projects/" + id + "/Rooms/101.rfs").find("12 LF"), std::string::npos)
+        << tmp.read("home/Brevan/Projects/" + id + "/Rooms/101.rfs");
+
+    // Reports > Recaps > Recap Overview: Base 12 LF at 2.35, Int(28.2 + .5) = 28.
+    backend.windowWidget(plan)->activateWindow();
+    settle();
+    menu('t', 'r');
+    press(Qt::Key_R);
+    Reports& reports = forms::form<Reports>();
+    ASSERT_TRUE(reports.visible());
+    auto* list = qobject_cast<QListWidget*>(backend.widget(reports.Reporter));
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->count(), 2);
+    EXPECT_EQ(list->item(2)->text().toStdString(),
+              "  Base                             12 LF           2.35         28.00");
+    EXPECT_FALSE(main().visible()) << "the estimating window stays hidden";
+    EXPECT_TRUE(plan.visible());
+}
+
 }  // namespace
 }  // namespace brevan
