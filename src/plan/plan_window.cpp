@@ -210,6 +210,7 @@ void OST::LoadPDF() {
     const std::string about = "About.pdf";
     bool isAbout = location.size() >= about.size() && location.compare(location.size() - about.size(), about.size(), about) == 0;
     if (!location.empty() && !isAbout) {
+        std::string opened;  // the plan just opened, when one was
         if (appState().mode == WindowMode::OnlinePlans) {
             std::string plan = location;
             std::size_t at;
@@ -219,9 +220,18 @@ void OST::LoadPDF() {
             if (!(files::fileExists(plan) && view && view->openFile(plan, ""))) {
                 PlanLocation.setText("");
                 OpenBlankPlan();
+            } else {
+                opened = plan;
             }
         }
         shell::loadProjectInfo();
+        // Re-reading the project put back the plan it recorded (the blank
+        // plan when it recorded none): the plan the estimator has just
+        // chosen stays, and the save below records it as the project's.
+        if (!opened.empty() && !shell::projectId().empty() && PlanLocation.text() != opened) {
+            PlanLocation.setText(opened);
+            if (view) view->openFile(opened, "");
+        }
     }
     // The empty plan has one page, also when it could not be shown.
     if (view)

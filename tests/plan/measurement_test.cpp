@@ -362,6 +362,21 @@ TEST_F(MarkedPlan, TheBlankPlanIsNeverSavedAsTheProjectsPlan) {
     EXPECT_TRUE(view().savedPaths.empty());
 }
 
+// A project that records no plan (or another one): the plan chosen in the
+// plan location stays shown, and the project records it as its marked plan
+// (written at the next takeoff entry).
+TEST_F(MarkedPlan, APlanChosenForTheOpenProjectStaysAndIsRecorded) {
+    tmp.write("Sheets/A101.pdf", "%PDF");
+    tmp.write("Program/Blank.pdf", "%PDF");
+    run([&] {
+        ost().PlanLocation.setText(tmp / "Sheets/A101.pdf");
+        ost().LoadPDF();
+    });
+    EXPECT_EQ(view().openedPath, tmp / "Sheets/A101.pdf");
+    EXPECT_EQ(ost().PlanLocation.text(), marked("A101-Marked.pdf"));
+    EXPECT_NE(read("Projects/07-2503001/JobNFO.brevan").find(marked("A101-Marked.pdf")), std::string::npos);
+}
+
 TEST_F(MarkedPlan, AFailedSaveSaysSo) {
     tmp.write("Sheets/A101.pdf", "%PDF");
     view().failNextSave = true;
