@@ -69,6 +69,16 @@ inline std::string_view nextPart(std::string_view& rest) {
     return part;
 }
 
+// The data folder and one project in the scratch folder.
+struct Project {
+    std::string dataPath = scratch() + "Data/Brevan/";
+    std::string job = "07-2503001";
+    std::string folder = dataPath + "Projects/" + job + "/";
+};
+
+// Each part of the input (parts are cut at "\n--\n") into the next file.
+inline void writeParts(std::string_view& rest, std::initializer_list<std::string> files);
+
 inline std::string_view asText(const std::uint8_t* data, std::size_t size) {
     return {reinterpret_cast<const char*>(data), size};
 }
@@ -96,5 +106,9 @@ public:
                                             scratch() + "Program"}};
     std::unique_ptr<forms::Runtime> runtime;
 };
+
+inline void writeParts(std::string_view& rest, std::initializer_list<std::string> files) {
+    for (const std::string& file : files) writeFile(file, nextPart(rest));
+}
 
 }  // namespace brevan::fuzz

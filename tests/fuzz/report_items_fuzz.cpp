@@ -15,11 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace brevan::reports;
     fuzz::resetScratch();
     std::string_view rest = fuzz::asText(data, size);
-    const std::string dataPath = fuzz::scratch() + "Data/Brevan/";
-    const std::string job = "07-2503001";
-    const std::string project = dataPath + "Projects/" + job + "/";
-    for (const std::string& file : {project + "oItems.brevan", project + "Adjustment.brevan"})
-        fuzz::writeFile(file, fuzz::nextPart(rest));
+    const fuzz::Project p;
+    const std::string& dataPath = p.dataPath;
+    const std::string& job = p.job;
+    const std::string& project = p.folder;
+    fuzz::writeParts(rest, {project + "oItems.brevan", project + "Adjustment.brevan"});
 
     ReportInputs in;
     loadoiList(in, dataPath, job);

@@ -159,6 +159,16 @@ protected:
         click(l->viewport(), l->visualItemRect(l->item(row)).center());
     }
     QWidget* focused() const { return QApplication::focusWidget(); }
+    // Settings with "AutoUpdate Reports" on, the data folder in the home
+    // folder and the window mode given ("1" or "2").
+    void writeSettings(const std::string& mode) {
+        std::string settings;
+        for (const std::string& line : {std::string("07"), std::string("Pat"), std::string("Acme"), std::string("555"),
+                                        tmp.path() + "home/Brevan/", std::string("000000255"), std::string("3"), mode,
+                                        std::string(" 1 "), std::string("3")})
+            settings += line + "\r\n";
+        tmp.write("Program/Settings.brevan", settings);
+    }
 
     testing::TempFolder tmp;
     std::string programFolder = tmp.path() + "Program";
@@ -507,13 +517,7 @@ TEST_F(Program, TheRecapPrintsToAPdfAndCopiesToTheClipboard) {
 
 TEST_F(Program, ATakeoffEntryRemakesTheRecapShownInPlace) {
     // "AutoUpdate Reports" on, the data folder in the home folder.
-    const std::string dataPath = tmp.path() + "home/Brevan/";
-    std::string settings;
-    for (const std::string& line : {std::string("07"), std::string("Pat"), std::string("Acme"), std::string("555"),
-                                    dataPath, std::string("000000255"), std::string("3"), std::string("1"),
-                                    std::string(" 1 "), std::string("3")})
-        settings += line + "\r\n";
-    tmp.write("Program/Settings.brevan", settings);
+    writeSettings("1");
     reports::fixture::writeProject(tmp, "home/Brevan/");
     tmp.write("home/Brevan/Jobs.lst", "07-2503001   Harbor School\r\n");
     tmp.write("home/Brevan/Descriptions.brevan", "Drywall\r\n");
@@ -616,13 +620,7 @@ TEST_F(Program, ALineDrawnOnThePlanGoesInFeetToTheFocusedBox) {
 TEST_F(Program, InOnlinePlansThePlanWindowRunsAProjectFromStartToRecap) {
     // "Online Plans", the data folder in the home folder; Base priced at
     // 2.35 a foot.
-    const std::string dataPath = tmp.path() + "home/Brevan/";
-    std::string settings;
-    for (const std::string& line : {std::string("07"), std::string("Pat"), std::string("Acme"), std::string("555"),
-                                    dataPath, std::string("000000255"), std::string("3"), std::string("2"),
-                                    std::string(" 1 "), std::string("3")})
-        settings += line + "\r\n";
-    tmp.write("Program/Settings.brevan", settings);
+    writeSettings("2");
     tmp.write("home/Brevan/Descriptions.brevan", "Base\r\n");
     tmp.write("home/Brevan/Systems/Base.sys", "Base\r\nLF\r\n2.35\r\n000255000\r\n\r\n\x01\r\n\r\n\r\n");
     start();
