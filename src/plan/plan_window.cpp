@@ -620,7 +620,11 @@ void OST::PlotikKeyPress(int& keyAscii) {
 
 void OST::ExitClick() {
     if (appState().mode == WindowMode::OnSiteTakeoff) hide();
-    if (appState().mode == WindowMode::OnlinePlans) shell::endProgram();
+    if (appState().mode == WindowMode::OnlinePlans) {
+        // The program ends without unloading its windows: keep the notes.
+        if (notesChanged_) SavePlanNotes();
+        shell::endProgram();
+    }
 }
 
 void OST::ShowMenusFor(WindowMode mode) {
@@ -637,7 +641,10 @@ void OST::onQueryUnload(bool&, forms::UnloadMode mode) {
     // In mode 2 this is the program's main window: closing it by its title
     // bar ends the program as its Exit does, so the program never runs on
     // with no window the user can reach.
-    if (mode == forms::UnloadMode::TitleBar && appState().mode == WindowMode::OnlinePlans) shell::endProgram();
+    if (mode == forms::UnloadMode::TitleBar && appState().mode == WindowMode::OnlinePlans) {
+        if (notesChanged_) SavePlanNotes();
+        shell::endProgram();
+    }
 }
 
 void OST::onUnload(bool&) {
