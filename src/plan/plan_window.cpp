@@ -341,6 +341,20 @@ void OST::LoadPlanNotes() {
 }
 
 void OST::SavePlanNotes() {
+    const std::string project = shell::projectFolder();
+    const std::string current = project.empty() ? std::string() : project + "/Plans/PlanNotes.brevan";
+    if (!notesPath_->empty() && notesPath_.get() != current) {
+        // Another project was opened while the box kept the focus: the
+        // notes belong to the project they were read for, and are written
+        // there only when they were changed.
+        if (!notesChanged_) return;
+        if (plan::writePlanNotes(notesPath_, PlanNotes.text()) != files::kOk) {
+            reportSaveFailure(notesPath_.get());
+            return;
+        }
+        notesChanged_ = false;
+        return;
+    }
     const std::string folder = PlansFolder();
     if (folder.empty()) return;
     const std::string path = folder + "/PlanNotes.brevan";
@@ -348,7 +362,7 @@ void OST::SavePlanNotes() {
         reportSaveFailure(path);
         return;
     }
-    notesPath_ = path;
+    notesPath_ = current;
     notesChanged_ = false;
 }
 

@@ -95,6 +95,24 @@ TEST_F(PlanNotes, NotesNotYetWrittenAreKeptWhenTheProgramEnds) {
     EXPECT_EQ(notesFile(), "last words\r\n");
 }
 
+TEST_F(PlanNotes, NotesGoToTheProjectTheyWereReadFor) {
+    std::filesystem::create_directories(data + "Projects/07-2503002/Plans");
+    showNotes();
+    focus(ost().PlanNotes);
+    type("first's notes");
+    // Another project opened while the box keeps the focus.
+    run([&] { main().JobID.setText("07-2503002"); });
+    focus(ost().PageText);
+    EXPECT_EQ(notesFile(), "first's notes\r\n");
+    EXPECT_FALSE(exists("Projects/07-2503002/Plans/PlanNotes.brevan"));
+    focus(ost().PlanNotes);
+    EXPECT_EQ(ost().PlanNotes.text(), "");
+    type("second's");
+    focus(ost().PageText);
+    EXPECT_EQ(read("Projects/07-2503002/Plans/PlanNotes.brevan"), "second's\r\n");
+    EXPECT_EQ(notesFile(), "first's notes\r\n");
+}
+
 class PlanNotesModeOne : public PlanNotes {
 protected:
     void SetUp() override { startIn("1"); }
