@@ -112,7 +112,6 @@ OST::OST() : Window("OST") {
     Drive1.move(120, 240, 3000, 315);
     Dir1.move(120, 600, 3000, 2880);
     File1.move(3240, 240, 6120, 3240);
-    File1.setPattern("*.pdf;*.PDF");
     PlanNotes.move(13566, 595, 5295, 2250);
     PlanNotes.setMultiLine(true);
     PlanNotes.setScrollBars(2);

@@ -24,6 +24,7 @@ protected:
         writeSettingsFor(data, mode);
         tmp.write("Sheets/North/A101.pdf", "%PDF");
         tmp.write("Sheets/North/A102.pdf", "%PDF");
+        tmp.write("Sheets/North/Specs.txt", "not a plan");
         std::filesystem::create_directories(data + "Plans");
         start();
         if (!withProject) return;
@@ -41,7 +42,7 @@ protected:
         clickMenu(ost().Files);
         ASSERT_TRUE(ost().Frame1.visible());
         run([&] { ost().Dir1.setPath(tmp / "Sheets/North"); });
-        ASSERT_EQ(ost().File1.listCount(), 2);
+        ASSERT_EQ(ost().File1.listCount(), 3) << "every file is listed";
     }
     viewer::HeadlessPlanView& view() { return *static_cast<viewer::HeadlessPlanView*>(ost().Plotik()); }
     std::string marked(const std::string& name) { return data + "Projects/07-2503001/Plans/" + name; }
