@@ -11,6 +11,7 @@
 #include "platform/files/text_file.h"
 #include "platform/forms/keys.h"
 #include "platform/services/services.h"
+#include "plan/model/plan_files.h"
 
 namespace brevan {
 
@@ -50,6 +51,10 @@ std::string distanceText(double feet) {
 std::string withoutCommas(std::string text) {
     std::erase(text, ',');
     return text;
+}
+
+bool endsWith(const std::string& text, std::string_view end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 bool isBlankPlan(const std::string& path) {
@@ -107,7 +112,6 @@ OST::OST() : Window("OST") {
     Drive1.move(120, 240, 3000, 315);
     Dir1.move(120, 600, 3000, 2880);
     File1.move(3240, 240, 6120, 3240);
-    File1.setPattern("*.pdf;*.PDF");
     PlanNotes.move(13566, 595, 5295, 2250);
     PlanNotes.setMultiLine(true);
     PlanNotes.setScrollBars(2);
@@ -158,6 +162,48 @@ OST::OST() : Window("OST") {
         ZoomLevel.setText(numberText(zoom_));
         ProjectName.setText(shell::projectName());
     };
+    PlanLocation.onDblClick = [this] { FilesClick(); };
+
+    // The browser: a drive moves both lists, a folder the file list.
+    Files.onClick = [this] { FilesClick(); };
+    Drive1.onChange = [this] {
+        File1.setPath(Drive1.drive());
+        Dir1.setPath(Drive1.drive());
+    };
+    Dir1.onClick = [this] {
+        const std::string folder = Dir1.list(Dir1.listIndex());
+        File1.setPath(folder.empty() ? Dir1.path() : folder);
+    };
+    File1.onClick = [this] { File1Click(); };
+    File1.onDblClick = [this] { File1DblClick(); };
+    Save.onClick = [this] { SaveClick(); };
+    Print.onClick = [this] {
+        if (Plotik()) Plotik()->printOut();
+    };
+    Spacer1.onClick = [this] { InfoClick(); };
+
+    // Page and zoom.
+    ZoomIn.onClick = [this] { ZoomInClick(); };
+    ZoomOut.onClick = [this] { ZoomOutClick(); };
+    PageText.onChange = [this] { PageTextChange(); };
+    PageText.onKeyPress = [this](int& key) { PageTextKeyPress(key); };
+    PageText.onGotFocus = [this] { PageText.selectAll(); };
+    PageText.onClick = [this] { PageText.selectAll(); };
+    ZoomLevel.onChange = [this] { ZoomLevelChange(); };
+    ZoomLevel.onKeyPress = [this](int& key) { ZoomLevelKeyPress(key); };
+    ZoomLevel.onGotFocus = [this] { ZoomLevel.selectAll(); };
+
+    // Plan notes: read when the box is entered, written when it is left and
+    // on Enter (before the key's own line break).
+    Command3.onClick = [this] { PlanNotesClick(); };
+    PlanNotes.onGotFocus = [this] { LoadPlanNotes(); };
+    PlanNotes.onLostFocus = [this] { SavePlanNotes(); };
+    PlanNotes.onChange = [this] {
+        if (!fillingNotes_) notesChanged_ = true;
+    };
+    PlanNotes.onKeyPress = [this](int& key) {
+        if (key == forms::keys::Return) SavePlanNotes();
+    };
     ConnectProgramCommands();
 }
 
@@ -179,23 +225,15 @@ void OST::onLoad() {
 }
 
 void OST::LoadPath() {
-    files::TextFile f;
-    if (f.open(appSettings().dataPath + "Plans/Path.brev", files::TextFile::Mode::Input) != files::kOk)
-        return;
-    std::string line;
-    if (f.readLine(line) == files::kOk) Dir1.setPath(line);
-    if (f.readLine(line) == files::kOk) File1.setPath(line);
+    const std::optional<plan::BrowserFolders> folders = plan::readBrowserFolders(appSettings().dataPath + "Plans/Path.brev");
+    if (!folders) return;
+    if (folders->folders) Dir1.setPath(*folders->folders);
+    if (folders->files) File1.setPath(*folders->files);
 }
 
 bool OST::SavePath() {
     const std::string path = appSettings().dataPath + "Plans/Path.brev";
-    files::TextFile f;
-    files::ErrorCode rc = f.open(path, files::TextFile::Mode::Output);
-    if (rc == files::kOk) {
-        f.writeLine(Dir1.path());
-        f.writeLine(File1.path());
-        rc = f.close();
-    }
+    const files::ErrorCode rc = plan::writeBrowserFolders(path, Dir1.path(), File1.path());
     if (rc != files::kOk) reportSaveFailure(path);
     return rc == files::kOk;
 }
@@ -205,11 +243,9 @@ void OST::LoadPDF() {
     Frame1.setVisible(false);
     SavePath();
     viewer::PlanView* view = Plotik();
-    if (view) view->setZoomPercent(roundToInt((zoom_ * 0.1 + 0.3) * 100));
+    if (view) view->setZoomPercent(plan::zoomPercent(zoom_));
     const std::string location = PlanLocation.text();
-    const std::string about = "About.pdf";
-    bool isAbout = location.size() >= about.size() && location.compare(location.size() - about.size(), about.size(), about) == 0;
-    if (!location.empty() && !isAbout) {
+    if (!location.empty() && !endsWith(location, "About.pdf")) {
         std::string opened;  // the plan just opened, when one was
         if (appState().mode == WindowMode::OnlinePlans) {
             std::string plan = location;
@@ -263,7 +299,7 @@ void OST::SaveIt() {
     // name; the empty plan is never saved as a project's plan.
     viewer::PlanView* view = Plotik();
     const std::string shown = view ? view->documentPath() : std::string();
-    if (!shown.empty() && !isBlankPlan(shown)) {
+    if (!shown.empty() && !isBlankPlan(shown) && !PlansFolder().empty()) {
         const std::string path = MarkedPlanPath(shown);
         if (!path.empty()) {
             markedPlanPath_ = path;
@@ -277,26 +313,219 @@ void OST::OpenBlankPlan() {
     if (plotik_) plotik_->openFile(services::programFolder() + "/Blank.pdf", "");
 }
 
-void OST::LoadPlanNotes() {
-    PlanNotes.setText("");
-    const std::string folder = shell::projectFolder();
-    if (folder.empty()) return;
-    files::TextFile f;
-    if (f.open(folder + "/Plans/PlanNotes.brevan", files::TextFile::Mode::Input) != files::kOk) return;
-    std::string notes, line;
-    bool first = true;
-    while (!f.atEnd() && f.readLine(line) == files::kOk) {
-        if (!first) notes += "\r\n";
-        notes += line;
-        first = false;
+std::string OST::PlansFolder() {
+    const std::string project = shell::projectFolder();
+    if (project.empty()) return {};
+    const std::string folder = project + "/Plans";
+    if (files::folderExists(folder)) return folder;
+    if (files::makeFolder(folder) != files::kOk) {
+        services::msgBox("Could not create the folder " + files::resolvePath(folder) + ".");
+        return {};
     }
-    PlanNotes.setText(notes);
+    return folder;
+}
+
+void OST::LoadPlanNotes() {
+    // Notes typed and not yet written (the box kept the focus while another
+    // project was opened) go to the project they were written for.
+    if (notesChanged_ && !notesPath_->empty()) {
+        if (plan::writePlanNotes(notesPath_, PlanNotes.text()) != files::kOk) reportSaveFailure(notesPath_.get());
+    }
+    const std::string folder = shell::projectFolder();
+    notesPath_ = folder.empty() ? std::string() : folder + "/Plans/PlanNotes.brevan";
+    fillingNotes_ = true;
+    PlanNotes.setText(notesPath_->empty() ? std::string() : plan::readPlanNotes(notesPath_));
+    fillingNotes_ = false;
+    notesChanged_ = false;
+}
+
+void OST::SavePlanNotes() {
+    const std::string project = shell::projectFolder();
+    const std::string current = project.empty() ? std::string() : project + "/Plans/PlanNotes.brevan";
+    if (!notesPath_->empty() && notesPath_.get() != current) {
+        // Another project was opened while the box kept the focus: the
+        // notes belong to the project they were read for, and are written
+        // there only when they were changed.
+        if (!notesChanged_) return;
+        if (plan::writePlanNotes(notesPath_, PlanNotes.text()) != files::kOk) {
+            reportSaveFailure(notesPath_.get());
+            return;
+        }
+        notesChanged_ = false;
+        return;
+    }
+    const std::string folder = PlansFolder();
+    if (folder.empty()) return;
+    const std::string path = folder + "/PlanNotes.brevan";
+    if (plan::writePlanNotes(path, PlanNotes.text()) != files::kOk) {
+        reportSaveFailure(path);
+        return;
+    }
+    notesPath_ = current;
+    notesChanged_ = false;
+}
+
+void OST::PlanNotesClick() {
+    if (PlanNotes.visible()) {
+        PlanNotes.setVisible(false);
+        if (Plotik()) Plotik()->redraw();
+    } else {
+        PlanNotes.setVisible(true);
+        PlanNotes.zOrder();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The plan browser and the plan menus
+
+void OST::FilesClick() {
+    if (Frame1.visible()) {
+        Frame1.setVisible(false);
+    } else {
+        Frame1.setVisible(true);
+        Frame1.zOrder();
+    }
+}
+
+void OST::File1Click() {
+    const std::string name = File1.fileName();
+    if (name.empty()) return;
+    std::string folder = File1.path();
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    PlanLocation.setText(folder + name);
+    LoadPDF();
+    Frame1.setVisible(false);
+    ProjectName.setText(shell::projectName());
+    PlanLocation.setFocus();
+}
+
+void OST::File1DblClick() {
+    Frame1.setVisible(false);
+    const auto pages = [this] { return std::to_string(Plotik() ? std::max(1, Plotik()->pageCount()) : 1); };
+    Mode.setText("Loading");
+    PageText.setText("0/" + pages());
+    LoadPDF();
+    ProjectName.setText(shell::projectName());
+    Mode.setText("Released");
+    ZoomLevel.setText("1");
+    PageText.setText("1/" + pages());
+}
+
+void OST::SaveClick() {
+    UserAction();
+    if (PlanLocation.text().empty()) return;
+    // As after a takeoff entry: the marks of the plan shown, under its own
+    // plan's name, in the project's "Plans" folder (the folder
+    // "Unknown Job ID" with no project open, which is never made).
+    viewer::PlanView* view = Plotik();
+    const std::string shown = view ? view->documentPath() : std::string();
+    if (shown.empty() || isBlankPlan(shown)) return;
+    std::string path;
+    if (shell::projectId().empty()) {
+        std::string name = shown.substr(shown.find_last_of("/\\") + 1);
+        if (const std::size_t point = name.rfind('.'); point != std::string::npos) name.erase(point);
+        while (endsWith(name, "-Marked")) name.erase(name.size() - 7);
+        path = files::childPath(appSettings().dataPath + "Projects/Unknown Job ID/Plans/", name, "-Marked.pdf").value_or("");
+    } else if (!PlansFolder().empty()) {
+        path = MarkedPlanPath(shown);
+    }
+    if (path.empty()) return;
+    markedPlanPath_ = path;
+    if (!view->saveAs(path)) {
+        reportSaveFailure(path);
+        return;
+    }
+    PlanLocation.setText(path);
+    shell::saveProjectInfo();
+}
+
+void OST::InfoClick() {
+    if (appState().mode != WindowMode::OnlinePlans || !Plotik()) return;
+    services::msgBox(Plotik()->infoText());
+}
+
+// ---------------------------------------------------------------------------
+// Page, zoom and scroll
+
+void OST::SaveView() {
+    if (appState().loadingProjectInfo) return;
+    if (appState().projectLocked) {
+        if (!lockedReported_) services::msgBox("Project is locked.");
+        lockedReported_ = true;
+        return;
+    }
+    shell::saveProjectInfo();
+}
+
+void OST::ZoomInClick() {
+    UserAction();
+    Mode.setText("Released");
+    zoom_ = numericValue(ZoomLevel.text()) + 1;
+    if (zoom_ > 10) {
+        zoom_ = 10.0;
+        return;
+    }
+    if (Plotik()) Plotik()->setZoomPercent(plan::zoomPercent(zoom_));
+    ZoomLevel.setText(numberText(zoom_));
+    SaveView();
+}
+
+void OST::ZoomOutClick() {
+    UserAction();
+    Mode.setText("Released");
+    zoom_ = numericValue(ZoomLevel.text()) - 1;
+    if (zoom_ < 1) {
+        zoom_ = 1.0;
+        return;
+    }
+    if (Plotik()) Plotik()->setZoomPercent(plan::zoomPercent(zoom_));
+    ZoomLevel.setText(numberText(zoom_));
+    if (visible() && !appState().loadingProjectInfo) SaveView();
+}
+
+void OST::ZoomLevelKeyPress(int& keyAscii) {
+    UserAction();
+    if (keyAscii != forms::keys::Return) return;
+    zoom_ = plan::typedZoomLevel(ZoomLevel.text());
+    if (Plotik()) Plotik()->setZoomPercent(plan::zoomPercent(zoom_));
+}
+
+void OST::ZoomLevelChange() {
+    if (visible() && !appState().loadingProjectInfo) SaveView();
+}
+
+void OST::PageTextKeyPress(int& keyAscii) {
+    UserAction();
+    if (keyAscii != forms::keys::Return) return;
+    if (Plotik()) Plotik()->setCurrentPage(plan::typedPage(PageText.text()));
+    Mode.setText("Released");
+}
+
+void OST::PageTextChange() {
+    if (visible() && !appState().loadingProjectInfo) SaveView();
+    const std::string& marked = markedPlanPath_;
+    if (!marked.empty() && !endsWith(marked, "About.pdf")) {
+        if (Plotik()) {
+            Plotik()->setScrollPosition(0, 10000);
+            Plotik()->setScrollPosition(1, 10000);
+        }
+        SaveView();
+    }
+}
+
+void OST::pageChanged(int newPage, int) {
+    PageText.setText(std::to_string(newPage) + "/" + std::to_string(Plotik() ? Plotik()->pageCount() : 0));
+}
+
+void OST::scrolled(int) {
+    if (visible() && !appState().loadingProjectInfo) SaveView();
 }
 
 // ---------------------------------------------------------------------------
 // Drawing scale
 
 void OST::SetScale(const std::string& paper, const std::string& feet, bool inchLabel) {
+    UserAction();
     Scale1.setText(paper);
     Scale2.setText(feet);
     if (inchLabel) Text5.setText(kInchLabel);
@@ -316,7 +545,7 @@ void OST::Text5Change() {
 }
 
 void OST::ScaleChange() {
-    if (!appState().loadingProjectInfo) shell::saveProjectInfo();
+    if (!appState().loadingProjectInfo) SaveView();
 }
 
 void OST::PlotikMouseDown(int button) {
@@ -383,6 +612,7 @@ void OST::RemoveLastMarkClick() {
 }
 
 void OST::onKeyDown(int& keyCode, int) {
+    UserAction();
     viewer::PlanView* view = Plotik();
     const forms::Control* active = activeControl();
     if (keyCode == forms::keys::Delete && view) {
@@ -403,7 +633,11 @@ void OST::PlotikKeyPress(int& keyAscii) {
 
 void OST::ExitClick() {
     if (appState().mode == WindowMode::OnSiteTakeoff) hide();
-    if (appState().mode == WindowMode::OnlinePlans) shell::endProgram();
+    if (appState().mode == WindowMode::OnlinePlans) {
+        // The program ends without unloading its windows: keep the notes.
+        if (notesChanged_) SavePlanNotes();
+        shell::endProgram();
+    }
 }
 
 void OST::ShowMenusFor(WindowMode mode) {
@@ -420,10 +654,17 @@ void OST::onQueryUnload(bool&, forms::UnloadMode mode) {
     // In mode 2 this is the program's main window: closing it by its title
     // bar ends the program as its Exit does, so the program never runs on
     // with no window the user can reach.
-    if (mode == forms::UnloadMode::TitleBar && appState().mode == WindowMode::OnlinePlans) shell::endProgram();
+    if (mode == forms::UnloadMode::TitleBar && appState().mode == WindowMode::OnlinePlans) {
+        if (notesChanged_) SavePlanNotes();
+        shell::endProgram();
+    }
 }
 
-void OST::onUnload(bool&) { plotik_.reset(); }
+void OST::onUnload(bool&) {
+    // Notes typed and not yet written are kept.
+    if (notesChanged_) SavePlanNotes();
+    plotik_.reset();
+}
 
 void OST::onResize() {
     if (scaleHeight() <= 0) return;

@@ -115,7 +115,8 @@ public:
         std::function<std::unique_ptr<viewer::PlanView>(forms::PictureBox& drawing, forms::PictureBox& thumbnails)>;
     static void setViewerFactory(ViewerFactory factory);
 
-    // Reads the plan browser's folders from "Plans/Path.brev".
+    // Reads the plan browser's folders from "Plans/Path.brev"; a missing
+    // file leaves the browser where it is.
     void LoadPath();
     // Writes the plan browser's folders to "Plans/Path.brev"; a failure is
     // reported to the user.
@@ -126,8 +127,13 @@ public:
     // Shows the program folder's empty plan "Blank.pdf" (a project without
     // a plan of its own).
     void OpenBlankPlan() override;
-    // Fills PlanNotes from the open project's "Plans/PlanNotes.brevan".
+    // Fills PlanNotes from the open project's "Plans/PlanNotes.brevan" (a
+    // project without notes shows an empty box). Notes changed and not yet
+    // saved are saved first, to the project they were read for.
     void LoadPlanNotes() override;
+    // Writes PlanNotes to the open project's notes file, making the
+    // project's "Plans" folder when it is missing.
+    void SavePlanNotes();
 
     // ---- what the main window and the project store use ----
     forms::Window& AsWindow() override { return *this; }
@@ -160,6 +166,29 @@ protected:
 
 private:
     void ExitClick();
+    // ---- the browser and the plan menus ----
+    void FilesClick();
+    void File1Click();
+    void File1DblClick();
+    void SaveClick();
+    void PlanNotesClick();
+    void InfoClick();
+    // The project's "Plans" folder, made when it is missing ("" without a
+    // project, or when it cannot be made: then the user is told).
+    std::string PlansFolder();
+    // ---- page, zoom and scroll ----
+    void ZoomInClick();
+    void ZoomOutClick();
+    void PageTextChange();
+    void PageTextKeyPress(int& keyAscii);
+    void ZoomLevelChange();
+    void ZoomLevelKeyPress(int& keyAscii);
+    // Writes the project information after a change of the view (page,
+    // zoom, scroll, scale). A locked project is said to be locked once per
+    // user action, however many of these one action makes.
+    void SaveView();
+    // A new user action: the locked project may be reported again.
+    void UserAction() { lockedReported_ = false; }
     // The project, estimate and report commands of window mode 2.
     void ConnectProgramCommands();
     // The scale menu: writes the three scale boxes.
@@ -177,10 +206,18 @@ private:
     void lineMeasured(double& length, std::string& units, bool isVirtualLine) override;
     void modeChanged(int newMode, int oldMode) override;
     void circleCountChanged(int circleCount) override;
+    void pageChanged(int newPage, int oldPage) override;
+    void scrolled(int scrollBarType) override;
 
     std::unique_ptr<viewer::PlanView> plotik_;
     forms::Var<double> zoom_{*this, 1.0};
     forms::Var<std::string> markedPlanPath_{*this, std::string()};
+    forms::Var<bool> lockedReported_{*this, false};
+    // The notes file the box was filled from, and whether the box has
+    // changed since it was read or written.
+    forms::Var<std::string> notesPath_{*this, std::string()};
+    forms::Var<bool> notesChanged_{*this, false};
+    forms::Var<bool> fillingNotes_{*this, false};
 };
 
 }  // namespace brevan
