@@ -60,7 +60,9 @@ std::string plansFolder() {
     return d ? std::string(d) + "/" : std::string();
 }
 
-void FirstPaintAtFit(benchmark::State& state, const char* file) {
+// A page of the plan painted at a zoom ("fit" or a percentage), from a
+// renderer opened anew each time.
+void PaintAt(benchmark::State& state, const char* file, const char* zoom) {
     const std::string path = plansFolder() + file;
     for (auto _ : state) {
         PlanRenderer r;
@@ -68,21 +70,11 @@ void FirstPaintAtFit(benchmark::State& state, const char* file) {
             state.SkipWithError("no plan: run tools/bench-plans.sh");
             return;
         }
-        benchmark::DoNotOptimize(paint(r, scaleOf("fit")));
+        benchmark::DoNotOptimize(paint(r, scaleOf(zoom)));
     }
 }
-
-void ViewportAt300(benchmark::State& state, const char* file) {
-    const std::string path = plansFolder() + file;
-    for (auto _ : state) {
-        PlanRenderer r;
-        if (!r.open(path)) {
-            state.SkipWithError("no plan: run tools/bench-plans.sh");
-            return;
-        }
-        benchmark::DoNotOptimize(paint(r, scaleOf("300")));
-    }
-}
+void FirstPaintAtFit(benchmark::State& state, const char* file) { PaintAt(state, file, "fit"); }
+void ViewportAt300(benchmark::State& state, const char* file) { PaintAt(state, file, "300"); }
 
 void SaveAfterOneMark(benchmark::State& state, const char* file) {
     const std::string path = plansFolder() + file;
