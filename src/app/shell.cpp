@@ -144,33 +144,23 @@ void enterRoomFinishSchedule() {
 void takeOffRoomFinishSchedule(From from) {
     if (projectLocked()) return;
     Brevan& main = form<Brevan>();
-    RFSForm& rfs = form<RFSForm>();
-    if (from == From::PlanWindow) {
-        if (main.JobID.text().empty()) {
-            // the project list, where the estimator picks the project to walk
-            main.ToggleJobsList(Brevan::ListManner::Opening);
-            return;
-        }
-        rfs.Clear();
-        rfs.AutoRoom.setCaption("AutoRoom is OFF");
-        rfs.SetFlag("Estimate");
-        rfs.AutoRoom.setVisible(false);
-        rfs.show(form<OST>());
-        rfs.RoomsList.setVisible(false);
-        rfs.DescriptionsList.setVisible(false);
-        rfs.LoadRooms();
-        rfs.RoomsList.selectSilently(-1);
-        rfs.Room.setFocus();
-        rfs.EstimateRFS();
+    if (main.JobID.text().empty()) {
+        // From the plan window: the project list, to pick the project to walk.
+        if (from == From::PlanWindow) main.ToggleJobsList(Brevan::ListManner::Opening);
         return;
     }
-    if (main.JobID.text().empty()) return;
+    RFSForm& rfs = form<RFSForm>();
     rfs.Clear();
-    rfs.SetFlag("Enter");
-    rfs.setVisible(true);
-    rfs.AutoRoom.setCaption("AutoRoom is OFF");
-    rfs.AutoRoom.setVisible(true);
-    rfs.Room.setFocus();
+    if (from == From::MainWindow) {
+        // The estimating window's command passes through entry mode first.
+        rfs.SetFlag("Enter");
+        rfs.setVisible(true);
+        rfs.AutoRoom.setCaption("AutoRoom is OFF");
+        rfs.AutoRoom.setVisible(true);
+        rfs.Room.setFocus();
+    } else {
+        rfs.AutoRoom.setCaption("AutoRoom is OFF");
+    }
     rfs.SetFlag("Estimate");
     rfs.AutoRoom.setVisible(false);
     rfs.show(form<OST>());
@@ -178,6 +168,7 @@ void takeOffRoomFinishSchedule(From from) {
     rfs.DescriptionsList.setVisible(false);
     rfs.LoadRooms();
     rfs.RoomsList.selectSilently(-1);
+    if (from == From::PlanWindow) rfs.Room.setFocus();
     rfs.EstimateRFS();
 }
 

@@ -1,6 +1,7 @@
 #include "pricing/pricing_window.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "app/messages.h"
 #include "app/shell.h"
@@ -20,6 +21,21 @@
 #include "pricing/model/unit_price.h"
 
 namespace brevan {
+
+namespace {
+
+// A click in a drop-down list: its entry goes into the box, the list is put
+// away, `then` runs, and the focus goes back to the box.
+void pickInto(forms::ListBox& list, forms::TextBox& box, const std::function<void()>& then = {}) {
+    const int picked = list.listIndex();
+    if (picked < 0) return;
+    box.setText(list.list(picked));
+    list.setVisible(false);
+    if (then) then();
+    box.setFocus();
+}
+
+}  // namespace
 
 using pricing::catalogue;
 using pricing::kRecordItems;
@@ -763,14 +779,7 @@ void Pricing::ConnectMaterials() {
         }
     };
     Material.onLostFocus = [this] { MaterialLostFocus(); };
-    MaterialsList.onClick = [this] {
-        const int picked = MaterialsList.listIndex();
-        if (picked < 0) return;
-        Material.setText(MaterialsList.list(picked));
-        MaterialsList.setVisible(false);
-        LoadMaterial();
-        Material.setFocus();
-    };
+    MaterialsList.onClick = [this] { pickInto(MaterialsList, Material, [this] { LoadMaterial(); }); };
     MaterialList.onClick = [this] { MaterialListClick(); };
     MaterialList.onMouseDown = [this](int button, int, double, double) {
         if (button != forms::RightButton || MaterialList.listIndex() < 0) return;
@@ -803,13 +812,7 @@ void Pricing::ConnectMaterials() {
         oUnitsList.setVisible(false);
         SetUpoUpm();
     };
-    oUnitsList.onClick = [this] {
-        const int picked = oUnitsList.listIndex();
-        if (picked < 0) return;
-        OrderUnits.setText(oUnitsList.list(picked));
-        oUnitsList.setVisible(false);
-        OrderUnits.setFocus();
-    };
+    oUnitsList.onClick = [this] { pickInto(oUnitsList, OrderUnits); };
     oUnitsList.onGotFocus = [this] {
         oUnitsList.setHeight(300 * oUnitsList.listCount());
         oUnitsList.setVisible(true);
@@ -869,13 +872,7 @@ void Pricing::ConnectMaterials() {
         WagesList.setVisible(false);
         SaveSystem();
     };
-    WagesList.onClick = [this] {
-        const int picked = WagesList.listIndex();
-        if (picked < 0) return;
-        WageRate.setText(WagesList.list(picked));
-        WagesList.setVisible(false);
-        WageRate.setFocus();
-    };
+    WagesList.onClick = [this] { pickInto(WagesList, WageRate); };
 }
 
 void Pricing::MaterialGotFocus() {

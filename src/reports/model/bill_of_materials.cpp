@@ -11,10 +11,6 @@ namespace brevan::reports {
 
 namespace {
 
-std::string_view itemAt(const std::vector<std::string>& items, std::size_t i) {
-    return i < items.size() ? std::string_view(items[i]) : std::string_view();
-}
-
 // One row's materials added to the lists.
 void addRow(ReportInputs& in, std::string_view dataPath, std::string_view jobId, const SummedRow& row,
             std::string& lineColor, SystemsRead& systems) {
@@ -22,11 +18,11 @@ void addRow(ReportInputs& in, std::string_view dataPath, std::string_view jobId,
     systems.load(in, dataPath, jobId, loadSystemName(in, kBillOfMaterialsTitle), lineColor);
     const double t = numericValue(row.firstQuantity);
     for (std::size_t at = 0; at < in.system.size(); at += pricing::kRecordItems) {
-        const std::string name(itemAt(in.system, at));
-        const std::string units = trimmed(itemAt(in.system, at + 1));
-        const double conversion = numericValue(itemAt(in.system, at + 3));
-        const std::string_view mode = itemAt(in.system, at + 4);
-        const double waste = numericValue(itemAt(in.system, at + 7));
+        const std::string name(recordItem(in.system, at));
+        const std::string units = trimmed(recordItem(in.system, at + 1));
+        const double conversion = numericValue(recordItem(in.system, at + 3));
+        const std::string_view mode = recordItem(in.system, at + 4);
+        const double waste = numericValue(recordItem(in.system, at + 7));
         double q = t;
         // a conversion of 0 that divides gives nothing, as in the cost model
         if (mode == "upo") q = conversion == 0 ? 0 : t / conversion;

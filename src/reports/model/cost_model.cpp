@@ -10,11 +10,6 @@ namespace brevan::reports {
 
 namespace {
 
-// Item i of a system's records; empty past the end of the list.
-std::string_view itemAt(const std::vector<std::string>& items, std::size_t i) {
-    return i < items.size() ? std::string_view(items[i]) : std::string_view();
-}
-
 // A quantity that divides or multiplies; dividing by 0 gives 0.
 double applied(double quantity, double by, bool divides) {
     if (!divides) return quantity * by;
@@ -40,13 +35,13 @@ bool loadCostInputs(ReportInputs& in, std::string_view dataPath, std::string_vie
 
 MaterialCost priceMaterial(const std::vector<std::string>& items, std::size_t at, double quantity,
                            WageMinimum minimum) {
-    const double cost = numericValue(itemAt(items, at + 2));
-    const double conversion = numericValue(itemAt(items, at + 3));
-    const bool perOrderUnit = itemAt(items, at + 4) == "upo";
-    const double labourQuantity = numericValue(itemAt(items, at + 5));
-    const bool perManhour = itemAt(items, at + 6) == "upm";
-    const double waste = numericValue(itemAt(items, at + 7));
-    const double wage = numericValue(itemAt(items, at + 8));
+    const double cost = numericValue(recordItem(items, at + 2));
+    const double conversion = numericValue(recordItem(items, at + 3));
+    const bool perOrderUnit = recordItem(items, at + 4) == "upo";
+    const double labourQuantity = numericValue(recordItem(items, at + 5));
+    const bool perManhour = recordItem(items, at + 6) == "upm";
+    const double waste = numericValue(recordItem(items, at + 7));
+    const double wage = numericValue(recordItem(items, at + 8));
 
     MaterialCost m;
     double q = applied(quantity, conversion, perOrderUnit);

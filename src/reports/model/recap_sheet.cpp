@@ -14,11 +14,6 @@ namespace {
 
 std::string dollars(double amount) { return numberText(amount) + ".00"; }
 
-// A label, then an amount whose last digit is in column `end`, then ".00".
-std::string amountLine(std::string_view label, double amount, std::size_t end) {
-    return alignedTo(label, numberText(amount), end) + ".00";
-}
-
 // A total line: the label, blanks, "$ " and the amount ending in column 66.
 std::string totalLine(std::string_view label, double amount) {
     return alignedTo(label, "$ " + numberText(amount), 66) + ".00";

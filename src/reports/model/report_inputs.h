@@ -52,6 +52,12 @@ struct ReportInputs {
     int errCode = files::kOk;
 };
 
+// Item i of a system's material records (`ReportInputs::system`); empty
+// past the end of the list, so a short record reads as empty items.
+inline std::string_view recordItem(const std::vector<std::string>& items, std::size_t i) {
+    return i < items.size() ? std::string_view(items[i]) : std::string_view();
+}
+
 // The area names: the first line of each pair of "ATOs/Areas.brevan".
 void loadAreas(ReportInputs& in, std::string_view dataPath, std::string_view jobId);
 // The room names: the first line of each pair of "Rooms/Rooms.brevan". A

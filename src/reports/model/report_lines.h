@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/numbers.h"
 #include "common/text.h"
 
 namespace brevan::reports {
@@ -13,6 +14,11 @@ inline std::string alignedTo(std::string_view label, std::string_view text, std:
     std::string line(label);
     line += rightAligned(text, end > line.size() ? end - line.size() : 0);
     return line;
+}
+
+// A label, then whole dollars ending in column `end`, then ".00".
+inline std::string amountLine(std::string_view label, double amount, std::size_t end) {
+    return alignedTo(label, numberText(amount), end) + ".00";
 }
 
 }  // namespace brevan::reports

@@ -29,10 +29,6 @@ std::string_view columns(std::string_view text, std::size_t column, std::size_t 
     return text.substr(column - 1, count);
 }
 
-std::string_view itemAt(const std::vector<std::string>& items, std::size_t i) {
-    return i < items.size() ? std::string_view(items[i]) : std::string_view();
-}
-
 // A takeoff quantity turned into order units or manhours by its mode: the
 // dividing mode, the multiplying one, or any other leaves it as it is.
 double converted(double takeoff, double by, std::string_view mode, std::string_view divides,
@@ -144,8 +140,8 @@ private:
             const std::string quantityText = eupText(shown.quantity);
             const std::string hoursText = eupText(shown.manhours);
             sheet_.hoursSum += numericValue(hoursText);
-            const std::string name(itemAt(items, at));
-            const std::string unit(itemAt(items, at + 1));
+            const std::string name(recordItem(items, at));
+            const std::string unit(recordItem(items, at + 1));
             const std::string prefix = roomRow && !office ? "___  " : "     ";
 
             std::string material = prefix + padded(name, roomRow ? 21 : 17) + rightAligned(quantityText, 14) + " " +
@@ -192,13 +188,13 @@ private:
 
 WorkSheetQuantities workSheetQuantities(const std::vector<std::string>& items, std::size_t at,
                                         double materialTakeoff, double labourTakeoff, bool roomRow) {
-    const double conversion = numericValue(itemAt(items, at + 3));
-    const double labourQuantity = numericValue(itemAt(items, at + 5));
-    const double waste = numericValue(itemAt(items, at + 7));
+    const double conversion = numericValue(recordItem(items, at + 3));
+    const double labourQuantity = numericValue(recordItem(items, at + 5));
+    const double waste = numericValue(recordItem(items, at + 7));
 
-    double q = converted(materialTakeoff, conversion, itemAt(items, at + 4), "upo", "opu");
+    double q = converted(materialTakeoff, conversion, recordItem(items, at + 4), "upo", "opu");
     q = q + waste / 100 * q;
-    const double h = converted(labourTakeoff, labourQuantity, itemAt(items, at + 6), "upm", "mpu");
+    const double h = converted(labourTakeoff, labourQuantity, recordItem(items, at + 6), "upm", "mpu");
 
     WorkSheetQuantities shown;
     shown.quantity = roomRow ? intFloor(q * 100) : roundHalfUp(q * 100);
@@ -208,8 +204,8 @@ WorkSheetQuantities workSheetQuantities(const std::vector<std::string>& items, s
 
 WorkSheetMoney workSheetMoney(const std::vector<std::string>& items, std::size_t at,
                               const WorkSheetQuantities& shown, const MarkupRates& rates, bool roomRow) {
-    const double cost = numericValue(itemAt(items, at + 2));
-    const double wage = numericValue(itemAt(items, at + 8));
+    const double cost = numericValue(recordItem(items, at + 2));
+    const double wage = numericValue(recordItem(items, at + 8));
     // The shown values as their texts give them back.
     const double quantity = numericValue(eupText(shown.quantity));
     const double manhours = numericValue(eupText(shown.manhours));
