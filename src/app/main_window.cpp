@@ -10,6 +10,7 @@
 #include "app/shell.h"
 #include "common/date_text.h"
 #include "platform/files/paths.h"
+#include "platform/files/text_file.h"
 #include "platform/forms/runtime.h"
 #include "platform/services/services.h"
 #include "app/plan_window_port.h"
@@ -71,6 +72,9 @@ Brevan::Brevan() : Window("Brevan") {
 void Brevan::onInitialize() { Init(); }
 
 void Brevan::Init() {
+    // A file-size limit makes a save fail with a message, as a full disk does,
+    // instead of ending the program in the middle of it.
+    files::ignoreFileSizeSignal();
     // Placement of the report and pricing windows. The first use of the
     // pricing window runs its start-up, which may load the settings and apply
     // a stored window mode, which loads the plan window, whose load runs this

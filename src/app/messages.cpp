@@ -11,6 +11,15 @@ void reportSaveFailure(std::string_view path) {
     services::msgBox("Could not write " + files::resolvePath(path) + ".");
 }
 
+void reportSaveFailure(std::string_view path, int code) {
+    if (code != files::kFileLocked) {
+        reportSaveFailure(path);
+        return;
+    }
+    services::msgBox("Could not write " + files::resolvePath(path) +
+                     ": another copy of Brevan is saving it. Nothing was written; try again.");
+}
+
 void reportBadProjectId(std::string_view jobId) {
     std::string text = "\"";
     text += jobId;

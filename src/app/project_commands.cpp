@@ -11,6 +11,7 @@
 #include "app/shell.h"
 #include "app/text_rules.h"
 #include "common/units.h"
+#include "platform/files/file_lock.h"
 #include "platform/files/paths.h"
 #include "platform/files/text_file.h"
 #include "platform/forms/runtime.h"
@@ -272,6 +273,27 @@ void Brevan::DeleteProjectClick() {
         reportBadProjectId(JobID.text());
         return;
     }
+    // Folder and entry go under the data folder's lock; the entry goes only
+    // when the folder is gone, so a project that stays stays listed.
+    files::FolderLock lock;
+    if (files::ErrorCode rc = lock.lock(store::jobsListPath(dataPath))) {
+        reportSaveFailure(store::jobsListPath(dataPath), rc);
+        return;
+    }
+    const store::DeleteOutcome outcome = store::deleteProjectFolder(dataPath, JobID.text());
+    if (outcome.refused) {
+        services::msgBox("The folder of project " + JobID.text() + " is not a project folder of " + dataPath +
+                         "Projects.\rIt was not deleted.");
+        return;
+    }
+    if (!outcome.folderGone) {
+        std::string stayed;
+        for (const std::string& name : outcome.remaining) stayed += "\r" + name;
+        services::msgBox("Project " + JobID.text() + " was not deleted completely: it stays in the list. These stayed:" +
+                         stayed);
+        LoadJobsList();
+        return;
+    }
     // The entry is found by the identifier (the name may have been retyped),
     // in the list as it is on disk now.
     bool entryRemoved = false;
@@ -281,14 +303,8 @@ void Brevan::DeleteProjectClick() {
         return;
     }
     ShowJobsList(written);
-    const store::DeleteOutcome outcome = store::deleteProjectFolder(dataPath, JobID.text());
-    if (outcome.refused) {
-        services::msgBox("The folder of project " + JobID.text() + " is not a project folder of " + dataPath +
-                         "Projects.\rIt was not deleted.");
-        return;
-    }
     if (!entryRemoved && !outcome.removedAnything) {
-        // Nothing was there to delete, or nothing could be: the project stays open.
+        // Nothing was there to delete: the project stays open.
         services::msgBox("Nothing of project " + JobID.text() + " could be deleted.");
         return;
     }

@@ -12,6 +12,7 @@
 #include "app/text_rules.h"
 #include "common/data_paths.h"
 #include "common/numbers.h"
+#include "platform/files/file_lock.h"
 #include "platform/files/paths.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/runtime.h"
@@ -128,6 +129,13 @@ bool Brevan::IdentifierTaken(const std::string& id) const {
 }
 
 bool Brevan::LoadProjectNumber() {
+    // Numbers are read and checked under the data folder's lock, so that no
+    // other copy's create falls between the read and the check.
+    files::FolderLock lock;
+    if (files::ErrorCode rc = lock.lock(store::projectNumberPath(dataPath()))) {
+        reportSaveFailure(store::projectNumberPath(dataPath()), rc);
+        return false;
+    }
     const std::string line = store::readProjectNumber(dataPath());
     long long sequence = roundHalfEven(intFloor(numericValue(rightOf("   " + line, 3)))) + 1;
     const std::string tail = rightOf(line, 7);
@@ -159,7 +167,7 @@ bool Brevan::LoadProjectNumber() {
 
 files::ErrorCode Brevan::SaveProjectNumber() {
     files::ErrorCode rc = store::saveProjectNumber(dataPath(), JobID.text());
-    if (rc != files::kOk) reportSaveFailure(store::projectNumberPath(dataPath()));
+    if (rc != files::kOk) reportSaveFailure(store::projectNumberPath(dataPath()), rc);
     return rc;
 }
 
@@ -180,7 +188,7 @@ void Brevan::ReportJobsListFailure(files::ErrorCode rc) {
     if (rc == files::kDeviceIOError && !store::readJobsList(dataPath()).whole)
         services::msgBox("The project list \"Jobs.lst\" could not be read, so it was not saved.");
     else
-        reportSaveFailure(store::jobsListPath(dataPath()));
+        reportSaveFailure(store::jobsListPath(dataPath()), rc);
 }
 
 bool Brevan::SaveJobsList() {
@@ -189,9 +197,24 @@ bool Brevan::SaveJobsList() {
     // itself); the list on disk is never written back from an older read.
     if (appState().lastOperation != ProjectOperation::Create || pendingCreate_.get() != JobID.text()) return true;
 
-    // A new project comes into being all at once: its list entry, then the
-    // number, then its folders; a step that fails undoes the ones before.
+    // A new project comes into being all at once, under the data folder's
+    // lock: its list entry, then the number, then its folders; a step that
+    // fails undoes the ones before.
     const std::string data = dataPath();
+    files::FolderLock lock;
+    if (files::ErrorCode rc = lock.lock(store::jobsListPath(data))) {
+        reportSaveFailure(store::jobsListPath(data), rc);
+        return false;
+    }
+    // Another copy may have created a project with this number since it was
+    // given here: this project takes the next free one.
+    if (IdentifierTaken(JobID.text())) {
+        const std::string taken = JobID.text();
+        if (!LoadProjectNumber()) return false;
+        JobNFOFrame.setCaption("Project Information: " + taken + " was taken meanwhile, this project is " +
+                               JobID.text());
+    }
+    files::readWritePause();
     const std::string id = JobID.text();
     if (!brevan::projectFolder(data, id)) {
         reportBadProjectId(id);

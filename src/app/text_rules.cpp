@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/messages.h"
 #include "platform/forms/keys.h"
 
 namespace brevan {
@@ -38,6 +39,53 @@ std::vector<std::string> listEntries(forms::ListBox& list) {
     std::vector<std::string> out;
     for (int i = 0; i < list.listCount(); ++i) out.push_back(list.list(i));
     return out;
+}
+
+namespace {
+
+// Shows entries in a box that showed others, keeping its selection on the
+// same entry (without a Click) and its scroll position.
+void showWritten(forms::ListBox& box, const std::vector<std::string>& entries) {
+    const int index = box.listIndex();
+    const std::string selected = index >= 0 && index < box.listCount() ? box.list(index) : std::string();
+    const int top = box.topIndex();
+    fillList(box, entries);
+    if (index >= 0)
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i] == selected) {
+                box.selectSilently(static_cast<int>(i));
+                break;
+            }
+    if (top < box.listCount()) box.setTopIndex(top);
+}
+
+}  // namespace
+
+bool saveListChange(forms::ListBox& box, std::vector<std::string>& base, const std::vector<std::string>& mine,
+                    const ListChangeSaver& change, std::string_view path) {
+    const files::ListUpdate update = change(base, mine);
+    if (update.code != files::kOk) {
+        reportSaveFailure(path, update.code);
+        return false;
+    }
+    if (update.entries != listEntries(box)) showWritten(box, update.entries);
+    base = update.entries;
+    return true;
+}
+
+bool saveListChange(std::vector<std::string>& list, std::vector<std::string>& base, const ListChangeSaver& change,
+                    std::string_view path, forms::ListBox* box) {
+    const files::ListUpdate update = change(base, list);
+    if (update.code != files::kOk) {
+        reportSaveFailure(path, update.code);
+        return false;
+    }
+    if (update.entries != list) {
+        list = update.entries;
+        if (box) showWritten(*box, list);
+    }
+    base = update.entries;
+    return true;
 }
 
 void selectAllOnFocus(forms::TextBox& box) {

@@ -1,9 +1,12 @@
 #pragma once
 // Key and focus rules the windows' entry boxes share.
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/text.h"
+#include "platform/files/list_change.h"
 #include "platform/forms/controls.h"
 
 namespace brevan {
@@ -22,6 +25,20 @@ void numberKeys(int& key, bool point = true);
 // A list box showing entries, and the entries a list box shows.
 void fillList(forms::ListBox& list, const std::vector<std::string>& entries);
 std::vector<std::string> listEntries(forms::ListBox& list);
+
+// Saves this window's one change to a list file that other copies of the
+// program may change too: `change` applies the change from `base` (the list as
+// this window last read or wrote it) to `mine` on the file as it is on disk.
+// The box then shows what was written (its selection kept on the same entry)
+// and `base` becomes it. A failed save says so, naming `path`, and leaves the
+// box as it was. Answers whether the list was saved.
+using ListChangeSaver =
+    std::function<files::ListUpdate(const std::vector<std::string>& base, const std::vector<std::string>& mine)>;
+bool saveListChange(forms::ListBox& box, std::vector<std::string>& base, const std::vector<std::string>& mine,
+                    const ListChangeSaver& change, std::string_view path);
+// The same for a list held in a vector (shown in `box` when given).
+bool saveListChange(std::vector<std::string>& list, std::vector<std::string>& base, const ListChangeSaver& change,
+                    std::string_view path, forms::ListBox* box = nullptr);
 
 // The box selects its whole text whenever it gets the focus.
 void selectAllOnFocus(forms::TextBox& box);

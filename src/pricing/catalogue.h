@@ -18,6 +18,12 @@ struct CatalogueState {
     std::vector<std::string> orderUnits;    // "oUnits.brevan"
     std::vector<std::string> wages;         // rates committed since the program started
     std::vector<std::string> copied;        // the material records Copy System took
+    // The pick lists as this program last read or wrote them: a save applies
+    // the change made since to the file as it is on disk, where another copy
+    // of the program may have changed it.
+    struct {
+        std::vector<std::string> descriptions, materials, orderUnits, wages;
+    } onDisk;
 };
 
 CatalogueState& catalogue();

@@ -319,30 +319,52 @@ void Pricing::Init() {
 namespace {
 
 // A pick list from its file, shown in its drop-down.
-void loadPickList(std::vector<std::string>& list, forms::ListBox& box, std::string_view file) {
+void loadPickList(std::vector<std::string>& list, std::vector<std::string>& onDisk, forms::ListBox& box,
+                  std::string_view file) {
     list = pricing::readList(dataFilePath(file));
+    onDisk = list;
     fillList(box, list);
 }
 
-void savePickList(const std::vector<std::string>& list, std::string_view file) {
+// The change made to a pick list since it was read goes into the file as it
+// is on disk; the list (and its drop-down) then shows what was written.
+void savePickList(std::vector<std::string>& list, std::vector<std::string>& onDisk, forms::ListBox* box,
+                  std::string_view file, bool systemNames = false) {
     const std::string path = dataFilePath(file);
-    if (pricing::writeList(path, list) != files::kOk) reportSaveFailure(path);
+    saveListChange(
+        list, onDisk,
+        [&](const std::vector<std::string>& from, const std::vector<std::string>& to) {
+            return systemNames ? pricing::changeDescriptions(path, from, to) : pricing::changeList(path, from, to);
+        },
+        path, box);
 }
 
 }  // namespace
 
-void Pricing::LoadDescriptions() { loadPickList(catalogue().descriptions, DescriptionsList, pricing::kDescriptionsFile); }
-
-void Pricing::SaveDescriptions() {
-    const std::string path = dataFilePath(pricing::kDescriptionsFile);
-    if (pricing::writeDescriptions(path, catalogue().descriptions) != files::kOk) reportSaveFailure(path);
+void Pricing::LoadDescriptions() {
+    loadPickList(catalogue().descriptions, catalogue().onDisk.descriptions, DescriptionsList, pricing::kDescriptionsFile);
 }
 
-void Pricing::LoadMaterials() { loadPickList(catalogue().materials, MaterialsList, pricing::kMaterialsFile); }
-void Pricing::SaveMaterials() { savePickList(catalogue().materials, pricing::kMaterialsFile); }
-void Pricing::LoadOrderUnits() { loadPickList(catalogue().orderUnits, oUnitsList, pricing::kOrderUnitsFile); }
-void Pricing::SaveOrderUnits() { savePickList(catalogue().orderUnits, pricing::kOrderUnitsFile); }
-void Pricing::SaveWagesList() { savePickList(catalogue().wages, pricing::kWagesFile); }
+void Pricing::SaveDescriptions() {
+    savePickList(catalogue().descriptions, catalogue().onDisk.descriptions, &DescriptionsList,
+                 pricing::kDescriptionsFile, true);
+}
+
+void Pricing::LoadMaterials() {
+    loadPickList(catalogue().materials, catalogue().onDisk.materials, MaterialsList, pricing::kMaterialsFile);
+}
+void Pricing::SaveMaterials() {
+    savePickList(catalogue().materials, catalogue().onDisk.materials, &MaterialsList, pricing::kMaterialsFile);
+}
+void Pricing::LoadOrderUnits() {
+    loadPickList(catalogue().orderUnits, catalogue().onDisk.orderUnits, oUnitsList, pricing::kOrderUnitsFile);
+}
+void Pricing::SaveOrderUnits() {
+    savePickList(catalogue().orderUnits, catalogue().onDisk.orderUnits, &oUnitsList, pricing::kOrderUnitsFile);
+}
+void Pricing::SaveWagesList() {
+    savePickList(catalogue().wages, catalogue().onDisk.wages, nullptr, pricing::kWagesFile);
+}
 
 // ---------------------------------------------------------------------------
 // The system and its files

@@ -64,25 +64,36 @@ BottomLine::BottomLine() : Window("BottomLine") {
     EditList.onClick = [this] { EditListClick(); };
 }
 
-void BottomLine::LoadItems() { fillList(ItemList, takeoff::readKnownItems(appSettings().dataPath).entries); }
+void BottomLine::LoadItems() {
+    itemsOnDisk_ = takeoff::readKnownItems(appSettings().dataPath).entries;
+    fillList(ItemList, itemsOnDisk_.get());
+}
 
 void BottomLine::SaveItems() {
     const std::string dataPath = appSettings().dataPath;
-    if (takeoff::saveKnownItems(dataPath, listEntries(ItemList)) != files::kOk)
-        reportSaveFailure(takeoff::knownItemsPath(dataPath));
+    saveListChange(
+        ItemList, itemsOnDisk_.get(), listEntries(ItemList),
+        [&](const std::vector<std::string>& from, const std::vector<std::string>& to) {
+            return takeoff::changeKnownItems(dataPath, from, to);
+        },
+        takeoff::knownItemsPath(dataPath));
 }
 
 void BottomLine::LoadoiList() {
-    fillList(oiList, takeoff::readProjectItems(appSettings().dataPath, shell::projectId()).entries);
+    linesOnDisk_ = takeoff::readProjectItems(appSettings().dataPath, shell::projectId()).entries;
+    fillList(oiList, linesOnDisk_.get());
 }
 
 void BottomLine::SaveoiList() {
     const std::string dataPath = appSettings().dataPath;
     const std::string project = shell::projectId();
-    if (takeoff::saveProjectItems(dataPath, project, listEntries(oiList)) != files::kOk) {
-        const std::optional<std::string> path = takeoff::projectItemsPath(dataPath, project);
-        reportSaveFailure(path ? *path : dataPath + "Projects/" + project + "/oItems.brevan");
-    }
+    const std::optional<std::string> path = takeoff::projectItemsPath(dataPath, project);
+    saveListChange(
+        oiList, linesOnDisk_.get(), listEntries(oiList),
+        [&](const std::vector<std::string>& from, const std::vector<std::string>& to) {
+            return takeoff::changeProjectItems(dataPath, project, from, to);
+        },
+        path ? *path : dataPath + "Projects/" + project + "/oItems.brevan");
 }
 
 void BottomLine::ItemEnter() {

@@ -36,6 +36,11 @@ private:
     void PriceEnter();
     void ItemsMouseDown(int button);
     void EditListClick();
+
+    // The lists as this window last read or wrote them: a save applies the
+    // change made since to the file as it is on disk.
+    forms::Var<std::vector<std::string>> itemsOnDisk_{*this};
+    forms::Var<std::vector<std::string>> linesOnDisk_{*this};
 };
 
 }  // namespace brevan

@@ -108,9 +108,7 @@ void EstimateForm::Connect() {
     DescriptionsList.onClick = [this] {
         const int picked = DescriptionsList.listIndex();
         if (picked < 0) return;
-        std::vector<std::string> names = descriptions_.get();
-        eDescription.setText(pickSystemName(DescriptionsList, names, picked));
-        descriptions_ = names;
+        eDescription.setText(pickSystemName(DescriptionsList, descriptions_.get(), descriptionsOnDisk_.get(), picked));
         eDescription.setFocus();
     };
 
@@ -232,6 +230,7 @@ void EstimateForm::LoadDescriptions() {
     } else {
         descriptions_ = read.entries;
     }
+    descriptionsOnDisk_ = descriptions_.get();
     fillList(DescriptionsList, descriptions_.get());
     if (descriptions_.get().empty()) {
         services::msgBox("Enter pricing information first.");
@@ -239,25 +238,29 @@ void EstimateForm::LoadDescriptions() {
     }
 }
 
-void EstimateForm::SaveDescriptions() { saveSystemNames(descriptions_.get()); }
+void EstimateForm::SaveDescriptions() {
+    saveSystemNames(descriptions_.get(), descriptionsOnDisk_.get(), DescriptionsList);
+}
 
 void EstimateForm::LoadSystem() {
     if (std::optional<std::string> units = makeSystemCurrent(eDescription.text())) Units.setText(*units);
 }
 
 void EstimateForm::LoadAreas() {
-    fillList(AreasList, takeoff::readAreasList(appSettings().dataPath, shell::projectId()).entries);
+    areasOnDisk_ = takeoff::readAreasList(appSettings().dataPath, shell::projectId()).entries;
+    fillList(AreasList, areasOnDisk_.get());
 }
 
 void EstimateForm::SaveAreas() {
     const std::string dataPath = appSettings().dataPath;
     const std::string project = shell::projectId();
-    std::vector<std::string> areas;
-    for (int i = 0; i < AreasList.listCount(); ++i) areas.push_back(AreasList.list(i));
-    if (takeoff::saveAreasList(dataPath, project, areas) != files::kOk) {
-        const std::optional<std::string> path = takeoff::areasListPath(dataPath, project);
-        reportSaveFailure(path ? *path : dataPath + "Projects/" + project + "/ATOs/Areas.brevan");
-    }
+    const std::optional<std::string> path = takeoff::areasListPath(dataPath, project);
+    saveListChange(
+        AreasList, areasOnDisk_.get(), listEntries(AreasList),
+        [&](const std::vector<std::string>& from, const std::vector<std::string>& to) {
+            return takeoff::changeAreasList(dataPath, project, from, to);
+        },
+        path ? *path : dataPath + "Projects/" + project + "/ATOs/Areas.brevan");
 }
 
 void EstimateForm::LoadArea() {
@@ -352,6 +355,8 @@ void EstimateForm::DescriptionEnter() {
         shell::showPricingWithName(name);
         names.insert(names.begin(), name);
         descriptions_ = names;
+        // The pricing window puts the new name at the top of the list on disk.
+        descriptionsOnDisk_->insert(descriptionsOnDisk_->begin(), name);
         fillList(DescriptionsList, names);
         return;
     }

@@ -81,6 +81,11 @@ private:
     forms::Var<std::string> copiedHeight_{*this};
     forms::Var<std::vector<std::string>> copiedRows_{*this};
     forms::Var<std::vector<std::string>> descriptions_{*this};  // the system names, most recently used first
+    // The lists as this window last read or wrote them: a save applies the
+    // change made since to the file as it is on disk (another copy of the
+    // program may have changed it).
+    forms::Var<std::vector<std::string>> descriptionsOnDisk_{*this};
+    forms::Var<std::vector<std::string>> areasOnDisk_{*this};
 };
 
 }  // namespace brevan

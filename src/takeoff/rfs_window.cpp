@@ -131,9 +131,7 @@ void RFSForm::Connect() {
     DescriptionsList.onClick = [this] {
         const int picked = DescriptionsList.listIndex();
         if (picked < 0) return;
-        std::vector<std::string> names = descriptions_.get();
-        Description.setText(pickSystemName(DescriptionsList, names, picked));
-        descriptions_ = names;
+        Description.setText(pickSystemName(DescriptionsList, descriptions_.get(), descriptionsOnDisk_.get(), picked));
         DescriptionsList.setVisible(false);
         LoadSystem();
         Area.setFocus();
@@ -288,6 +286,7 @@ void RFSForm::Clear() {
 
 void RFSForm::LoadDescriptions() {
     descriptions_ = std::vector<std::string>{};
+    descriptionsOnDisk_ = std::vector<std::string>{};
     DescriptionsList.clear();
     const takeoff::ListLoad read = takeoff::readDescriptions(appSettings().dataPath);
     if (!read.opened()) {
@@ -298,6 +297,7 @@ void RFSForm::LoadDescriptions() {
         return;
     }
     descriptions_ = read.entries;
+    descriptionsOnDisk_ = read.entries;
     fillList(DescriptionsList, read.entries);
     if (read.readCode != files::kOk) return;
     if (read.entries.empty()) {
@@ -306,7 +306,7 @@ void RFSForm::LoadDescriptions() {
     }
 }
 
-void RFSForm::SaveDescriptions() { saveSystemNames(descriptions_.get()); }
+void RFSForm::SaveDescriptions() { saveSystemNames(descriptions_.get(), descriptionsOnDisk_.get(), DescriptionsList); }
 
 void RFSForm::LoadSystem() {
     if (std::optional<std::string> units = makeSystemCurrent(Description.text())) Units.setText(*units);
@@ -314,6 +314,7 @@ void RFSForm::LoadSystem() {
 
 void RFSForm::LoadRooms() {
     const takeoff::ListLoad read = takeoff::readRoomsList(appSettings().dataPath, shell::projectId());
+    roomsOnDisk_ = read.entries;
     if (!read.opened()) {
         RoomsList.clear();
         return;
@@ -324,10 +325,13 @@ void RFSForm::LoadRooms() {
 void RFSForm::SaveRooms() {
     const std::string dataPath = appSettings().dataPath;
     const std::string project = shell::projectId();
-    if (takeoff::saveRoomsList(dataPath, project, listEntries(RoomsList)) != files::kOk) {
-        const std::optional<std::string> path = takeoff::roomsListPath(dataPath, project);
-        reportSaveFailure(path ? *path : dataPath + "Projects/" + project + "/Rooms/Rooms.brevan");
-    }
+    const std::optional<std::string> path = takeoff::roomsListPath(dataPath, project);
+    saveListChange(
+        RoomsList, roomsOnDisk_.get(), listEntries(RoomsList),
+        [&](const std::vector<std::string>& from, const std::vector<std::string>& to) {
+            return takeoff::changeRoomsList(dataPath, project, from, to);
+        },
+        path ? *path : dataPath + "Projects/" + project + "/Rooms/Rooms.brevan");
 }
 
 void RFSForm::LoadRoom() {
@@ -362,12 +366,19 @@ void RFSForm::SaveRoom() {
     shell::refreshReport();
 }
 
-void RFSForm::LoadAreas() { fillList(AreaList, takeoff::readSurfaceNames(appSettings().dataPath).entries); }
+void RFSForm::LoadAreas() {
+    surfacesOnDisk_ = takeoff::readSurfaceNames(appSettings().dataPath).entries;
+    fillList(AreaList, surfacesOnDisk_.get());
+}
 
 void RFSForm::SaveAreas() {
     const std::string dataPath = appSettings().dataPath;
-    if (takeoff::saveSurfaceNames(dataPath, listEntries(AreaList)) != files::kOk)
-        reportSaveFailure(takeoff::surfaceNamesPath(dataPath));
+    saveListChange(
+        AreaList, surfacesOnDisk_.get(), listEntries(AreaList),
+        [&](const std::vector<std::string>& from, const std::vector<std::string>& to) {
+            return takeoff::changeSurfaceNames(dataPath, from, to);
+        },
+        takeoff::surfaceNamesPath(dataPath));
 }
 
 // ---------------------------------------------------------------------------
@@ -388,7 +399,8 @@ void RFSForm::RoomEnter() {
     if (at < 0) {
         RoomsList.addItem(room);
         SaveRooms();
-        at = RoomsList.listCount() - 1;
+        // The list shows what is on disk now, another copy's rooms too.
+        at = indexIgnoringCase(RoomsList, room);
     }
     currentRoomIndex_ = at;
     LoadRoom();
@@ -500,7 +512,7 @@ void RFSForm::HowEnter() {
         if (at < 0 && isSafeName(Room.text())) {
             RoomsList.addItem(Room.text());
             SaveRooms();
-            at = RoomsList.listCount() - 1;
+            at = indexExactly(RoomsList, Room.text());
         }
         currentRoomIndex_ = at;
         LoadRoom();

@@ -96,6 +96,12 @@ private:
     forms::Var<std::string> copyHeight1_{*this};  // the height kept by Copy Room
     forms::Var<std::vector<std::string>> copyRoomList_{*this};
     forms::Var<std::vector<std::string>> descriptions_{*this};
+    // The lists as this window last read or wrote them: a save applies the
+    // change made since to the file as it is on disk (another copy of the
+    // program may have changed it).
+    forms::Var<std::vector<std::string>> descriptionsOnDisk_{*this};
+    forms::Var<std::vector<std::string>> roomsOnDisk_{*this};
+    forms::Var<std::vector<std::string>> surfacesOnDisk_{*this};
     forms::Var<int> currentRoomIndex_{*this, 0};
     forms::Var<int> currentLineIndex_{*this, 0};
     forms::Var<int> roomsTopIndex_{*this, 0};

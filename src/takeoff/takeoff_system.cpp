@@ -34,17 +34,23 @@ void setPlanDrawMode(int mode) {
     if (viewer::PlanView* view = shell::planWindow().PlanViewer()) view->setDrawMode(mode);
 }
 
-void saveSystemNames(const std::vector<std::string>& names) {
+void saveSystemNames(std::vector<std::string>& names, std::vector<std::string>& base, forms::ListBox& list) {
     const std::string dataPath = appSettings().dataPath;
-    if (takeoff::saveDescriptions(dataPath, names) != files::kOk) reportSaveFailure(takeoff::descriptionsPath(dataPath));
+    saveListChange(
+        names, base,
+        [&](const std::vector<std::string>& from, const std::vector<std::string>& to) {
+            return takeoff::changeDescriptions(dataPath, from, to);
+        },
+        takeoff::descriptionsPath(dataPath), &list);
 }
 
-std::string pickSystemName(forms::ListBox& list, std::vector<std::string>& names, int picked) {
+std::string pickSystemName(forms::ListBox& list, std::vector<std::string>& names, std::vector<std::string>& base,
+                           int picked) {
     const std::string name = list.list(picked);
     if (picked >= 0 && static_cast<std::size_t>(picked) < names.size())
         takeoff::moveToTop(names, static_cast<std::size_t>(picked));
     fillList(list, names);
-    saveSystemNames(names);
+    saveSystemNames(names, base, list);
     return name;
 }
 

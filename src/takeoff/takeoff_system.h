@@ -18,11 +18,14 @@ std::optional<std::string> makeSystemCurrent(const std::string& name);
 // The plan viewer's drawing mode (0 none, 1 lengths, 2 counts), when a plan is shown.
 void setPlanDrawMode(int mode);
 
-// Saves the catalogue's system names in their order of use; a failure says so.
-void saveSystemNames(const std::vector<std::string>& names);
+// Saves the catalogue's system names in their order of use: the change since
+// `base` (the names as last read or written) goes into the list on disk, and
+// names, base and the drop-down then show what was written. A failure says so.
+void saveSystemNames(std::vector<std::string>& names, std::vector<std::string>& base, forms::ListBox& list);
 // The name clicked in the system drop-down moves to the top of the names,
 // which fill the drop-down again and are saved; returns the name.
-std::string pickSystemName(forms::ListBox& list, std::vector<std::string>& names, int picked);
+std::string pickSystemName(forms::ListBox& list, std::vector<std::string>& names, std::vector<std::string>& base,
+                           int picked);
 
 // The column of entry rows both takeoff windows have: a label right-aligned
 // before its box, and a hint in small type under it.

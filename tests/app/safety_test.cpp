@@ -238,6 +238,12 @@ TEST_F(FailingSaves, AWriteThatFailsPartwayIsReportedAndKeepsTheOldFile) {
     for (const SaverCase& c : cases()) EXPECT_EQ(check(c, ChildLimit::FileSize), "") << c.name;
 }
 
+TEST_F(FailingSaves, AFileSizeLimitIsReportedLikeAFullDisk) {
+    // The program itself keeps the limit's signal from ending it mid-save.
+    prepare();
+    for (const SaverCase& c : cases()) EXPECT_EQ(check(c, ChildLimit::FileSizeAsTheProgramSetIt), "") << c.name;
+}
+
 TEST_F(FailingSaves, TheWindowsStayAsTheyWere) {
     prepare();
     // Settings: the window stays open with what was typed.

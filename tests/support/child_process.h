@@ -17,6 +17,9 @@ namespace brevan::testing {
 
 enum class ChildLimit {
     FileSize,    // writes stop after four bytes: a save fails part-way
+    // The same limit, with SIGXFSZ left as the program set it: a program that
+    // did not ignore it is killed by the first write past the limit.
+    FileSizeAsTheProgramSetIt,
     Unprivileged // folders marked read-only are read-only, also for the superuser
 };
 
@@ -43,8 +46,8 @@ inline std::string inChild(ChildLimit limit, const std::function<std::string()>&
     if (pid == 0) {
         ::close(fds[0]);
         std::string report;
-        if (limit == ChildLimit::FileSize) {
-            std::signal(SIGXFSZ, SIG_IGN);
+        if (limit == ChildLimit::FileSize || limit == ChildLimit::FileSizeAsTheProgramSetIt) {
+            if (limit == ChildLimit::FileSize) std::signal(SIGXFSZ, SIG_IGN);
             rlimit lim{4, 4};
             if (::setrlimit(RLIMIT_FSIZE, &lim) != 0) report = "setrlimit failed";
         } else if (::geteuid() == 0) {

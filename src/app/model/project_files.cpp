@@ -4,6 +4,7 @@
 
 #include "common/data_paths.h"
 #include "common/text.h"
+#include "platform/files/file_lock.h"
 #include "platform/files/paths.h"
 #include "platform/files/text_file.h"
 
@@ -72,6 +73,8 @@ JobsList readJobsList(std::string_view dataPath) {
 }
 
 ErrorCode addJobsListEntry(std::string_view dataPath, std::string_view entry, std::vector<std::string>* written) {
+    files::FolderLock lock;
+    if (ErrorCode rc = lock.lock(jobsListPath(dataPath))) return rc;
     JobsList list = readJobsList(dataPath);
     if (!list.whole) return files::kDeviceIOError;
     list.entries.insert(list.entries.begin(), std::string(entry));
@@ -83,6 +86,8 @@ ErrorCode addJobsListEntry(std::string_view dataPath, std::string_view entry, st
 ErrorCode removeJobsListEntry(std::string_view dataPath, std::string_view jobId, bool& removed,
                               std::vector<std::string>* written) {
     removed = false;
+    files::FolderLock lock;
+    if (ErrorCode rc = lock.lock(jobsListPath(dataPath))) return rc;
     JobsList list = readJobsList(dataPath);
     if (!list.whole) return files::kDeviceIOError;
     auto it = std::find_if(list.entries.begin(), list.entries.end(),
@@ -104,18 +109,24 @@ std::string readProjectNumber(std::string_view dataPath) { return firstLine(proj
 ErrorCode saveProjectNumber(std::string_view dataPath, std::string_view jobId) {
     if (jobId.empty()) return files::kOk;
     const std::string path = projectNumberPath(dataPath);
+    files::FolderLock lock;
+    if (ErrorCode rc = lock.lock(path)) return rc;
     if (rightOf(firstLine(path), 7) > rightOf(jobId, 7)) return files::kOk;
     return writeLines(path, {std::string(jobId)});
 }
 
 void withdrawProjectNumber(std::string_view dataPath, std::string_view jobId, std::string_view previous) {
     const std::string path = projectNumberPath(dataPath);
+    files::FolderLock lock;
+    if (lock.lock(path) != files::kOk) return;
     if (firstLine(path) != jobId) return;
     (void)writeLines(path, {std::string(previous)});
 }
 
 ErrorCode startProjectNumbering(std::string_view dataPath, std::string_view dateText) {
     const std::string path = projectNumberPath(dataPath);
+    files::FolderLock lock;
+    if (ErrorCode rc = lock.lock(path)) return rc;
     TextFile probe;
     ErrorCode code = probe.open(path, TextFile::Mode::Input);
     if (code != files::kFileNotFound) return files::kOk;
@@ -172,7 +183,10 @@ DeleteOutcome deleteProjectFolder(std::string_view dataPath, std::string_view jo
         return out;
     }
     const std::string projects = dataFile(dataPath, "Projects");
-    if (!files::folderExists(*folder)) return out;
+    if (!files::folderExists(*folder)) {
+        out.folderGone = true;
+        return out;
+    }
     if (!files::isFolderDirectlyIn(*folder, projects)) {
         out.refused = true;
         return out;
@@ -180,6 +194,8 @@ DeleteOutcome deleteProjectFolder(std::string_view dataPath, std::string_view jo
     const std::string root = files::resolvePath(*folder);
     auto emptyAndRemove = [&out](const std::string& path) {
         if (files::deleteFiles(path + "/*.*") == files::kOk) out.removedAnything = true;
+        // The lock file the shared lists of a folder leave is ours too.
+        (void)files::deleteFile(path + "/" + std::string(files::kLockFileName));
         if (files::removeFolder(path) == files::kOk) out.removedAnything = true;
     };
     for (const char* sub : {"Rooms", "Systems", "Atos", "Plans", "PM"}) {
@@ -188,6 +204,21 @@ DeleteOutcome deleteProjectFolder(std::string_view dataPath, std::string_view jo
         if (files::isFolderDirectlyIn(path, root)) emptyAndRemove(files::resolvePath(path));
     }
     emptyAndRemove(root);
+    out.folderGone = !files::folderExists(root);
+    if (!out.folderGone) {
+        for (const std::string& sub : files::listFolders(root)) {
+            const std::string path = root + "/" + sub;
+            if (!files::isFolderDirectlyIn(path, root)) {
+                out.remaining.push_back(sub + "/");
+                continue;
+            }
+            const std::vector<std::string> names = files::listFiles(path);
+            for (const std::string& name : names) out.remaining.push_back(sub + "/" + name);
+            if (names.empty()) out.remaining.push_back(sub + "/");
+        }
+        for (const std::string& name : files::listFiles(root)) out.remaining.push_back(name);
+        if (out.remaining.empty()) out.remaining.emplace_back("hidden files");
+    }
     return out;
 }
 

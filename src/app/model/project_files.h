@@ -73,10 +73,15 @@ std::string readLockFlag(std::string_view dataPath, std::string_view jobId);
 struct DeleteOutcome {
     bool refused = false;         // the identifier or folder is not one of "Projects"
     bool removedAnything = false;
+    bool folderGone = false;      // no project folder is left (or there was none)
+    // What stayed, relative to the project folder ("Plans/Sheet.pdf", "Rooms/"
+    // for a folder or link that was not ours to empty), when the folder stays.
+    std::vector<std::string> remaining;
 };
 // Deletes the files of the project's subfolders and folder, then the folders.
-// Only real folders inside "<data>/Projects/" are touched; hidden files and
-// further folders stay, and so does the folder that holds them.
+// Only real folders inside "<data>/Projects/" are touched; hidden files
+// (other than the lock files this program leaves) and further folders stay,
+// and so does the folder that holds them.
 DeleteOutcome deleteProjectFolder(std::string_view dataPath, std::string_view jobId);
 
 }  // namespace brevan::store

@@ -18,6 +18,7 @@ enum ErrorCode : int {
     kPathFileAccess = 75,    // a folder where a file was expected, a folder not empty, ...
     kPathNotFound = 76,
     kPrinterError = 482,     // the printer could not take a line or a page (none installed)
+    kFileLocked = 1070,      // another copy of the program held the file's lock too long
 };
 
 // Keeps the code of the last failed step of a procedure, the way a loader

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <ctime>
 
 #include "common/numbers.h"
 #include "platform/files/paths.h"
@@ -61,8 +63,23 @@ bool readWholeFile(const std::string& path, std::string& out, ErrorCode& code) {
     return true;
 }
 
+// When this program started (near enough: when its files layer was loaded).
+// A temporary file older than that is no save of this program's in progress.
+const struct timespec processStart = [] {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now;
+}();
+
+bool olderThanProcess(const struct stat& st) {
+    return st.st_mtim.tv_sec < processStart.tv_sec ||
+           (st.st_mtim.tv_sec == processStart.tv_sec && st.st_mtim.tv_nsec < processStart.tv_nsec);
+}
+
 // A save killed between writing its temporary file and renaming it leaves
-// ".<name>.XXXXXX" behind; the next save of that file removes them.
+// ".<name>.XXXXXX" behind; the next save of that file removes them. Only
+// names of that pattern, and only files older than this program's start: a
+// temporary of the same name may be another copy's save in progress.
 void removeStaleTemporaries(const std::string& folder, const std::string& name) {
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (!dir) return;
@@ -72,7 +89,7 @@ void removeStaleTemporaries(const std::string& folder, const std::string& name) 
         if (entry.size() != prefix.size() + 6 || entry.compare(0, prefix.size(), prefix) != 0) continue;
         const std::string full = folder + entry;
         struct stat st {};
-        if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(full.c_str());
+        if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && olderThanProcess(st)) ::unlink(full.c_str());
     }
     ::closedir(dir);
 }
@@ -86,6 +103,8 @@ void syncFolder(const std::string& folder) {
 }
 
 }  // namespace
+
+void ignoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
 TextFile::~TextFile() { abandon(); }
 
@@ -213,7 +232,7 @@ ErrorCode TextFile::readField(std::string& field) {
 ErrorCode TextFile::writeLine(std::string_view text) {
     if (mode_ != Writing) return kBadFileMode;
     if (std::fwrite(text.data(), 1, text.size(), out_) != text.size() || std::fputs("\r\n", out_) == EOF) {
-        writeError_ = errno == ENOSPC ? kDiskFull : kDeviceIOError;
+        writeError_ = errno == ENOSPC ? kDiskFull : kDeviceIOError;  // EFBIG too: a file-size limit
         return writeError_;
     }
     return kOk;

@@ -14,6 +14,11 @@
 
 namespace brevan::files {
 
+// A file-size limit (ulimit -f) would kill the program with SIGXFSZ in the
+// middle of a save; with the signal ignored the write fails with EFBIG and
+// the save reports it like a full disk. Called once at start-up.
+void ignoreFileSizeSignal();
+
 class TextFile {
 public:
     enum class Mode { Input, Output, Append };

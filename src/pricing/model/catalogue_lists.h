@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/files/error_codes.h"
+#include "platform/files/list_change.h"
 
 namespace brevan::pricing {
 
@@ -24,5 +25,15 @@ std::vector<std::string> readList(const std::string& path);
 // file keeps what it had; answers kOk); an empty list, after the last
 // system was deleted, is written as an empty file.
 [[nodiscard]] files::ErrorCode writeDescriptions(const std::string& path, const std::vector<std::string>& names);
+
+// Another copy of the program may change these lists too: a save applies
+// this copy's one change, from `base` (the list as this copy last read or
+// wrote it) to `mine`, to the list as it is on disk, under the folder's lock
+// (see files::updateSharedList). The system names keep their rule: a list
+// whose first entry is empty is not written.
+files::ListUpdate changeList(const std::string& path, const std::vector<std::string>& base,
+                             const std::vector<std::string>& mine);
+files::ListUpdate changeDescriptions(const std::string& path, const std::vector<std::string>& base,
+                                     const std::vector<std::string>& mine);
 
 }  // namespace brevan::pricing

@@ -20,6 +20,11 @@ ErrorCode saveAreasList(std::string_view dataPath, std::string_view jobId, const
     return writePairFile(areasListPath(dataPath, jobId), areas);
 }
 
+files::ListUpdate changeAreasList(std::string_view dataPath, std::string_view jobId,
+                                  const std::vector<std::string>& base, const std::vector<std::string>& mine) {
+    return changeListFile(areasListPath(dataPath, jobId), ListReading::Pairs, base, mine);
+}
+
 ListLoad readAreaFile(std::string_view dataPath, std::string_view jobId, std::string_view area) {
     return readListFile(areaFilePath(dataPath, jobId, area), ListReading::TrimmedLines);
 }

@@ -20,6 +20,10 @@ std::optional<std::string> areaFilePath(std::string_view dataPath, std::string_v
 ListLoad readAreasList(std::string_view dataPath, std::string_view jobId);
 [[nodiscard]] ErrorCode saveAreasList(std::string_view dataPath, std::string_view jobId,
                                       const std::vector<std::string>& areas);
+// This copy's one change to the area list, applied to the list on disk
+// (see changeListFile).
+files::ListUpdate changeAreasList(std::string_view dataPath, std::string_view jobId,
+                                  const std::vector<std::string>& base, const std::vector<std::string>& mine);
 
 // The rows of an area, one per line with its outer blanks dropped; an
 // empty line is a blank entry in its place. A whole line is one row, even

@@ -27,6 +27,16 @@ ErrorCode saveProjectItems(std::string_view dataPath, std::string_view jobId, co
     return writeListFile(projectItemsPath(dataPath, jobId), lines);
 }
 
+files::ListUpdate changeKnownItems(std::string_view dataPath, const std::vector<std::string>& base,
+                                   const std::vector<std::string>& mine) {
+    return changeListFile(knownItemsPath(dataPath), ListReading::TrimmedLines, base, mine);
+}
+
+files::ListUpdate changeProjectItems(std::string_view dataPath, std::string_view jobId,
+                                     const std::vector<std::string>& base, const std::vector<std::string>& mine) {
+    return changeListFile(projectItemsPath(dataPath, jobId), ListReading::Lines, base, mine);
+}
+
 std::string itemPriceText(std::string_view typed) { return moneyTextOf(typed); }
 
 std::string itemLine(std::string_view name, std::string_view price) {

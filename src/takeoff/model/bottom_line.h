@@ -22,11 +22,16 @@ std::optional<std::string> projectItemsPath(std::string_view dataPath, std::stri
 // quote stays part of its name. A missing file is an empty list.
 ListLoad readKnownItems(std::string_view dataPath);
 [[nodiscard]] ErrorCode saveKnownItems(std::string_view dataPath, const std::vector<std::string>& names);
+files::ListUpdate changeKnownItems(std::string_view dataPath, const std::vector<std::string>& base,
+                                   const std::vector<std::string>& mine);
 // The item lines as they were written, so their columns hold (also for an
 // item without a name) and a comma in a name does not split its line.
 ListLoad readProjectItems(std::string_view dataPath, std::string_view jobId);
 [[nodiscard]] ErrorCode saveProjectItems(std::string_view dataPath, std::string_view jobId,
                                          const std::vector<std::string>& lines);
+// This copy's one change to the item lines, applied to the lines on disk.
+files::ListUpdate changeProjectItems(std::string_view dataPath, std::string_view jobId,
+                                     const std::vector<std::string>& base, const std::vector<std::string>& mine);
 
 // A typed price as money text ("12.5" -> "12.50", letters -> "0.00").
 std::string itemPriceText(std::string_view typed);

@@ -24,6 +24,11 @@ ErrorCode saveRoomsList(std::string_view dataPath, std::string_view jobId, const
     return writePairFile(roomsListPath(dataPath, jobId), rooms);
 }
 
+files::ListUpdate changeRoomsList(std::string_view dataPath, std::string_view jobId,
+                                  const std::vector<std::string>& base, const std::vector<std::string>& mine) {
+    return changeListFile(roomsListPath(dataPath, jobId), ListReading::Pairs, base, mine);
+}
+
 RoomLoad readRoomFile(std::string_view dataPath, std::string_view jobId, std::string_view room) {
     RoomLoad out;
     std::optional<std::string> path = roomFilePath(dataPath, jobId, room);
@@ -75,6 +80,11 @@ ListLoad readSurfaceNames(std::string_view dataPath) {
 
 ErrorCode saveSurfaceNames(std::string_view dataPath, const std::vector<std::string>& names) {
     return writeListFile(surfaceNamesPath(dataPath), names);
+}
+
+files::ListUpdate changeSurfaceNames(std::string_view dataPath, const std::vector<std::string>& base,
+                                     const std::vector<std::string>& mine) {
+    return changeListFile(surfaceNamesPath(dataPath), ListReading::Lines, base, mine);
 }
 
 }  // namespace brevan::takeoff

@@ -21,6 +21,9 @@ std::string surfaceNamesPath(std::string_view dataPath);
 ListLoad readRoomsList(std::string_view dataPath, std::string_view jobId);
 [[nodiscard]] ErrorCode saveRoomsList(std::string_view dataPath, std::string_view jobId,
                                       const std::vector<std::string>& rooms);
+// This copy's one change to the room list, applied to the list on disk.
+files::ListUpdate changeRoomsList(std::string_view dataPath, std::string_view jobId,
+                                  const std::vector<std::string>& base, const std::vector<std::string>& mine);
 
 struct RoomFile {
     std::string height;             // line 1, may be empty
@@ -46,5 +49,7 @@ std::string roomHeightToSave(std::string_view mode, std::string& heightBox, std:
 // The surface names, whole lines in file order.
 ListLoad readSurfaceNames(std::string_view dataPath);
 [[nodiscard]] ErrorCode saveSurfaceNames(std::string_view dataPath, const std::vector<std::string>& names);
+files::ListUpdate changeSurfaceNames(std::string_view dataPath, const std::vector<std::string>& base,
+                                     const std::vector<std::string>& mine);
 
 }  // namespace brevan::takeoff

@@ -24,6 +24,12 @@ ErrorCode saveDescriptions(std::string_view dataPath, const std::vector<std::str
     return writeListFile(descriptionsPath(dataPath), names);
 }
 
+files::ListUpdate changeDescriptions(std::string_view dataPath, const std::vector<std::string>& base,
+                                     const std::vector<std::string>& mine) {
+    if (mine.empty() || isBlank(mine.front())) return files::ListUpdate{files::kOk, mine, false};
+    return changeListFile(descriptionsPath(dataPath), ListReading::Fields, base, mine);
+}
+
 std::optional<std::size_t> findName(const std::vector<std::string>& names, std::string_view name) {
     for (std::size_t i = 0; i < names.size(); ++i)
         if (names[i] == name) return i;

@@ -23,6 +23,10 @@ ListLoad readDescriptions(std::string_view dataPath);
 // Writes the names one a line. A list that is empty or whose first entry
 // is blank is not written (an empty list never empties the file): kOk.
 [[nodiscard]] ErrorCode saveDescriptions(std::string_view dataPath, const std::vector<std::string>& names);
+// This copy's one change to the names, applied to the list on disk; the
+// same rule: a list that is empty or begins blank is not written.
+files::ListUpdate changeDescriptions(std::string_view dataPath, const std::vector<std::string>& base,
+                                     const std::vector<std::string>& mine);
 
 // The first entry equal to name, exactly / without regard to case.
 std::optional<std::size_t> findName(const std::vector<std::string>& names, std::string_view name);

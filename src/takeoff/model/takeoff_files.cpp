@@ -97,4 +97,20 @@ ErrorCode writePairFile(const std::optional<std::string>& path, const std::vecto
     return writeListFile(path, lines);
 }
 
+files::ListUpdate changeListFile(const std::optional<std::string>& path, ListReading how,
+                                 const std::vector<std::string>& base, const std::vector<std::string>& mine) {
+    if (!path) return files::ListUpdate{files::kBadFileName, mine, false};
+    auto read = [&](files::Lines& entries) {
+        ListLoad load = readListFile(path, how);
+        if (!load.opened() && !load.missing()) return false;
+        if (load.readCode != files::kOk) return false;
+        entries = std::move(load.entries);
+        return true;
+    };
+    auto write = [&](const files::Lines& entries) {
+        return how == ListReading::Pairs ? writePairFile(path, entries) : writeListFile(path, entries);
+    };
+    return files::updateSharedList(*path, base, mine, read, write);
+}
+
 }  // namespace brevan::takeoff

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/files/error_codes.h"
+#include "platform/files/list_change.h"
 
 namespace brevan::takeoff {
 
@@ -56,6 +57,15 @@ ListLoad readListFile(const std::optional<std::string>& path, ListReading how);
 [[nodiscard]] ErrorCode writeListFile(const std::optional<std::string>& path, const std::vector<std::string>& lines);
 // Writes each entry followed by the line "True".
 [[nodiscard]] ErrorCode writePairFile(const std::optional<std::string>& path, const std::vector<std::string>& entries);
+
+// A list file that several copies of the program may change: this copy's
+// one change, from `base` (the list as this copy last read or wrote it) to
+// `mine`, applied to the file as it is on disk now, under its folder's lock,
+// then written as `how` reads it (Pairs: each entry followed by "True").
+// The update's entries are the list as written, to show and to keep as the
+// next base.
+files::ListUpdate changeListFile(const std::optional<std::string>& path, ListReading how,
+                                 const std::vector<std::string>& base, const std::vector<std::string>& mine);
 
 // The value that reading a line as a field gives: leading and trailing
 // blanks dropped, the value ends at a comma; a value beginning with a

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -171,7 +172,7 @@ TEST(TextFile, AFailedWriteLeavesTheOldFileAndReportsIt) {
     pid_t pid = fork();
     ASSERT_NE(pid, -1);
     if (pid == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
+        ignoreFileSizeSignal();
         rlimit lim{1000, 1000};
         setrlimit(RLIMIT_FSIZE, &lim);
         TextFile f;
@@ -216,6 +217,13 @@ TEST(TextFile, TemporariesOfAKilledSaveGoAtTheNextSave) {
     dir.write(".Jobs.lst.a1B2c3", "left by a save that was killed");
     dir.write(".Jobs.lst.keep", "not a temporary of ours");
     dir.write(".Other.lst.a1B2c3", "another file's");
+    // Left before this program started; a temporary made since may be
+    // another copy's save in progress and stays.
+    for (const char* name : {".Jobs.lst.a1B2c3", ".Jobs.lst.keep", ".Other.lst.a1B2c3"}) {
+        const struct timeval past[2] = {{1000000000, 0}, {1000000000, 0}};
+        ASSERT_EQ(::utimes((dir / name).c_str(), past), 0);
+    }
+    dir.write(".Jobs.lst.Zz9Yy8", "another copy's save in progress");
     TextFile f;
     ASSERT_EQ(f.open(dir / "Jobs.lst", TextFile::Mode::Output), kOk);
     f.writeLine("new");
@@ -223,6 +231,7 @@ TEST(TextFile, TemporariesOfAKilledSaveGoAtTheNextSave) {
     EXPECT_FALSE(dir.exists(".Jobs.lst.a1B2c3"));
     EXPECT_TRUE(dir.exists(".Jobs.lst.keep"));
     EXPECT_TRUE(dir.exists(".Other.lst.a1B2c3"));
+    EXPECT_TRUE(dir.exists(".Jobs.lst.Zz9Yy8"));
     EXPECT_EQ(dir.read("Jobs.lst"), "new\r\n");
 }
 
