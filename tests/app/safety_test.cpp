@@ -123,6 +123,32 @@ TEST_F(Safety, DeleteLeavesALinkedProjectFolderAndItsTarget) {
     EXPECT_EQ(main().JobID.text(), "07-2503001") << "a refused delete leaves the project open";
 }
 
+TEST_F(Safety, ADeleteThatLeavesTheFolderKeepsTheEntryAndSaysWhatStayed) {
+    NewProjectClick("Partly Linked\r");
+    tmp.write("Elsewhere/Sheet.pdf", "%PDF-1.4 not ours\n");
+    fs::remove(data + "Projects/07-2503001/Plans");
+    fs::create_directory_symlink(tmp.path() + "Elsewhere", data + "Projects/07-2503001/Plans");
+    tmp.write("Data/Brevan/Projects/07-2503001/Rooms/Lobby.rfs", "9\r\n");
+    // Lists saved by the program leave their lock file: it is no reason to stay.
+    clickMenu(main().EnterRoomFinishSchedule);
+    messages.answer(services::Answer::Yes);
+    clickMenu(main().DeleteProject);
+    EXPECT_TRUE(saidSomethingWith("was not deleted completely")) << messages.texts().back();
+    EXPECT_TRUE(saidSomethingWith("Plans/")) << messages.texts().back();
+    EXPECT_EQ(read("Jobs.lst").find("07-2503001"), 0u) << "the project is still listed: " << read("Jobs.lst");
+    EXPECT_EQ(tmp.read("Elsewhere/Sheet.pdf"), "%PDF-1.4 not ours\n");
+    EXPECT_FALSE(exists("Projects/07-2503001/Rooms/Lobby.rfs"));
+    EXPECT_EQ(main().JobID.text(), "07-2503001") << "the project stays open";
+
+    // The link gone, the next delete removes folder and entry, lock files too.
+    fs::remove(data + "Projects/07-2503001/Plans");
+    tmp.write("Data/Brevan/Projects/07-2503001/ATOs/.brevan.lock", "");
+    messages.answer(services::Answer::Yes);
+    clickMenu(main().DeleteProject);
+    EXPECT_FALSE(fs::exists(data + "Projects/07-2503001"));
+    EXPECT_EQ(read("Jobs.lst").find("07-2503001"), std::string::npos);
+}
+
 TEST_F(Safety, DeleteThatRemovedNothingKeepsTheProjectOpen) {
     tmp.write("Data/Brevan/Jobs.lst", "07-2503001   Gone Already\r\n");
     fs::create_directories(data + "Projects/07-2503001");

@@ -18,13 +18,24 @@
 #include <QToolButton>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <optional>
+#include <filesystem>
 #include <functional>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 #include "app/main_window.h"
 #include "app/docs_window.h"
 #include "app/settings_window.h"
 #include "pricing/pricing_window.h"
 #include "reports/model/project_fixture.h"
+#include "reports/model/takeoff_summation.h"
+#include "platform/files/file_lock.h"
 #include "reports/report_window.h"
 #include "takeoff/estimate_window.h"
 #include "takeoff/rfs_window.h"
@@ -689,6 +700,175 @@ TEST_F(Program, InOnlinePlansThePlanWindowRunsAProjectFromStartToRecap) {
               "  Base                             12 LF           2.35         28.00");
     EXPECT_FALSE(main().visible()) << "the estimating window stays hidden";
     EXPECT_TRUE(plan.visible());
+}
+
+
+// ---- two copies of the program on one data folder ----
+
+// What each copy is told by the test that starts it.
+struct SharedRun {
+    std::string data;     // the shared data folder, ending in "/"
+    std::string copy;     // "B" or "C": the names it adds
+    std::string meeting;  // the folder where the copies wait for each other
+};
+
+std::optional<SharedRun> sharedRun() {
+    const char* data = std::getenv("BREVAN_SHARED_DATA");
+    const char* copy = std::getenv("BREVAN_SHARED_COPY");
+    const char* meeting = std::getenv("BREVAN_SHARED_MEETING");
+    if (!data || !copy || !meeting) return std::nullopt;
+    return SharedRun{data, copy, meeting};
+}
+
+// Waits until the other copy has reached the same step, so that both make
+// their change at the same moment.
+bool meet(const SharedRun& run, const std::string& step) {
+    namespace fs = std::filesystem;
+    std::ofstream(run.meeting + step + "-" + run.copy) << "here";
+    const std::string other = run.meeting + step + "-" + (run.copy == "B" ? "C" : "B");
+    for (int i = 0; i < 3000; ++i) {
+        if (fs::exists(other)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+// One copy of the program, started by TwoCopiesOnOneDataFolder below as a
+// process of its own; run alone, it has nothing to do.
+TEST_F(Program, OneCopyOnASharedDataFolder) {
+    const std::optional<SharedRun> run = sharedRun();
+    if (!run) GTEST_SKIP() << "started only by TwoCopiesOnOneDataFolder";
+    const std::string& me = run->copy;
+    std::string settings;
+    for (const std::string& line : {std::string("07"), std::string("Pat"), std::string("Acme"), std::string("555"),
+                                    run->data, std::string("000000255"), std::string("3"), std::string("1"),
+                                    std::string(" 1 "), std::string("3")})
+        settings += line + "\r\n";
+    tmp.write("Program/Settings.brevan", settings);
+    // Each save waits a while between reading the file and writing it, so
+    // that the other copy's save would fall in between, were it not kept out.
+    files::setReadWritePause(std::chrono::milliseconds(300));
+    start();
+    menu('p', 'o');
+    clickRow(backend.widget(main().JobsList), 0);
+    ASSERT_EQ(main().JobID.text(), "07-2612001");
+
+    // An area with 16 (or 22) LF of base.
+    clickMenu(main().Estimate, main().NonFinishScheduleItems);
+    ASSERT_TRUE(forms::form<EstimateForm>().visible());
+    ASSERT_TRUE(meet(*run, "area"));
+    type(me + "Area\r");
+    type("Base\r");
+    type(me == "B" ? "16\r" : "22\r");
+    type("\r\r\r");
+
+    // A room of the schedule.
+    backend.windowWidget(main())->activateWindow();
+    settle();
+    menu('e', 'r');
+    press(Qt::Key_E);
+    ASSERT_TRUE(forms::form<RFSForm>().visible());
+    ASSERT_TRUE(meet(*run, "room"));
+    type(me + "1\r");
+    type("\r8\r\r");
+
+    // A system of the catalogue.
+    backend.windowWidget(main())->activateWindow();
+    settle();
+    auto* menuBar = backend.windowWidget(main())->findChild<QMenuBar*>();
+    ASSERT_NE(menuBar, nullptr);
+    click(menuBar, menuBar->actionGeometry(backend.action(main().Pricing2)).center());
+    Pricing& pricing = forms::form<Pricing>();
+    ASSERT_TRUE(pricing.visible());
+    click(backend.widget(pricing.Description));
+    ASSERT_TRUE(meet(*run, "system"));
+    type("Sys" + me + "\r");
+
+    // A project, both created before either is saved.
+    backend.windowWidget(main())->activateWindow();
+    settle();
+    clickMenu(main().Project, main().NewProject);
+    ASSERT_TRUE(main().JobNFOFrame.visible());
+    ASSERT_TRUE(meet(*run, "create"));
+    type("Project " + me + "\r");
+    click(backend.widget(main().Command1));
+    EXPECT_TRUE(messages.texts().empty()) << messages.texts().front();
+}
+
+TEST(TwoCopies, TwoCopiesOnOneDataFolderKeepEachOthersChanges) {
+    testing::TempFolder tmp;
+    const std::string data = tmp.path() + "Brevan/";
+    tmp.write("Brevan/Jobs.lst", "07-2612001   Harbor\r\n");
+    tmp.write("Brevan/Project.num", "2612001\r\n");
+    tmp.write("Brevan/Descriptions.brevan", "Base\r\n");
+    tmp.write("Brevan/Systems/Base.sys", "Base\r\nLF\r\n1.00\r\n000255000\r\n\r\n\x01\r\n\r\n\r\n");
+    tmp.write("Brevan/Projects/07-2612001/ATOs/Areas.brevan", "AArea\r\nTrue\r\n");
+    tmp.write("Brevan/Projects/07-2612001/ATOs/AArea.ato", "");
+    for (const char* sub : {"Rooms", "Systems", "Plans", "PM"})
+        std::filesystem::create_directories(data + "Projects/07-2612001/" + sub);
+    std::filesystem::create_directories(tmp.path() + "meet");
+
+    // Both copies are this test program, each running the copy's test.
+    std::vector<pid_t> copies;
+    for (const char* copy : {"B", "C"}) {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) env.emplace_back(*e);
+        env.push_back("BREVAN_SHARED_DATA=" + data);
+        env.push_back(std::string("BREVAN_SHARED_COPY=") + copy);
+        env.push_back("BREVAN_SHARED_MEETING=" + tmp.path() + "meet/");
+        env.push_back("QT_QPA_PLATFORM=offscreen");
+        std::vector<char*> envp;
+        for (std::string& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::string self = "/proc/self/exe";
+        std::string filter = "--gtest_filter=Program.OneCopyOnASharedDataFolder";
+        char* argv[] = {self.data(), filter.data(), nullptr};
+        pid_t pid = 0;
+        ASSERT_EQ(::posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, envp.data()), 0);
+        copies.push_back(pid);
+    }
+    for (pid_t pid : copies) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a copy failed: see its output above";
+    }
+
+    const std::string project = "Brevan/Projects/07-2612001/";
+    EXPECT_EQ(tmp.read(project + "ATOs/Areas.brevan").find("BArea\r\nTrue\r\n") != std::string::npos &&
+                  tmp.read(project + "ATOs/Areas.brevan").find("CArea\r\nTrue\r\n") != std::string::npos,
+              true)
+        << tmp.read(project + "ATOs/Areas.brevan");
+    reports::ReportInputs in;
+    const std::vector<std::string> quantities = reports::quantities(in, data, "07-2612001");
+    bool counted = false;
+    std::string shown;
+    for (const std::string& line : quantities) {
+        shown += line + "\n";
+        if (line.find("Base") != std::string::npos && line.find(" 38 LF") != std::string::npos) counted = true;
+    }
+    EXPECT_TRUE(counted) << "16 + 22 LF of base in Quantities:\n"
+                         << shown << tmp.read(project + "ATOs/BArea.ato") << tmp.read(project + "ATOs/CArea.ato");
+
+    const std::string rooms = tmp.read(project + "Rooms/Rooms.brevan");
+    EXPECT_NE(rooms.find("B1\r\n"), std::string::npos) << rooms;
+    EXPECT_NE(rooms.find("C1\r\n"), std::string::npos) << rooms;
+    const std::string systems = tmp.read("Brevan/Descriptions.brevan");
+    EXPECT_NE(systems.find("SysB\r\n"), std::string::npos) << systems;
+    EXPECT_NE(systems.find("SysC\r\n"), std::string::npos) << systems;
+
+    // Two new projects with identifiers of their own, each listed once.
+    const std::string jobs = tmp.read("Brevan/Jobs.lst");
+    std::vector<std::string> ids;
+    for (std::size_t at = 0; at < jobs.size(); at = jobs.find('\n', at) + 1) {
+        ids.push_back(jobs.substr(at, 10));
+        if (jobs.find('\n', at) == std::string::npos) break;
+    }
+    EXPECT_EQ(ids.size(), 3u) << jobs;
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << jobs;
+    for (const std::string& id : ids) EXPECT_TRUE(std::filesystem::is_directory(data + "Projects/" + id)) << id;
+    EXPECT_NE(jobs.find("Project B"), std::string::npos) << jobs;
+    EXPECT_NE(jobs.find("Project C"), std::string::npos) << jobs;
 }
 
 }  // namespace
