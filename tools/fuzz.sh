@@ -14,6 +14,12 @@ build=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DBREVAN_FUZZ=ON -DBREVAN_WITH_QT=OFF -DBREVAN_WITH_PLOTIKBASE=ON >/dev/null
 cmake --build "$build" --target fuzz_targets
+# The targets' scratch folders go into a temporary folder of this run's own,
+# removed when the run ends however it ends (libFuzzer leaves without running
+# the targets' own clean-up).
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/brevan-fuzz-run.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+export TMPDIR="$scratch"
 export ASAN_OPTIONS=detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 for corpus in tests/fuzz/corpus/*/; do

@@ -182,7 +182,7 @@ void nonFinishScheduleItems(From from) {
             main.setVisible(true);
         return;
     }
-    form<EstimateForm>().show(form<OST>());
+    form<EstimateForm>().Open(form<OST>());
 }
 
 void bottomLineItems(From from) {

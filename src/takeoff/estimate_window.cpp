@@ -200,11 +200,21 @@ void EstimateForm::Connect() {
 // ---------------------------------------------------------------------------
 // Start-up and the window's own events
 
+void EstimateForm::Open(forms::Window& owner) {
+    pricingAsked_ = false;
+    show(owner);
+}
+
 void EstimateForm::Init() {
+    // Showing the window again below activates it, which would start this
+    // over: once is enough.
+    if (initializing_.get()) return;
+    initializing_ = true;
     LoadDescriptions();
     LoadAreas();
     show();
     Area.setFocus();
+    initializing_ = false;
 }
 
 void EstimateForm::onGotFocus() {
@@ -233,8 +243,13 @@ void EstimateForm::LoadDescriptions() {
     descriptionsOnDisk_ = descriptions_.get();
     fillList(DescriptionsList, descriptions_.get());
     if (descriptions_.get().empty()) {
-        services::msgBox("Enter pricing information first.");
-        hide();
+        // Once per command: the window is activated again when the message
+        // closes, and asking again then would keep the user from Pricing.
+        if (!pricingAsked_.get()) {
+            pricingAsked_ = true;
+            services::msgBox("Enter pricing information first.");
+            hide();
+        }
     }
 }
 

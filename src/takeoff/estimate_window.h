@@ -45,6 +45,8 @@ public:
     forms::Menu SystemInsert{EditArea, "SystemInsert", "Insert System"};
     forms::Menu SystemCancel{EditArea, "SystemCancel", "Cancel"};
 
+    // The command "Non Finish Schedule Items": shows the window, owned by owner.
+    void Open(forms::Window& owner);
     // Reads the lists again, shows the window and puts the focus in Area.
     void Init();
     void LoadDescriptions();
@@ -86,6 +88,8 @@ private:
     // program may have changed it).
     forms::Var<std::vector<std::string>> descriptionsOnDisk_{*this};
     forms::Var<std::vector<std::string>> areasOnDisk_{*this};
+    forms::Var<bool> pricingAsked_{*this, false};
+    forms::Var<bool> initializing_{*this, false};  // "Enter pricing information first." shown for this command
 };
 
 }  // namespace brevan

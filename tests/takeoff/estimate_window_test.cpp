@@ -1,6 +1,7 @@
 // The takeoff by areas by keys: areas, systems, heights, lengths and counts,
 // and the area files they write.
 #include "app/app_fixture.h"
+#include "pricing/pricing_window.h"
 #include "takeoff/estimate_window.h"
 
 namespace brevan::testing {
@@ -75,6 +76,27 @@ TEST_F(AreaTakeoff, LengthsCountsAndAreasAddWholeUnits) {
     run([&] { window().eLength.setText("1,234.5"); });
     type("\r");
     EXPECT_NE(area("Lobby").find(row("Door", "1237", "EA")), std::string::npos);
+}
+
+TEST_F(AreaTakeoff, AnEmptyCatalogueAsksForPricingOnceAndPricingCanBeReached) {
+    // The only system was deleted: the list file is there, and empty.
+    tmp.write("Data/Brevan/Descriptions.brevan", "");
+    // The message box takes the activation from the window while it shows;
+    // closing it activates the window again, as the window system does.
+    messages.onShow = [&](const services::ScriptedMessageBoxes::Shown&) { runtime->activate(main()); };
+    clickMenu(main().NonFinishScheduleItems);
+    for (int i = 0; i < 3; ++i) {
+        run([&] { runtime->activate(main()); });
+        run([&] { runtime->activate(window()); });
+    }
+    messages.onShow = nullptr;
+    EXPECT_TRUE(window().visible()) << "the window stays open";
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"Enter pricing information first."});
+    clickMenu(main().Pricing2);
+    EXPECT_TRUE(forms::form<Pricing>().visible());
+    // The next command asks again.
+    clickMenu(main().NonFinishScheduleItems);
+    EXPECT_EQ(messages.texts().size(), 2u);
 }
 
 TEST_F(AreaTakeoff, ANameFindsOnlyItsOwnRow) {
