@@ -386,6 +386,12 @@ void EstimateForm::DescriptionEnter() {
         LoadSystem();
         AreaList.addItem(takeoff::newAreaRow(name, Units.text()));
         AreaList.setListIndex(AreaList.listCount() - 1);
+    } else {
+        // The blank row Insert System kept: the new system takes it, and the
+        // entries go there, not into the row below.
+        LoadSystem();
+        AreaList.setList(static_cast<int>(i), takeoff::newAreaRow(name, Units.text()));
+        AreaList.setListIndex(static_cast<int>(i));
     }
     LoadSystem();
     const UnitClass units = unitClass(Units.text());

@@ -99,6 +99,20 @@ TEST_F(AreaTakeoff, AnEmptyCatalogueAsksForPricingOnceAndPricingCanBeReached) {
     EXPECT_EQ(messages.texts().size(), 2u);
 }
 
+TEST_F(AreaTakeoff, InsertSystemMakesARowOfItsOwnAboveTheOneClicked) {
+    open();
+    type("Lobby\rBase\r19\r\rPaint\r10\r11\r\r\r");
+    ASSERT_EQ(area("Lobby"), row("Base", "19", "LF") + "\r\n" + row("Paint", "110", "SF") + "\r\n");
+    clickItem(window().AreaList, 1);  // Paint
+    runtime->popupChooser = [&](forms::Menu&) -> forms::Menu* { return &window().SystemInsert; };
+    forms::user::rightClick(window().AreaList);
+    EXPECT_EQ(area("Lobby"), row("Base", "19", "LF") + "\r\n\r\n" + row("Paint", "110", "SF") + "\r\n");
+    forms::user::focus(window().eDescription);
+    type("Door\r3\r");
+    EXPECT_EQ(area("Lobby"), row("Base", "19", "LF") + "\r\n" + row("Door", "3", "EA") + "\r\n" +
+                                 row("Paint", "110", "SF") + "\r\n");
+}
+
 TEST_F(AreaTakeoff, ANameFindsOnlyItsOwnRow) {
     open();
     type("Hall\rPaint Ceiling\r\rPaint\r");
