@@ -431,6 +431,8 @@ void Pricing::LoadMaterial() {
         first[i]->setText(l[i]);
     }
     if (l.size() < 5) return;
+    if (l[4] == "upo" || l[4] == "opu") filedConversion_ = l[4];
+    if (l.size() > 6 && (l[6] == "upm" || l[6] == "mpu")) filedLabour_ = l[6];
     pricing::Prompts p = prompts();
     pricing::conversionFromMaterialFile(p, promptValues(), l[4]);
     showPrompts(p);
@@ -446,9 +448,16 @@ void Pricing::LoadMaterial() {
     WageRate.setText(l[8]);
 }
 
-void Pricing::SaveMaterial() {
+void Pricing::SaveMaterial(const std::string* record) {
     std::optional<std::string> path = pricing::materialPath(appSettings().dataPath, Material.text());
     if (!path) return;  // a name that is no file name gives no file
+    if (record) {
+        // The file takes the record as committed, its conversion and labour
+        // flags too: the material typed again elsewhere is priced the same.
+        const std::vector<std::string> lines(record, record + pricing::kMaterialFileLines);
+        if (pricing::writeMaterialFile(*path, lines) != files::kOk) reportSaveFailure(*path);
+        return;
+    }
     const pricing::Prompts p = prompts();
     const std::vector<std::string> lines{Material.text(),
                                          OrderUnits.text(),
@@ -758,6 +767,10 @@ pricing::PromptValues Pricing::promptValues() const {
         const std::size_t at = static_cast<std::size_t>(currentRecordStart());
         v.f4 = catalogue().system.item(at + 4);
         v.f6 = catalogue().system.item(at + 6);
+    } else {
+        // A new record filled in from its material file keeps that file's modes.
+        v.f4 = self.filedConversion_.get();
+        v.f6 = self.filedLabour_.get();
     }
     return v;
 }
@@ -790,6 +803,8 @@ void Pricing::ConnectMaterials() {
     Material.onClick = [this] { MaterialsList.setVisible(!MaterialsList.visible()); };
     Material.onGotFocus = [this] { MaterialGotFocus(); };
     Material.onChange = [this] {
+        filedConversion_ = std::string();
+        filedLabour_ = std::string();
         const std::string clean = withoutNameCharacters(Material.text());
         if (clean != Material.text()) Material.setText(clean);
     };
@@ -1050,6 +1065,7 @@ void Pricing::UPOEnter() {
         std::string& flag = catalogue().system.items[static_cast<std::size_t>(currentRecordStart()) + 4];
         flag = flag == "upo" ? "opu" : "upo";
     } else {
+        if (!filedConversion_.get().empty()) filedConversion_ = filedConversion_.get() == "upo" ? "opu" : "upo";
         pricing::Prompts p = prompts();
         pricing::switchNewConversion(p, promptValues());
         showPrompts(p);
@@ -1066,6 +1082,8 @@ void Pricing::MnhrPOEnter() {
     if (currentRecordStored()) {
         std::string& flag = catalogue().system.items[static_cast<std::size_t>(currentRecordStart()) + 6];
         flag = upperCase(flag) == "UPM" ? "mpu" : "upm";
+    } else if (!filedLabour_.get().empty()) {
+        filedLabour_ = filedLabour_.get() == "upm" ? "mpu" : "upm";
     }
     SetUpoUpm();
     Waste.setFocus();
@@ -1093,14 +1111,14 @@ void Pricing::MnhrPOLostFocus() {
 void Pricing::Commit() {
     WageRate.setText(moneyTextOf(WageRate.text()));
     WagesList.setVisible(false);
-    SaveMaterial();
+    const int row = MaterialList.listIndex();
+    if (row < 0) SaveMaterial();
     pricing::CatalogueState& c = catalogue();
     if (!holdsExactly(c.wages, WageRate.text())) {
         c.wages.push_back(WageRate.text());
         fillList(WagesList, c.wages);
         SaveWagesList();
     }
-    const int row = MaterialList.listIndex();
     if (row < 0) {
         SaveSystem();
         printReport();
@@ -1129,6 +1147,7 @@ void Pricing::Commit() {
     items[b + 6] = pricing::committedLabourFlag(p);
     items[b + 7] = Waste.text();
     items[b + 8] = WageRate.text();
+    SaveMaterial(&items[b]);
     MaterialList.setList(row, items[b]);
     SaveSystem();
     if (row < MaterialList.listCount() - 1) {

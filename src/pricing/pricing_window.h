@@ -142,7 +142,9 @@ public:
     // The material named in Material from its file, with the prompts' wording.
     void LoadMaterial();
     // Writes the material file of the material in the boxes.
-    void SaveMaterial();
+    // Writes the material file: from the record committed when given (its
+    // first nine items), from the boxes otherwise.
+    void SaveMaterial(const std::string* record = nullptr);
 
     // The twelve markups from the open project's file (or the data
     // folder's), into the boxes.
@@ -224,6 +226,10 @@ private:
     bool currentRecordStored() const;
 
     forms::Var<std::string> materialLoaded_{*this};  // "yes" once a material file was loaded
+    // The conversion and labour modes ("upo"/"opu", "upm"/"mpu") of the
+    // material file the new record was filled in from; empty when none.
+    forms::Var<std::string> filedConversion_{*this};
+    forms::Var<std::string> filedLabour_{*this};
 };
 
 }  // namespace brevan

@@ -102,8 +102,8 @@ TEST_F(PricingWindow, TwoMaterialsOneInEachConversionMode) {
     EXPECT_EQ(pricing().LabelMnhr.caption(), "Manhours per SF:");
     EXPECT_TRUE(pricing().MnhrPO.hasFocus());
     type(".01\r0\r30\r");
-    EXPECT_EQ(read("Systems/Tape.mat"), lines({"Tape", "RL", "3.00", ".002", "upo", ".01", "mpu", "0", "30.00"}))
-        << "a material file takes \"upo\" from every prompt that begins with How many";
+    EXPECT_EQ(read("Systems/Tape.mat"), lines({"Tape", "RL", "3.00", ".002", "opu", ".01", "mpu", "0", "30.00"}))
+        << "a material file takes the flags of the record it was committed with";
 
     EXPECT_EQ(systemFile("Wall A"),
               head("Wall A", "SF", "0.00") +
@@ -122,6 +122,29 @@ TEST_F(PricingWindow, TwoMaterialsOneInEachConversionMode) {
     clickItem(pricing().MaterialList, 1);
     EXPECT_EQ(pricing().LabelUPO.caption(), "How many RL(s) per SF");
     EXPECT_EQ(pricing().LabelMnhr.caption(), "Manhours per SF of Wall A:");
+}
+
+TEST_F(PricingWindow, AMaterialInOrderUnitsPerTakeoffUnitIsPricedTheSameInAnotherSystem) {
+    startMaterialSystem("Wall A");
+    // Two PC of .50 each per SF: 1.00 of material a SF.
+    type("Pin\rPC\r.5\r\r");
+    ASSERT_EQ(pricing().LabelUPO.caption(), "How many PC(s) per SF");
+    type("2\r1000\r0\r28\r");
+    const std::string record = lines({"Pin", "PC", ".50", "2", "opu", "1000", "upm", "0", "28.00"});
+    EXPECT_EQ(read("Systems/Pin.mat"), record);
+    EXPECT_NE(systemFile("Wall A").find(record), std::string::npos) << systemFile("Wall A");
+    const std::string price = pricing().EUP.text();
+    type("\r");
+
+    focus(pricing().Description);
+    startMaterialSystem("Wall B");
+    type("Pin\r");
+    EXPECT_EQ(pricing().LabelUPO.caption(), "PC(s) per SF:");
+    type("\r\r");
+    EXPECT_EQ(pricing().LabelUPO.caption(), "How many PC(s) per SF") << "the file's mode, after the order unit";
+    type("\r\r\r\r");  // every box as it was filled in
+    EXPECT_NE(systemFile("Wall B").find(record), std::string::npos) << systemFile("Wall B");
+    EXPECT_EQ(pricing().EUP.text(), price) << "the same material, the same price";
 }
 
 TEST_F(PricingWindow, AnOrderUnitThatIsTheTakeoffUnitIsRefused) {
