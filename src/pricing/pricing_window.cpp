@@ -375,6 +375,7 @@ void Pricing::LoadSystem() {
         pricing::loadSystem(appSettings().dataPath, shell::projectId(), Description.text());
     if (!read) {
         // A new system: nothing is read, the fields keep what they hold.
+        systemAsShown_ = std::nullopt;
         FramePricing.setVisible(true);
         Units.setFocus();
         return;
@@ -394,6 +395,7 @@ void Pricing::LoadSystem() {
     MakeEUP();
     if (c.system.items.empty()) EUP.setText("0.00");
     CopySystem.setEnabled(true);
+    systemAsShown_ = c.system;
     // The focus moves once everything is read, so the box that gets it sees
     // the whole system.
     if (fromMaterials)
@@ -414,6 +416,7 @@ void Pricing::SaveSystem() {
     pricing::SaveOutcome out = pricing::saveSystem(appSettings().dataPath, shell::projectId(), catalogue().system);
     if (out.badName) services::msgBox("\"" + Description.text() + "\" cannot be the name of a system file.");
     for (const std::string& path : out.failed) reportSaveFailure(path);
+    if (out.failed.empty() && !out.badName) systemAsShown_ = catalogue().system;
     MakeEUP();
     printReport();
 }
@@ -600,7 +603,9 @@ void Pricing::ConnectSystem() {
         }
     };
     UnitPrice.onLostFocus = [this] {
-        if (!UnitPrice.text().empty()) SaveSystem();
+        // Only a change is saved: a system looked at is not written back
+        // (a project's copy would overwrite the catalogue's).
+        if (!UnitPrice.text().empty() && systemAsShown_.get() != catalogue().system) SaveSystem();
     };
 }
 

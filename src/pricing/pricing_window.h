@@ -4,11 +4,13 @@
 // price or its materials with their labour; the window shows the estimated
 // unit price and keeps the project markups.
 #include <array>
+#include <optional>
 #include <string>
 
 #include "platform/forms/window.h"
 #include "pricing/model/markups.h"
 #include "pricing/model/prompts.h"
+#include "pricing/model/system_file.h"
 
 namespace brevan {
 
@@ -228,6 +230,8 @@ private:
     forms::Var<std::string> materialLoaded_{*this};  // "yes" once a material file was loaded
     // The conversion and labour modes ("upo"/"opu", "upm"/"mpu") of the
     // material file the new record was filled in from; empty when none.
+    // The system as it was loaded or last saved: what is on disk.
+    forms::Var<std::optional<pricing::SystemData>> systemAsShown_{*this};
     forms::Var<std::string> filedConversion_{*this};
     forms::Var<std::string> filedLabour_{*this};
 };

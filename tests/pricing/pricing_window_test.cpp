@@ -192,6 +192,35 @@ TEST_F(PricingWindow, WithAProjectOpenTheProjectCopyStandsBesideTheLibraryCopy) 
     EXPECT_NE(systemFile("Wall A").find("Board"), std::string::npos);
 }
 
+TEST_F(PricingWindow, ASystemLookedAtIsNotWrittenBack) {
+    const std::string library = head("Paint", "SF", "2.00", "", "library notes");
+    const std::string project = head("Paint", "SF", "1.25", "", "project notes");
+    tmp.write("Data/Brevan/Systems/Paint.sys", library);
+    tmp.write("Data/Brevan/Descriptions.brevan", "Paint\r\n");
+    tmp.write("Data/Brevan/Projects/07-2503001/Systems/Paint.sys", project);
+    run([&] { main().JobID.setText("07-2503001"); });
+    clickMenu(main().Pricing2);
+    clickMenu(main().Pricing2);
+    focus(pricing().Description);
+    // Read-only, as a catalogue opened only to look may be.
+    ::chmod((data + "Systems/Paint.sys").c_str(), 0444);
+    type("Paint\r");
+    EXPECT_EQ(pricing().UnitPrice.text(), "1.25") << "the project's copy";
+    type("\r");  // on through the boxes, changing nothing
+    focus(pricing().Description);
+    ::chmod((data + "Systems/Paint.sys").c_str(), 0644);
+    EXPECT_EQ(systemFile("Paint"), library);
+    EXPECT_EQ(read("Projects/07-2503001/Systems/Paint.sys"), project);
+    EXPECT_TRUE(messages.shown().empty()) << messages.texts().front();
+
+    // A change the user makes is saved into both.
+    focus(pricing().UnitPrice);
+    type("\b\b\b\b1.5\r");
+    focus(pricing().Description);
+    EXPECT_EQ(systemFile("Paint"), head("Paint", "SF", "1.50", "", "project notes"));
+    EXPECT_EQ(read("Projects/07-2503001/Systems/Paint.sys"), head("Paint", "SF", "1.50", "", "project notes"));
+}
+
 TEST_F(PricingWindow, DeleteAndInsertMaterialFromTheListsMenu) {
     startMaterialSystem("Wall A");
     type("Board\rBD\r12.5\r32\r400\r5\r28\r");

@@ -47,6 +47,8 @@ struct SystemData {
     MaterialRecord record(std::size_t k) const;
     // Item i; empty past the end.
     const std::string& item(std::size_t i) const;
+
+    bool operator==(const SystemData&) const = default;
 };
 
 // Reads a system file whole. Nothing when it cannot be opened. A file
