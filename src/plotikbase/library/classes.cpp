@@ -14,9 +14,6 @@ namespace plotikbase {
 
 namespace {
 
-constexpr int32_t CdlCancel = 32755;
-constexpr int32_t CdlHelp = 32751;
-
 // CCommonDialog's _ISubclass: a second face of the object, sharing its count.
 class SubclassFace final : public ISubclass {
  public:

@@ -59,6 +59,8 @@ QtBackend::~QtBackend() {
   qDeleteAll(timers_);
 }
 
+QtBackend* QtBackend::Current() { return dynamic_cast<QtBackend*>(win::CurrentBackend()); }
+
 win::HWND QtBackend::Handle(QWidget* widget) {
   if (!widget) return 0;
   auto it = handles_.find(widget);
