@@ -683,6 +683,49 @@ TEST_F(Dialog, TheFontDialogStartsFromWholePointsAndReturnsTenths) {
   EXPECT_EQ(Get(u"Color").ToLong(), 0x0000FF00);
 }
 
+TEST_F(Dialog, FontSizesAreWholePointsBothWaysAtEveryScreenDensity) {
+  // The record's height comes from the size rounded to whole points (halves to
+  // even); the dialog shows the whole points that height gives back, and OK
+  // without a change writes them into FontSize.
+  struct Start {
+    float size;    // NaN: the new object's own 8
+    int32_t shown; // whole points
+  };
+  const Start starts[] = {{std::nanf(""), 8}, {8.0f, 8}, {8.5f, 8}, {9.5f, 10}, {10.0f, 10},
+                          {10.4f, 10},        {7.5f, 8}, {1.0f, 1}, {72.0f, 72}};
+  for (int32_t dpi : {72, 96, 120}) {
+    backend_.SetScreenDpiY(dpi);
+    for (const Start& st : starts) {
+      SCOPED_TRACE(testing::Message() << st.size << " points at " << dpi << " dpi");
+      dialog_ = CreateObject(u"PlotikBase.CCommonDialog");
+      if (!std::isnan(st.size)) Put(u"FontSize", Variant::Single(st.size));
+      int32_t height = 0, tenths = 0;
+      backend_.SetFontDialogScript([&](win::FontDialogSession& s) {
+        height = s.shown.lfHeight;
+        tenths = s.pointTenths;
+        return true;  // OK without a change
+      });
+      EXPECT_TRUE(Show(u"ShowFont"));
+      EXPECT_EQ(height, -win::MulDiv(st.shown, dpi, 72));
+      EXPECT_EQ(tenths, st.shown * 10) << "the dialog opens at whole points";
+      EXPECT_FLOAT_EQ(float(Get(u"FontSize").ToDouble()), float(st.shown));
+    }
+  }
+  // Every whole size from 1 to 400 points makes the round trip at these densities.
+  for (int32_t dpi : {72, 96, 120}) {
+    backend_.SetScreenDpiY(dpi);
+    for (int32_t points = 1; points <= 400; ++points) {
+      win::LOGFONTW lf;
+      lf.lfHeight = -win::MulDiv(points, dpi, 72);
+      win::CHOOSEFONTW cf;
+      cf.lpLogFont = &lf;
+      cf.Flags = win::CF_INITTOLOGFONTSTRUCT;
+      win::FontDialogSession session(cf);
+      ASSERT_EQ(session.pointTenths, points * 10) << points << " points at " << dpi << " dpi";
+    }
+  }
+}
+
 TEST_F(Dialog, ListsWithoutASelectionLeaveTheirProperties) {
   Put(u"fontName", Variant::String(u"Keep"));
   Put(u"FontSize", Variant::Single(11));
@@ -799,6 +842,45 @@ TEST_F(FindDialogs, OneFindDialogAtATimeItsButtonsAndItsClose) {
   win::HWND again = CallMethod(dialog_.Get(), u"ShowFind").ToLong();
   EXPECT_NE(again, 0) << "after the close a new one opens";
   EXPECT_EQ(Registered(), std::vector<int32_t>{again});
+}
+
+TEST_F(FindDialogs, EveryWayOfClosingEndsTheDialogAlike) {
+  const win::UINT findMessage = win::RegisterWindowMessage("commdlg_FindReplace");
+  struct Way {
+    const char* name;
+    std::function<void(win::HWND)> close;
+  };
+  const Way ways[] = {
+      {"Escape",
+       [&](win::HWND h) {
+         win::MSG key;
+         key.hwnd = h;
+         key.message = win::WM_KEYDOWN;
+         key.wParam = win::VK_ESCAPE;
+         backend_.Deliver(key);  // the keyboard hook offers it to the dialog
+       }},
+      {"Cancel", [](win::HWND h) { win::SendMessage(h, win::WM_COMMAND, win::IDCANCEL, 0); }},
+      {"the title bar", [](win::HWND h) { win::SendMessage(h, win::WM_CLOSE, 0, 0); }},
+  };
+  for (const Way& way : ways) {
+    for (const char16_t* show : {u"ShowFind", u"ShowReplace"}) {
+      SCOPED_TRACE(testing::Message() << way.name << " in " << Utf16ToUtf8(show));
+      const size_t before = backend_.Received(owner_).size();
+      win::HWND h = CallMethod(dialog_.Get(), show).ToLong();
+      ASSERT_NE(h, 0);
+      way.close(h);
+      EXPECT_FALSE(win::IsWindow(h));
+      EXPECT_EQ(backend_.FindDialog(h), nullptr);
+      size_t terms = 0;
+      const auto received = backend_.Received(owner_);
+      for (size_t i = before; i < received.size(); ++i) terms += received[i].msg == findMessage;
+      EXPECT_EQ(terms, 1u) << "the closing notification reached the owner";
+      EXPECT_TRUE(Registered().empty());
+      EXPECT_EQ(win::GetProp(owner_, Key(h, show[4] == u'F' ? 9 : 10)), 0);
+      EXPECT_EQ(win::HookCount(), 0u);
+    }
+  }
+  EXPECT_NE(CallMethod(dialog_.Get(), u"ShowFind").ToLong(), 0) << "the object no longer holds a dialog";
 }
 
 TEST_F(FindDialogs, ReplaceAllCarriesBothTexts) {

@@ -18,7 +18,9 @@ struct ISubclass {
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "plotik/typelib.h"
 
@@ -113,6 +115,123 @@ TEST(ClientHeader, DispatchIdentifiersAndIdentitiesMatchTheTypeTable) {
   for (const char* entry : {"DllGetClassObject", "DllCanUnloadNow", "DllRegisterServer", "DllUnregisterServer"})
     EXPECT_NE(::dlsym(module, entry), nullptr) << entry;
 }
+
+struct Constant {
+  const char* name;
+  int32_t value;
+};
+struct Enumeration {
+  const char* name;
+  std::vector<Constant> members;
+};
+#define M(member) Constant{#member, plotikbase::member}
+
+TEST(ClientHeader, NamesEveryEnumerationMemberWithTheTypeTablesValue) {
+  using plotik::TypeLibrary;
+  std::string lib = kBuilt + "/libPlotikBase.so";
+  void* module = ::dlopen(lib.c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(module, nullptr);
+  auto get = reinterpret_cast<plotik::GetTypeLibraryFn>(::dlsym(module, plotik::kTypeLibraryExport));
+  ASSERT_NE(get, nullptr);
+  const TypeLibrary& t = *get();
+  const Enumeration declared[] = {
+      {"EFSStyleConstants",
+       {M(efsRegular), M(efsEncarta), M(efsFlat)}},
+      {"EFSOrientationConstants",
+       {M(efsoHorizontal), M(efsoVertical), M(efsoBoth)}},
+      {"EFSScrollBarConstants",
+       {M(efsHorizontal), M(efsVertical)}},
+      {"CdlErrorConstants",
+       {M(CdlCancel), M(CdlBufferTooSmall), M(CdlInvalidFileName), M(CdlSubclassFailure),
+       M(CdlMaxLessThanMin), M(CdlNoFonts), M(CdlPrinterNotFound), M(CdlCreateICFailure),
+       M(CdlDndmMismatch), M(CdlNoDefaultPrn), M(CdlNoDevices), M(CdlInitFailure), M(CdlGetDevModeFail),
+       M(CdlLoadDrvFailure), M(CdlRetDefFailure), M(CdlParseFailure), M(CdlHelp), M(CdlBufferLengthZero)}},
+      {"CdlPRORConstants",
+       {M(CdlPRORPortrait), M(CdlPRORLandscape)}},
+      {"CdlPRPSConstants",
+       {M(CdlPRPSLetter), M(CdlPRPSLetterSmall), M(CdlPRPSTabloid), M(CdlPRPSLedger), M(CdlPRPSLegal),
+       M(CdlPRPSStatement), M(CdlPRPSExecutive), M(CdlPRPSA3), M(CdlPRPSA4), M(CdlPRPSA4Small),
+       M(CdlPRPSA5), M(CdlPRPSB4), M(CdlPRPSB5), M(CdlPRPSFolio), M(CdlPRPSQuarto), M(CdlPRPS10x14),
+       M(CdlPRPS11x17), M(CdlPRPSNote), M(CdlPRPSEnv9), M(CdlPRPSEnv10), M(CdlPRPSEnv11),
+       M(CdlPRPSEnv12), M(CdlPRPSEnv14), M(CdlPRPSCSheet), M(CdlPRPSDSheet), M(CdlPRPSESheet),
+       M(CdlPRPSEnvDL), M(CdlPRPSEnvC5), M(CdlPRPSEnvC3), M(CdlPRPSEnvC4), M(CdlPRPSEnvC6),
+       M(CdlPRPSEnvC65), M(CdlPRPSEnvB4), M(CdlPRPSEnvB5), M(CdlPRPSEnvB6), M(CdlPRPSEnvItaly),
+       M(CdlPRPSEnvMonarch), M(CdlPRPSEnvPersonal), M(CdlPRPSFanfoldUS), M(CdlPRPSFanfoldStdGerman),
+       M(CdlPRPSFanfoldLglGerman), M(CdlPRPSUser)}},
+      {"CdlPRBNConstants",
+       {M(CdlPRBNUpper), M(CdlPRBNLower), M(CdlPRBNMiddle), M(CdlPRBNManual), M(CdlPRBNEnvelope),
+       M(CdlPRBNEnvManual), M(CdlPRBNAuto), M(CdlPRBNTractor), M(CdlPRBNSmallFmt), M(CdlPRBNLargeFmt),
+       M(CdlPRBNLargeCapacity), M(CdlPRBNCassette)}},
+      {"CdlPRPQConstants",
+       {M(CdlPRPQHigh), M(CdlPRPQMedium), M(CdlPRPQLow), M(CdlPRPQDraft)}},
+      {"CdlPRCMConstants",
+       {M(CdlPRCMMonochrome), M(CdlPRCMColor)}},
+      {"CdlPRDPConstants",
+       {M(CdlPRDPSimplex), M(CdlPRDPHorizontal), M(CdlPRDPVertical)}},
+      {"CdlOFNConstants",
+       {M(CdlOFNReadOnly), M(CdlOFNOverwritePrompt), M(CdlOFNHideReadOnly), M(CdlOFNNoChangeDir),
+       M(CdlOFNHelpButton), M(CdlOFNNoValidate), M(CdlOFNAllowMultiSelect), M(CdlOFNExtensionDifferent),
+       M(CdlOFNPathMustExist), M(CdlOFNFileMustExist), M(CdlOFNCreatePrompt), M(CdlOFNShareAware),
+       M(CdlOFNNoReadOnlyReturn), M(CdlOFNNoNetworkButton), M(CdlOFNExplorer),
+       M(CdlOFNNoDereferenceLinks), M(CdlOFNDontAddToRecent), M(CdlOFNForcesShowHidden)}},
+      {"CdlOFNShareViResultConstants",
+       {M(CdlOFNShareViResultWarn), M(CdlOFNShareViResultNoWarn), M(CdlOFNShareViResultFallThrough)}},
+      {"CdlCCConstants",
+       {M(CdlCCRGBInit), M(CdlCCFullOpen), M(CdlCCPreventFullOpen), M(CdlCCHelpButton),
+       M(CdlCCSolidColor), M(CdlCCAnyColor)}},
+      {"CdlCFConstants",
+       {M(CdlCFScreenFonts), M(CdlCFPrinterFonts), M(CdlCFHelpButton), M(CdlCFEffects), M(CdlCFApply),
+       M(CdlCFScriptsOnly), M(CdlCFNoVectorFonts), M(CdlCFLimitSize), M(CdlCFFixedPitchOnly),
+       M(CdlCFForceFontExist), M(CdlCFScalableOnly), M(CdlCFTTOnly), M(CdlCFNoFaceSel),
+       M(CdlCFNoStyleSel), M(CdlCFNoSizeSel), M(CdlCFSelectScript), M(CdlCFNoScriptSel),
+       M(CdlCFNoVertFonts)}},
+      {"CdlPDConstants",
+       {M(CdlPDAllPages), M(CdlPDSelection), M(CdlPDPageNums), M(CdlPDNoSelection), M(CdlPDNoPageNums),
+       M(CdlPDCollate), M(CdlPDPrintToFile), M(CdlPDPrintSetup), M(CdlPDNoWarning), M(CdlPDReturnDC),
+       M(CdlPDReturnIC), M(CdlPDReturnDefault), M(CdlPDHelpButton), M(CdlPDUseDevModeCopies),
+       M(CdlPDUseDevModeCopiesAndCollate), M(CdlPDDisablePrintToFile), M(CdlPDCurrentPage),
+       M(CdlPDHidePrintToFile), M(CdlPDNoNetworkButton), M(CdlPDNoCurrentPage)}},
+      {"CdlPDResultConstants",
+       {M(CdlPDResultCancel), M(CdlPDResultPrint), M(CdlPDResultApply)}},
+      {"CdlHelpConstants",
+       {M(CdlHelpContext), M(CdlHelpQuit), M(CdlHelpIndex), M(CdlHelpContents), M(CdlHelpHelpOnHelp),
+       M(CdlHelpSetIndex), M(CdlHelpSetContents), M(CdlHelpContextPopup), M(CdlHelpForceFile),
+       M(CdlHelpKey), M(CdlHelpCommandHelp), M(CdlHelpPartialKey)}},
+      {"CdlPSDConstants",
+       {M(CdlPSDDefaultMinMargins), M(CdlPSDMinMargins), M(CdlPSDMargins),
+       M(CdlPSDInThousandthsOfInches), M(CdlPSDInHundredthsOfMillimeters), M(CdlPSDDisableMargins),
+       M(CdlPSDDisablePrinter), M(CdlPSDNoWarning), M(CdlPSDDisableOrientation), M(CdlPSDDisablePaper),
+       M(CdlPSDReturnDefault), M(CdlPSDHelpButton), M(CdlPSDDisablePagePainting),
+       M(CdlPSDNoNetworkButton)}},
+      {"CdlBIFConstants",
+       {M(CdlBIFReturnOnlyFSDirs), M(CdlBIFDontGoBelowDomain), M(CdlBIFStatusText),
+       M(CdlBIFReturnFSAncestors), M(CdlBIFEditBox), M(CdlBIFValidate), M(CdlBIFNewDialogStyle),
+       M(CdlBIFBrowseIncludeURLs), M(CdlBIFUseNewUI), M(CdlBIFUAHint), M(CdlBIFNoNewFolderButton),
+       M(CdlBIFNoTranslateTargets), M(CdlBIFBrowseForComputer), M(CdlBIFBrowseForPrinter),
+       M(CdlBIFBrowseIncludeFiles), M(CdlBIFShareable), M(CdlBIFBrowseFileJunctions)}},
+      {"CdlFRConstants",
+       {M(CdlFRDown), M(CdlFRWholeWord), M(CdlFRMatchCase), M(CdlFRFindNext), M(CdlFRReplace),
+       M(CdlFRReplaceAll), M(CdlFRHelpButton), M(CdlFRNoUpDown), M(CdlFRNoMatchCase),
+       M(CdlFRNoWholeWord), M(CdlFRHideUpDown), M(CdlFRHideMatchCase), M(CdlFRHideWholeWord)}},
+  };
+  ASSERT_EQ(std::size(declared), t.enums.size()) << "every enumeration of the type table";
+  for (const Enumeration& e : declared) {
+    SCOPED_TRACE(e.name);
+    const plotik::EnumInfo* info = t.Enum(e.name);
+    ASSERT_NE(info, nullptr);
+    ASSERT_EQ(e.members.size(), info->values.size()) << "every member";
+    for (size_t i = 0; i < e.members.size(); ++i) {
+      EXPECT_EQ(e.members[i].name, info->values[i].first);
+      EXPECT_EQ(e.members[i].value, info->values[i].second) << e.members[i].name;
+    }
+  }
+  // The numbers a client compares a raised error with.
+  EXPECT_EQ(plotikbase::CdlCancel, 32755);
+  EXPECT_EQ(plotikbase::errors::InvalidPropertyValue, 380);
+  EXPECT_EQ(plotikbase::errors::PropertyReadOnly, 383);
+  EXPECT_EQ(plotikbase::errors::PropertyWriteOnly, 394);
+}
+#undef M
 
 TEST(ClientHeader, IsInstalledBesideTheLibrary) {
   namespace fs = std::filesystem;

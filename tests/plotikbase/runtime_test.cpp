@@ -103,6 +103,58 @@ TEST(Runtime, ArraysKeepBoundsTypeAndOwnTheirElements) {
   EXPECT_NE(copy.parray, holder.parray) << "copying a variant copies its array";
 }
 
+TEST(Runtime, AnArrayElementTravelsByAPointerToItAndABadOneIsRefused) {
+  SAFEARRAY* names = SafeArrayCreateVector(VT_BSTR, 0, 2);
+  ASSERT_NE(names, nullptr);
+  Variant holder = Variant::Array(names, VT_BSTR);
+  const int32_t at = 1;
+  BSTR wall = MakeBstr(u"wall");
+  ASSERT_EQ(SafeArrayPutElement(names, &at, &wall), S_OK) << "a pointer to the string";
+  SysFreeString(wall);
+
+  BSTR itself = MakeBstr(u"the string itself, not a pointer to it");
+  const char16_t* plain = u"text that no SysAllocString made";
+  BSTR freed = MakeBstr(u"gone");
+  SysFreeString(freed);
+  struct Bad {
+    const char* what;
+    const void* value;
+  };
+  for (const Bad& bad : {Bad{"null", nullptr}, Bad{"the string itself", itself}, Bad{"a plain text", &plain},
+                         Bad{"a freed string", &freed}}) {
+    SCOPED_TRACE(bad.what);
+    EXPECT_EQ(SafeArrayPutElement(names, &at, bad.value), E_INVALIDARG);
+    BSTR kept = nullptr;
+    ASSERT_EQ(SafeArrayGetElement(names, &at, &kept), S_OK);
+    EXPECT_EQ(BstrView(kept), u"wall") << "the element is left as it was";
+    SysFreeString(kept);
+  }
+  SysFreeString(itself);
+  BSTR none = nullptr;
+  EXPECT_EQ(SafeArrayPutElement(names, &at, &none), S_OK) << "a null string is the empty one";
+  EXPECT_EQ(SafeArrayGetElement(names, &at, nullptr), E_INVALIDARG);
+
+  SAFEARRAY* numbers = SafeArrayCreateVector(VT_I4, 0, 1);
+  const int32_t first = 0;
+  EXPECT_EQ(SafeArrayPutElement(numbers, &first, nullptr), E_INVALIDARG);
+  SafeArrayDestroy(numbers);
+}
+
+TEST(Runtime, MulDivRoundsHalvesAwayFromZeroAndRefusesWhatDoesNotFit) {
+  struct Case {
+    int32_t number, numerator, denominator, result;
+  };
+  const Case cases[] = {
+      {8, 96, 72, 11},   {11, 72, 96, 8},    {-11, 72, 96, -8}, {13, 72, 96, 10},  {10, 120, 72, 17},
+      {17, 72, 120, 10}, {3, 1, 2, 2},       {-3, 1, 2, -2},    {3, -1, 2, -2},    {1, -1, 2, -1},
+      {5, 1, 0, -1},     {INT32_MAX, 2, 1, -1}, {INT32_MAX, 2, 2, INT32_MAX}, {INT32_MIN, 1, 1, INT32_MIN},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.number << " * " << c.numerator << " / " << c.denominator);
+    EXPECT_EQ(win::MulDiv(c.number, c.numerator, c.denominator), c.result);
+  }
+}
+
 class Seam : public Sandbox {};
 
 win::LRESULT Tagging(win::HWND h, win::UINT msg, win::WPARAM w, win::LPARAM l, uintptr_t, intptr_t ref) {

@@ -14,9 +14,6 @@ namespace plotikbase {
 
 namespace {
 
-constexpr int32_t CdlCancel = 32755;
-constexpr int32_t CdlHelp = 32751;
-
 // CCommonDialog's _ISubclass: a second face of the object, sharing its count.
 class SubclassFace final : public ISubclass {
  public:
@@ -870,13 +867,6 @@ class CommonDialog final : public DispatchObject {
 
   // ---- colour and font ----
 
-  static int32_t MulDiv(int64_t a, int64_t b, int64_t c) {
-    if (c == 0) return -1;
-    int64_t p = a * b;
-    int64_t q = (std::llabs(p) + std::llabs(c) / 2) / std::llabs(c);  // to the nearest
-    return int32_t((p < 0) != (c < 0) ? -q : q);
-  }
-
   bool ShowColor() {
     win::CHOOSECOLORW cc;
     cc.hwndOwner = GetOwnerWindow();
@@ -898,8 +888,9 @@ class CommonDialog final : public DispatchObject {
 
   bool ShowFont() {
     win::LOGFONTW lf;
-    const int32_t points = int32_t(std::nearbyint(double(fontSize_)));  // halves to even
-    lf.lfHeight = -MulDiv(points, ScreenDpiY(), 72);
+    const double whole = std::nearbyint(double(fontSize_));  // halves to even
+    const int32_t points = whole >= INT32_MIN && whole <= INT32_MAX ? int32_t(whole) : 0;
+    lf.lfHeight = -win::MulDiv(points, ScreenDpiY(), 72);
     lf.lfWeight = fontWeight_;
     lf.lfItalic = fontItalic_ == VARIANT_TRUE;
     lf.lfUnderline = fontUnderline_ == VARIANT_TRUE;
@@ -966,7 +957,7 @@ class CommonDialog final : public DispatchObject {
     }
     int32_t selected = win::SendDlgItemMessage(hDlg, win::cmb4, win::CB_GETCURSEL, 0, 0);
     int32_t rgb = selected == win::CB_ERR ? 0 : win::SendDlgItemMessage(hDlg, win::cmb4, win::CB_GETITEMDATA, selected, 0);
-    float size = float(MulDiv(-int64_t(lf.lfHeight), 72, ScreenDpiY()));
+    float size = float(win::MulDiv(lf.lfHeight, -72, ScreenDpiY()));  // whole points
     RaiseEvent(dispid::CommonDialogEvent_FontApply,
                {Variant::Long(int32_t(flags)), Variant::String(UpTo(lf.lfFaceName, 32)), Variant::Single(size),
                 Variant::Bool(lf.lfWeight >= 600), Variant::Bool(lf.lfItalic != 0), Variant::Bool(lf.lfStrikeOut != 0),

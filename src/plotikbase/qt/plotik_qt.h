@@ -22,6 +22,10 @@ class PLOTIK_API QtBackend : public QObject, public win::Backend {
   // Sets itself as the process's backend; the QApplication must exist.
   QtBackend();
   ~QtBackend() override;
+  // The Qt backend in use: the one the program made, or else the one a Qt
+  // program gets by default once its QApplication exists; null when another
+  // backend is in use.
+  static QtBackend* Current();
 
   // The handle of a widget, registering it on first use. Its class name is the
   // widget's class ("MDIClient" for an MDI area), its parent the nearest

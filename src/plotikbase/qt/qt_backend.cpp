@@ -23,7 +23,9 @@
 #include <QVBoxLayout>
 #include <QDesktopServices>
 #include <QDoubleValidator>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QDir>
 #include <QFileDialog>
@@ -56,6 +58,8 @@ QtBackend::~QtBackend() {
   for (QWidget* w : handles_.keys()) w->removeEventFilter(this);
   qDeleteAll(timers_);
 }
+
+QtBackend* QtBackend::Current() { return dynamic_cast<QtBackend*>(win::CurrentBackend()); }
 
 win::HWND QtBackend::Handle(QWidget* widget) {
   if (!widget) return 0;
@@ -506,6 +510,34 @@ class ColorDialog : public QColorDialog {
   }
 };
 
+// A family as the font database lists it may carry its foundry ("Nimbus Sans [urw]").
+QString WithoutFoundry(const QString& family) {
+  static const QRegularExpression foundry(QStringLiteral("\\s*\\[[^\\]]*\\]$"));
+  return QString(family).remove(foundry);
+}
+
+// The family's style closest to a weight and slant: the slant must match, then an
+// upright width (no condensed or expanded style unless the family has no other),
+// then the nearest weight. Empty when the family has no styles.
+QString NearestStyle(const QString& family, int weight, bool italic) {
+  static const QRegularExpression width(QStringLiteral("condensed|narrow|expanded|extended|compressed|wide"),
+                                        QRegularExpression::CaseInsensitiveOption);
+  QString best;
+  int bestScore = INT32_MAX;
+  for (const QString& style : QFontDatabase::styles(family)) {
+    const QFont f = QFontDatabase::font(family, style, 12);
+    const bool slanted = f.style() != QFont::StyleNormal || style.contains(QLatin1String("Italic"), Qt::CaseInsensitive) ||
+                         style.contains(QLatin1String("Oblique"), Qt::CaseInsensitive);
+    const int score = (slanted != italic ? 100000 : 0) + (style.contains(width) ? 10000 : 0) +
+                      std::abs(QFontDatabase::weight(family, style) - weight);
+    if (score < bestScore) {
+      bestScore = score;
+      best = style;
+    }
+  }
+  return best;
+}
+
 class FontDialog : public QFontDialog {
  public:
   explicit FontDialog(QWidget* parent) : QFontDialog(parent) {
@@ -534,7 +566,7 @@ class FontDialog : public QFontDialog {
     }
     win::LOGFONTW& lf = session->shown;
     std::fill(std::begin(lf.lfFaceName), std::end(lf.lfFaceName), u'\0');
-    std::u16string face = U16(f.family().left(31));
+    std::u16string face = U16(WithoutFoundry(f.family()).left(31));
     std::copy(face.begin(), face.end(), lf.lfFaceName);
     lf.lfHeight = -int32_t(std::lround(points * dpi / 72.0));
     lf.lfWeight = f.weight();
@@ -591,8 +623,15 @@ bool QtBackend::ChooseFont(win::CHOOSEFONTW* cf) {
     const win::LOGFONTW& lf = session.shown;
     if (lf.lfFaceName[0]) start.setFamily(QString::fromUtf16(lf.lfFaceName));
     if (session.pointTenths > 0) start.setPointSizeF(session.pointTenths / 10.0);
-    if (lf.lfWeight > 0) start.setWeight(QFont::Weight(std::clamp<int32_t>(lf.lfWeight, 1, 1000)));
+    const int weight = lf.lfWeight > 0 ? std::clamp<int32_t>(lf.lfWeight, 1, 1000) : 400;
+    start.setWeight(QFont::Weight(weight));
     start.setItalic(lf.lfItalic);
+    // The dialog picks its style by name: name the family's style that the
+    // record's weight and slant ask for (its regular one is "Book" or "Regular").
+    if (lf.lfFaceName[0]) {
+      const QString style = NearestStyle(start.family(), weight, lf.lfItalic);
+      if (!style.isEmpty()) start.setStyleName(style);
+    }
     start.setUnderline(lf.lfUnderline);
     start.setStrikeOut(lf.lfStrikeOut);
     dialog.setCurrentFont(start);
@@ -669,9 +708,26 @@ int32_t QtBackend::BrowseForFolder(win::BROWSEINFOW* bi) {
 
 // ---- the find and replace dialogs ---------------------------------------------------------------
 
+namespace {
+// Every way of closing the find dialog ends it as its title bar's close does:
+// Escape and Cancel (reject) send WM_CLOSE too, so that the owner gets the
+// closing notification and the window goes.
+class FindDialog : public QDialog {
+ public:
+  using QDialog::QDialog;
+  win::HWND handle = 0;
+
+ protected:
+  void reject() override {
+    if (handle && win::IsWindow(handle)) win::SendMessage(handle, win::WM_CLOSE, 0, 0);
+    if (isVisible()) QDialog::reject();  // nothing closed it: at least it goes from the screen
+  }
+};
+}  // namespace
+
 win::HWND QtBackend::FindReplace(win::FINDREPLACEW* fr, bool replace) {
   // Qt has none: a small dialog of our own, modeless.
-  auto* dialog = new QDialog(Widget(fr->hwndOwner));
+  auto* dialog = new FindDialog(Widget(fr->hwndOwner));
   dialog->setObjectName(replace ? "plotikReplaceDialog" : "plotikFindDialog");
   dialog->setWindowTitle(replace ? QDialog::tr("Replace") : QDialog::tr("Find"));
   auto* form = new QFormLayout;
@@ -735,6 +791,7 @@ win::HWND QtBackend::FindReplace(win::FINDREPLACEW* fr, bool replace) {
   top->addWidget(buttons);
 
   win::HWND h = Handle(dialog);
+  dialog->handle = h;
   auto* session = new win::FindDialogSession(*fr, replace, h);
   QObject::connect(dialog, &QObject::destroyed, [session] { delete session; });
   auto sync = [=] {
@@ -756,7 +813,7 @@ win::HWND QtBackend::FindReplace(win::FINDREPLACEW* fr, bool replace) {
       session->PressReplaceAll();
     });
   if (help) QObject::connect(help, &QPushButton::clicked, dialog, [session] { session->PressHelp(); });
-  QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->close(); });
+  QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
   dialog->show();
   win::SetCommDlgExtendedError(0);
   return h;

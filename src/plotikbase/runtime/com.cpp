@@ -9,6 +9,7 @@
 #include <limits>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 #include <cctype>
 #include <cstdio>
@@ -38,7 +39,25 @@ bool GuidFromString(std::string_view s, GUID* out) {
 
 // ---- strings -----------------------------------------------------------------------
 
+namespace {
+// Every string SysAllocString made and SysFreeString has not freed yet, so that
+// a pointer that is none of them can be refused instead of read.
+struct LiveStrings {
+  std::mutex mutex;
+  std::unordered_set<const OLECHAR*> set;
+};
+LiveStrings& Strings() {
+  static LiveStrings* live = new LiveStrings;  // outlives every static that frees a string
+  return *live;
+}
+bool IsLiveString(const OLECHAR* text) {
+  std::lock_guard lock(Strings().mutex);
+  return Strings().set.count(text) != 0;
+}
+}  // namespace
+
 BSTR SysAllocStringLen(const OLECHAR* text, uint32_t length) {
+  if (length > (UINT32_MAX - sizeof(uint32_t)) / sizeof(OLECHAR) - 1) return nullptr;
   auto* block = static_cast<uint32_t*>(std::malloc(sizeof(uint32_t) + (size_t(length) + 1) * sizeof(OLECHAR)));
   if (!block) return nullptr;
   block[0] = length * uint32_t(sizeof(OLECHAR));
@@ -46,6 +65,8 @@ BSTR SysAllocStringLen(const OLECHAR* text, uint32_t length) {
   if (text) std::memcpy(chars, text, length * sizeof(OLECHAR));
   else std::memset(chars, 0, length * sizeof(OLECHAR));
   chars[length] = 0;
+  std::lock_guard lock(Strings().mutex);
+  Strings().set.insert(chars);
   return chars;
 }
 
@@ -57,7 +78,12 @@ BSTR SysAllocString(const OLECHAR* text) {
 }
 
 void SysFreeString(BSTR text) {
-  if (text) std::free(reinterpret_cast<uint32_t*>(text) - 1);
+  if (!text) return;
+  {
+    std::lock_guard lock(Strings().mutex);
+    Strings().set.erase(text);
+  }
+  std::free(reinterpret_cast<uint32_t*>(text) - 1);
 }
 
 uint32_t SysStringLen(BSTR text) {
@@ -503,6 +529,7 @@ HRESULT SafeArrayGetUBound(SAFEARRAY* a, uint32_t dim, int32_t* bound) {
 }
 
 HRESULT SafeArrayGetElement(SAFEARRAY* a, const int32_t* indices, void* out) {
+  if (!out) return E_INVALIDARG;
   void* p;
   HRESULT hr = ElementPointer(a, indices, &p);
   if (Failed(hr)) return hr;
@@ -513,10 +540,18 @@ HRESULT SafeArrayGetElement(SAFEARRAY* a, const int32_t* indices, void* out) {
 }
 
 HRESULT SafeArrayPutElement(SAFEARRAY* a, const int32_t* indices, const void* value) {
+  if (!value) return E_INVALIDARG;
   void* p;
   HRESULT hr = ElementPointer(a, indices, &p);
   if (Failed(hr)) return hr;
   VARTYPE vt = StoredType(a);
+  if (vt == VT_BSTR) {
+    // value points at the string: the string itself given instead, or a pointer
+    // to anything but a live string, is refused before it is read as one.
+    if (IsLiveString(static_cast<const OLECHAR*>(value))) return E_INVALIDARG;
+    BSTR s = *static_cast<BSTR const*>(value);
+    if (s && !IsLiveString(s)) return E_INVALIDARG;
+  }
   ClearElement(vt, p);
   CopyElement(vt, p, value, a->cbElements);
   return S_OK;

@@ -384,7 +384,9 @@ FontDialogSession::FontDialogSession(CHOOSEFONTW& cf, HWND dialogWindow)
   if ((cf.Flags & CF_INITTOLOGFONTSTRUCT) && cf.lpLogFont) shown = *cf.lpLogFont;
   Backend* b = CurrentBackend();
   int32_t dpi = b && b->ScreenDpiY() > 0 ? b->ScreenDpiY() : 96;
-  pointTenths = int32_t(std::llround(std::abs(double(shown.lfHeight)) * 720.0 / dpi));
+  // The dialog shows whole points, as the height gives them back.
+  const int32_t points = MulDiv(shown.lfHeight, shown.lfHeight < 0 ? -72 : 72, dpi);
+  pointTenths = points > 0 && points <= INT32_MAX / 10 ? points * 10 : 0;
   color = cf.rgbColors;
   colorItem = (cf.Flags & CF_EFFECTS) ? 0 : -1;
   const int32_t ids[] = {cmb1, cmb2, cmb3, cmb4, cmb5};
@@ -627,7 +629,8 @@ void FindDialogSession::Gone() {
 
 LRESULT FindDialogSession::Bridge(HWND h, UINT msg, WPARAM w, LPARAM l, uintptr_t id, intptr_t) {
   auto* self = reinterpret_cast<FindDialogSession*>(id);
-  if (msg == WM_CLOSE) {
+  // The title bar's close, Cancel and Escape (the Cancel command) all end the dialog.
+  if (msg == WM_CLOSE || (msg == WM_COMMAND && (w & 0xFFFF) == IDCANCEL)) {
     self->Close();
     return 0;
   }

@@ -321,6 +321,16 @@ bool IsDialogMessage(HWND dialog, const MSG& msg) {
   return b && IsWindow(dialog) && b->IsDialogMessage(dialog, msg);
 }
 
+int32_t MulDiv(int32_t number, int32_t numerator, int32_t denominator) {
+  if (denominator == 0) return -1;
+  const int64_t p = int64_t(number) * numerator;
+  const int64_t d = denominator < 0 ? -int64_t(denominator) : int64_t(denominator);
+  const int64_t a = p < 0 ? -p : p;
+  const int64_t q = (a + d / 2) / d;  // to the nearest, halves away from zero
+  const int64_t r = (p < 0) != (denominator < 0) ? -q : q;
+  return r < INT32_MIN || r > INT32_MAX ? -1 : int32_t(r);
+}
+
 // ---- pointers as numbers ---------------------------------------------------------------------
 
 int32_t PointerToLongSized(const void* p, size_t size) {
@@ -668,6 +678,7 @@ bool ScriptedBackend::IsDialogMessage(HWND dialog, const MSG& msg) {
       SetFocus(next);
     }
   }
+  if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
   return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
@@ -105,6 +106,16 @@ TEST_F(QtSeam, TimersTickFromTheEventLoopUntilStopped) {
   EXPECT_EQ(ticks, stopped);
   double a = backend_.Clock();
   EXPECT_GT(a, 0.2);
+}
+
+TEST_F(QtSeam, AClientFindsTheBackendInUseAndItsHeaderBesideTheLibrary) {
+  EXPECT_EQ(qt::QtBackend::Current(), &backend_);
+  win::ScriptedBackend other;
+  win::SetBackend(&other);
+  EXPECT_EQ(qt::QtBackend::Current(), nullptr) << "another backend is in use";
+  win::SetBackend(&backend_);
+  EXPECT_TRUE(QFile::exists(QStringLiteral(PLOTIKBASE_DIR "/include/plotik_qt.h")))
+      << "a Qt client's header is installed with the others";
 }
 
 TEST_F(QtSeam, ScreenAndSystemColoursComeFromQt) {

@@ -15,7 +15,9 @@
 #include <QSpinBox>
 #endif
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QValidator>
@@ -33,6 +35,13 @@
 namespace {
 
 using namespace plotik;
+
+// The Qt backend on a screen of a chosen density (0: the screen's own).
+class DensityBackend : public qt::QtBackend {
+ public:
+  int32_t dpi = 0;
+  int32_t ScreenDpiY() override { return dpi ? dpi : qt::QtBackend::ScreenDpiY(); }
+};
 
 class QtDialogs : public ::testing::Test {
  protected:
@@ -93,7 +102,7 @@ class QtDialogs : public ::testing::Test {
   std::u16string U(const std::string& s) { return Utf8ToUtf16(s); }
 
   std::string root_;
-  qt::QtBackend backend_;
+  DensityBackend backend_;
   ComPtr<IDispatch> dialog_;
 };
 
@@ -184,6 +193,111 @@ TEST_F(QtDialogs, TheRealFontDialogTakesTenthsOfAPoint) {
   EXPECT_FLOAT_EQ(float(GetProperty(dialog_.Get(), u"FontSize").ToDouble()), 10.5f);
   EXPECT_TRUE(GetProperty(dialog_.Get(), u"FontItalic").ToBool());
   EXPECT_FALSE(GetProperty(dialog_.Get(), u"fontName").ToString().empty());
+}
+
+TEST_F(QtDialogs, TheRealFontDialogOpensAtWholePointsAndOkWritesThemBack) {
+  struct Start {
+    float size;     // 0: the new object's own 8
+    int32_t points; // what the dialog shows
+  };
+  for (int32_t dpi : {72, 96, 120}) {
+    backend_.dpi = dpi;
+    for (const Start& st : {Start{0, 8}, Start{8.5f, 8}, Start{9.5f, 10}, Start{10, 10}}) {
+      SCOPED_TRACE(testing::Message() << st.size << " points at " << dpi << " dpi");
+      dialog_ = CreateObject(u"PlotikBase.CCommonDialog");
+      if (st.size) PutProperty(dialog_.Get(), u"FontSize", Variant::Single(st.size));
+      QString typed;
+      double shown = 0;
+      WhenUp<QFontDialog>([&](QFontDialog* d) {
+        shown = d->currentFont().pointSizeF();
+        for (QLineEdit* e : d->findChildren<QLineEdit*>())
+          if (e->validator() && e->validator()->inherits("QDoubleValidator")) typed = e->text();
+        static_cast<QDialog*>(d)->accept();  // OK without a change
+      });
+      EXPECT_TRUE(CallMethod(dialog_.Get(), u"ShowFont").ToBool());
+      EXPECT_EQ(shown, double(st.points));
+      EXPECT_EQ(typed, QString::number(st.points));
+      EXPECT_FLOAT_EQ(float(GetProperty(dialog_.Get(), u"FontSize").ToDouble()), float(st.points));
+    }
+  }
+}
+
+TEST_F(QtDialogs, TheRealFontDialogKeepsTheRecordsFamilyAndStyle) {
+  if (!QFontDatabase::hasFamily("DejaVu Sans") || !QFontDatabase::hasFamily("DejaVu Serif"))
+    GTEST_SKIP() << "the DejaVu fonts are not installed";
+  struct Case {
+    const char16_t* family;
+    int32_t weight;
+    bool italic;
+    QString style;  // what the dialog selects
+  };
+  std::vector<Case> cases = {{u"DejaVu Sans", 400, false, "Book"},
+                             {u"DejaVu Serif", 400, false, "Book"},
+                             {u"DejaVu Sans", 700, true, "Bold Oblique"},
+                             {u"DejaVu Serif", 400, true, "Italic"},
+                             {u"DejaVu Sans", 700, false, "Bold"}};
+  // A family that the system has from more than one foundry.
+  if (QFontDatabase::hasFamily("Nimbus Sans")) cases.push_back({u"Nimbus Sans", 400, false, "Regular"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << QString::fromStdU16String(c.family).toStdString() << " " << c.weight
+                                    << (c.italic ? " italic" : ""));
+    dialog_ = CreateObject(u"PlotikBase.CCommonDialog");
+    PutProperty(dialog_.Get(), u"fontName", Variant::String(c.family));
+    PutProperty(dialog_.Get(), u"FontWeight", Variant::Long(c.weight));
+    PutProperty(dialog_.Get(), u"FontItalic", Variant::Bool(c.italic));
+    QString style;
+    WhenUp<QFontDialog>([&](QFontDialog* d) {
+      style = d->currentFont().styleName();
+      static_cast<QDialog*>(d)->accept();  // OK without a change
+    });
+    EXPECT_TRUE(CallMethod(dialog_.Get(), u"ShowFont").ToBool());
+    EXPECT_EQ(style.toStdString(), c.style.toStdString());
+    EXPECT_EQ(GetProperty(dialog_.Get(), u"fontName").ToString(), c.family) << "without the foundry";
+    EXPECT_EQ(GetProperty(dialog_.Get(), u"FontItalic").ToBool(), c.italic);
+    EXPECT_EQ(GetProperty(dialog_.Get(), u"FontWeight").ToLong(), c.weight);
+  }
+}
+
+TEST_F(QtDialogs, EveryWayOfClosingTheFindDialogEndsItAlike) {
+  QWidget owner;
+  owner.resize(300, 200);
+  owner.show();
+  QApplication::setActiveWindow(&owner);
+  if (QApplication::activeWindow() != &owner) GTEST_SKIP() << "the platform activates no window";
+  struct Way {
+    const char* name;
+    std::function<void(QWidget*)> close;
+  };
+  const Way ways[] = {
+      {"Escape",
+       [](QWidget* d) {
+         QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+         QApplication::sendEvent(d->focusWidget() ? d->focusWidget() : d, &press);
+       }},
+      {"Cancel", [](QWidget* d) { d->findChild<QPushButton*>("cancel")->click(); }},
+      {"the title bar", [](QWidget* d) { d->close(); }},
+  };
+  for (const Way& way : ways) {
+    for (const char16_t* show : {u"ShowFind", u"ShowReplace"}) {
+      SCOPED_TRACE(testing::Message() << way.name << " in " << QString::fromStdU16String(show).toStdString());
+      win::HWND h = CallMethod(dialog_.Get(), show).ToLong();
+      ASSERT_NE(h, 0);
+      QPointer<QWidget> d = backend_.Widget(h);
+      ASSERT_TRUE(d && d->isVisible());
+      d->activateWindow();
+      way.close(d);
+      EXPECT_TRUE(!d || !d->isVisible()) << "off the screen";
+      EXPECT_FALSE(win::IsWindow(h)) << "the window is gone";
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      EXPECT_TRUE(d.isNull());
+      EXPECT_EQ(win::HookCount(), 0u) << "no modeless dialog is left registered";
+    }
+  }
+  // The object no longer holds a dialog: a new one opens.
+  win::HWND h = CallMethod(dialog_.Get(), u"ShowFind").ToLong();
+  EXPECT_NE(h, 0);
+  QPointer<QWidget> last = backend_.Widget(h);
+  if (last) last->findChild<QPushButton*>("cancel")->click();
 }
 
 TEST_F(QtDialogs, TheFindDialogIsModelessAndReportsItsButtons) {

@@ -322,6 +322,21 @@ PLOTIK_API HRESULT SafeArrayGetLBound(SAFEARRAY* array, uint32_t dim, int32_t* b
 PLOTIK_API HRESULT SafeArrayGetUBound(SAFEARRAY* array, uint32_t dim, int32_t* bound);
 // indices: one per dimension, leftmost first. Elements are copied in and out
 // (strings, objects and variants too).
+//
+// The element travels by a pointer to it, whatever its type: value (and out)
+// points at a variable of the array's element type. For a string array that
+// is a pointer to the BSTR (a BSTR*), never the BSTR itself; for an object
+// array a pointer to the interface pointer; for a variant array a VARIANT*:
+//
+//   BSTR name = SysAllocString(u"wall");
+//   SafeArrayPutElement(names, &index, &name);  // the array keeps a copy
+//   SysFreeString(name);
+//
+// A null value, a string given itself instead of a pointer to it, or a pointer
+// to anything but a live string of SysAllocString (a null BSTR is the empty
+// string) answers E_INVALIDARG and leaves the element as it was. Indices outside
+// the bounds answer DISP_E_BADINDEX. GetElement gives the caller a copy (a new
+// string, an added reference, a copied variant) that the caller frees.
 PLOTIK_API HRESULT SafeArrayGetElement(SAFEARRAY* array, const int32_t* indices, void* out);
 PLOTIK_API HRESULT SafeArrayPutElement(SAFEARRAY* array, const int32_t* indices, const void* value);
 

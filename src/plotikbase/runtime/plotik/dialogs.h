@@ -392,7 +392,8 @@ PLOTIK_API HWND ReplaceText(FINDREPLACEW* fr);
 
 // A find or replace dialog while it is open: its buttons notify the owner
 // window with the registered "commdlg_FindReplace" message. Closing it (its
-// Close, or WM_CLOSE to its window) sends FR_DIALOGTERM and destroys the window.
+// Close, WM_CLOSE to its window, or its Cancel command, which Escape sends)
+// sends FR_DIALOGTERM and destroys the window.
 class PLOTIK_API FindDialogSession {
  public:
   FindDialogSession(FINDREPLACEW& fr, bool replace, HWND dialogWindow = 0);

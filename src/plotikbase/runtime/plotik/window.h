@@ -73,6 +73,9 @@ constexpr int32_t VK_TAB = 0x09;
 constexpr int32_t VK_RETURN = 0x0D;
 constexpr int32_t VK_ESCAPE = 0x1B;
 
+// The command of a dialog's Cancel button (and of Escape in a dialog).
+constexpr int32_t IDCANCEL = 2;
+
 constexpr int32_t HTHSCROLL = 6;
 constexpr int32_t HTVSCROLL = 7;
 
@@ -257,6 +260,12 @@ PLOTIK_API HWND GetFocus();
 PLOTIK_API void SetFocus(HWND hwnd);
 PLOTIK_API bool IsDialogMessage(HWND dialog, const MSG& msg);
 
+// number * numerator / denominator, computed without overflow and rounded to the
+// nearest whole number, halves away from zero; -1 when the denominator is 0 or
+// the result does not fit. Point sizes and logical font heights convert with it:
+// height = -MulDiv(points, dpi, 72) and points = MulDiv(-height, 72, dpi).
+PLOTIK_API int32_t MulDiv(int32_t number, int32_t numerator, int32_t denominator);
+
 // ---- pointers as numbers -------------------------------------------------------------------
 // Messages carry 32-bit parameters; a record a message points to travels as a
 // number that resolves to it while the record lives (the owner forgets it when
@@ -370,7 +379,8 @@ class PLOTIK_API ScriptedBackend : public Backend {
   HWND Focus() override;
   void SetFocus(HWND hwnd) override;
   // A dialog takes every key message of its own controls; a Tab moves the focus
-  // to its next control (Shift is not modelled), Enter and Escape do nothing more.
+  // to its next control (Shift is not modelled), Escape sends the dialog its
+  // Cancel command (WM_COMMAND with IDCANCEL), Enter does nothing more.
   bool IsDialogMessage(HWND dialog, const MSG& msg) override;
 
   // The thread's message loop takes a message: the get-message hooks see it,
