@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/messages.h"
+#include "common/units.h"
 #include "platform/forms/keys.h"
 
 namespace brevan {
@@ -39,6 +40,18 @@ std::vector<std::string> listEntries(forms::ListBox& list) {
     std::vector<std::string> out;
     for (int i = 0; i < list.listCount(); ++i) out.push_back(list.list(i));
     return out;
+}
+
+int indexExactly(forms::ListBox& list, const std::string& text) {
+    for (int i = 0; i < list.listCount(); ++i)
+        if (list.list(i) == text) return i;
+    return -1;
+}
+
+int indexIgnoringCase(forms::ListBox& list, const std::string& text) {
+    for (int i = 0; i < list.listCount(); ++i)
+        if (equalsIgnoringCase(list.list(i), text)) return i;
+    return -1;
 }
 
 namespace {

@@ -25,6 +25,9 @@ void numberKeys(int& key, bool point = true);
 // A list box showing entries, and the entries a list box shows.
 void fillList(forms::ListBox& list, const std::vector<std::string>& entries);
 std::vector<std::string> listEntries(forms::ListBox& list);
+// The index of the first entry equal to text (without regard to case), -1 for none.
+int indexExactly(forms::ListBox& list, const std::string& text);
+int indexIgnoringCase(forms::ListBox& list, const std::string& text);
 
 // Saves this window's one change to a list file that other copies of the
 // program may change too: `change` applies the change from `base` (the list as

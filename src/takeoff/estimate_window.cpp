@@ -334,9 +334,11 @@ void EstimateForm::AreaEnter() {
         services::msgBox("\"" + area + "\" cannot be the name of an area.");
         return;
     }
-    bool listed = false;
-    for (int i = 0; i < AreasList.listCount(); ++i) listed = listed || AreasList.list(i) == area;
-    if (!listed) {
+    // A listed area typed in another letter case is that area (its file is
+    // the same file on a disk that ignores case): it opens under its name.
+    if (const int listed = indexIgnoringCase(AreasList, area); listed >= 0) {
+        if (AreasList.list(listed) != area) Area.setText(AreasList.list(listed));
+    } else {
         AreasList.addItem(area);
         SaveAreas();
     }
@@ -350,9 +352,9 @@ void EstimateForm::DescriptionEnter() {
     if (name.empty()) {
         if (autoRoom_.get()) {
             Area.setText(takeoff::nextAutoRoomName(Area.text()));
-            bool listed = false;
-            for (int i = 0; i < AreasList.listCount(); ++i) listed = listed || AreasList.list(i) == Area.text();
-            if (!listed && isSafeName(Area.text())) {
+            const int listed = indexIgnoringCase(AreasList, Area.text());
+            if (listed >= 0 && AreasList.list(listed) != Area.text()) Area.setText(AreasList.list(listed));
+            if (listed < 0 && isSafeName(Area.text())) {
                 AreasList.addItem(Area.text());
                 SaveAreas();
             }

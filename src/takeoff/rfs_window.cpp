@@ -16,22 +16,6 @@
 
 namespace brevan {
 
-namespace {
-
-int indexIgnoringCase(forms::ListBox& list, const std::string& text) {
-    for (int i = 0; i < list.listCount(); ++i)
-        if (equalsIgnoringCase(list.list(i), text)) return i;
-    return -1;
-}
-
-int indexExactly(forms::ListBox& list, const std::string& text) {
-    for (int i = 0; i < list.listCount(); ++i)
-        if (list.list(i) == text) return i;
-    return -1;
-}
-
-}  // namespace
-
 RFSForm::RFSForm() : Window("RFSForm") {
     setCaption("Room Finish Schedule");
     move(0, 0, 6600, 6600);

@@ -113,6 +113,15 @@ TEST_F(AreaTakeoff, InsertSystemMakesARowOfItsOwnAboveTheOneClicked) {
                                  row("Paint", "110", "SF") + "\r\n");
 }
 
+TEST_F(AreaTakeoff, AnAreaTypedInAnotherLetterCaseIsThatArea) {
+    open();
+    type("Lobby\rBase\r7\r\r\r");
+    type("LOBBY\rBase\r7\r\r\r");
+    type("lobby\rBase\r7\r\r\r");
+    EXPECT_EQ(read("Projects/07-2503001/ATOs/Areas.brevan"), "Lobby\r\nTrue\r\n");
+    EXPECT_EQ(area("Lobby"), row("Base", "21", "LF") + "\r\n");
+}
+
 TEST_F(AreaTakeoff, ANameFindsOnlyItsOwnRow) {
     open();
     type("Hall\rPaint Ceiling\r\rPaint\r");

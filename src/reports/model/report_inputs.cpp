@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "common/numbers.h"
+#include "platform/files/paths.h"
 #include "platform/files/text_file.h"
 #include "pricing/model/system_file.h"
 #include "takeoff/model/area_files.h"
@@ -31,7 +32,19 @@ bool isNamedSystemTitle(std::string_view title) {
 }  // namespace
 
 void loadAreas(ReportInputs& in, std::string_view dataPath, std::string_view jobId) {
-    in.areas = takeoff::readAreasList(dataPath, jobId).entries;
+    in.areas.clear();
+    // Names that reach one file ("Lobby" and "LOBBY" on a disk that ignores
+    // case, or resolved to one file here) count that file once.
+    std::vector<std::string> files;
+    for (std::string& name : takeoff::readAreasList(dataPath, jobId).entries) {
+        const std::optional<std::string> path = takeoff::areaFilePath(dataPath, jobId, name);
+        std::string file = path ? files::resolvePath(*path) : std::string();
+        bool counted = false;
+        for (const std::string& f : files) counted = counted || (!file.empty() && f == file);
+        if (counted) continue;
+        files.push_back(std::move(file));
+        in.areas.push_back(std::move(name));
+    }
     in.errCode = files::kOk;
 }
 

@@ -164,6 +164,17 @@ TEST(Quantities, OneLinePerSystemQuantityEndingInColumn32) {
     EXPECT_EQ(report, expected);
 }
 
+TEST(Quantities, AnAreaListedInSeveralLetterCasesCountsItsFileOnce) {
+    TempFolder data;
+    // Three names, one file: on a disk that ignores case they are one area.
+    data.write(kProject + "ATOs/Areas.brevan", file({"Lobby", "True", "LOBBY", "True", "lobby", "True", "Hall", "True"}));
+    data.write(kProject + "ATOs/Lobby.ato", file({areaRow("Base", "21", "LF")}));
+    data.write(kProject + "ATOs/Hall.ato", file({areaRow("Base", "4", "LF")}));
+    ReportInputs in;
+    EXPECT_EQ(quantities(in, data.path(), kJob),
+              (Lines{"Quantities", "", "Base                          25 LF"}));
+}
+
 TEST(Quantities, NoRoomsAndNoAreas) {
     TempFolder data;
     ReportInputs in;
