@@ -61,6 +61,10 @@ BottomLine::BottomLine() : Window("BottomLine") {
         Item.setFocus();
     };
     oiList.onMouseDown = [this](int button, int, double, double) { ItemsMouseDown(button); };
+    // The line is picked up once the click has selected it: one click loads it.
+    oiList.onMouseUp = [this](int button, int, double, double) {
+        if (button == forms::LeftButton) PickUpSelectedItem();
+    };
     EditList.onClick = [this] { EditListClick(); };
 }
 
@@ -127,17 +131,18 @@ void BottomLine::PriceEnter() {
 }
 
 void BottomLine::ItemsMouseDown(int button) {
-    const int selected = oiList.listIndex();
-    if (button == forms::RightButton) {
-        if (selected < 0) {
-            EditList.setVisible(false);
-        } else {
-            EditList.setVisible(true);
-            EditList.setFocus();
-        }
-        return;
+    if (button != forms::RightButton) return;
+    if (oiList.listIndex() < 0) {
+        EditList.setVisible(false);
+    } else {
+        EditList.setVisible(true);
+        EditList.setFocus();
     }
-    if (button != forms::LeftButton || selected < 0) return;
+}
+
+void BottomLine::PickUpSelectedItem() {
+    const int selected = oiList.listIndex();
+    if (selected < 0) return;
     const std::string line = oiList.list(selected);
     Item.setText(takeoff::itemLineName(line));
     iPrice.setText(takeoff::itemLinePrice(line));

@@ -35,6 +35,8 @@ private:
     void ItemEnter();
     void PriceEnter();
     void ItemsMouseDown(int button);
+    // The selected item line's name and price into the boxes.
+    void PickUpSelectedItem();
     void EditListClick();
 
     // The lists as this window last read or wrote them: a save applies the

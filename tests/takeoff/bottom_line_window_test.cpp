@@ -51,6 +51,18 @@ TEST_F(BottomLineItems, PricesEndInColumnThirtyAndReplaceTheirLine) {
     EXPECT_EQ(window().ItemList.list(2), "Cleanup, final");
 }
 
+TEST_F(BottomLineItems, OneClickOnALinePicksItUp) {
+    openItems();
+    type("Permit\r12.5\rBond\r300\r");
+    clickItem(window().oiList, 0);
+    EXPECT_EQ(window().Item.text(), "Permit");
+    EXPECT_EQ(window().iPrice.text(), "12.50");
+    clickItem(window().oiList, 1);
+    EXPECT_EQ(window().Item.text(), "Bond");
+    EXPECT_EQ(window().iPrice.text(), "300.00");
+    EXPECT_TRUE(window().iPrice.hasFocus());
+}
+
 TEST_F(BottomLineItems, ALineIsPickedForANewPriceOrDeleted) {
     openItems();
     type("Permit\r12.5\rBond\r300\r");
