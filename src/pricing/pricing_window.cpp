@@ -49,6 +49,10 @@ constexpr const char* kMarkupCaptions[pricing::kMarkupCount] = {
 
 const forms::Font kBold12{"MS Sans Serif", 12, true};
 const forms::Font kHint{"MS Sans Serif", 9.75, false};
+// The column of the estimated unit price, Notes, Color, the colour line and
+// the palette: right of the hint under UnitPrice, which would be cut there.
+constexpr int kRightColumnShift = 1560;
+constexpr int kRightColumn = 8280 + kRightColumnShift;
 
 std::string dataFilePath(std::string_view name) { return appSettings().dataPath + std::string(name); }
 
@@ -69,6 +73,13 @@ constexpr PaletteColour kPalette[15] = {
     {"Brown", "139069013", forms::colors::rgb(139, 69, 13)},     {"Lt Blue", "150200255", forms::colors::rgb(150, 200, 255)},
     {"Maroon", "185000000", forms::colors::rgb(185, 0, 0)}};
 
+// Whether a colour is dark enough that black text on it cannot be read
+// (its perceived brightness below the middle).
+constexpr bool isDark(forms::Color c) {
+    const int r = static_cast<int>(c & 0xFF), g = static_cast<int>((c >> 8) & 0xFF), b = static_cast<int>((c >> 16) & 0xFF);
+    return 299 * r + 587 * g + 114 * b < 128000;
+}
+
 bool holdsExactly(const std::vector<std::string>& list, const std::string& text) {
     return std::find(list.begin(), list.end(), text) != list.end();
 }
@@ -88,7 +99,7 @@ forms::Color systemLineColour(std::string_view text) {
 
 Pricing::Pricing() : Window("Pricing") {
     setCaption("Unit Pricing");
-    move(0, 0, 11580, 10050);
+    move(0, 0, 11580 + kRightColumnShift, 10050);
     LayoutSystem();
     LayoutMaterials();
     LayoutMarkups();
@@ -105,7 +116,7 @@ Pricing::Pricing() : Window("Pricing") {
 
 void Pricing::LayoutSystem() {
     FramePricing.setBorder(false);
-    FramePricing.move(0, 0, 11460, 9360);
+    FramePricing.move(0, 0, 11460 + kRightColumnShift, 9360);
     Label1.setCaption("Pricing");
     Label1.setFont(forms::Font{"MS Sans Serif", 24, true});
     Label1.move(240, 120, 3000, 600);
@@ -137,17 +148,17 @@ void Pricing::LayoutSystem() {
 
     Label19.setCaption("  Estimated Unit Price");
     Label19.setFont(forms::Font{"MS Sans Serif", 9.75, true});
-    Label19.move(8280, 900, 2760, 315);
+    Label19.move(kRightColumn, 900, 2760, 315);
     Label19.setVisible(false);
     EUP.setFont(kBold12);
-    EUP.move(8280, 1260, 2760, 405);
+    EUP.move(kRightColumn, 1260, 2760, 405);
     EUP.setAlignment(forms::Align::Center);
     EUP.setLocked(true);
     EUP.setVisible(false);
     PricingNotes.setFont(kBold12);
     PricingNotes.setMultiLine(true);
     PricingNotes.setScrollBars(2);
-    PricingNotes.move(8280, 6960, 3060, 2280);
+    PricingNotes.move(kRightColumn, 6960, 3060, 2280);
     PricingNotes.setVisible(false);
     TotalBL.setVisible(false);
     CopySystem.setEnabled(false);
@@ -246,13 +257,13 @@ void Pricing::LayoutMarkups() {
 void Pricing::LayoutCommands() {
     Command1.setCaption("Notes");
     Command1.setFont(forms::Font{"MS Sans Serif", 9.75, true});
-    Command1.move(8280, 2040, 1320, 405);
+    Command1.move(kRightColumn, 2040, 1320, 405);
     Command2.setCaption("Color");
     Command2.setFont(forms::Font{"MS Sans Serif", 9.75, true});
-    Command2.move(9720, 2040, 1320, 405);
-    Line1.setPoints(8280, 2640, 11040, 2640);
+    Command2.move(kRightColumn + 1440, 2040, 1320, 405);
+    Line1.setPoints(kRightColumn, 2640, kRightColumn + 2760, 2640);
     Line1.setBorderWidth(4);
-    ColorFrame.move(8280, 2880, 3060, 3960);
+    ColorFrame.move(kRightColumn, 2880, 3060, 3960);
     ColorFrame.setVisible(false);
     for (std::size_t i = 0; i < Swatch.size(); ++i) {
         forms::Label& s = Swatch[i];
@@ -281,7 +292,11 @@ void Pricing::LayoutCommands() {
 }
 
 void Pricing::onLoad() {
-    for (std::size_t i = 0; i < Swatch.size(); ++i) Swatch[i].setBackColor(kPalette[i].shown);
+    for (std::size_t i = 0; i < Swatch.size(); ++i) {
+        Swatch[i].setBackColor(kPalette[i].shown);
+        // A caption on a dark swatch is drawn light, so it can be read.
+        if (isDark(kPalette[i].shown)) Swatch[i].setForeColor(forms::colors::white);
+    }
     // The window's boxes and lists show the catalogue's state; a window
     // loaded afresh starts from its empty boxes, and its lists from their files.
     pricing::CatalogueState& c = catalogue();

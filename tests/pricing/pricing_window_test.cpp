@@ -221,6 +221,26 @@ TEST_F(PricingWindow, ASystemLookedAtIsNotWrittenBack) {
     EXPECT_EQ(read("Projects/07-2503001/Systems/Paint.sys"), head("Paint", "SF", "1.50", "", "project notes"));
 }
 
+TEST_F(PricingWindow, TheHintAndThePalettesCaptionsCanBeRead) {
+    Pricing& p = pricing();
+    // The hint under UnitPrice ends before the column of Notes, Color and the
+    // colour line, which stay inside the window.
+    EXPECT_LE(p.Label3.left() + p.Label3.width(), p.Command1.left());
+    EXPECT_LE(p.Command2.left() + p.Command2.width(), p.FramePricing.width());
+    EXPECT_LE(p.ColorFrame.left() + p.ColorFrame.width(), p.FramePricing.width());
+    EXPECT_LE(p.FramePricing.width(), p.width());
+    for (const forms::Label& swatch : p.Swatch) {
+        const std::string c = swatch.caption();
+        const bool dark = c == "Blue" || c == "Navy" || c == "Purple" || c == "Dk Green" || c == "Brown" || c == "Maroon";
+        const bool light = c == "Yellow" || c == "Lt Grn" || c == "Teal" || c == "Lt Blue" || c == "Green";
+        if (dark) {
+            EXPECT_EQ(swatch.foreColor(), forms::colors::white) << c;
+        } else if (light) {
+            EXPECT_NE(swatch.foreColor(), forms::colors::white) << c;
+        }
+    }
+}
+
 TEST_F(PricingWindow, DeleteAndInsertMaterialFromTheListsMenu) {
     startMaterialSystem("Wall A");
     type("Board\rBD\r12.5\r32\r400\r5\r28\r");
