@@ -5,8 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
+#include <map>
+#include <mutex>
 #include <cstdlib>
 #include <ctime>
 
@@ -80,18 +84,35 @@ bool olderThanProcess(const struct stat& st) {
 // ".<name>.XXXXXX" behind; the next save of that file removes them. Only
 // names of that pattern, and only files older than this program's start: a
 // temporary of the same name may be another copy's save in progress.
+//
+// None of the stale ones can appear later, so each folder is looked through
+// once in a program's life, at its first save, and what was found waits for
+// the save of its file: a save does not list a folder of thousands of rooms.
 void removeStaleTemporaries(const std::string& folder, const std::string& name) {
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (!dir) return;
-    const std::string prefix = "." + name + ".";
-    while (dirent* e = ::readdir(dir)) {
-        const std::string entry = e->d_name;
-        if (entry.size() != prefix.size() + 6 || entry.compare(0, prefix.size(), prefix) != 0) continue;
-        const std::string full = folder + entry;
-        struct stat st {};
-        if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && olderThanProcess(st)) ::unlink(full.c_str());
+    static std::mutex mutex;
+    static std::map<std::string, std::multimap<std::string, std::string>> found;  // folder -> file -> temporary
+    std::lock_guard<std::mutex> guard(mutex);
+    auto [at, first] = found.try_emplace(folder);
+    std::multimap<std::string, std::string>& stale = at->second;
+    if (first) {
+        if (DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str())) {
+            while (dirent* e = ::readdir(dir)) {
+                // ".<file>.XXXXXX": hidden, ending in mkstemp's six letters and digits.
+                const std::string entry = e->d_name;
+                if (entry.size() < 9 || entry[0] != '.' || entry[entry.size() - 7] != '.') continue;
+                if (!std::all_of(entry.end() - 6, entry.end(),
+                                 [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
+                    continue;
+                struct stat st {};
+                if (::lstat((folder + entry).c_str(), &st) == 0 && S_ISREG(st.st_mode) && olderThanProcess(st))
+                    stale.emplace(entry.substr(1, entry.size() - 8), entry);
+            }
+            ::closedir(dir);
+        }
     }
-    ::closedir(dir);
+    auto [from, to] = stale.equal_range(name);
+    for (auto it = from; it != to; ++it) ::unlink((folder + it->second).c_str());
+    stale.erase(from, to);
 }
 
 // Flushes a folder's entries (the rename of a save) to the disk.
