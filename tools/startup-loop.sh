@@ -29,7 +29,7 @@ trap 'rm -rf "$work/runs"' EXIT
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export TSAN_OPTIONS=halt_on_error=1
+export TSAN_OPTIONS="halt_on_error=1 suppressions=$(pwd)/tools/tsan.supp"
 failed=0
 start=$(date +%s.%N)
 for i in $(seq 1 "$launches"); do
