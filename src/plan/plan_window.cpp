@@ -303,10 +303,22 @@ void OST::SaveIt() {
         const std::string path = MarkedPlanPath(shown);
         if (!path.empty()) {
             markedPlanPath_ = path;
-            if (!view->saveAs(path)) reportSaveFailure(path);
+            SavePlanAs(path);
         }
     }
     shell::saveProjectInfo();
+}
+
+bool OST::SavePlanAs(const std::string& path) {
+    viewer::PlanView* view = Plotik();
+    if (!view) return false;
+    const bool saved = view->saveAs(path);
+    const std::string message = view->saveMessage();
+    if (!message.empty())
+        services::msgBox(message);
+    else if (!saved)
+        reportSaveFailure(path);
+    return saved;
 }
 
 void OST::OpenBlankPlan() {
@@ -431,10 +443,7 @@ void OST::SaveClick() {
     }
     if (path.empty()) return;
     markedPlanPath_ = path;
-    if (!view->saveAs(path)) {
-        reportSaveFailure(path);
-        return;
-    }
+    if (!SavePlanAs(path)) return;
     PlanLocation.setText(path);
     shell::saveProjectInfo();
 }

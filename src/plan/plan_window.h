@@ -173,6 +173,9 @@ private:
     void SaveClick();
     void PlanNotesClick();
     void InfoClick();
+    // The viewer saves the plan with its marks to path; what went wrong, or
+    // what the save has to tell, is shown. False when nothing was saved.
+    bool SavePlanAs(const std::string& path);
     // The project's "Plans" folder, made when it is missing ("" without a
     // project, or when it cannot be made: then the user is told).
     std::string PlansFolder();

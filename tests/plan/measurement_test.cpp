@@ -389,6 +389,31 @@ TEST_F(MarkedPlan, AFailedSaveSaysSo) {
     EXPECT_EQ(messages.shown()[0].text, "Could not write " + marked("A101-Marked.pdf") + ".");
 }
 
+// What the viewer's save has to say reaches the user as it says it: another
+// copy saving the same plan, or a marked plan replaced by another file.
+TEST_F(MarkedPlan, WhatTheSaveHasToSayIsShown) {
+    tmp.write("Sheets/A101.pdf", "%PDF");
+    struct Case {
+        bool fails;
+        std::string message;
+    } cases[] = {
+        {true, "A101-Marked.pdf is being saved by another copy of the program. The marks were not saved: try again."},
+        {false, "A101-Marked.pdf was replaced by another file after the plan was opened."},
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        view().failNextSave = c.fails;
+        view().nextSaveMessage = c.message;
+        run([&] {
+            view().openFile(tmp / "Sheets/A101.pdf", "");
+            ost().PlanLocation.setText(tmp / "Sheets/A101.pdf");
+            ost().SaveIt();
+        });
+        ASSERT_EQ(messages.shown().size(), 1u) << c.message;
+        EXPECT_EQ(messages.shown()[0].text, c.message);
+    }
+}
+
 TEST_F(MarkedPlan, APlanThatCannotBeReadGivesTheBlankPlanOnOnePage) {
     tmp.write("Sheets/Broken.pdf", "not a plan");
     tmp.write("Program/Blank.pdf", "%PDF");

@@ -176,8 +176,13 @@ public:
     std::string documentPath() const override { return doc_->path(); }
     bool saveAs(const std::string& path) override {
         std::string error;
-        return doc_->saveAs(path, error);
+        const bool ok = doc_->saveAs(path, error);
+        // the plain "could not write" the window says itself
+        saveMessage_ = ok ? doc_->saveNotice() : error.rfind("Could not write ", 0) == 0 ? std::string() : error;
+        canvas_->viewport()->update();  // marks another copy saved show too
+        return ok;
     }
+    std::string saveMessage() const override { return saveMessage_; }
     void redraw() override { canvas_->viewport()->update(); }
     void printOut() override;
     double parseScale(const std::string& text) const override { return viewer::parseScaleText(text); }
@@ -424,6 +429,7 @@ private:
     QString rubberText_;
     QImage preview_;
     int previewPage_ = 0;
+    std::string saveMessage_;
 };
 
 Canvas::Canvas(PopplerPlanView& view, QWidget* parent) : QAbstractScrollArea(parent), v_(view) {

@@ -37,6 +37,8 @@ bool HeadlessPlanView::openFile(const std::string& path, const std::string&) {
 }
 
 bool HeadlessPlanView::saveAs(const std::string& path) {
+    saveMessage_ = std::move(nextSaveMessage);
+    nextSaveMessage.clear();
     if (openedPath.empty()) return false;
     if (failNextSave) {
         failNextSave = false;

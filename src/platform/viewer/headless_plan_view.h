@@ -32,6 +32,7 @@ public:
     bool openFile(const std::string& path, const std::string& password) override;
     std::string documentPath() const override { return openedPath; }
     bool saveAs(const std::string& path) override;
+    std::string saveMessage() const override { return saveMessage_; }
     void redraw() override { ++redraws_; }
     void printOut() override { ++printouts_; }
     double parseScale(const std::string& text) const override;
@@ -59,6 +60,9 @@ public:
     bool refuseNextOpen = false;
     // The next saveAs fails as for a folder that cannot be written.
     bool failNextSave = false;
+    // What the next saveAs has to tell the user (with failNextSave: why it
+    // failed).
+    std::string nextSaveMessage;
     void setInfoText(std::string text) { infoText_ = std::move(text); }
 
     // The user draws a line of a paper length; returns what the handler
@@ -85,6 +89,7 @@ private:
     std::string infoText_;
     int redraws_ = 0;
     int printouts_ = 0;
+    std::string saveMessage_;
 };
 
 }  // namespace brevan::viewer

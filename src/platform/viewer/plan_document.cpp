@@ -1,5 +1,7 @@
 #include "platform/viewer/plan_document.h"
 
+#include "platform/viewer/plan_lock.h"
+
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -158,6 +160,40 @@ bool copyInto(const std::string& source, int out) {
     return ok;
 }
 
+int g_lockTimeoutMs = 5000;
+constexpr std::size_t kHeadBytes = 64 * 1024;
+constexpr std::size_t kTailBytes = 4096;
+
+PlanDocument::Stamp stampOf(const std::string& path) {
+    PlanDocument::Stamp s;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return s;
+    s.exists = true;
+    s.device = static_cast<unsigned long long>(st.st_dev);
+    s.inode = static_cast<unsigned long long>(st.st_ino);
+    s.size = static_cast<long long>(st.st_size);
+    s.seconds = static_cast<long long>(st.st_mtim.tv_sec);
+    s.nanoseconds = static_cast<long long>(st.st_mtim.tv_nsec);
+    return s;
+}
+
+// n bytes of a file from an offset ("" when they cannot all be read).
+std::string readRange(const std::string& path, long long offset, std::size_t n) {
+    std::string bytes(n, '\0');
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::size_t got = 0;
+    while (got < n) {
+        ssize_t r = ::pread(fd, bytes.data() + got, n - got, static_cast<off_t>(offset + static_cast<long long>(got)));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        got += static_cast<std::size_t>(r);
+    }
+    ::close(fd);
+    if (got != n) return {};
+    return bytes;
+}
+
 std::string padded(long long v, int width) {
     std::string s = std::to_string(v);
     return std::string(static_cast<std::size_t>(std::max(0, width - static_cast<int>(s.size()))), '0') + s;
@@ -237,6 +273,10 @@ bool PlanDocument::open(const std::string& path, std::string& error) {
         error = "Could not read " + path + ".";
         return false;
     }
+    const Stamp stamp = stampOf(path);
+    const std::size_t size = static_cast<std::size_t>(stamp.size);
+    std::string head = readRange(path, 0, std::min(size, kHeadBytes));
+    std::string tail = readRange(path, static_cast<long long>(size - std::min(size, kTailBytes)), std::min(size, kTailBytes));
     auto pdf = std::make_unique<QPDF>();
     pdf->setSuppressWarnings(true);
     try {
@@ -247,8 +287,13 @@ bool PlanDocument::open(const std::string& path, std::string& error) {
     }
     if (!load(std::move(pdf), path, error)) return false;
     memory_.clear();
+    read_ = stamp;
+    head_ = std::move(head);
+    tail_ = std::move(tail);
     return true;
 }
+
+void PlanDocument::setLockTimeoutForTests(int milliseconds) { g_lockTimeoutMs = milliseconds; }
 
 bool PlanDocument::openBytes(std::string_view bytes, const std::string& name, std::string& error) {
     std::string copy(bytes);
@@ -266,6 +311,10 @@ bool PlanDocument::openBytes(std::string_view bytes, const std::string& name, st
         memory_ = std::move(keep);
         return false;
     }
+    read_ = Stamp{};
+    read_.size = static_cast<long long>(memory_.size());
+    head_ = memory_.substr(0, std::min(memory_.size(), kHeadBytes));
+    tail_ = memory_.substr(memory_.size() - std::min(memory_.size(), kTailBytes));
     return true;
 }
 
@@ -338,12 +387,56 @@ bool PlanDocument::load(std::unique_ptr<QPDF> pdf, const std::string& path, std:
         return false;
     }
     std::stable_sort(marks.begin(), marks.end(), [](const Mark& x, const Mark& y) { return x.sequence < y.sequence; });
+    repaired_ = pdf->anyWarnings();
     pdf_ = std::move(pdf);
     path_ = path;
     pages_ = std::move(pages);
     marks_ = std::move(marks);
     removed_.clear();
     modified_ = false;
+    return true;
+}
+
+bool PlanDocument::grewFromRead(const std::string& path, const Stamp& now) const {
+    if (!now.exists || now.size < read_.size || head_.empty()) return false;
+    if (readRange(path, 0, head_.size()) != head_) return false;
+    return readRange(path, read_.size - static_cast<long long>(tail_.size()), tail_.size()) == tail_;
+}
+
+bool PlanDocument::rebaseOn(const std::string& path, std::string& error) {
+    PlanDocument fresh;
+    if (!fresh.open(path, error)) return false;
+    // The marks on disk are the ones kept; those this document removed go
+    // from them, and its marks not yet saved follow them in order.
+    std::vector<Mark> merged;
+    std::vector<Removed> removed;
+    for (const Mark& m : fresh.marks_) {
+        bool gone = false;
+        for (const Removed& r : removed_)
+            if (m.savedObject == r.object && m.savedGeneration == r.generation) gone = true;
+        if (gone)
+            removed.push_back({m.page, m.savedObject, m.savedGeneration});
+        else
+            merged.push_back(m);
+    }
+    long long sequence = merged.empty() ? 0 : merged.back().sequence;
+    for (const Mark& m : marks_) {
+        if (m.savedObject) continue;
+        Mark added = m;
+        added.sequence = ++sequence;
+        merged.push_back(added);
+    }
+    pdf_ = std::move(fresh.pdf_);
+    path_ = fresh.path_;
+    memory_.clear();
+    pages_ = std::move(fresh.pages_);
+    marks_ = std::move(merged);
+    removed_ = std::move(removed);
+    repaired_ = fresh.repaired_;
+    read_ = fresh.read_;
+    head_ = std::move(fresh.head_);
+    tail_ = std::move(fresh.tail_);
+    modified_ = true;
     return true;
 }
 
@@ -477,10 +570,55 @@ bool PlanDocument::applyChanges(std::vector<int>& changedPages, std::vector<std:
     return true;
 }
 
+bool PlanDocument::writeWhole(int fd) {
+    pdf_->getTrailer().removeKey("/BrevanUpdates");
+    QPDFWriter w(*pdf_);
+    w.setOutputMemory();
+    w.write();
+    std::unique_ptr<Buffer> whole(w.getBuffer());
+    return writeAll(fd, reinterpret_cast<const char*>(whole->getBuffer()), whole->getSize());
+}
+
 bool PlanDocument::saveAs(const std::string& target, std::string& error) {
     error = "Could not write " + target + ".";
+    notice_.clear();
     if (!pdf_ || target.empty()) return false;
-    if (target == path_ && !modified_) return true;
+    const bool ontoRead = memory_.empty() && target == path_;
+    if (ontoRead && !modified_ && stampOf(target) == read_) return true;
+
+    // Another copy of the program may be saving the same plan: one at a time.
+    PlanLock lock(target, g_lockTimeoutMs);
+    if (!lock.locked()) {
+        error = target + " is being saved by another copy of the program. The marks were not saved: try again.";
+        return false;
+    }
+    // What is on disk now decides what this save appends to.
+    bool whole = false;
+    const Stamp now = stampOf(target);
+    if (ontoRead) {
+        if (!now.exists) {
+            whole = true;  // it vanished: written anew from the plan read
+        } else if (now != read_) {
+            if (grewFromRead(target, now)) {
+                // another copy saved its marks: they stay, and ours follow
+                std::string ignored;
+                if (!rebaseOn(target, ignored)) whole = true;
+            } else {
+                whole = true;
+                notice_ = target + " was replaced by another file after the plan was opened. It was not added to: the plan "
+                                   "that was opened is saved there with its marks.";
+            }
+        }
+    } else {
+        // a marked copy another copy made of this plan meanwhile is kept
+        if (now.exists && memory_.empty() && now != read_ && grewFromRead(target, now)) {
+            std::string ignored;
+            if (!rebaseOn(target, ignored)) return false;
+        } else if (memory_.empty() && stampOf(path_) != read_) {
+            whole = true;  // the plan read changed on disk: only the document in memory is sure
+        }
+    }
+
     TempFile tmp(target);
     if (tmp.fd < 0) return false;
     const std::vector<Mark> marksBefore = marks_;
@@ -518,8 +656,8 @@ bool PlanDocument::saveAs(const std::string& target, std::string& error) {
         // up, the plan is written whole once (and the count starts again).
         QPDFObjectHandle count = trailer.getKey("/BrevanUpdates");
         const long long updates = count.isInteger() ? count.getIntValue() : 0;
-        const bool incremental = prev > 0 && updates < kUpdatesBeforeRewrite && !pdf_->isEncrypted() &&
-                                 !pdf_->anyWarnings() && trailer.getKey("/Root").isIndirect();
+        const bool incremental = !whole && !repaired_ && prev > 0 && updates < kUpdatesBeforeRewrite &&
+                                 !pdf_->isEncrypted() && !pdf_->anyWarnings() && trailer.getKey("/Root").isIndirect();
 
         std::vector<int> pages;
         std::vector<std::pair<int, int>> objects;
@@ -563,13 +701,14 @@ bool PlanDocument::saveAs(const std::string& target, std::string& error) {
             out += " /Prev " + std::to_string(prev) + " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
             if (!writeAll(tmp.fd, out.data(), out.size())) return fail();
         } else {
-            // A damaged or encrypted plan, or one with many updates, is written whole.
-            trailer.removeKey("/BrevanUpdates");
-            QPDFWriter w(*pdf_);
-            w.setOutputMemory();
-            w.write();
-            std::unique_ptr<Buffer> whole(w.getBuffer());
-            if (!writeAll(tmp.fd, reinterpret_cast<const char*>(whole->getBuffer()), whole->getSize())) return fail();
+            // A damaged, changed or encrypted plan, or one with many
+            // updates, is written whole; the copy must read back with its
+            // pages and marks before it takes the old one's place.
+            if (!writeWhole(tmp.fd) || ::fsync(tmp.fd) != 0) return fail();
+            PlanDocument check;
+            std::string ignored;
+            if (!check.open(tmp.path, ignored) || check.pageCount() != pageCount() || check.marks_.size() != marks_.size())
+                return fail();
         }
     } catch (const std::exception&) {
         return fail();

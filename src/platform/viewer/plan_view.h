@@ -53,6 +53,11 @@ public:
     virtual std::string documentPath() const = 0;
     // Writes the document with its marks; false on failure.
     virtual bool saveAs(const std::string& path) = 0;
+    // What the last saveAs has to tell the user beyond "could not write":
+    // why it wrote nothing (another copy of the program held the plan), or
+    // what it did that the user should know of (the file had been replaced
+    // by another). "" for nothing.
+    virtual std::string saveMessage() const { return {}; }
     virtual void redraw() = 0;
     virtual void printOut() = 0;
     // The value of a scale text: "3/8" is .375, "1 1/2" is 1.5; 0 for a text

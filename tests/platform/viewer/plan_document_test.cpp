@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/viewer/plan_lock.h"
 #include "support/child_process.h"
 #include "support/small_pdf.h"
 #include "support/temp_folder.h"
@@ -307,6 +308,143 @@ TEST_F(PlanDocumentTest, NothingChangedNothingWritten) {
     struct stat after {};
     ::stat(path.c_str(), &after);
     EXPECT_EQ(before.st_ino, after.st_ino);
+}
+
+
+// ---------------------------------------------------------------------------
+// One marked plan, several copies of the program: two documents stand for two
+// copies that opened the same plan and save into the same marked copy.
+
+class SharedMarkedPlanTest : public PlanDocumentTest {
+protected:
+    void expectCleanCheck(const std::string& path) {
+        std::string report;
+        EXPECT_EQ(runCommand("qpdf --check " + path, &report), 0) << report;
+        EXPECT_EQ(report.find("WARNING"), std::string::npos) << report;
+    }
+    // The marks of a file as (kind, colour) in their order.
+    std::vector<std::pair<MarkKind, unsigned>> marksOf(const std::string& path) {
+        PlanDocument doc;
+        std::string e;
+        EXPECT_TRUE(doc.open(path, e)) << e;
+        std::vector<std::pair<MarkKind, unsigned>> out;
+        for (const Mark& m : doc.marks()) out.emplace_back(m.kind, m.rgb);
+        return out;
+    }
+};
+
+TEST_F(SharedMarkedPlanTest, TwoCopiesSavingOneMarkedPlanKeepBothMarks) {
+    requireTool("qpdf", "qpdf");
+    constexpr unsigned kGreen = 0x00FF00;
+    // Both copies opened the project's marked copy, or both the plan itself
+    // before either had saved.
+    for (const bool fromMarkedCopy : {true, false}) {
+        SCOPED_TRACE(fromMarkedCopy ? "from the marked copy" : "from the plan");
+        TempFolder folder;
+        folder.write("A101.pdf", smallPdf({SmallPage{}}));
+        const std::string marked = folder / "A101-Marked.pdf";
+        std::string opened = folder / "A101.pdf";
+        if (fromMarkedCopy) {
+            PlanDocument first;
+            ASSERT_TRUE(first.open(opened, error));
+            first.addLine(0, {10, 10}, {10, 200}, kGreen, 1);
+            ASSERT_TRUE(first.saveAs(marked, error)) << error;
+            opened = marked;
+        }
+        const std::size_t earlier = fromMarkedCopy ? 1 : 0;
+        PlanDocument one, two;
+        ASSERT_TRUE(one.open(opened, error));
+        ASSERT_TRUE(two.open(opened, error));
+        one.addLine(0, {100, 100}, {400, 100}, kRed, 2);
+        ASSERT_TRUE(one.saveAs(marked, error)) << error;
+        two.addCount(0, {300, 500}, 10, kBlue);
+        ASSERT_TRUE(two.saveAs(marked, error)) << error;
+        EXPECT_EQ(two.saveNotice(), "");
+        expectCleanCheck(marked);
+        std::vector<std::pair<MarkKind, unsigned>> marks = marksOf(marked);
+        ASSERT_EQ(marks.size(), earlier + 2) << "each copy's mark is in the file";
+        EXPECT_EQ(marks[earlier], std::make_pair(MarkKind::Line, kRed));
+        EXPECT_EQ(marks[earlier + 1], std::make_pair(MarkKind::Count, kBlue));
+        // the second copy now shows the first one's mark too
+        EXPECT_EQ(two.marks().size(), earlier + 2);
+
+        // The first copy goes on: its next mark joins both; then the second
+        // takes its last mark (its own count) away again.
+        one.addCount(0, {50, 600}, 5, kRed);
+        ASSERT_TRUE(one.saveAs(marked, error)) << error;
+        ASSERT_TRUE(two.removeLastMark());
+        ASSERT_TRUE(two.saveAs(marked, error)) << error;
+        expectCleanCheck(marked);
+        marks = marksOf(marked);
+        ASSERT_EQ(marks.size(), earlier + 2);
+        EXPECT_EQ(marks[earlier], std::make_pair(MarkKind::Line, kRed));
+        EXPECT_EQ(marks[earlier + 1], std::make_pair(MarkKind::Count, kRed)) << "the first copy's count stays";
+    }
+}
+
+TEST_F(SharedMarkedPlanTest, AMarkedPlanThatVanishedIsWrittenAnew) {
+    requireTool("qpdf", "qpdf");
+    PlanDocument doc;
+    ASSERT_TRUE(doc.open(plan("A101.pdf"), error));
+    const std::string marked = tmp / "A101-Marked.pdf";
+    doc.addLine(0, {100, 100}, {400, 100}, kRed, 2);
+    ASSERT_TRUE(doc.saveAs(marked, error));
+    ASSERT_EQ(std::remove(marked.c_str()), 0);
+    doc.addCount(0, {300, 500}, 10, kBlue);
+    ASSERT_TRUE(doc.saveAs(marked, error)) << error;
+    EXPECT_EQ(doc.saveNotice(), "");
+    expectCleanCheck(marked);
+    EXPECT_EQ(marksOf(marked).size(), 2u) << "the plan in memory, with every mark";
+    // and nothing changed since: a save writes it again all the same
+    ASSERT_EQ(std::remove(marked.c_str()), 0);
+    ASSERT_TRUE(doc.saveAs(marked, error)) << error;
+    EXPECT_EQ(marksOf(marked).size(), 2u);
+}
+
+TEST_F(SharedMarkedPlanTest, AMarkedPlanReplacedByAnotherFileIsNotAddedTo) {
+    requireTool("qpdf", "qpdf");
+    PlanDocument doc;
+    ASSERT_TRUE(doc.open(plan("A101.pdf"), error));
+    const std::string marked = tmp / "A101-Marked.pdf";
+    doc.addLine(0, {100, 100}, {400, 100}, kRed, 2);
+    ASSERT_TRUE(doc.saveAs(marked, error));
+    // another plan of three pages now has the marked plan's name
+    tmp.write("Other.pdf", smallPdf({SmallPage{}, SmallPage{}, SmallPage{}}));
+    ASSERT_EQ(std::rename((tmp / "Other.pdf").c_str(), marked.c_str()), 0);
+    doc.addCount(0, {300, 500}, 10, kBlue);
+    ASSERT_TRUE(doc.saveAs(marked, error)) << error;
+    EXPECT_NE(doc.saveNotice().find(marked), std::string::npos) << "the user is told: " << doc.saveNotice();
+    EXPECT_NE(doc.saveNotice().find("replaced"), std::string::npos) << doc.saveNotice();
+    expectCleanCheck(marked);
+    PlanDocument again;
+    ASSERT_TRUE(again.open(marked, error));
+    EXPECT_EQ(again.pageCount(), 1) << "the plan that was opened, not the other file";
+    EXPECT_EQ(again.marks().size(), 2u);
+    // the next save has nothing to tell
+    doc.addCount(0, {30, 50}, 10, kBlue);
+    ASSERT_TRUE(doc.saveAs(marked, error)) << error;
+    EXPECT_EQ(doc.saveNotice(), "");
+}
+
+TEST_F(SharedMarkedPlanTest, ASaveThatGetsNoLockSaysSoAndWritesNothing) {
+    PlanDocument doc;
+    const std::string marked = plan("A101-Marked.pdf");
+    ASSERT_TRUE(doc.open(marked, error));
+    doc.addLine(0, {100, 100}, {400, 100}, kRed, 2);
+    const std::string before = tmp.read("A101-Marked.pdf");
+    PlanDocument::setLockTimeoutForTests(200);
+    {
+        PlanLock other(marked);  // another copy is saving
+        ASSERT_TRUE(other.locked());
+        EXPECT_FALSE(doc.saveAs(marked, error));
+        EXPECT_NE(error.find("another copy"), std::string::npos) << error;
+        EXPECT_NE(error.find(marked), std::string::npos) << error;
+        EXPECT_EQ(tmp.read("A101-Marked.pdf"), before);
+        EXPECT_TRUE(doc.modified());
+    }
+    PlanDocument::setLockTimeoutForTests(5000);
+    ASSERT_TRUE(doc.saveAs(marked, error)) << error;
+    EXPECT_EQ(marksOf(marked).size(), 1u);
 }
 
 }  // namespace
