@@ -268,6 +268,10 @@ void OST::LoadPDF() {
             PlanLocation.setText(opened);
             if (view) view->openFile(opened, "");
         }
+        // The project records the plan as its marked copy: the copy is made
+        // now (the plan with no marks yet), so that a project reopened
+        // before its first mark finds its plan.
+        if (!opened.empty() && !shell::projectId().empty()) WriteMarkedCopy();
     }
     // The empty plan has one page, also when it could not be shown.
     if (view)
@@ -307,6 +311,15 @@ void OST::SaveIt() {
         }
     }
     shell::saveProjectInfo();
+}
+
+void OST::WriteMarkedCopy() {
+    viewer::PlanView* view = Plotik();
+    const std::string shown = view ? view->documentPath() : std::string();
+    if (shown.empty() || isBlankPlan(shown)) return;
+    const std::string path = MarkedPlanPath(shown);
+    if (path.empty() || path == shown || files::fileExists(path) || PlansFolder().empty()) return;
+    if (plan::copyPlanOnce(shown, path) != files::kOk) reportSaveFailure(path);
 }
 
 bool OST::SavePlanAs(const std::string& path) {

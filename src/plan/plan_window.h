@@ -176,6 +176,9 @@ private:
     // The viewer saves the plan with its marks to path; what went wrong, or
     // what the save has to tell, is shown. False when nothing was saved.
     bool SavePlanAs(const std::string& path);
+    // Makes the open project's marked copy of the plan shown when there is
+    // none yet.
+    void WriteMarkedCopy();
     // The project's "Plans" folder, made when it is missing ("" without a
     // project, or when it cannot be made: then the user is told).
     std::string PlansFolder();

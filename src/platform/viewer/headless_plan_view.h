@@ -1,7 +1,8 @@
 #pragma once
 // A plan view without a screen: it keeps the values the plan window sets,
-// "opens" any existing file, and lets tests play the user's part on the
-// plan (draw a line, change the mark count, scroll, turn a page).
+// "opens" any existing file, "saves" by copying the file shown, and lets
+// tests play the user's part on the plan (draw a line, change the mark
+// count, scroll, turn a page).
 #include <array>
 #include <string>
 #include <vector>
