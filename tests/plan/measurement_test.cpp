@@ -298,6 +298,20 @@ TEST_F(PlanMeasurement, DeleteRemovesTheLastMarkUnlessATextBoxHasTheFocus) {
     EXPECT_EQ(view().drawMode(), viewer::kReleased) << "the drawing mode stays";
 }
 
+TEST_F(PlanMeasurement, DeleteInATakeoffBoxRemovesOneMarkAndEditsTheBox) {
+    run([&] {
+        ost().show();
+        estimate().show();
+        view().setCircleCount(3);
+    });
+    focus(estimate().eLength);
+    forms::user::type("12");
+    forms::user::pressKey(forms::keys::Home);
+    forms::user::pressKey(forms::keys::Delete);
+    EXPECT_EQ(view().marks, 2);
+    EXPECT_EQ(estimate().eLength.text(), "2");
+}
+
 TEST_F(PlanMeasurement, EnterOnThePlanGoesBackToTheEntryBox) {
     run([&] {
         estimate().show();

@@ -18,6 +18,7 @@
 #include <QWindow>
 #include <functional>
 
+#include "platform/forms/keys.h"
 #include "platform/forms/sample_windows.h"
 #include "platform/qt/backend.h"
 #include "platform/qt/convert.h"
@@ -311,6 +312,70 @@ TEST_F(QtWindows, HidingTheFocusedBoxMovesNoFocusAndKeysGoToTheWindow) {
     EXPECT_EQ(e.previewed, "q");
     EXPECT_EQ(qobject_cast<QLineEdit*>(backend.widget(e.Amount))->text(), "");
     EXPECT_TRUE(journal().empty());
+}
+
+// A key the focused control's widget does not use (a letter on a button)
+// goes on to the window's widget: the window still hears of it once.
+TEST_F(QtWindows, AKeyAControlDoesNotUseReachesTheWindowOnce) {
+    QWidget* save = backend.widget(e.Save);
+    ASSERT_NE(save, nullptr);
+    e.Save.setFocus();
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), save);
+    // Qt makes its key events in one place: the next may have the same address
+    const auto pressOnly = [](QWidget* w, Qt::Key k, const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
+        QApplication::sendEvent(w, &press);
+    };
+    pressOnly(save, Qt::Key_Q, "q");
+    EXPECT_EQ(e.previewed, "q");
+    // a key then sent to the window itself, with no control's widget
+    // focused, is heard as well
+    QWidget* form = backend.windowWidget(e);
+    form->setFocus();
+    settle();
+    pressOnly(form, Qt::Key_Z, "z");
+    EXPECT_EQ(e.previewed, "qz");
+}
+
+// Delete as the plan and takeoff windows use it: the window sees every key
+// first and takes a mark away on the key's press or release; a text box
+// also edits its text with it. Each press is heard once.
+class DeleteKeys final : public forms::Window {
+public:
+    DeleteKeys() : Window("DeleteKeys") {
+        move(0, 0, 6000, 3000);
+        setKeyPreview(true);
+        Box.move(120, 120, 2400, 285);
+        Button.move(120, 600, 1200, 375);
+        Button.setCaption("Remove");
+    }
+    forms::TextBox Box{*this, "Box"};
+    forms::CommandButton Button{*this, "Button"};
+    int downs = 0, ups = 0;
+
+protected:
+    void onKeyDown(int& keyCode, int) override { downs += keyCode == forms::keys::Delete; }
+    void onKeyUp(int& keyCode, int) override { ups += keyCode == forms::keys::Delete; }
+};
+
+TEST_F(QtWindows, OneDeleteIsHeardOnceInATextBoxAndOnAButton) {
+    DeleteKeys& w = forms::form<DeleteKeys>();
+    w.show();
+    w.Box.setText("12");
+    settle();
+    for (forms::Control* c : std::initializer_list<forms::Control*>{&w.Box, &w.Button}) {
+        w.downs = w.ups = 0;
+        c->setFocus();
+        settle();
+        QWidget* widget = backend.widget(*c);
+        ASSERT_EQ(QApplication::focusWidget(), widget) << c->name();
+        if (c == &w.Box) qobject_cast<QLineEdit*>(widget)->setCursorPosition(0);
+        key(widget, Qt::Key_Delete, QString());
+        EXPECT_EQ(w.downs, 1) << c->name();
+        EXPECT_EQ(w.ups, 1) << c->name();
+    }
+    EXPECT_EQ(w.Box.text(), "2") << "the box still takes the key";
 }
 
 TEST_F(QtWindows, ABoxDisabledAndEnabledAgainKeepsTheFocusAndTheKeys) {
