@@ -243,6 +243,28 @@ TEST_F(PlanMeasurement, ACountGoesOverAsAWholeNumber) {
     EXPECT_EQ(rfs().Length.text(), "12");
 }
 
+// The count lands in its box with the focus, and follows Remove Last Mark
+// down to no mark: Enter then books what the plan shows.
+TEST_F(PlanMeasurement, TheCountBoxHasTheFocusAndFollowsRemovals) {
+    run([&] {
+        ost().show();
+        estimate().show();
+    });
+    focus(estimate().eLength);
+    ASSERT_EQ(state().measurementTarget, "EL");
+    run([&] { view().setDrawMode(viewer::kCountMarks); });
+    focus(ost().picPlotik);
+    count(3);
+    EXPECT_EQ(estimate().eLength.text(), "3");
+    EXPECT_EQ(forms::Runtime::current().focusedControl(), &estimate().eLength) << "the count takes the focus along";
+    for (const char* left : {"2", "1", "0"}) {
+        forms::user::click(ost().Command2);
+        EXPECT_EQ(view().marks, std::stoi(left));
+        EXPECT_EQ(ost().DistanceText.text(), left);
+        EXPECT_EQ(estimate().eLength.text(), left);
+    }
+}
+
 TEST_F(PlanMeasurement, TheModeBoxFollowsTheViewerAndLinesTakeTheSystemsColour) {
     run([&] { view().setDrawMode(viewer::kCountMarks); });
     EXPECT_EQ(ost().Mode.text(), "Measuring");

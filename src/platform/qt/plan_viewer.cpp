@@ -123,7 +123,7 @@ public:
         if (cancel) return;
         const int old = mode_;
         mode_ = mode;
-        drawing_ = false;
+        drawing_ = counting_ = false;
         if (mode == viewer::kCountMarks) countFrom_ = doc_->lastSequence();
         canvas_->viewport()->setCursor(mode == viewer::kReleased ? Qt::OpenHandCursor : Qt::CrossCursor);
         canvas_->viewport()->update();
@@ -167,7 +167,7 @@ public:
         doc_ = std::move(doc);
         page_ = 1;
         preview_ = QImage();
-        drawing_ = false;
+        drawing_ = counting_ = false;
         countFrom_ = doc_->lastSequence();
         fillThumbnails();
         showPage();
@@ -190,7 +190,8 @@ public:
         const int before = sessionCount();
         if (!doc_->removeLastMark()) return;
         canvas_->viewport()->update();
-        if (mode_ == viewer::kCountMarks && events_ && sessionCount() != before) events_->circleCountChanged(sessionCount());
+        // the count shown follows its marks, also once the drawing is released
+        if (events_ && sessionCount() != before) events_->circleCountChanged(sessionCount());
     }
     int scrollPosition(int bar) const override {
         if (bar == 0) return canvas_->horizontalScrollBar()->value();
@@ -326,12 +327,11 @@ public:
             from_ = to_ = {at.x(), at.y()};
             rubberText_.clear();
         } else if (mode_ == viewer::kCountMarks) {
-            doc_->addCount(page_ - 1, g.toPdf({at.x(), at.y()}), markSize_ / 2, markColour_);
-            canvas_->viewport()->update();
-            const int n = sessionCount();
-            asUserInput([&] {
-                if (events_) events_->circleCountChanged(n);
-            });
+            // set when the button is let go, as a line is: the count then
+            // hands the focus over once the click is over, and no click
+            // activation of the plan's window takes it back
+            counting_ = true;
+            from_ = {at.x(), at.y()};
         }
     }
     void move(QMouseEvent* e) {
@@ -347,6 +347,18 @@ public:
         canvas_->viewport()->update();
     }
     void release(QMouseEvent* e) {
+        if (counting_ && e->button() == Qt::LeftButton) {
+            counting_ = false;
+            if (mode_ != viewer::kCountMarks || !doc_->isOpen()) return;
+            const viewer::PageGeometry& g = doc_->page(page_ - 1);
+            doc_->addCount(page_ - 1, g.toPdf(from_), markSize_ / 2, markColour_);
+            canvas_->viewport()->update();
+            const int n = sessionCount();
+            asUserInput([&] {
+                if (events_) events_->circleCountChanged(n);
+            });
+            return;
+        }
         if (!drawing_ || e->button() != Qt::LeftButton) return;
         drawing_ = false;
         const QPointF at = toPage(e->position());
@@ -425,6 +437,7 @@ private:
     long long countFrom_ = 0;
     bool quiet_ = false;
     bool drawing_ = false;
+    bool counting_ = false;  // a count mark's button is down
     PagePoint from_, to_;
     QString rubberText_;
     QImage preview_;

@@ -32,7 +32,7 @@ bool HeadlessPlanView::openFile(const std::string& path, const std::string&) {
     openedPaths.push_back(path);
     if (pageCount_ <= 0) pageCount_ = 1;
     currentPage_ = 1;
-    marks = 0;
+    marks = countMarks = 0;
     return true;
 }
 
@@ -51,7 +51,13 @@ bool HeadlessPlanView::saveAs(const std::string& path) {
 double HeadlessPlanView::parseScale(const std::string& text) const { return parseScaleText(text); }
 
 void HeadlessPlanView::removeLastMark() {
-    if (marks > 0) --marks;
+    if (marks <= 0) return;
+    --marks;
+    // the count marks were set last but for the lines drawn after them
+    if (countMarks > marks) {
+        countMarks = marks;
+        if (events_) events_->circleCountChanged(countMarks);
+    }
 }
 
 int HeadlessPlanView::scrollPosition(int bar) const {
@@ -72,6 +78,7 @@ std::pair<double, std::string> HeadlessPlanView::drawLine(double paperLength, bo
 
 void HeadlessPlanView::setCircleCount(int count) {
     marks = count;
+    countMarks = count;
     if (events_) events_->circleCountChanged(count);
 }
 

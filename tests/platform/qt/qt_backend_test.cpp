@@ -739,6 +739,18 @@ TEST_F(PlanRendering, TheViewOpensTurnsPagesAndCountsMarks) {
     view->removeLastMark();
     const std::vector<std::string> expected = {"page 2 from 1", "mode 2 from 0", "count 1", "count 2", "count 1"};
     EXPECT_EQ(events.seen, expected);
+    // a count mark is set when the button is let go (then the count takes
+    // the focus away from the plan, as a line does)
+    events.seen.clear();
+    QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, middle + QPoint(0, 30));
+    EXPECT_TRUE(events.seen.empty());
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, middle + QPoint(0, 30));
+    EXPECT_EQ(events.seen, std::vector<std::string>{"count 2"});
+    // the count follows removals also once the drawing is released
+    view->setDrawMode(viewer::kReleased);
+    events.seen.clear();
+    view->removeLastMark();
+    EXPECT_EQ(events.seen, std::vector<std::string>{"count 1"});
     ASSERT_TRUE(view->saveAs(tmp / "B-Marked.pdf"));
     viewer::PlanDocument saved;
     std::string error;
