@@ -82,6 +82,20 @@ private:
     QWidget* child_;
 };
 
+// Runs a routine when a widget is shown or resized.
+class ThumbnailWatcher final : public QObject {
+public:
+    ThumbnailWatcher(QWidget* w, std::function<void()> f) : QObject(w), f_(std::move(f)) { w->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Resize || e->type() == QEvent::Show)
+            QMetaObject::invokeMethod(this, [this] { f_(); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    std::function<void()> f_;
+};
+
 class PopplerPlanView final : public viewer::PlanView {
 public:
     PopplerPlanView(QWidget* drawing, QWidget* thumbnails) : drawingBox_(drawing) {
@@ -102,6 +116,10 @@ public:
                 asUserInput([&] { setCurrentPage(page); });
             });
             QObject::connect(thumbs_->verticalScrollBar(), &QScrollBar::valueChanged, thumbs_, [this] { userScrolled(2); });
+            // thumbnails are rendered as they come into view
+            QObject::connect(thumbs_->verticalScrollBar(), &QScrollBar::valueChanged, thumbs_,
+                             [this] { askVisibleThumbnails(); });
+            new ThumbnailWatcher(thumbs_->viewport(), [this] { askVisibleThumbnails(); });
         }
         QObject::connect(canvas_->horizontalScrollBar(), &QScrollBar::valueChanged, canvas_, [this] { userScrolled(0); });
         QObject::connect(canvas_->verticalScrollBar(), &QScrollBar::valueChanged, canvas_, [this] { userScrolled(1); });
@@ -375,6 +393,7 @@ public:
     }
 
     QPointer<Canvas> canvas_;
+    QListWidget* thumbnails() const { return thumbs_.data(); }
 
 private:
     double paperLength() const {
@@ -405,20 +424,43 @@ private:
     void fillThumbnails() {
         if (!thumbs_) return;
         thumbs_->clear();
+        ++thumbnailFill_;
+        thumbnailAsked_.assign(static_cast<std::size_t>(doc_->pageCount()), 0);
         QPixmap blank(kThumbPixels, kThumbPixels);
         blank.fill(Qt::white);
-        for (int i = 0; i < doc_->pageCount(); ++i) {
-            auto* item = new QListWidgetItem(QIcon(blank), QString::number(i + 1), thumbs_);
-            if (i >= 200) continue;  // later ones stay plain
-            const viewer::PageGeometry& g = doc_->page(i);
+        for (int i = 0; i < doc_->pageCount(); ++i) new QListWidgetItem(QIcon(blank), QString::number(i + 1), thumbs_);
+        thumbs_->setCurrentRow(0);
+        askVisibleThumbnails();
+    }
+
+public:
+    // Asks for the thumbnails in view (and half a view around) that were
+    // not asked for yet; run whenever the list shows other rows.
+    void askVisibleThumbnails() {
+        if (!thumbs_ || !doc_->isOpen() || thumbs_->count() != doc_->pageCount()) return;
+        const QRect area = thumbs_->viewport()->rect();
+        if (area.isEmpty()) return;
+        thumbs_->doItemsLayout();
+        const QRect wanted = area.adjusted(0, -area.height() / 2, 0, area.height() / 2);
+        QPointer<QListWidget> list(thumbs_);
+        const quint64 fill = thumbnailFill_;
+        for (int row = 0; row < thumbs_->count(); ++row) {
+            if (thumbnailAsked_[static_cast<std::size_t>(row)]) continue;
+            if (!thumbs_->visualItemRect(thumbs_->item(row)).intersects(wanted)) continue;
+            thumbnailAsked_[static_cast<std::size_t>(row)] = 1;
+            const viewer::PageGeometry& g = doc_->page(row);
             const double k = kThumbPixels / std::max(g.shownWidth(), g.shownHeight());
-            QPointer<QListWidget> list(thumbs_);
-            renderer_->requestPage(i, k, [list, item](QImage img) {
-                if (list) item->setIcon(QIcon(QPixmap::fromImage(img)));
+            renderer_->requestThumbnail(row, k, [this, list, fill, row](QImage img) {
+                if (!list || fill != thumbnailFill_ || row >= list->count()) return;
+                QListWidgetItem* item = list->item(row);
+                item->setIcon(QIcon(QPixmap::fromImage(img)));
+                item->setData(Qt::UserRole, true);  // rendered
             });
         }
-        thumbs_->setCurrentRow(0);
     }
+    void waitForRenders() { renderer_->waitForIdle(); }
+
+private:
 
     QWidget* drawingBox_;
     QPointer<QListWidget> thumbs_;
@@ -443,6 +485,8 @@ private:
     QImage preview_;
     int previewPage_ = 0;
     std::string saveMessage_;
+    quint64 thumbnailFill_ = 0;            // the list's filling the renders are for
+    std::vector<char> thumbnailAsked_;     // per page: its thumbnail was asked for
 };
 
 Canvas::Canvas(PopplerPlanView& view, QWidget* parent) : QAbstractScrollArea(parent), v_(view) {
@@ -565,6 +609,15 @@ std::unique_ptr<viewer::PlanView> makePlanView(forms::PictureBox& drawing, forms
 QWidget* planCanvasOf(viewer::PlanView& view) {
     auto* v = dynamic_cast<PopplerPlanView*>(&view);
     return v ? v->canvas_->viewport() : nullptr;
+}
+
+QWidget* planThumbnailsOf(viewer::PlanView& view) {
+    auto* v = dynamic_cast<PopplerPlanView*>(&view);
+    return v ? v->thumbnails() : nullptr;
+}
+
+void waitForPlanRenders(viewer::PlanView& view) {
+    if (auto* v = dynamic_cast<PopplerPlanView*>(&view)) v->waitForRenders();
 }
 
 }  // namespace brevan::qt

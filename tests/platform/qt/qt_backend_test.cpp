@@ -591,6 +591,7 @@ TEST(QtServicesTest, ScreenSizeIsInTwips) {
 // ---------------------------------------------------------------------------
 // The plan viewer's renderer and view on Poppler
 
+#include <QScrollBar>
 #include <QTest>
 
 #include "platform/qt/plan_renderer.h"
@@ -757,6 +758,65 @@ TEST_F(PlanRendering, TheViewOpensTurnsPagesAndCountsMarks) {
     ASSERT_TRUE(saved.open(tmp / "B-Marked.pdf", error));
     ASSERT_EQ(saved.marks().size(), 1u);
     EXPECT_EQ(saved.marks()[0].page, 1);
+    view.reset();
+}
+
+// Every thumbnail is rendered once it comes into view, whatever the main
+// view asks for meanwhile; a plan opened again renders its thumbnails again.
+TEST_F(PlanRendering, ThumbnailsAreRenderedAsTheyComeIntoView) {
+    tmp.write("Hundred.pdf", testing::smallPdf(std::vector<testing::SmallPage>(100)));
+    tmp.write("Three.pdf", testing::smallPdf(std::vector<testing::SmallPage>(3)));
+    forms::Runtime rt;
+    qt::QtBackend backend(rt);
+    PlanWindowForTest& w = forms::form<PlanWindowForTest>();
+    backend.input([&] {
+        w.thumbnails.move(0, 0, 3000, 8000);
+        w.drawing.move(3000, 0, 8000, 8000);
+        w.show();
+    });
+    settle();
+    std::unique_ptr<viewer::PlanView> view = qt::makePlanView(w.drawing, w.thumbnails);
+    ASSERT_NE(view, nullptr);
+    auto* list = qobject_cast<QListWidget*>(qt::planThumbnailsOf(*view));
+    ASSERT_NE(list, nullptr);
+    const auto rendered = [&] {
+        int n = 0;
+        for (int row = 0; row < list->count(); ++row) n += list->item(row)->data(Qt::UserRole).toBool();
+        return n;
+    };
+    const auto waitForThumbnails = [&] {
+        for (int i = 0; i < 3; ++i) {
+            settle();
+            qt::waitForPlanRenders(*view);
+        }
+    };
+
+    for (const char* name : {"Three.pdf", "Three.pdf"}) {
+        ASSERT_TRUE(view->openFile(tmp / name, ""));
+        view->setZoomPercent(view->zoomPercent() == 100 ? 120 : 100);  // a new view at once
+        waitForThumbnails();
+        EXPECT_EQ(rendered(), 3) << "opened again, the plan's thumbnails come again";
+    }
+
+    ASSERT_TRUE(view->openFile(tmp / "Hundred.pdf", ""));
+    waitForThumbnails();
+    const int first = rendered();
+    EXPECT_GT(first, 0);
+    EXPECT_LT(first, 100) << "only those in view, and a little more";
+    // a jump to page 50 (a new view for the page) shows its thumbnail
+    view->setCurrentPage(50);
+    waitForThumbnails();
+    EXPECT_TRUE(list->item(49)->data(Qt::UserRole).toBool());
+    // scrolling down the list, a page at a time, while the page changes
+    QScrollBar* bar = list->verticalScrollBar();
+    for (int at = 0; at <= bar->maximum(); at += std::max(1, bar->pageStep())) {
+        bar->setValue(at);
+        view->setZoomPercent(view->zoomPercent() + 10);
+        waitForThumbnails();
+    }
+    bar->setValue(bar->maximum());
+    waitForThumbnails();
+    EXPECT_EQ(rendered(), 100);
     view.reset();
 }
 
