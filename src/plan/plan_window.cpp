@@ -245,19 +245,27 @@ void OST::LoadPDF() {
     viewer::PlanView* view = Plotik();
     if (view) view->setZoomPercent(plan::zoomPercent(zoom_));
     const std::string location = PlanLocation.text();
+    bool unreadable = false;  // the plan is there but could not be read
     if (!location.empty() && !endsWith(location, "About.pdf")) {
         std::string opened;  // the plan just opened, when one was
+        std::string plan = location;
         if (appState().mode == WindowMode::OnlinePlans) {
-            std::string plan = location;
             std::size_t at;
             while ((at = plan.find("-Marked-Marked.pdf")) != std::string::npos) plan = plan.substr(0, plan.size() - 11) + ".pdf";
             PlanLocation.setText(plan);
-            // A plan that cannot be read is treated as a missing one.
-            if (!(files::fileExists(plan) && view && view->openFile(plan, ""))) {
+            const bool there = files::fileExists(plan);
+            if (there && view && view->openFile(plan, "")) {
+                opened = plan;
+            } else {
+                // A missing plan gives the blank one; a plan that cannot be
+                // read says why as well.
+                if (there && view) {
+                    unreadable = true;
+                    const std::string why = view->openError();
+                    services::msgBox(why.empty() ? plan + " could not be opened as a plan." : why);
+                }
                 PlanLocation.setText("");
                 OpenBlankPlan();
-            } else {
-                opened = plan;
             }
         }
         shell::loadProjectInfo();
@@ -272,12 +280,25 @@ void OST::LoadPDF() {
         // now (the plan with no marks yet), so that a project reopened
         // before its first mark finds its plan.
         if (!opened.empty() && !shell::projectId().empty()) WriteMarkedCopy();
+        // A plan chosen that cannot be read: the project's own plan comes
+        // back when it is another that can be; else the plan location is
+        // empty while the blank plan shows.
+        if (unreadable && !shell::projectId().empty()) {
+            const std::string recorded = PlanLocation.text();
+            if (!recorded.empty() && recorded != plan && files::fileExists(recorded) && view->openFile(recorded, ""))
+                shell::loadProjectInfo();  // its page, zoom and scroll again
+            else
+                PlanLocation.setText("");
+        }
     }
+    // Nothing of the view of a plan that could not be read is stored with
+    // the project, now or while the blank plan stands in for it.
+    unreadablePlan_ = unreadable && PlanLocation.text().empty();
     // The empty plan has one page, also when it could not be shown.
     if (view)
         PageText.setText(std::to_string(std::max(1, view->currentPage())) + "/" + std::to_string(std::max(1, view->pageCount())));
     ProjectName.setText(shell::projectName());
-    shell::saveProjectInfo();
+    if (!unreadable) shell::saveProjectInfo();
     Mode.setText("");
 }
 
@@ -470,7 +491,7 @@ void OST::InfoClick() {
 // Page, zoom and scroll
 
 void OST::SaveView() {
-    if (appState().loadingProjectInfo) return;
+    if (appState().loadingProjectInfo || unreadablePlan_) return;
     if (appState().projectLocked) {
         if (!lockedReported_) services::msgBox("Project is locked.");
         lockedReported_ = true;

@@ -219,6 +219,8 @@ private:
     forms::Var<double> zoom_{*this, 1.0};
     forms::Var<std::string> markedPlanPath_{*this, std::string()};
     forms::Var<bool> lockedReported_{*this, false};
+    // The blank plan stands in for a plan that could not be read.
+    forms::Var<bool> unreadablePlan_{*this, false};
     // The notes file the box was filled from, and whether the box has
     // changed since it was read or written.
     forms::Var<std::string> notesPath_{*this, std::string()};

@@ -179,9 +179,12 @@ public:
     // ---- the document ----
     bool openFile(const std::string& path, const std::string&) override {
         auto doc = std::make_unique<viewer::PlanDocument>();
-        std::string error;
-        if (!doc->open(path, error)) return false;
-        if (!renderer_->open(path)) return false;
+        openError_.clear();
+        if (!doc->open(path, openError_)) return false;
+        if (!renderer_->open(path)) {
+            openError_ = path + " could not be opened as a plan: it is damaged.";
+            return false;
+        }
         doc_ = std::move(doc);
         page_ = 1;
         preview_ = QImage();
@@ -191,6 +194,7 @@ public:
         showPage();
         return true;
     }
+    std::string openError() const override { return openError_; }
     std::string documentPath() const override { return doc_->path(); }
     bool saveAs(const std::string& path) override {
         std::string error;
@@ -485,6 +489,7 @@ private:
     QImage preview_;
     int previewPage_ = 0;
     std::string saveMessage_;
+    std::string openError_;
     quint64 thumbnailFill_ = 0;            // the list's filling the renders are for
     std::vector<char> thumbnailAsked_;     // per page: its thumbnail was asked for
 };

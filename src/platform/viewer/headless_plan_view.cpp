@@ -23,9 +23,11 @@ void HeadlessPlanView::setCurrentPage(int page) {
 }
 
 bool HeadlessPlanView::openFile(const std::string& path, const std::string&) {
+    openError_.clear();
     if (!files::fileExists(path)) return false;
     if (refuseNextOpen) {
         refuseNextOpen = false;
+        openError_ = refusal;
         return false;
     }
     openedPath = path;

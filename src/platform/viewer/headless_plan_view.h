@@ -31,6 +31,7 @@ public:
     int pageCount() const override { return pageCount_; }
 
     bool openFile(const std::string& path, const std::string& password) override;
+    std::string openError() const override { return openError_; }
     std::string documentPath() const override { return openedPath; }
     bool saveAs(const std::string& path) override;
     std::string saveMessage() const override { return saveMessage_; }
@@ -58,8 +59,9 @@ public:
     int redraws() const { return redraws_; }
     int printouts() const { return printouts_; }
     void setPageCountForTests(int pages) { pageCount_ = pages; }
-    // The next openFile fails as for a file that is no PDF.
+    // The next openFile fails as for a file that is no PDF, saying why.
     bool refuseNextOpen = false;
+    std::string refusal;
     // The next saveAs fails as for a folder that cannot be written.
     bool failNextSave = false;
     // What the next saveAs has to tell the user (with failNextSave: why it
@@ -92,6 +94,7 @@ private:
     int redraws_ = 0;
     int printouts_ = 0;
     std::string saveMessage_;
+    std::string openError_;
 };
 
 }  // namespace brevan::viewer

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <qpdf/Buffer.hh>
+#include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
@@ -161,6 +162,20 @@ bool copyInto(const std::string& source, int out) {
 }
 
 int g_lockTimeoutMs = 5000;
+
+// "<file> could not be opened as a plan: <reason>."
+std::string cannotOpen(const std::string& path, const std::string& reason) {
+    return path + " could not be opened as a plan: " + reason + ".";
+}
+
+// Why qpdf could not read a file: it is no PDF at all (no header near its
+// start), it needs a password, or it is damaged past repair.
+std::string whyUnreadable(std::string_view head, const std::exception& e) {
+    if (const auto* q = dynamic_cast<const QPDFExc*>(&e); q && q->getErrorCode() == qpdf_e_password)
+        return "it needs a password";
+    if (head.substr(0, 1024).find("%PDF-") == std::string_view::npos) return "it is not a PDF";
+    return "it is damaged";
+}
 constexpr std::size_t kHeadBytes = 64 * 1024;
 constexpr std::size_t kTailBytes = 4096;
 
@@ -270,7 +285,7 @@ PlanDocument::~PlanDocument() = default;
 bool PlanDocument::open(const std::string& path, std::string& error) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = "Could not read " + path + ".";
+        error = cannotOpen(path, "it is not a file that can be read");
         return false;
     }
     const Stamp stamp = stampOf(path);
@@ -281,8 +296,8 @@ bool PlanDocument::open(const std::string& path, std::string& error) {
     pdf->setSuppressWarnings(true);
     try {
         pdf->processFile(path.c_str());
-    } catch (const std::exception&) {
-        error = "Could not read " + path + ": it is no PDF file.";
+    } catch (const std::exception& e) {
+        error = cannotOpen(path, whyUnreadable(head, e));
         return false;
     }
     if (!load(std::move(pdf), path, error)) return false;
@@ -301,8 +316,8 @@ bool PlanDocument::openBytes(std::string_view bytes, const std::string& name, st
     pdf->setSuppressWarnings(true);
     try {
         pdf->processMemoryFile(name.c_str(), copy.data(), copy.size());
-    } catch (const std::exception&) {
-        error = "Could not read " + name + ": it is no PDF file.";
+    } catch (const std::exception& e) {
+        error = cannotOpen(name, whyUnreadable(copy, e));
         return false;
     }
     std::string keep = std::move(memory_);
@@ -379,11 +394,11 @@ bool PlanDocument::load(std::unique_ptr<QPDF> pdf, const std::string& path, std:
             }
         }
     } catch (const std::exception&) {
-        error = "Could not read " + path + ": its pages are damaged.";
+        error = cannotOpen(path, "it is damaged");
         return false;
     }
     if (pages.empty()) {
-        error = "Could not read " + path + ": it has no pages.";
+        error = cannotOpen(path, "it has no pages");
         return false;
     }
     std::stable_sort(marks.begin(), marks.end(), [](const Mark& x, const Mark& y) { return x.sequence < y.sequence; });

@@ -49,6 +49,10 @@ public:
     // Opens a document; false when it cannot be read (the view then keeps
     // what it showed).
     virtual bool openFile(const std::string& path, const std::string& password) = 0;
+    // Why the last openFile failed, for the user: "<file> could not be
+    // opened as a plan: <reason>." ("" when it did not fail, or the view
+    // cannot tell).
+    virtual std::string openError() const { return {}; }
     // The path of the document shown, "" when none is.
     virtual std::string documentPath() const = 0;
     // Writes the document with its marks; false on failure.

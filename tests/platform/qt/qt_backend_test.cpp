@@ -720,6 +720,9 @@ TEST_F(PlanRendering, TheViewOpensTurnsPagesAndCountsMarks) {
     view->setEvents(&events);
     EXPECT_FALSE(view->openFile(tmp / "missing.pdf", ""));
     EXPECT_EQ(view->pageCount(), 0);
+    tmp.write("Letter.pdf", "Dear estimator");
+    EXPECT_FALSE(view->openFile(tmp / "Letter.pdf", ""));
+    EXPECT_EQ(view->openError(), tmp / "Letter.pdf" + " could not be opened as a plan: it is not a PDF.");
     ASSERT_TRUE(view->openFile(tmp / "B.pdf", ""));
     EXPECT_EQ(view->pageCount(), 2);
     EXPECT_EQ(view->documentPath(), tmp / "B.pdf");

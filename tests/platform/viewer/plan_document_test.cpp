@@ -143,6 +143,33 @@ TEST_F(PlanDocumentTest, AFileThatIsNoPlanIsRefusedAndTheShownPlanStays) {
     EXPECT_FALSE(doc.open(tmp.path(), error)) << "a folder is no plan";
 }
 
+TEST_F(PlanDocumentTest, APlanThatCannotBeReadSaysWhy) {
+    requireTool("qpdf", "qpdf");
+    const std::string good = smallPdf({SmallPage{}, SmallPage{}});
+    tmp.write("Good.pdf", good);
+    ASSERT_EQ(runCommand("qpdf --encrypt user owner 256 -- " + (tmp / "Good.pdf") + " " + (tmp / "Locked.pdf")), 0);
+    const std::string noPages = "%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"
+                                "2 0 obj\n<< /Type /Pages /Kids [] /Count 0 >>\nendobj\n"
+                                "trailer\n<< /Root 1 0 R >>\n%%EOF\n";
+    const struct Case {
+        std::string name, bytes, reason;
+    } cases[] = {
+        {"Letter.pdf", "Dear estimator, the plans follow.", "it is not a PDF"},
+        {"Empty.pdf", "", "it is not a PDF"},
+        {"Cut.pdf", good.substr(0, 30), "it is damaged"},
+        {"Rubbish.pdf", "%PDF-1.4\nrubbish", "it is damaged"},
+        {"Locked.pdf", "", "it needs a password"},
+        {"NoPages.pdf", noPages, "it has no pages"},
+    };
+    for (const Case& c : cases) {
+        if (c.name != "Locked.pdf") tmp.write(c.name, c.bytes);
+        PlanDocument doc;
+        error.clear();
+        EXPECT_FALSE(doc.open(tmp / c.name, error)) << c.name;
+        EXPECT_EQ(error, tmp / c.name + " could not be opened as a plan: " + c.reason + ".");
+    }
+}
+
 TEST_F(PlanDocumentTest, MarksSurviveSavingReadingAgainAndRemovingTheLast) {
     PlanDocument doc;
     ASSERT_TRUE(doc.open(plan("A101.pdf"), error));
