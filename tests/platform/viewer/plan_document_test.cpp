@@ -170,6 +170,59 @@ TEST_F(PlanDocumentTest, APlanThatCannotBeReadSaysWhy) {
     }
 }
 
+// A plan whose cross-reference table is damaged is repaired when it is
+// read; its marked copy is written whole, and reads back with its pages and
+// marks.
+TEST_F(PlanDocumentTest, ARepairedPlanIsSavedWhole) {
+    requireTool("qpdf", "qpdf");
+    std::string bytes = smallPdf({SmallPage{}, SmallPage{792, 612, 90}});
+    // every object's offset in the table points 7 bytes off
+    for (std::size_t at = bytes.find(" 00000 n"); at != std::string::npos; at = bytes.find(" 00000 n", at + 1))
+        bytes[at - 1] = static_cast<char>(bytes[at - 1] == '9' ? '2' : bytes[at - 1] + 7 > '9' ? '0' : bytes[at - 1] + 7);
+    // only the pages' contents, read when a page is drawn, are off
+    std::string contentsOff = smallPdf({SmallPage{}, SmallPage{792, 612, 90}});
+    for (int object : {4, 6}) {
+        const std::size_t table = contentsOff.find("xref\n");
+        const std::size_t entry = table + std::string("xref\n0 7\n").size() + 20 * static_cast<std::size_t>(object);
+        contentsOff[entry + 8] = contentsOff[entry + 8] == '0' ? '5' : '0';
+    }
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool repairedOnReading;  // else when the damaged part is first read
+    } cases[] = {
+        {"Shifted.pdf", bytes, true},
+        {"NoTable.pdf", bytes.substr(0, bytes.find("xref\n")) + bytes.substr(bytes.find("trailer")), true},
+        {"Contents.pdf", contentsOff, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tmp.write(c.name, c.bytes);
+        PlanDocument doc;
+        ASSERT_TRUE(doc.open(tmp / c.name, error)) << error;
+        EXPECT_EQ(doc.repaired(), c.repairedOnReading);
+        ASSERT_EQ(doc.pageCount(), 2);
+        markUp(doc);
+        const std::string marked = tmp / (std::string("Marked-") + c.name);
+        ASSERT_TRUE(doc.saveAs(marked, error)) << error;
+        std::string report;
+        EXPECT_EQ(runCommand("qpdf --check " + marked, &report), 0) << report;
+        EXPECT_EQ(report.find("WARNING"), std::string::npos) << report;
+        PlanDocument again;
+        ASSERT_TRUE(again.open(marked, error)) << error;
+        EXPECT_FALSE(again.repaired());
+        EXPECT_EQ(again.pageCount(), 2);
+        EXPECT_EQ(again.marks().size(), 2u);
+        // and the next save onto the copy appends as usual
+        again.addCount(1, {40, 40}, 5, kBlue);
+        ASSERT_TRUE(again.saveAs(marked, error)) << error;
+        EXPECT_EQ(runCommand("qpdf --check " + marked, &report), 0) << report;
+        PlanDocument third;
+        ASSERT_TRUE(third.open(marked, error));
+        EXPECT_EQ(third.marks().size(), 3u);
+    }
+}
+
 TEST_F(PlanDocumentTest, MarksSurviveSavingReadingAgainAndRemovingTheLast) {
     PlanDocument doc;
     ASSERT_TRUE(doc.open(plan("A101.pdf"), error));
