@@ -560,6 +560,17 @@ void OST::pageChanged(int newPage, int) {
     PageText.setText(std::to_string(newPage) + "/" + std::to_string(Plotik() ? Plotik()->pageCount() : 0));
 }
 
+bool OST::zoomWheel(int steps) {
+    // as Zoom In or Zoom Out, once a notch
+    for (int i = 0; i < std::abs(steps); ++i) {
+        if (steps > 0)
+            ZoomInClick();
+        else
+            ZoomOutClick();
+    }
+    return true;
+}
+
 void OST::scrolled(int) {
     if (visible() && !appState().loadingProjectInfo) SaveView();
 }

@@ -214,6 +214,7 @@ private:
     void circleCountChanged(int circleCount) override;
     void pageChanged(int newPage, int oldPage) override;
     void scrolled(int scrollBarType) override;
+    bool zoomWheel(int steps) override;
 
     std::unique_ptr<viewer::PlanView> plotik_;
     forms::Var<double> zoom_{*this, 1.0};

@@ -398,6 +398,15 @@ public:
 
     QPointer<Canvas> canvas_;
     QListWidget* thumbnails() const { return thumbs_.data(); }
+    // Ctrl and the wheel: the window zooms as its zoom commands do, so its
+    // zoom box and the view it stores follow.
+    void wheelZoom(int steps) {
+        bool handled = false;
+        asUserInput([&] {
+            if (events_) handled = events_->zoomWheel(steps);
+        });
+        if (!handled) setZoomPercent(zoom_ + 10 * steps);
+    }
 
 private:
     double paperLength() const {
@@ -549,8 +558,8 @@ void Canvas::mouseReleaseEvent(QMouseEvent* e) {
 
 void Canvas::wheelEvent(QWheelEvent* e) {
     if (e->modifiers() & Qt::ControlModifier) {
-        const int step = e->angleDelta().y() > 0 ? 10 : -10;
-        v_.setZoomPercent(v_.zoomPercent() + step);
+        const int delta = e->angleDelta().y();
+        if (delta != 0) v_.wheelZoom(delta > 0 ? std::max(1, delta / 120) : std::min(-1, delta / 120));
         return;
     }
     QAbstractScrollArea::wheelEvent(e);

@@ -84,6 +84,10 @@ void HeadlessPlanView::setCircleCount(int count) {
     if (events_) events_->circleCountChanged(count);
 }
 
+void HeadlessPlanView::userZoomWheel(int steps) {
+    if (!events_ || !events_->zoomWheel(steps)) zoomPercent_ += 10 * steps;
+}
+
 void HeadlessPlanView::userScroll(int bar, int position) {
     setScrollPosition(bar, position);
     if (events_) events_->scrolled(bar);

@@ -76,6 +76,8 @@ public:
     void setCircleCount(int count);
     // The user scrolls one of the bars.
     void userScroll(int bar, int position);
+    // The user turns the wheel with Ctrl held, steps notches (negative: out).
+    void userZoomWheel(int steps);
 
 private:
     PlanViewEvents* events_ = nullptr;

@@ -20,6 +20,10 @@ public:
     virtual void pageChanged(int /*newPage*/, int /*oldPage*/) {}
     virtual void circleCountChanged(int /*circleCount*/) {}
     virtual void scrolled(int /*scrollBarType*/) {}
+    // The user turned the mouse wheel with Ctrl held over the plan: steps
+    // notches away from the user (zoom in) or, negative, towards (zoom out).
+    // The handler zooms the view; without one the view zooms itself.
+    virtual bool zoomWheel(int /*steps*/) { return false; }
 };
 
 enum DrawMode : int { kReleased = 0, kMeasureLines = 1, kCountMarks = 2 };

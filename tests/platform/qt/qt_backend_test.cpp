@@ -696,6 +696,10 @@ struct Events final : viewer::PlanViewEvents {
     void pageChanged(int n, int o) override { seen.push_back("page " + std::to_string(n) + " from " + std::to_string(o)); }
     void modeChanged(int n, int o) override { seen.push_back("mode " + std::to_string(n) + " from " + std::to_string(o)); }
     void circleCountChanged(int c) override { seen.push_back("count " + std::to_string(c)); }
+    bool zoomWheel(int steps) override {
+        seen.push_back("wheel " + std::to_string(steps));
+        return true;
+    }
 };
 
 class PlanWindowForTest final : public forms::Window {
@@ -737,6 +741,18 @@ TEST_F(PlanRendering, TheViewOpensTurnsPagesAndCountsMarks) {
     QWidget* canvas = qt::planCanvasOf(*view);
     ASSERT_NE(canvas, nullptr);
     settle();
+    // Ctrl and the wheel: the window is asked to zoom, a notch at a time
+    const int zoom = view->zoomPercent();
+    for (const int delta : {120, -240}) {
+        QWheelEvent wheel(QPointF(canvas->rect().center()), canvas->mapToGlobal(QPointF(canvas->rect().center())), QPoint(),
+                          QPoint(0, delta), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(canvas, &wheel);
+    }
+    EXPECT_EQ(view->zoomPercent(), zoom) << "the window zooms";
+    ASSERT_GE(events.seen.size(), 2u);
+    EXPECT_EQ(events.seen[events.seen.size() - 2], "wheel 1");
+    EXPECT_EQ(events.seen.back(), "wheel -2");
+    events.seen.resize(events.seen.size() - 2);
     const QPoint middle = canvas->rect().center();
     QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, middle);
     QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, middle + QPoint(30, 0));
