@@ -70,40 +70,48 @@ OST::OST() : Window("OST") {
     setWindowState(forms::WindowState::Maximized);
     move(0, 0, 19200, 12000);
 
-    // The top bar: each box with its caption under it, all whole at 1280
-    // pixels. The plan location is as wide as the space left of the page
-    // box; the project name sits in its own column so it covers no caption.
-    topBox(PlanLocation, 119, 4680);
+    // The top bar, in its places and widths: the plan location as wide as
+    // the project name's column and its caption, which sit under it; the
+    // other boxes with their captions under them.
+    topBox(PlanLocation, 119, 8175);
     PlanLocation.setAlignment(forms::Align::Left);
     boxLabel(PlanLocationLabel, "Plan Location", 119, 1500);
-    topBox(ProjectName, 4920, 3375);
-    boxLabel(ProjectNameLabel, "Job Name", 4920, 1500);
+    ProjectName.move(4920, 360, 3375, 375);
+    ProjectName.setAlignment(forms::Align::Center);
+    boxLabel(ProjectNameLabel, "Job Name", 3600, 1260);
+    ProjectNameLabel.move(3600, 420, 1260, 255);
+    ProjectNameLabel.setAlignment(forms::Align::Right);
     topBox(PageText, 8449, 959);
     boxLabel(PageLabel, " Page", 8449, 959);
-    topBox(ZoomLevel, 9660, 735);
-    boxLabel(ZoomLabel, "Zoom Level", 9520, 980);
+    topBox(ZoomLevel, 9520, 735);
+    // the caption is wider than its box: centred under it, short of the scale's frame
+    boxLabel(ZoomLabel, "Zoom Level", 9337, 1100);
     ZoomLabel.setAlignment(forms::Align::Center);
-    topBox(Text3, 10520, 2385);
-    Scale1.move(10640, 40, 600, 300);
+    topBox(Text3, 10320, 2385);
+    Scale1.move(10440, 40, 600, 300);
     Scale1.setBorder(false);
     Scale1.setAlignment(forms::Align::Right);
-    Text5.move(11360, 25, 1425, 300);
+    Text5.move(11160, 25, 1425, 300);
     Text5.setBorder(false);
     Text5.setLocked(true);
-    Scale2.move(11840, 25, 600, 300);
+    // Its thirteen blanks must carry the foot mark past the second scale
+    // box, which covers the label's middle: in a larger type than the
+    // boxes' own they do, in the usual sans-serif faces.
+    Text5.setFontSize(11);
+    Scale2.move(11640, 25, 600, 300);
     Scale2.setBorder(false);
-    boxLabel(ScaleLabel, "Scale", 10520, 2385);
+    boxLabel(ScaleLabel, "Scale", 10320, 2385);
     ScaleLabel.setAlignment(forms::Align::Center);
-    topBox(Mode, 12920, 1215);
-    boxLabel(ModeLabel, "Mode", 12920, 1215);
+    topBox(Mode, 12720, 1215);
+    boxLabel(ModeLabel, "Mode", 12720, 1215);
     ModeLabel.setAlignment(forms::Align::Center);
-    topBox(DistanceText, 14240, 975);
-    boxLabel(DistanceLabel, "Distance", 14240, 975);
+    topBox(DistanceText, 14040, 975);
+    boxLabel(DistanceLabel, "Distance", 14040, 975);
     DistanceLabel.setAlignment(forms::Align::Center);
     Command3.setCaption("Plan Notes");
-    Command3.move(15320, 0, 1335, 550);
+    Command3.move(15120, 0, 1335, 550);
     Command2.setCaption("Remove Last Mark");
-    Command2.move(16760, 0, 1911, 550);
+    Command2.move(16560, 0, 1911, 550);
 
     picPdfThumbnails.move(0, 715, 3760, 11000);
     picPlotik.move(3760, 715, 15000, 11000);
