@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace brevan::viewer {
@@ -28,7 +29,7 @@ namespace brevan::viewer {
 namespace {
 
 const std::string kMarkPrefix = "Brevan-Mark-";
-constexpr long long kUpdatesBeforeRewrite = 32;
+constexpr long long kUpdatesBeforeRewrite = 200;
 
 // A number as PDF content writes it, whatever the locale.
 std::string num(double v) {
@@ -79,21 +80,6 @@ std::string circlePath(double cx, double cy, double r) {
     s += num(cx - r) + " " + num(cy - k) + " " + num(cx - k) + " " + num(cy - r) + " " + num(cx) + " " + num(cy - r) + " c\n";
     s += num(cx + k) + " " + num(cy - r) + " " + num(cx + r) + " " + num(cy - k) + " " + num(cx + r) + " " + num(cy) + " c\n";
     return s;
-}
-
-std::string readTail(const std::string& path, std::size_t& fileSize) {
-    std::string tail;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return tail;
-    struct stat st {};
-    if (::fstat(fileno(f), &st) == 0) {
-        fileSize = static_cast<std::size_t>(st.st_size);
-        const std::size_t n = std::min<std::size_t>(fileSize, 2048);
-        tail.resize(n);
-        if (std::fseek(f, static_cast<long>(fileSize - n), SEEK_SET) != 0 || std::fread(tail.data(), 1, n, f) != n) tail.clear();
-    }
-    std::fclose(f);
-    return tail;
 }
 
 // The offset after the last "startxref" of a file's tail; -1 when there is
@@ -162,6 +148,27 @@ bool copyInto(const std::string& source, int out) {
 }
 
 int g_lockTimeoutMs = 5000;
+
+// A plan's fingerprint: its length and a hash of its first bytes.
+std::string fingerprint(long long size, std::string_view head) {
+    unsigned long long h = 1469598103934665603ULL;
+    for (unsigned char c : head) h = (h ^ c) * 1099511628211ULL;
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, h, 16);
+    return std::to_string(size) + "-" + std::string(buf, res.ptr);
+}
+
+// The partial update an append killed midway left at a file's end: the
+// bytes after the last "%%EOF" and its line end when they begin an object
+// ("12 0 obj"). How many bytes to cut (0 when none).
+std::size_t partialTail(std::string_view tail) {
+    const std::size_t eof = tail.rfind("%%EOF");
+    if (eof == std::string_view::npos) return 0;
+    std::size_t at = eof + 5;
+    while (at < tail.size() && (tail[at] == '\r' || tail[at] == '\n')) ++at;
+    if (at >= tail.size() || tail[at] < '0' || tail[at] > '9') return 0;
+    return tail.size() - at;
+}
 
 // "<file> could not be opened as a plan: <reason>."
 std::string cannotOpen(const std::string& path, const std::string& reason) {
@@ -288,7 +295,8 @@ bool PlanDocument::open(const std::string& path, std::string& error) {
         error = cannotOpen(path, "it is not a file that can be read");
         return false;
     }
-    const Stamp stamp = stampOf(path);
+    Stamp stamp = stampOf(path);
+    cutPartialUpdate(path, stamp);
     const std::size_t size = static_cast<std::size_t>(stamp.size);
     std::string head = readRange(path, 0, std::min(size, kHeadBytes));
     std::string tail = readRange(path, static_cast<long long>(size - std::min(size, kTailBytes)), std::min(size, kTailBytes));
@@ -305,7 +313,29 @@ bool PlanDocument::open(const std::string& path, std::string& error) {
     read_ = stamp;
     head_ = std::move(head);
     tail_ = std::move(tail);
+    markPlan();
     return true;
+}
+
+void PlanDocument::markPlan() {
+    QPDFObjectHandle mark = pdf_->getTrailer().getKey("/BrevanPlan");
+    planMark_ = mark.isString() ? mark.getUTF8Value() : fingerprint(read_.size, head_);
+}
+
+void PlanDocument::cutPartialUpdate(const std::string& path, Stamp& stamp) {
+    if (!stamp.exists || stamp.size <= 0) return;
+    const std::size_t size = static_cast<std::size_t>(stamp.size);
+    std::string end = readRange(path, static_cast<long long>(size - std::min(size, kTailBytes)), std::min(size, kTailBytes));
+    if (end.find("%%EOF") == std::string::npos) {
+        const std::size_t more = std::min<std::size_t>(size, 8 << 20);
+        end = readRange(path, static_cast<long long>(size - more), more);
+    }
+    const std::size_t cut = partialTail(end);
+    if (cut == 0) return;
+    // another copy may be appending right now: only under the plan's lock
+    PlanLock lock(path, g_lockTimeoutMs);
+    if (!lock.locked() || stampOf(path) != stamp) return;
+    if (::truncate(path.c_str(), static_cast<off_t>(size - cut)) == 0) stamp = stampOf(path);
 }
 
 void PlanDocument::setLockTimeoutForTests(int milliseconds) { g_lockTimeoutMs = milliseconds; }
@@ -330,6 +360,7 @@ bool PlanDocument::openBytes(std::string_view bytes, const std::string& name, st
     read_.size = static_cast<long long>(memory_.size());
     head_ = memory_.substr(0, std::min(memory_.size(), kHeadBytes));
     tail_ = memory_.substr(memory_.size() - std::min(memory_.size(), kTailBytes));
+    markPlan();
     return true;
 }
 
@@ -426,11 +457,12 @@ bool PlanDocument::rebaseOn(const std::string& path, std::string& error) {
     std::vector<Mark> merged;
     std::vector<Removed> removed;
     for (const Mark& m : fresh.marks_) {
+        // by the mark's name: a copy written whole numbers its objects anew
         bool gone = false;
         for (const Removed& r : removed_)
-            if (m.savedObject == r.object && m.savedGeneration == r.generation) gone = true;
+            if (m.sequence == r.sequence) gone = true;
         if (gone)
-            removed.push_back({m.page, m.savedObject, m.savedGeneration});
+            removed.push_back({m.page, m.savedObject, m.savedGeneration, m.sequence});
         else
             merged.push_back(m);
     }
@@ -451,8 +483,21 @@ bool PlanDocument::rebaseOn(const std::string& path, std::string& error) {
     read_ = fresh.read_;
     head_ = std::move(fresh.head_);
     tail_ = std::move(fresh.tail_);
+    planMark_ = std::move(fresh.planMark_);
     modified_ = true;
     return true;
+}
+
+bool PlanDocument::sameMarkedPlan(const std::string& path) const {
+    try {
+        QPDF other;
+        other.setSuppressWarnings(true);
+        other.processFile(path.c_str());
+        QPDFObjectHandle mark = other.getTrailer().getKey("/BrevanPlan");
+        return mark.isString() && mark.getUTF8Value() == planMark_;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 long long PlanDocument::lastSequence() const { return marks_.empty() ? 0 : marks_.back().sequence; }
@@ -487,7 +532,7 @@ const Mark& PlanDocument::addCount(int page, PagePoint centre, double radius, un
 bool PlanDocument::removeLastMark() {
     if (marks_.empty()) return false;
     const Mark& m = marks_.back();
-    if (m.savedObject) removed_.push_back({m.page, m.savedObject, m.savedGeneration});
+    if (m.savedObject) removed_.push_back({m.page, m.savedObject, m.savedGeneration, m.sequence});
     marks_.pop_back();
     modified_ = true;
     return true;
@@ -594,6 +639,17 @@ bool PlanDocument::writeWhole(int fd) {
     return writeAll(fd, reinterpret_cast<const char*>(whole->getBuffer()), whole->getSize());
 }
 
+bool PlanDocument::appendInPlace(const std::string& update) {
+    const int fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const off_t old = static_cast<off_t>(read_.size);
+    bool ok = ::lseek(fd, old, SEEK_SET) == old && writeAll(fd, update.data(), update.size()) && ::fdatasync(fd) == 0;
+    // an append that failed is cut back: the update before stays the last
+    if (!ok && ::ftruncate(fd, old) == 0) ::fdatasync(fd);
+    ok = ::close(fd) == 0 && ok;
+    return ok;
+}
+
 bool PlanDocument::saveAs(const std::string& target, std::string& error) {
     error = "Could not write " + target + ".";
     notice_.clear();
@@ -607,15 +663,19 @@ bool PlanDocument::saveAs(const std::string& target, std::string& error) {
         error = target + " is being saved by another copy of the program. The marks were not saved: try again.";
         return false;
     }
-    // What is on disk now decides what this save appends to.
+    // What is on disk now decides what this save appends to: a copy another
+    // copy of the program has saved its marks into (appended, or written
+    // whole) is read again, and this document's marks follow its own.
     bool whole = false;
     const Stamp now = stampOf(target);
+    const auto othersMarks = [&] {
+        return now.exists && now != read_ && (grewFromRead(target, now) || sameMarkedPlan(target));
+    };
     if (ontoRead) {
         if (!now.exists) {
             whole = true;  // it vanished: written anew from the plan read
         } else if (now != read_) {
-            if (grewFromRead(target, now)) {
-                // another copy saved its marks: they stay, and ours follow
+            if (othersMarks()) {
                 std::string ignored;
                 if (!rebaseOn(target, ignored)) whole = true;
             } else {
@@ -624,18 +684,14 @@ bool PlanDocument::saveAs(const std::string& target, std::string& error) {
                                    "that was opened is saved there with its marks.";
             }
         }
-    } else {
-        // a marked copy another copy made of this plan meanwhile is kept
-        if (now.exists && memory_.empty() && now != read_ && grewFromRead(target, now)) {
-            std::string ignored;
-            if (!rebaseOn(target, ignored)) return false;
-        } else if (memory_.empty() && stampOf(path_) != read_) {
-            whole = true;  // the plan read changed on disk: only the document in memory is sure
-        }
+    } else if (memory_.empty() && othersMarks()) {
+        std::string ignored;
+        if (!rebaseOn(target, ignored)) return false;
+    } else if (memory_.empty() && stampOf(path_) != read_) {
+        whole = true;  // the plan read changed on disk: only the document in memory is sure
     }
+    const bool inPlace = memory_.empty() && target == path_ && !whole;
 
-    TempFile tmp(target);
-    if (tmp.fd < 0) return false;
     const std::vector<Mark> marksBefore = marks_;
     const std::vector<Removed> removedBefore = removed_;
     // A failed save leaves the marks as they were, and qpdf's copy of the
@@ -655,24 +711,22 @@ bool PlanDocument::saveAs(const std::string& target, std::string& error) {
         modified_ = true;
         return false;
     };
+    std::optional<TempFile> tmp;
     try {
-        // What the incremental update appends to.
-        std::size_t sourceSize = 0;
-        long long prev = -1;
-        if (memory_.empty()) {
-            const std::string tail = readTail(path_, sourceSize);
-            prev = lastXref(tail, sourceSize);
-        } else {
-            sourceSize = memory_.size();
-            prev = lastXref(memory_.substr(memory_.size() - std::min<std::size_t>(memory_.size(), 2048)), sourceSize);
-        }
+        // What the incremental update appends to: the file read.
+        const std::size_t sourceSize = static_cast<std::size_t>(read_.size);
+        const long long prev = lastXref(tail_, sourceSize);
         QPDFObjectHandle trailer = pdf_->getTrailer();
         // Our updates count themselves in the trailer; when many have piled
-        // up, the plan is written whole once (and the count starts again).
+        // up, or they outweigh the plan, the copy is written whole once (and
+        // the count starts again), so reading it stays fast.
         QPDFObjectHandle count = trailer.getKey("/BrevanUpdates");
         const long long updates = count.isInteger() ? count.getIntValue() : 0;
-        const bool incremental = !whole && !repaired_ && prev > 0 && updates < kUpdatesBeforeRewrite &&
-                                 !pdf_->isEncrypted() && !pdf_->anyWarnings() && trailer.getKey("/Root").isIndirect();
+        QPDFObjectHandle baseKey = trailer.getKey("/BrevanBase");
+        const long long base = baseKey.isInteger() ? baseKey.getIntValue() : static_cast<long long>(sourceSize);
+        const bool piledUp = updates >= kUpdatesBeforeRewrite || static_cast<long long>(sourceSize) - base > base;
+        const bool incremental = !whole && !repaired_ && prev > 0 && !piledUp && !pdf_->isEncrypted() &&
+                                 !pdf_->anyWarnings() && trailer.getKey("/Root").isIndirect();
 
         std::vector<int> pages;
         std::vector<std::pair<int, int>> objects;
@@ -680,8 +734,6 @@ bool PlanDocument::saveAs(const std::string& target, std::string& error) {
         const std::vector<QPDFObjectHandle>& all = pdf_->getAllPages();
 
         if (incremental && !pdf_->anyWarnings()) {
-            bool ok = memory_.empty() ? copyInto(path_, tmp.fd) : writeAll(tmp.fd, memory_.data(), memory_.size());
-            if (!ok) return fail();
             std::string out = "\n";
             std::map<int, std::pair<int, long long>> offsets;  // object -> generation, offset
             auto place = [&](QPDFObjectHandle o) {
@@ -713,29 +765,59 @@ bool PlanDocument::saveAs(const std::string& target, std::string& error) {
             if (trailer.getKey("/Info").isIndirect()) out += " /Info " + trailer.getKey("/Info").unparse();
             if (trailer.getKey("/ID").isArray()) out += " /ID " + trailer.getKey("/ID").unparse();
             out += " /BrevanUpdates " + std::to_string(std::max(0LL, updates) + 1);
+            out += " /BrevanBase " + std::to_string(base);
+            out += " /BrevanPlan " + QPDFObjectHandle::newUnicodeString(planMark_).unparse();
             out += " /Prev " + std::to_string(prev) + " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-            if (!writeAll(tmp.fd, out.data(), out.size())) return fail();
+
+            if (inPlace) {
+                // The update goes onto the end of the copy itself: no copy,
+                // no rename, no reading it again (what it holds is known).
+                if (!appendInPlace(out)) return fail();
+                trailer.replaceKey("/Size", QPDFObjectHandle::newInteger(size));
+                trailer.replaceKey("/BrevanUpdates", QPDFObjectHandle::newInteger(std::max(0LL, updates) + 1));
+                trailer.replaceKey("/BrevanBase", QPDFObjectHandle::newInteger(base));
+                trailer.replaceKey("/BrevanPlan", QPDFObjectHandle::newUnicodeString(planMark_));
+                if (head_.size() < kHeadBytes) head_ = (head_ + out).substr(0, kHeadBytes);
+                tail_ += out;
+                if (tail_.size() > kTailBytes) tail_.erase(0, tail_.size() - kTailBytes);
+                read_ = stampOf(path_);
+                modified_ = false;
+                error.clear();
+                return true;
+            }
+            // The first save from the plan makes the copy: the plan (cloned
+            // where the file system can) and the update, put in place whole.
+            tmp.emplace(target);
+            if (tmp->fd < 0) return fail();
+            bool ok = memory_.empty() ? copyInto(path_, tmp->fd) : writeAll(tmp->fd, memory_.data(), memory_.size());
+            if (!ok || !writeAll(tmp->fd, out.data(), out.size())) return fail();
         } else {
             // A damaged, changed or encrypted plan, or one with many
             // updates, is written whole; the copy must read back with its
             // pages and marks before it takes the old one's place.
-            if (!writeWhole(tmp.fd) || ::fsync(tmp.fd) != 0) return fail();
+            tmp.emplace(target);
+            if (tmp->fd < 0) return fail();
+            pdf_->getTrailer().replaceKey("/BrevanPlan", QPDFObjectHandle::newUnicodeString(planMark_));
+            pdf_->getTrailer().removeKey("/BrevanBase");
+            if (!writeWhole(tmp->fd) || ::fsync(tmp->fd) != 0) return fail();
             PlanDocument check;
             std::string ignored;
-            if (!check.open(tmp.path, ignored) || check.pageCount() != pageCount() || check.marks_.size() != marks_.size())
+            if (!check.open(tmp->path, ignored) || check.pageCount() != pageCount() || check.marks_.size() != marks_.size())
                 return fail();
         }
     } catch (const std::exception&) {
         return fail();
     }
-    if (!tmp.commit(target)) return fail();
+    if (!tmp->commit(target)) return fail();
     std::string reopened;
     const std::vector<Mark> shown = marks_;
+    const std::string mark = planMark_;
     if (!open(target, reopened)) {
         // the file is written; the marks are kept as they were
         marks_ = shown;
         modified_ = false;
     }
+    planMark_ = mark;
     error.clear();
     return true;
 }

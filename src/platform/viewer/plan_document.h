@@ -129,6 +129,16 @@ private:
     bool rebaseOn(const std::string& path, std::string& error);
     // Writes the plan whole into fd.
     bool writeWhole(int fd);
+    // The marked copy at path is one of this document's plan (its trailer
+    // names the same plan), written whole by another copy of the program.
+    bool sameMarkedPlan(const std::string& path) const;
+    // Names the plan this document's marked copies come from.
+    void markPlan();
+    // Cuts off the partial update a save killed midway left at the end of
+    // the file (under the plan's lock); stamp follows.
+    static void cutPartialUpdate(const std::string& path, Stamp& stamp);
+    // Appends the update to the file read, in place.
+    bool appendInPlace(const std::string& update);
     bool applyChanges(std::vector<int>& changedPages, std::vector<std::pair<int, int>>& newObjects);
 
     std::string path_;
@@ -138,12 +148,14 @@ private:
     std::vector<Mark> marks_;
     struct Removed {
         int page, object, generation;
+        long long sequence;
     };
     std::vector<Removed> removed_;
     bool modified_ = false;
     bool repaired_ = false;
     Stamp read_;
     std::string head_, tail_;  // the first and last bytes of the plan read
+    std::string planMark_;     // the plan the marked copies come from
     std::string notice_;
 };
 

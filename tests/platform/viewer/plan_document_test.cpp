@@ -4,7 +4,12 @@
 #include "platform/viewer/plan_document.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <cstdlib>
@@ -322,9 +327,10 @@ TEST_F(PlanDocumentTest, OtherReadersDrawTheSavedMarks) {
     }
 }
 
-TEST_F(PlanDocumentTest, SavingOverThePlanReadReplacesItAndAFailedSaveKeepsTheOld) {
+TEST_F(PlanDocumentTest, SavingOverThePlanReadAppendsInPlaceAndAFailedSaveKeepsTheOld) {
     PlanDocument doc;
     const std::string path = plan("A101-Marked.pdf");
+    const std::string first = tmp.read("A101-Marked.pdf");
     ASSERT_TRUE(doc.open(path, error));
     struct stat before {};
     ::stat(path.c_str(), &before);
@@ -332,8 +338,10 @@ TEST_F(PlanDocumentTest, SavingOverThePlanReadReplacesItAndAFailedSaveKeepsTheOl
     ASSERT_TRUE(doc.saveAs(path, error));
     struct stat after {};
     ::stat(path.c_str(), &after);
-    EXPECT_NE(before.st_ino, after.st_ino) << "a new file renamed over the old, not written in place";
-    EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777) << "with the old file's permissions";
+    EXPECT_EQ(before.st_ino, after.st_ino) << "the update is appended to the file itself";
+    EXPECT_EQ(tmp.read("A101-Marked.pdf").compare(0, first.size(), first), 0);
+    EXPECT_LT(after.st_size - before.st_size, 4096) << "only the update is written";
+    EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
 
     // a save that stops part-way (file size limit) reports it and keeps the old file
     const std::string old = tmp.read("A101-Marked.pdf");
@@ -353,29 +361,118 @@ TEST_F(PlanDocumentTest, SavingOverThePlanReadReplacesItAndAFailedSaveKeepsTheOl
         EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << "no temporary file left";
 }
 
+// When updates pile up, or outweigh the plan, one save writes the copy
+// whole (and the appends start again); reading it stays fast.
 TEST_F(PlanDocumentTest, WhenUpdatesPileUpThePlanIsWrittenWhole) {
     requireTool("qpdf", "qpdf");
-    PlanDocument doc;
-    ASSERT_TRUE(doc.open(plan("A.pdf"), error));
-    const std::string marked = tmp / "A-Marked.pdf";
-    std::size_t largest = 0;
-    for (int i = 0; i < 40; ++i) {
-        doc.addCount(0, {10.0 + i, 10}, 2, kBlue);
-        ASSERT_TRUE(doc.saveAs(marked, error)) << i;
-        const std::size_t size = tmp.read("A-Marked.pdf").size();
-        if (i > 0 && size < largest) {
-            // the whole plan was written anew: one update section, all the marks
-            EXPECT_GE(i, 30) << "not before many updates";
-            std::string report;
-            EXPECT_EQ(runCommand("qpdf --check " + marked, &report), 0) << report;
-            PlanDocument again;
-            ASSERT_TRUE(again.open(marked, error));
-            EXPECT_EQ(again.marks().size(), static_cast<std::size_t>(i + 1));
-            return;
+    const struct Case {
+        const char* why;
+        std::size_t padding;  // the plan's size, near enough
+        int wholeAt;          // the save that writes the copy whole
+    } cases[] = {
+        {"the updates outweigh a small plan", 0, 1},
+        {"more than 200 updates", 600000, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TempFolder folder;
+        folder.write("A.pdf", smallPdf({SmallPage{612, 792, 0, c.padding}}));
+        PlanDocument doc;
+        ASSERT_TRUE(doc.open(folder / "A.pdf", error));
+        const std::string marked = folder / "A-Marked.pdf";
+        struct stat last {};
+        for (int i = 0; i <= c.wholeAt; ++i) {
+            doc.addCount(0, {10.0 + i % 500, 10}, 2, kBlue);
+            ASSERT_TRUE(doc.saveAs(marked, error)) << i;
+            struct stat st {};
+            ::stat(marked.c_str(), &st);
+            // the first save makes the copy; then each appends in place, until
+            // one writes it whole anew
+            if (i > 0) {
+                EXPECT_EQ(st.st_ino == last.st_ino, i != c.wholeAt) << i;
+            }
+            last = st;
         }
-        largest = std::max(largest, size);
+        std::string report;
+        EXPECT_EQ(runCommand("qpdf --check " + marked, &report), 0) << report;
+        PlanDocument again;
+        ASSERT_TRUE(again.open(marked, error));
+        EXPECT_EQ(again.marks().size(), static_cast<std::size_t>(c.wholeAt + 1));
     }
-    FAIL() << "forty updates were all appended";
+}
+
+// An append that stops part-way (the disk fills, a file-size limit) is cut
+// back to the copy's old length: the update before stays the last.
+TEST_F(PlanDocumentTest, AnAppendThatFailsPartWayIsCutBack) {
+    PlanDocument doc;
+    ASSERT_TRUE(doc.open(plan("A101.pdf"), error));
+    const std::string marked = tmp / "A101-Marked.pdf";
+    markUp(doc);
+    ASSERT_TRUE(doc.saveAs(marked, error));
+    const std::string saved = tmp.read("A101-Marked.pdf");
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // room for 100 more bytes: the update is cut in the middle
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlim_t room = static_cast<rlim_t>(saved.size() + 100);
+        rlimit lim{room, room};
+        std::string report = ::setrlimit(RLIMIT_FSIZE, &lim) == 0 ? "" : "setrlimit failed";
+        PlanDocument d;
+        std::string e;
+        if (report.empty() && !d.open(marked, e)) report = "open: " + e;
+        if (report.empty()) {
+            for (int i = 0; i < 5; ++i) d.addCount(0, {20.0 + 10 * i, 20}, 5, kBlue);
+            if (d.saveAs(marked, e)) report = "the save said it worked";
+            else if (d.marks().size() != 7 || !d.modified()) report = "the marks were lost";
+        }
+        (void)!::write(fds[1], report.data(), report.size());
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string report;
+    char buf[256];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) report.append(buf, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    ::waitpid(pid, nullptr, 0);
+    EXPECT_EQ(report, "");
+    EXPECT_EQ(tmp.read("A101-Marked.pdf"), saved) << "cut back to its old length";
+}
+
+// A save killed in the middle of its append leaves part of an update at the
+// end of the copy: it is cut off when the copy is next opened, and every
+// mark saved before is there.
+TEST_F(PlanDocumentTest, APartOfAnUpdateLeftByAKilledSaveIsCutOff) {
+    requireTool("qpdf", "qpdf");
+    PlanDocument doc;
+    ASSERT_TRUE(doc.open(plan("A101.pdf"), error));
+    const std::string marked = tmp / "A101-Marked.pdf";
+    markUp(doc);
+    ASSERT_TRUE(doc.saveAs(marked, error));
+    const std::string saved = tmp.read("A101-Marked.pdf");
+    // the next update, written only in part
+    doc.addCount(0, {50, 50}, 5, kRed);
+    ASSERT_TRUE(doc.saveAs(marked, error));
+    const std::string update = tmp.read("A101-Marked.pdf").substr(saved.size());
+    ASSERT_GT(update.size(), 100u);
+    const std::size_t parts[] = {1, 9, update.size() / 2, update.size() - 3};
+    for (const std::size_t part : parts) {
+        tmp.write("A101-Marked.pdf", saved + update.substr(0, part));
+        PlanDocument again;
+        ASSERT_TRUE(again.open(marked, error)) << part << ": " << error;
+        EXPECT_EQ(again.marks().size(), 2u) << part;
+        EXPECT_EQ(tmp.read("A101-Marked.pdf"), saved) << part << ": the part is cut off";
+        std::string report;
+        EXPECT_EQ(runCommand("qpdf --check " + marked, &report), 0) << report;
+        // and the next save appends after the last whole update
+        again.addCount(0, {60, 60}, 5, kRed);
+        ASSERT_TRUE(again.saveAs(marked, error)) << error;
+        PlanDocument third;
+        ASSERT_TRUE(third.open(marked, error));
+        EXPECT_EQ(third.marks().size(), 3u);
+    }
 }
 
 TEST_F(PlanDocumentTest, NothingChangedNothingWritten) {
@@ -460,6 +557,36 @@ TEST_F(SharedMarkedPlanTest, TwoCopiesSavingOneMarkedPlanKeepBothMarks) {
         EXPECT_EQ(marks[earlier], std::make_pair(MarkKind::Line, kRed));
         EXPECT_EQ(marks[earlier + 1], std::make_pair(MarkKind::Count, kRed)) << "the first copy's count stays";
     }
+}
+
+TEST_F(SharedMarkedPlanTest, ACopyWrittenWholeByAnotherCopyIsNotTakenForAnotherFile) {
+    requireTool("qpdf", "qpdf");
+    PlanDocument first;
+    ASSERT_TRUE(first.open(plan("A101.pdf"), error));
+    const std::string marked = tmp / "A101-Marked.pdf";
+    first.addLine(0, {100, 100}, {400, 100}, kRed, 2);
+    ASSERT_TRUE(first.saveAs(marked, error));
+    PlanDocument other;
+    ASSERT_TRUE(other.open(marked, error));
+    // the small plan's updates soon outweigh it: the first copy's next save
+    // writes the copy whole, its objects numbered anew
+    first.addCount(0, {300, 500}, 10, kBlue);
+    ASSERT_TRUE(first.saveAs(marked, error));
+    first.addCount(0, {320, 500}, 10, kBlue);
+    ASSERT_TRUE(first.saveAs(marked, error));
+    other.addCount(0, {50, 50}, 5, kRed);
+    ASSERT_TRUE(other.saveAs(marked, error)) << error;
+    EXPECT_EQ(other.saveNotice(), "");
+    expectCleanCheck(marked);
+    EXPECT_EQ(marksOf(marked).size(), 4u);
+    // and the other copy takes its own mark, and only it, away again
+    ASSERT_TRUE(other.removeLastMark());
+    first.addCount(0, {340, 500}, 10, kBlue);
+    ASSERT_TRUE(first.saveAs(marked, error));
+    ASSERT_TRUE(other.saveAs(marked, error)) << error;
+    const std::vector<std::pair<MarkKind, unsigned>> marks = marksOf(marked);
+    ASSERT_EQ(marks.size(), 4u);
+    EXPECT_EQ(marks.back(), std::make_pair(MarkKind::Count, kBlue));
 }
 
 TEST_F(SharedMarkedPlanTest, AMarkedPlanThatVanishedIsWrittenAnew) {
