@@ -70,40 +70,48 @@ OST::OST() : Window("OST") {
     setWindowState(forms::WindowState::Maximized);
     move(0, 0, 19200, 12000);
 
-    // The top bar: each box with its caption under it, all whole at 1280
-    // pixels. The plan location is as wide as the space left of the page
-    // box; the project name sits in its own column so it covers no caption.
-    topBox(PlanLocation, 119, 4680);
+    // The top bar, in its places and widths: the plan location as wide as
+    // the project name's column and its caption, which sit under it; the
+    // other boxes with their captions under them.
+    topBox(PlanLocation, 119, 8175);
     PlanLocation.setAlignment(forms::Align::Left);
     boxLabel(PlanLocationLabel, "Plan Location", 119, 1500);
-    topBox(ProjectName, 4920, 3375);
-    boxLabel(ProjectNameLabel, "Job Name", 4920, 1500);
+    ProjectName.move(4920, 360, 3375, 375);
+    ProjectName.setAlignment(forms::Align::Center);
+    boxLabel(ProjectNameLabel, "Job Name", 3600, 1260);
+    ProjectNameLabel.move(3600, 420, 1260, 255);
+    ProjectNameLabel.setAlignment(forms::Align::Right);
     topBox(PageText, 8449, 959);
     boxLabel(PageLabel, " Page", 8449, 959);
-    topBox(ZoomLevel, 9660, 735);
-    boxLabel(ZoomLabel, "Zoom Level", 9520, 980);
+    topBox(ZoomLevel, 9520, 735);
+    // the caption is wider than its box: centred under it, short of the scale's frame
+    boxLabel(ZoomLabel, "Zoom Level", 9337, 1100);
     ZoomLabel.setAlignment(forms::Align::Center);
-    topBox(Text3, 10520, 2385);
-    Scale1.move(10640, 40, 600, 300);
+    topBox(Text3, 10320, 2385);
+    Scale1.move(10440, 40, 600, 300);
     Scale1.setBorder(false);
     Scale1.setAlignment(forms::Align::Right);
-    Text5.move(11360, 25, 1425, 300);
+    Text5.move(11160, 25, 1425, 300);
     Text5.setBorder(false);
     Text5.setLocked(true);
-    Scale2.move(11840, 25, 600, 300);
+    // Its thirteen blanks must carry the foot mark past the second scale
+    // box, which covers the label's middle: in a larger type than the
+    // boxes' own they do, in the usual sans-serif faces.
+    Text5.setFontSize(11);
+    Scale2.move(11640, 25, 600, 300);
     Scale2.setBorder(false);
-    boxLabel(ScaleLabel, "Scale", 10520, 2385);
+    boxLabel(ScaleLabel, "Scale", 10320, 2385);
     ScaleLabel.setAlignment(forms::Align::Center);
-    topBox(Mode, 12920, 1215);
-    boxLabel(ModeLabel, "Mode", 12920, 1215);
+    topBox(Mode, 12720, 1215);
+    boxLabel(ModeLabel, "Mode", 12720, 1215);
     ModeLabel.setAlignment(forms::Align::Center);
-    topBox(DistanceText, 14240, 975);
-    boxLabel(DistanceLabel, "Distance", 14240, 975);
+    topBox(DistanceText, 14040, 975);
+    boxLabel(DistanceLabel, "Distance", 14040, 975);
     DistanceLabel.setAlignment(forms::Align::Center);
     Command3.setCaption("Plan Notes");
-    Command3.move(15320, 0, 1335, 550);
+    Command3.move(15120, 0, 1335, 550);
     Command2.setCaption("Remove Last Mark");
-    Command2.move(16760, 0, 1911, 550);
+    Command2.move(16560, 0, 1911, 550);
 
     picPdfThumbnails.move(0, 715, 3760, 11000);
     picPlotik.move(3760, 715, 15000, 11000);
@@ -245,19 +253,27 @@ void OST::LoadPDF() {
     viewer::PlanView* view = Plotik();
     if (view) view->setZoomPercent(plan::zoomPercent(zoom_));
     const std::string location = PlanLocation.text();
+    bool unreadable = false;  // the plan is there but could not be read
     if (!location.empty() && !endsWith(location, "About.pdf")) {
         std::string opened;  // the plan just opened, when one was
+        std::string plan = location;
         if (appState().mode == WindowMode::OnlinePlans) {
-            std::string plan = location;
             std::size_t at;
             while ((at = plan.find("-Marked-Marked.pdf")) != std::string::npos) plan = plan.substr(0, plan.size() - 11) + ".pdf";
             PlanLocation.setText(plan);
-            // A plan that cannot be read is treated as a missing one.
-            if (!(files::fileExists(plan) && view && view->openFile(plan, ""))) {
+            const bool there = files::fileExists(plan);
+            if (there && view && view->openFile(plan, "")) {
+                opened = plan;
+            } else {
+                // A missing plan gives the blank one; a plan that cannot be
+                // read says why as well.
+                if (there && view) {
+                    unreadable = true;
+                    const std::string why = view->openError();
+                    services::msgBox(why.empty() ? plan + " could not be opened as a plan." : why);
+                }
                 PlanLocation.setText("");
                 OpenBlankPlan();
-            } else {
-                opened = plan;
             }
         }
         shell::loadProjectInfo();
@@ -268,12 +284,29 @@ void OST::LoadPDF() {
             PlanLocation.setText(opened);
             if (view) view->openFile(opened, "");
         }
+        // The project records the plan as its marked copy: the copy is made
+        // now (the plan with no marks yet), so that a project reopened
+        // before its first mark finds its plan.
+        if (!opened.empty() && !shell::projectId().empty()) WriteMarkedCopy();
+        // A plan chosen that cannot be read: the project's own plan comes
+        // back when it is another that can be; else the plan location is
+        // empty while the blank plan shows.
+        if (unreadable && !shell::projectId().empty()) {
+            const std::string recorded = PlanLocation.text();
+            if (!recorded.empty() && recorded != plan && files::fileExists(recorded) && view->openFile(recorded, ""))
+                shell::loadProjectInfo();  // its page, zoom and scroll again
+            else
+                PlanLocation.setText("");
+        }
     }
+    // Nothing of the view of a plan that could not be read is stored with
+    // the project, now or while the blank plan stands in for it.
+    unreadablePlan_ = unreadable && PlanLocation.text().empty();
     // The empty plan has one page, also when it could not be shown.
     if (view)
         PageText.setText(std::to_string(std::max(1, view->currentPage())) + "/" + std::to_string(std::max(1, view->pageCount())));
     ProjectName.setText(shell::projectName());
-    shell::saveProjectInfo();
+    if (!unreadable) shell::saveProjectInfo();
     Mode.setText("");
 }
 
@@ -303,10 +336,31 @@ void OST::SaveIt() {
         const std::string path = MarkedPlanPath(shown);
         if (!path.empty()) {
             markedPlanPath_ = path;
-            if (!view->saveAs(path)) reportSaveFailure(path);
+            SavePlanAs(path);
         }
     }
     shell::saveProjectInfo();
+}
+
+void OST::WriteMarkedCopy() {
+    viewer::PlanView* view = Plotik();
+    const std::string shown = view ? view->documentPath() : std::string();
+    if (shown.empty() || isBlankPlan(shown)) return;
+    const std::string path = MarkedPlanPath(shown);
+    if (path.empty() || path == shown || files::fileExists(path) || PlansFolder().empty()) return;
+    if (plan::copyPlanOnce(shown, path) != files::kOk) reportSaveFailure(path);
+}
+
+bool OST::SavePlanAs(const std::string& path) {
+    viewer::PlanView* view = Plotik();
+    if (!view) return false;
+    const bool saved = view->saveAs(path);
+    const std::string message = view->saveMessage();
+    if (!message.empty())
+        services::msgBox(message);
+    else if (!saved)
+        reportSaveFailure(path);
+    return saved;
 }
 
 void OST::OpenBlankPlan() {
@@ -431,10 +485,7 @@ void OST::SaveClick() {
     }
     if (path.empty()) return;
     markedPlanPath_ = path;
-    if (!view->saveAs(path)) {
-        reportSaveFailure(path);
-        return;
-    }
+    if (!SavePlanAs(path)) return;
     PlanLocation.setText(path);
     shell::saveProjectInfo();
 }
@@ -448,7 +499,7 @@ void OST::InfoClick() {
 // Page, zoom and scroll
 
 void OST::SaveView() {
-    if (appState().loadingProjectInfo) return;
+    if (appState().loadingProjectInfo || unreadablePlan_) return;
     if (appState().projectLocked) {
         if (!lockedReported_) services::msgBox("Project is locked.");
         lockedReported_ = true;
@@ -515,6 +566,17 @@ void OST::PageTextChange() {
 
 void OST::pageChanged(int newPage, int) {
     PageText.setText(std::to_string(newPage) + "/" + std::to_string(Plotik() ? Plotik()->pageCount() : 0));
+}
+
+bool OST::zoomWheel(int steps) {
+    // as Zoom In or Zoom Out, once a notch
+    for (int i = 0; i < std::abs(steps); ++i) {
+        if (steps > 0)
+            ZoomInClick();
+        else
+            ZoomOutClick();
+    }
+    return true;
 }
 
 void OST::scrolled(int) {

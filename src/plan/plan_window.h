@@ -173,6 +173,12 @@ private:
     void SaveClick();
     void PlanNotesClick();
     void InfoClick();
+    // The viewer saves the plan with its marks to path; what went wrong, or
+    // what the save has to tell, is shown. False when nothing was saved.
+    bool SavePlanAs(const std::string& path);
+    // Makes the open project's marked copy of the plan shown when there is
+    // none yet.
+    void WriteMarkedCopy();
     // The project's "Plans" folder, made when it is missing ("" without a
     // project, or when it cannot be made: then the user is told).
     std::string PlansFolder();
@@ -208,11 +214,14 @@ private:
     void circleCountChanged(int circleCount) override;
     void pageChanged(int newPage, int oldPage) override;
     void scrolled(int scrollBarType) override;
+    bool zoomWheel(int steps) override;
 
     std::unique_ptr<viewer::PlanView> plotik_;
     forms::Var<double> zoom_{*this, 1.0};
     forms::Var<std::string> markedPlanPath_{*this, std::string()};
     forms::Var<bool> lockedReported_{*this, false};
+    // The blank plan stands in for a plan that could not be read.
+    forms::Var<bool> unreadablePlan_{*this, false};
     // The notes file the box was filled from, and whether the box has
     // changed since it was read or written.
     forms::Var<std::string> notesPath_{*this, std::string()};

@@ -243,6 +243,28 @@ TEST_F(PlanMeasurement, ACountGoesOverAsAWholeNumber) {
     EXPECT_EQ(rfs().Length.text(), "12");
 }
 
+// The count lands in its box with the focus, and follows Remove Last Mark
+// down to no mark: Enter then books what the plan shows.
+TEST_F(PlanMeasurement, TheCountBoxHasTheFocusAndFollowsRemovals) {
+    run([&] {
+        ost().show();
+        estimate().show();
+    });
+    focus(estimate().eLength);
+    ASSERT_EQ(state().measurementTarget, "EL");
+    run([&] { view().setDrawMode(viewer::kCountMarks); });
+    focus(ost().picPlotik);
+    count(3);
+    EXPECT_EQ(estimate().eLength.text(), "3");
+    EXPECT_EQ(forms::Runtime::current().focusedControl(), &estimate().eLength) << "the count takes the focus along";
+    for (const char* left : {"2", "1", "0"}) {
+        forms::user::click(ost().Command2);
+        EXPECT_EQ(view().marks, std::stoi(left));
+        EXPECT_EQ(ost().DistanceText.text(), left);
+        EXPECT_EQ(estimate().eLength.text(), left);
+    }
+}
+
 TEST_F(PlanMeasurement, TheModeBoxFollowsTheViewerAndLinesTakeTheSystemsColour) {
     run([&] { view().setDrawMode(viewer::kCountMarks); });
     EXPECT_EQ(ost().Mode.text(), "Measuring");
@@ -296,6 +318,20 @@ TEST_F(PlanMeasurement, DeleteRemovesTheLastMarkUnlessATextBoxHasTheFocus) {
     forms::user::pressKey(forms::keys::Delete);
     EXPECT_EQ(view().marks, 1);
     EXPECT_EQ(view().drawMode(), viewer::kReleased) << "the drawing mode stays";
+}
+
+TEST_F(PlanMeasurement, DeleteInATakeoffBoxRemovesOneMarkAndEditsTheBox) {
+    run([&] {
+        ost().show();
+        estimate().show();
+        view().setCircleCount(3);
+    });
+    focus(estimate().eLength);
+    forms::user::type("12");
+    forms::user::pressKey(forms::keys::Home);
+    forms::user::pressKey(forms::keys::Delete);
+    EXPECT_EQ(view().marks, 2);
+    EXPECT_EQ(estimate().eLength.text(), "2");
 }
 
 TEST_F(PlanMeasurement, EnterOnThePlanGoesBackToTheEntryBox) {
@@ -389,6 +425,31 @@ TEST_F(MarkedPlan, AFailedSaveSaysSo) {
     EXPECT_EQ(messages.shown()[0].text, "Could not write " + marked("A101-Marked.pdf") + ".");
 }
 
+// What the viewer's save has to say reaches the user as it says it: another
+// copy saving the same plan, or a marked plan replaced by another file.
+TEST_F(MarkedPlan, WhatTheSaveHasToSayIsShown) {
+    tmp.write("Sheets/A101.pdf", "%PDF");
+    struct Case {
+        bool fails;
+        std::string message;
+    } cases[] = {
+        {true, "A101-Marked.pdf is being saved by another copy of the program. The marks were not saved: try again."},
+        {false, "A101-Marked.pdf was replaced by another file after the plan was opened."},
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        view().failNextSave = c.fails;
+        view().nextSaveMessage = c.message;
+        run([&] {
+            view().openFile(tmp / "Sheets/A101.pdf", "");
+            ost().PlanLocation.setText(tmp / "Sheets/A101.pdf");
+            ost().SaveIt();
+        });
+        ASSERT_EQ(messages.shown().size(), 1u) << c.message;
+        EXPECT_EQ(messages.shown()[0].text, c.message);
+    }
+}
+
 TEST_F(MarkedPlan, APlanThatCannotBeReadGivesTheBlankPlanOnOnePage) {
     tmp.write("Sheets/Broken.pdf", "not a plan");
     tmp.write("Program/Blank.pdf", "%PDF");
@@ -414,8 +475,53 @@ TEST_F(MarkedPlan, EvenWithoutTheBlankPlanThePageIsOneOfOne) {
     });
     EXPECT_EQ(view().pageCount(), 0) << "no blank plan in this program folder";
     EXPECT_EQ(ost().PageText.text(), "1/1");
+    // nothing of the view of a plan that could not be read is stored
     const std::string info = read("Projects/07-2503001/JobNFO.brevan");
-    EXPECT_NE(info.find("\r\n1/1\r\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("\r\n3/12\r\n"), std::string::npos) << info;
+}
+
+// A plan that cannot be read says why; the plan location does not name it
+// while the blank plan shows, and the project keeps what it recorded.
+TEST_F(MarkedPlan, APlanThatCannotBeReadSaysWhyAndNothingOfItIsStored) {
+    tmp.write("Program/Blank.pdf", "%PDF");
+    tmp.write("Sheets/Locked.pdf", "%PDF locked");
+    const std::string info = "07-2503001\r\nFirst\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n" + (tmp / "Sheets/Locked.pdf") +
+                             "\r\n3/12\r\n4\r\n 10 \r\n 20 \r\n 0 \r\n1/4\r\n1\r\n\r\n\r\n";
+    tmp.write("Data/Brevan/Projects/07-2503001/JobNFO.brevan", info);
+    const std::string why = tmp / "Sheets/Locked.pdf" + " could not be opened as a plan: it needs a password.";
+    view().refuseNextOpen = true;
+    view().refusal = why;
+    run([&] {
+        ost().show();
+        ost().PlanLocation.setText(tmp / "Sheets/Locked.pdf");
+        ost().LoadPDF();
+    });
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].text, why);
+    EXPECT_EQ(view().openedPath, program + "/Blank.pdf");
+    EXPECT_EQ(ost().PlanLocation.text(), "") << "it does not name the plan the blank one stands in for";
+    // the view of the blank plan is not stored, then or when it changes
+    run([&] { view().userScroll(1, 500); });
+    clickMenu(ost().ZoomIn);
+    EXPECT_EQ(read("Projects/07-2503001/JobNFO.brevan"), info);
+
+    // The project's own plan, readable, comes back when another plan
+    // chosen cannot be read, with its view.
+    tmp.write("Sheets/A101.pdf", "%PDF A101");
+    std::string own = info;  // the project records this plan
+    own.replace(own.find(tmp / "Sheets/Locked.pdf"), (tmp / "Sheets/Locked.pdf").size(), tmp / "Sheets/A101.pdf");
+    tmp.write("Data/Brevan/Projects/07-2503001/JobNFO.brevan", own);
+    messages.clear();
+    view().refuseNextOpen = true;
+    view().refusal = tmp / "Sheets/Locked.pdf" + " could not be opened as a plan: it is damaged.";
+    run([&] {
+        ost().PlanLocation.setText(tmp / "Sheets/Locked.pdf");
+        ost().LoadPDF();
+    });
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(view().openedPath, tmp / "Sheets/A101.pdf");
+    EXPECT_EQ(view().scrollPosition(0), 10) << "with its stored view";
+    EXPECT_NE(ost().PlanLocation.text().find("A101"), std::string::npos) << ost().PlanLocation.text();
 }
 
 }  // namespace

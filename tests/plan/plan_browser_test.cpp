@@ -10,6 +10,9 @@ using forms::user::clickItem;
 using forms::user::clickMenu;
 using forms::user::doubleClick;
 using forms::user::doubleClickItem;
+using forms::user::focus;
+using forms::user::pressEnter;
+using forms::user::type;
 
 class PlanBrowser : public AppTest {
 protected:
@@ -129,6 +132,38 @@ TEST_F(PlanBrowser, TheInformationMenuShowsTheViewersText) {
     clickMenu(ost().Spacer1);
     ASSERT_FALSE(messages.shown().empty());
     EXPECT_EQ(messages.shown().back().text, "Brevan plan viewer");
+}
+
+// The project records the plan chosen as its marked copy; reopened before
+// any mark, it shows that copy, made when the plan was chosen.
+TEST_F(PlanBrowser, AProjectReopenedBeforeItsFirstMarkShowsItsPlan) {
+    tmp.write("Sheets/North/A102.pdf", "%PDF A102");
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"chosen in the browser", [&] { browseSheets(); clickItem(ost().File1, 1); }},
+        {"typed into the plan location", [&] {
+             focus(ost().PlanLocation);
+             run([&] { ost().PlanLocation.setText(""); });
+             type(tmp / "Sheets/North/A102.pdf");
+             pressEnter();
+         }},
+    };
+    for (const auto& [way, choose] : ways) {
+        std::filesystem::remove(marked("A102-Marked.pdf"));
+        choose();
+        EXPECT_EQ(view().openedPaths.back(), tmp / "Sheets/North/A102.pdf") << way;
+        EXPECT_EQ(ost().PlanLocation.text(), marked("A102-Marked.pdf")) << way;
+        EXPECT_EQ(read("Projects/07-2503001/Plans/A102-Marked.pdf"), "%PDF A102") << way << ": the copy is there";
+        clickMenu(ost().OpenProject);
+        clickItem(main().JobsList, 0);
+        EXPECT_EQ(view().openedPath, marked("A102-Marked.pdf")) << way << ": the project's plan, not the blank one";
+        EXPECT_EQ(ost().PlanLocation.text(), marked("A102-Marked.pdf")) << way;
+        run([&] { view().openFile(program + "/Blank.pdf", ""); });
+    }
+    // a marked copy already there (another copy of the program made it) stays
+    tmp.write("Data/Brevan/Projects/07-2503001/Plans/A102-Marked.pdf", "%PDF marks");
+    browseSheets();
+    clickItem(ost().File1, 1);
+    EXPECT_EQ(read("Projects/07-2503001/Plans/A102-Marked.pdf"), "%PDF marks");
 }
 
 class PlanBrowserNoProject : public PlanBrowser {

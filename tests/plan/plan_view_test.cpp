@@ -94,6 +94,28 @@ TEST_F(PlanView, ZoomInAndOutStopAtTheirLimits) {
     EXPECT_EQ(view().zoomPercent(), 120);
 }
 
+// Ctrl and the wheel zoom as Zoom In and Zoom Out do: the zoom box and the
+// view stored with the project follow.
+TEST_F(PlanView, CtrlAndTheWheelKeepTheZoomBoxAndTheStoredViewInStep) {
+    openPlan();
+    const struct Step {
+        int notches;
+        const char* level;
+        int percent;
+    } steps[] = {{1, "2", 50}, {2, "4", 70}, {-1, "3", 60}, {-5, "1", 40}};
+    for (const Step& s : steps) {
+        run([&] { view().userZoomWheel(s.notches); });
+        EXPECT_EQ(ost().ZoomLevel.text(), s.level) << s.notches;
+        EXPECT_EQ(view().zoomPercent(), s.percent) << s.notches;
+        EXPECT_NE(info().find(std::string("\r\n") + s.level + "\r\n"), std::string::npos) << info();
+    }
+    // Zoom In goes on from the wheel's level
+    run([&] { view().userZoomWheel(4); });
+    clickMenu(ost().ZoomIn);
+    EXPECT_EQ(ost().ZoomLevel.text(), "6");
+    EXPECT_EQ(view().zoomPercent(), 90);
+}
+
 TEST_F(PlanView, TypedZoomLevelsCountFromOneToTwelveAndStayAsTyped) {
     openPlan();
     const struct {

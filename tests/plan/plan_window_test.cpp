@@ -58,5 +58,44 @@ TEST_F(PlanWindow, ThePlanWindowLoadReadsTheBrowserFolders) {
     EXPECT_EQ(ost().File1.path(), tmp.path() + "Sheets/A");
 }
 
+// The top bar keeps its boxes' places and widths: a long plan path keeps
+// its room, the project name sits under it at its right.
+TEST_F(PlanWindow, TheTopBarKeepsItsPlacesAndWidths) {
+    start();
+    OST& w = ost();
+    const struct Box {
+        forms::Control* control;
+        int left, top, width, height;
+    } boxes[] = {
+        {&w.PlanLocation, 119, 0, 8175, 375},
+        {&w.ProjectName, 4920, 360, 3375, 375},
+        {&w.PageText, 8449, 0, 959, 375},
+        {&w.ZoomLevel, 9520, 0, 735, 375},
+        {&w.Text3, 10320, 0, 2385, 375},
+        {&w.Scale1, 10440, 40, 600, 300},
+        {&w.Text5, 11160, 25, 1425, 300},
+        {&w.Scale2, 11640, 25, 600, 300},
+        {&w.Mode, 12720, 0, 1215, 375},
+        {&w.DistanceText, 14040, 0, 975, 375},
+        {&w.Command3, 15120, 0, 1335, 550},
+        {&w.Command2, 16560, 0, 1911, 550},
+    };
+    for (const Box& b : boxes) {
+        const forms::Control& c = *b.control;
+        EXPECT_EQ(c.left(), b.left) << c.name();
+        EXPECT_EQ(c.top(), b.top) << c.name();
+        EXPECT_EQ(c.width(), b.width) << c.name();
+        EXPECT_EQ(c.height(), b.height) << c.name();
+    }
+    // the captions stand at 360, 255 high; the project name's to its left
+    for (forms::Label* l : {&ost().PlanLocationLabel, &ost().PageLabel, &ost().ZoomLabel, &ost().ScaleLabel,
+                            &ost().ModeLabel, &ost().DistanceLabel}) {
+        EXPECT_EQ(l->top(), 360) << l->name();
+        EXPECT_EQ(l->height(), 255) << l->name();
+    }
+    EXPECT_LE(ost().ProjectNameLabel.left() + ost().ProjectNameLabel.width(), 4920);
+    EXPECT_GE(ost().ProjectNameLabel.left(), ost().PlanLocationLabel.left() + ost().PlanLocationLabel.width());
+}
+
 }  // namespace
 }  // namespace brevan::testing

@@ -10,6 +10,7 @@ namespace brevan::testing {
 struct SmallPage {
     double width = 612, height = 792;
     int rotate = 0;
+    std::size_t padding = 0;  // bytes of comment in the page's content, for a larger plan
 };
 
 inline std::string smallPdf(const std::vector<SmallPage>& pages) {
@@ -29,7 +30,8 @@ inline std::string smallPdf(const std::vector<SmallPage>& pages) {
         std::snprintf(box, sizeof box, "[0 0 %d %d]", static_cast<int>(pages[i].width), static_cast<int>(pages[i].height));
         object("<< /Type /Page /Parent 2 0 R /MediaBox " + std::string(box) + " /Rotate " +
                std::to_string(pages[i].rotate) + " /Contents " + std::to_string(4 + 2 * i) + " 0 R >>");
-        const std::string content = "0.5 g 10 10 20 20 re f\n";
+        std::string content = "0.5 g 10 10 20 20 re f\n";
+        if (pages[i].padding > 0) content += "%" + std::string(pages[i].padding, 'x') + "\n";
         object("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream");
     }
     const std::size_t xref = out.size();

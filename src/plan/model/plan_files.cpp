@@ -1,6 +1,12 @@
 #include "plan/model/plan_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <vector>
 
 #include "common/numbers.h"
 #include "platform/files/text_file.h"
@@ -24,6 +30,48 @@ files::ErrorCode writeBrowserFolders(const std::string& path, const std::string&
     f.writeLine(folders);
     f.writeLine(files);
     return f.close();
+}
+
+files::ErrorCode copyPlanOnce(const std::string& source, const std::string& target) {
+    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return files::kFileNotFound;
+    std::string pattern = target + ".tmp-XXXXXX";
+    const int out = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (out < 0) {
+        ::close(in);
+        return files::kPathNotFound;
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(out, 0666 & ~mask);
+    bool ok = true;
+    std::vector<char> buffer(1 << 20);
+    while (ok) {
+        const ssize_t n = ::read(in, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        for (ssize_t done = 0; ok && done < n;) {
+            const ssize_t w = ::write(out, buffer.data() + done, static_cast<std::size_t>(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            ok = w > 0;
+            if (ok) done += w;
+        }
+    }
+    ok = ok && ::fsync(out) == 0;
+    ok = ::close(out) == 0 && ok;
+    ::close(in);
+    files::ErrorCode rc = ok ? files::kOk : files::kDeviceIOError;
+    // a hard link puts it in place only where no file is
+    if (ok && ::link(pattern.c_str(), target.c_str()) != 0 && errno != EEXIST) {
+        // a file system without hard links: a rename, looked before
+        struct stat st {};
+        if (::stat(target.c_str(), &st) != 0 && ::rename(pattern.c_str(), target.c_str()) != 0) rc = files::kPermissionDenied;
+    }
+    ::unlink(pattern.c_str());
+    return rc;
 }
 
 std::string readPlanNotes(const std::string& path) {

@@ -29,6 +29,12 @@ std::string readPlanNotes(const std::string& path);
 // Writes the notes followed by CR LF, replacing the file.
 files::ErrorCode writePlanNotes(const std::string& path, const std::string& notes);
 
+// Makes the project's marked copy of a plan before it has marks: a copy of
+// the plan's file, put in place only when no file of that name is there
+// (another copy of the program may have made it, with marks, meanwhile).
+// kOk also when target was there already.
+files::ErrorCode copyPlanOnce(const std::string& source, const std::string& target);
+
 // The viewer's zoom percent for a zoom level: 10 x level + 30.
 int zoomPercent(double level);
 // The zoom level of a typed zoom box: its leading number, 1 to 12.

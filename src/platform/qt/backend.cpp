@@ -59,6 +59,15 @@ forms::Menu* QtBackend::popup(forms::Window& w, forms::Menu& menu) {
     return it == picks.end() ? nullptr : it->second;
 }
 
+void QtBackend::noteKeyTaken(const void* event) {
+    keyTaken = event;
+    keyTakenFocus = QApplication::focusWidget();
+}
+
+bool QtBackend::takenAlready(const void* event) const {
+    return event == keyTaken && QApplication::focusWidget() == keyTakenFocus;
+}
+
 void QtBackend::quietly(const std::function<void()>& f) {
     ++quiet_;
     f();

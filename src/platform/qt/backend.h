@@ -68,6 +68,17 @@ public:
     bool quiet() const { return quiet_ > 0; }
     void quietly(const std::function<void()>& f);
 
+    // The key event a control has passed to the runtime, and the widget
+    // that had the keyboard focus then. A key its widget does not use goes
+    // on to the window's widget, which must not pass it to the runtime a
+    // second time. (Qt makes its key events in one place, so a later event
+    // may have the same address: the focus tells the two apart, since a new
+    // key reaches the focused control first and is noted again.)
+    const void* keyTaken = nullptr;
+    const void* keyTakenFocus = nullptr;
+    void noteKeyTaken(const void* event);
+    bool takenAlready(const void* event) const;
+
 private:
     int quiet_ = 0;
     forms::Runtime& rt_;

@@ -84,6 +84,7 @@ bool ControlBinding::eventFilter(QObject* o, QEvent* e) {
             if (k->isAutoRepeat()) break;
             int code = keyCodeOf(*k);
             if (code) be_.input([&] { be_.runtime().keyUp(code, shiftOf(*k)); });
+            be_.noteKeyTaken(k);
             break;
         }
         case QEvent::MouseButtonPress: {
@@ -136,6 +137,7 @@ bool ControlBinding::keyPress(QKeyEvent& k) {
         else
             used = deliver(a, a != ascii);
     });
+    be_.noteKeyTaken(&k);
     return used || detached_;
 }
 

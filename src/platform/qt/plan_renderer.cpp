@@ -74,11 +74,15 @@ private:
 PlanRenderer::PlanRenderer(QObject* parent) : QObject(parent) {
     pool_.setMaxThreadCount(std::max(1, std::min(QThread::idealThreadCount(), 4)));
     pool_.setExpiryTimeout(-1);
+    thumbnailPool_.setMaxThreadCount(1);
+    thumbnailPool_.setExpiryTimeout(-1);
 }
 
 PlanRenderer::~PlanRenderer() {
     pool_.clear();
+    thumbnailPool_.clear();
     pool_.waitForDone();
+    thumbnailPool_.waitForDone();
 }
 
 bool PlanRenderer::open(const std::string& path) {
@@ -103,6 +107,7 @@ bool PlanRenderer::open(const std::string& path) {
 
 void PlanRenderer::close() {
     newView();
+    thumbnailPool_.clear();
     data_.reset();
     cache_.clear();
     order_.clear();
@@ -119,6 +124,7 @@ void PlanRenderer::newView() {
 
 void PlanRenderer::waitForIdle() {
     pool_.waitForDone();
+    thumbnailPool_.waitForDone();
     QCoreApplication::sendPostedEvents(this);
 }
 
@@ -175,10 +181,18 @@ void PlanRenderer::request(const TileKey& key, std::function<void()> ready) {
 }
 
 void PlanRenderer::requestPage(int page, double scale, std::function<void(QImage)> ready) {
+    startPage(pool_, page, scale, std::move(ready));
+}
+
+void PlanRenderer::requestThumbnail(int page, double scale, std::function<void(QImage)> ready) {
+    startPage(thumbnailPool_, page, scale, std::move(ready));
+}
+
+void PlanRenderer::startPage(QThreadPool& pool, int page, double scale, std::function<void(QImage)> ready) {
     if (!data_) return;
     std::shared_ptr<Data> data = data_;
     QPointer<PlanRenderer> self(this);
-    pool_.start(new Job([data, page, scale, self, ready = std::move(ready)] {
+    pool.start(new Job([data, page, scale, self, ready = std::move(ready)] {
         Poppler::Document* d = documentFor(data, data->bytes, data->generation);
         QImage image = renderWith(d, page, scale, QRect(-1, -1, -1, -1));
         if (image.isNull()) return;

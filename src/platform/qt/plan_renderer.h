@@ -49,11 +49,14 @@ public:
     // Asks for a tile; ready runs on this object's thread once it is in the
     // cache, unless the request is no longer current by then.
     void request(const TileKey& key, std::function<void()> ready);
-    // A whole page at a scale, off the user-interface thread (thumbnails,
-    // stand-ins while tiles come). ready gets the image.
+    // A whole page at a scale, off the user-interface thread (stand-ins
+    // while tiles come). ready gets the image.
     void requestPage(int page, double scale, std::function<void(QImage)> ready);
-    // Requests not yet started are dropped; renders of them that arrive are
-    // thrown away.
+    // A page's thumbnail: like requestPage, on a worker of its own, and kept
+    // when the view changes (only another plan drops it).
+    void requestThumbnail(int page, double scale, std::function<void(QImage)> ready);
+    // Requests of the view not yet started are dropped (thumbnails stay);
+    // renders of them that arrive are thrown away.
     void newView();
     // Waits until every started render is done (tests, benchmarks).
     void waitForIdle();
@@ -68,8 +71,10 @@ public:
 private:
     struct Data;
     void insert(const TileKey& key, QImage image);
+    void startPage(QThreadPool& pool, int page, double scale, std::function<void(QImage)> ready);
 
     QThreadPool pool_;
+    QThreadPool thumbnailPool_;
     std::shared_ptr<Data> data_;
     quint64 generation_ = 0;   // the plan opened
     quint64 view_ = 0;         // the view's current request set

@@ -82,6 +82,20 @@ private:
     QWidget* child_;
 };
 
+// Runs a routine when a widget is shown or resized.
+class ThumbnailWatcher final : public QObject {
+public:
+    ThumbnailWatcher(QWidget* w, std::function<void()> f) : QObject(w), f_(std::move(f)) { w->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Resize || e->type() == QEvent::Show)
+            QMetaObject::invokeMethod(this, [this] { f_(); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    std::function<void()> f_;
+};
+
 class PopplerPlanView final : public viewer::PlanView {
 public:
     PopplerPlanView(QWidget* drawing, QWidget* thumbnails) : drawingBox_(drawing) {
@@ -102,6 +116,10 @@ public:
                 asUserInput([&] { setCurrentPage(page); });
             });
             QObject::connect(thumbs_->verticalScrollBar(), &QScrollBar::valueChanged, thumbs_, [this] { userScrolled(2); });
+            // thumbnails are rendered as they come into view
+            QObject::connect(thumbs_->verticalScrollBar(), &QScrollBar::valueChanged, thumbs_,
+                             [this] { askVisibleThumbnails(); });
+            new ThumbnailWatcher(thumbs_->viewport(), [this] { askVisibleThumbnails(); });
         }
         QObject::connect(canvas_->horizontalScrollBar(), &QScrollBar::valueChanged, canvas_, [this] { userScrolled(0); });
         QObject::connect(canvas_->verticalScrollBar(), &QScrollBar::valueChanged, canvas_, [this] { userScrolled(1); });
@@ -123,7 +141,7 @@ public:
         if (cancel) return;
         const int old = mode_;
         mode_ = mode;
-        drawing_ = false;
+        drawing_ = counting_ = false;
         if (mode == viewer::kCountMarks) countFrom_ = doc_->lastSequence();
         canvas_->viewport()->setCursor(mode == viewer::kReleased ? Qt::OpenHandCursor : Qt::CrossCursor);
         canvas_->viewport()->update();
@@ -161,23 +179,32 @@ public:
     // ---- the document ----
     bool openFile(const std::string& path, const std::string&) override {
         auto doc = std::make_unique<viewer::PlanDocument>();
-        std::string error;
-        if (!doc->open(path, error)) return false;
-        if (!renderer_->open(path)) return false;
+        openError_.clear();
+        if (!doc->open(path, openError_)) return false;
+        if (!renderer_->open(path)) {
+            openError_ = path + " could not be opened as a plan: it is damaged.";
+            return false;
+        }
         doc_ = std::move(doc);
         page_ = 1;
         preview_ = QImage();
-        drawing_ = false;
+        drawing_ = counting_ = false;
         countFrom_ = doc_->lastSequence();
         fillThumbnails();
         showPage();
         return true;
     }
+    std::string openError() const override { return openError_; }
     std::string documentPath() const override { return doc_->path(); }
     bool saveAs(const std::string& path) override {
         std::string error;
-        return doc_->saveAs(path, error);
+        const bool ok = doc_->saveAs(path, error);
+        // the plain "could not write" the window says itself
+        saveMessage_ = ok ? doc_->saveNotice() : error.rfind("Could not write ", 0) == 0 ? std::string() : error;
+        canvas_->viewport()->update();  // marks another copy saved show too
+        return ok;
     }
+    std::string saveMessage() const override { return saveMessage_; }
     void redraw() override { canvas_->viewport()->update(); }
     void printOut() override;
     double parseScale(const std::string& text) const override { return viewer::parseScaleText(text); }
@@ -185,7 +212,8 @@ public:
         const int before = sessionCount();
         if (!doc_->removeLastMark()) return;
         canvas_->viewport()->update();
-        if (mode_ == viewer::kCountMarks && events_ && sessionCount() != before) events_->circleCountChanged(sessionCount());
+        // the count shown follows its marks, also once the drawing is released
+        if (events_ && sessionCount() != before) events_->circleCountChanged(sessionCount());
     }
     int scrollPosition(int bar) const override {
         if (bar == 0) return canvas_->horizontalScrollBar()->value();
@@ -321,12 +349,11 @@ public:
             from_ = to_ = {at.x(), at.y()};
             rubberText_.clear();
         } else if (mode_ == viewer::kCountMarks) {
-            doc_->addCount(page_ - 1, g.toPdf({at.x(), at.y()}), markSize_ / 2, markColour_);
-            canvas_->viewport()->update();
-            const int n = sessionCount();
-            asUserInput([&] {
-                if (events_) events_->circleCountChanged(n);
-            });
+            // set when the button is let go, as a line is: the count then
+            // hands the focus over once the click is over, and no click
+            // activation of the plan's window takes it back
+            counting_ = true;
+            from_ = {at.x(), at.y()};
         }
     }
     void move(QMouseEvent* e) {
@@ -342,6 +369,18 @@ public:
         canvas_->viewport()->update();
     }
     void release(QMouseEvent* e) {
+        if (counting_ && e->button() == Qt::LeftButton) {
+            counting_ = false;
+            if (mode_ != viewer::kCountMarks || !doc_->isOpen()) return;
+            const viewer::PageGeometry& g = doc_->page(page_ - 1);
+            doc_->addCount(page_ - 1, g.toPdf(from_), markSize_ / 2, markColour_);
+            canvas_->viewport()->update();
+            const int n = sessionCount();
+            asUserInput([&] {
+                if (events_) events_->circleCountChanged(n);
+            });
+            return;
+        }
         if (!drawing_ || e->button() != Qt::LeftButton) return;
         drawing_ = false;
         const QPointF at = toPage(e->position());
@@ -358,6 +397,16 @@ public:
     }
 
     QPointer<Canvas> canvas_;
+    QListWidget* thumbnails() const { return thumbs_.data(); }
+    // Ctrl and the wheel: the window zooms as its zoom commands do, so its
+    // zoom box and the view it stores follow.
+    void wheelZoom(int steps) {
+        bool handled = false;
+        asUserInput([&] {
+            if (events_) handled = events_->zoomWheel(steps);
+        });
+        if (!handled) setZoomPercent(zoom_ + 10 * steps);
+    }
 
 private:
     double paperLength() const {
@@ -388,20 +437,43 @@ private:
     void fillThumbnails() {
         if (!thumbs_) return;
         thumbs_->clear();
+        ++thumbnailFill_;
+        thumbnailAsked_.assign(static_cast<std::size_t>(doc_->pageCount()), 0);
         QPixmap blank(kThumbPixels, kThumbPixels);
         blank.fill(Qt::white);
-        for (int i = 0; i < doc_->pageCount(); ++i) {
-            auto* item = new QListWidgetItem(QIcon(blank), QString::number(i + 1), thumbs_);
-            if (i >= 200) continue;  // later ones stay plain
-            const viewer::PageGeometry& g = doc_->page(i);
+        for (int i = 0; i < doc_->pageCount(); ++i) new QListWidgetItem(QIcon(blank), QString::number(i + 1), thumbs_);
+        thumbs_->setCurrentRow(0);
+        askVisibleThumbnails();
+    }
+
+public:
+    // Asks for the thumbnails in view (and half a view around) that were
+    // not asked for yet; run whenever the list shows other rows.
+    void askVisibleThumbnails() {
+        if (!thumbs_ || !doc_->isOpen() || thumbs_->count() != doc_->pageCount()) return;
+        const QRect area = thumbs_->viewport()->rect();
+        if (area.isEmpty()) return;
+        thumbs_->doItemsLayout();
+        const QRect wanted = area.adjusted(0, -area.height() / 2, 0, area.height() / 2);
+        QPointer<QListWidget> list(thumbs_);
+        const quint64 fill = thumbnailFill_;
+        for (int row = 0; row < thumbs_->count(); ++row) {
+            if (thumbnailAsked_[static_cast<std::size_t>(row)]) continue;
+            if (!thumbs_->visualItemRect(thumbs_->item(row)).intersects(wanted)) continue;
+            thumbnailAsked_[static_cast<std::size_t>(row)] = 1;
+            const viewer::PageGeometry& g = doc_->page(row);
             const double k = kThumbPixels / std::max(g.shownWidth(), g.shownHeight());
-            QPointer<QListWidget> list(thumbs_);
-            renderer_->requestPage(i, k, [list, item](QImage img) {
-                if (list) item->setIcon(QIcon(QPixmap::fromImage(img)));
+            renderer_->requestThumbnail(row, k, [this, list, fill, row](QImage img) {
+                if (!list || fill != thumbnailFill_ || row >= list->count()) return;
+                QListWidgetItem* item = list->item(row);
+                item->setIcon(QIcon(QPixmap::fromImage(img)));
+                item->setData(Qt::UserRole, true);  // rendered
             });
         }
-        thumbs_->setCurrentRow(0);
     }
+    void waitForRenders() { renderer_->waitForIdle(); }
+
+private:
 
     QWidget* drawingBox_;
     QPointer<QListWidget> thumbs_;
@@ -420,10 +492,15 @@ private:
     long long countFrom_ = 0;
     bool quiet_ = false;
     bool drawing_ = false;
+    bool counting_ = false;  // a count mark's button is down
     PagePoint from_, to_;
     QString rubberText_;
     QImage preview_;
     int previewPage_ = 0;
+    std::string saveMessage_;
+    std::string openError_;
+    quint64 thumbnailFill_ = 0;            // the list's filling the renders are for
+    std::vector<char> thumbnailAsked_;     // per page: its thumbnail was asked for
 };
 
 Canvas::Canvas(PopplerPlanView& view, QWidget* parent) : QAbstractScrollArea(parent), v_(view) {
@@ -481,8 +558,8 @@ void Canvas::mouseReleaseEvent(QMouseEvent* e) {
 
 void Canvas::wheelEvent(QWheelEvent* e) {
     if (e->modifiers() & Qt::ControlModifier) {
-        const int step = e->angleDelta().y() > 0 ? 10 : -10;
-        v_.setZoomPercent(v_.zoomPercent() + step);
+        const int delta = e->angleDelta().y();
+        if (delta != 0) v_.wheelZoom(delta > 0 ? std::max(1, delta / 120) : std::min(-1, delta / 120));
         return;
     }
     QAbstractScrollArea::wheelEvent(e);
@@ -546,6 +623,15 @@ std::unique_ptr<viewer::PlanView> makePlanView(forms::PictureBox& drawing, forms
 QWidget* planCanvasOf(viewer::PlanView& view) {
     auto* v = dynamic_cast<PopplerPlanView*>(&view);
     return v ? v->canvas_->viewport() : nullptr;
+}
+
+QWidget* planThumbnailsOf(viewer::PlanView& view) {
+    auto* v = dynamic_cast<PopplerPlanView*>(&view);
+    return v ? v->thumbnails() : nullptr;
+}
+
+void waitForPlanRenders(viewer::PlanView& view) {
+    if (auto* v = dynamic_cast<PopplerPlanView*>(&view)) v->waitForRenders();
 }
 
 }  // namespace brevan::qt

@@ -19,5 +19,9 @@ std::unique_ptr<viewer::PlanView> makePlanView(forms::PictureBox& drawing, forms
 
 // For tests: the widget the pages are drawn on (its viewport takes the mouse).
 QWidget* planCanvasOf(viewer::PlanView& view);
+// For tests: the page thumbnails' list, and waiting until every render asked
+// for has come (and been delivered).
+QWidget* planThumbnailsOf(viewer::PlanView& view);
+void waitForPlanRenders(viewer::PlanView& view);
 
 }  // namespace brevan::qt

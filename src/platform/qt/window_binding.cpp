@@ -279,7 +279,10 @@ bool QtBackend::WindowBinding::eventFilter(QObject* o, QEvent* e) {
         QMetaObject::invokeMethod(this, [this] { fitSpacers(); }, Qt::QueuedConnection);
         return false;
     }
-    // keys that reach the window itself (no control has the focus)
+    // keys that reach the window itself (no control has the focus), not
+    // those a control has passed on already
+    if (o == form && (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && be_.takenAlready(e))
+        return false;
     if (o == form && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         be_.input([&] {

@@ -23,20 +23,24 @@ void HeadlessPlanView::setCurrentPage(int page) {
 }
 
 bool HeadlessPlanView::openFile(const std::string& path, const std::string&) {
+    openError_.clear();
     if (!files::fileExists(path)) return false;
     if (refuseNextOpen) {
         refuseNextOpen = false;
+        openError_ = refusal;
         return false;
     }
     openedPath = path;
     openedPaths.push_back(path);
     if (pageCount_ <= 0) pageCount_ = 1;
     currentPage_ = 1;
-    marks = 0;
+    marks = countMarks = 0;
     return true;
 }
 
 bool HeadlessPlanView::saveAs(const std::string& path) {
+    saveMessage_ = std::move(nextSaveMessage);
+    nextSaveMessage.clear();
     if (openedPath.empty()) return false;
     if (failNextSave) {
         failNextSave = false;
@@ -49,7 +53,13 @@ bool HeadlessPlanView::saveAs(const std::string& path) {
 double HeadlessPlanView::parseScale(const std::string& text) const { return parseScaleText(text); }
 
 void HeadlessPlanView::removeLastMark() {
-    if (marks > 0) --marks;
+    if (marks <= 0) return;
+    --marks;
+    // the count marks were set last but for the lines drawn after them
+    if (countMarks > marks) {
+        countMarks = marks;
+        if (events_) events_->circleCountChanged(countMarks);
+    }
 }
 
 int HeadlessPlanView::scrollPosition(int bar) const {
@@ -70,7 +80,12 @@ std::pair<double, std::string> HeadlessPlanView::drawLine(double paperLength, bo
 
 void HeadlessPlanView::setCircleCount(int count) {
     marks = count;
+    countMarks = count;
     if (events_) events_->circleCountChanged(count);
+}
+
+void HeadlessPlanView::userZoomWheel(int steps) {
+    if (!events_ || !events_->zoomWheel(steps)) zoomPercent_ += 10 * steps;
 }
 
 void HeadlessPlanView::userScroll(int bar, int position) {

@@ -1,7 +1,8 @@
 #pragma once
 // A plan view without a screen: it keeps the values the plan window sets,
-// "opens" any existing file, and lets tests play the user's part on the
-// plan (draw a line, change the mark count, scroll, turn a page).
+// "opens" any existing file, "saves" by copying the file shown, and lets
+// tests play the user's part on the plan (draw a line, change the mark
+// count, scroll, turn a page).
 #include <array>
 #include <string>
 #include <vector>
@@ -30,8 +31,10 @@ public:
     int pageCount() const override { return pageCount_; }
 
     bool openFile(const std::string& path, const std::string& password) override;
+    std::string openError() const override { return openError_; }
     std::string documentPath() const override { return openedPath; }
     bool saveAs(const std::string& path) override;
+    std::string saveMessage() const override { return saveMessage_; }
     void redraw() override { ++redraws_; }
     void printOut() override { ++printouts_; }
     double parseScale(const std::string& text) const override;
@@ -47,6 +50,7 @@ public:
     std::vector<std::string> openedPaths;   // every document opened, in order
     std::vector<std::string> savedPaths;    // every SaveAs, in order
     int marks = 0;                          // marks drawn and not removed
+    int countMarks = 0;                     // of them, the marks of the current count
     double startupSize() const { return startupSize_; }
     int unitSystem() const { return unitSystem_; }
     unsigned penColor() const { return penColor_; }
@@ -55,10 +59,14 @@ public:
     int redraws() const { return redraws_; }
     int printouts() const { return printouts_; }
     void setPageCountForTests(int pages) { pageCount_ = pages; }
-    // The next openFile fails as for a file that is no PDF.
+    // The next openFile fails as for a file that is no PDF, saying why.
     bool refuseNextOpen = false;
+    std::string refusal;
     // The next saveAs fails as for a folder that cannot be written.
     bool failNextSave = false;
+    // What the next saveAs has to tell the user (with failNextSave: why it
+    // failed).
+    std::string nextSaveMessage;
     void setInfoText(std::string text) { infoText_ = std::move(text); }
 
     // The user draws a line of a paper length; returns what the handler
@@ -68,6 +76,8 @@ public:
     void setCircleCount(int count);
     // The user scrolls one of the bars.
     void userScroll(int bar, int position);
+    // The user turns the wheel with Ctrl held, steps notches (negative: out).
+    void userZoomWheel(int steps);
 
 private:
     PlanViewEvents* events_ = nullptr;
@@ -85,6 +95,8 @@ private:
     std::string infoText_;
     int redraws_ = 0;
     int printouts_ = 0;
+    std::string saveMessage_;
+    std::string openError_;
 };
 
 }  // namespace brevan::viewer

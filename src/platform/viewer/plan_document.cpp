@@ -1,5 +1,7 @@
 #include "platform/viewer/plan_document.h"
 
+#include "platform/viewer/plan_lock.h"
+
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -7,6 +9,7 @@
 #include <unistd.h>
 
 #include <qpdf/Buffer.hh>
+#include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
@@ -18,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace brevan::viewer {
@@ -25,7 +29,7 @@ namespace brevan::viewer {
 namespace {
 
 const std::string kMarkPrefix = "Brevan-Mark-";
-constexpr long long kUpdatesBeforeRewrite = 32;
+constexpr long long kUpdatesBeforeRewrite = 200;
 
 // A number as PDF content writes it, whatever the locale.
 std::string num(double v) {
@@ -76,21 +80,6 @@ std::string circlePath(double cx, double cy, double r) {
     s += num(cx - r) + " " + num(cy - k) + " " + num(cx - k) + " " + num(cy - r) + " " + num(cx) + " " + num(cy - r) + " c\n";
     s += num(cx + k) + " " + num(cy - r) + " " + num(cx + r) + " " + num(cy - k) + " " + num(cx + r) + " " + num(cy) + " c\n";
     return s;
-}
-
-std::string readTail(const std::string& path, std::size_t& fileSize) {
-    std::string tail;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return tail;
-    struct stat st {};
-    if (::fstat(fileno(f), &st) == 0) {
-        fileSize = static_cast<std::size_t>(st.st_size);
-        const std::size_t n = std::min<std::size_t>(fileSize, 2048);
-        tail.resize(n);
-        if (std::fseek(f, static_cast<long>(fileSize - n), SEEK_SET) != 0 || std::fread(tail.data(), 1, n, f) != n) tail.clear();
-    }
-    std::fclose(f);
-    return tail;
 }
 
 // The offset after the last "startxref" of a file's tail; -1 when there is
@@ -156,6 +145,75 @@ bool copyInto(const std::string& source, int out) {
     }
     ::close(in);
     return ok;
+}
+
+int g_lockTimeoutMs = 5000;
+
+// A plan's fingerprint: its length and a hash of its first bytes.
+std::string fingerprint(long long size, std::string_view head) {
+    unsigned long long h = 1469598103934665603ULL;
+    for (unsigned char c : head) h = (h ^ c) * 1099511628211ULL;
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, h, 16);
+    return std::to_string(size) + "-" + std::string(buf, res.ptr);
+}
+
+// The partial update an append killed midway left at a file's end: the
+// bytes after the last "%%EOF" and its line end when they begin an object
+// ("12 0 obj"). How many bytes to cut (0 when none).
+std::size_t partialTail(std::string_view tail) {
+    const std::size_t eof = tail.rfind("%%EOF");
+    if (eof == std::string_view::npos) return 0;
+    std::size_t at = eof + 5;
+    while (at < tail.size() && (tail[at] == '\r' || tail[at] == '\n')) ++at;
+    if (at >= tail.size() || tail[at] < '0' || tail[at] > '9') return 0;
+    return tail.size() - at;
+}
+
+// "<file> could not be opened as a plan: <reason>."
+std::string cannotOpen(const std::string& path, const std::string& reason) {
+    return path + " could not be opened as a plan: " + reason + ".";
+}
+
+// Why qpdf could not read a file: it is no PDF at all (no header near its
+// start), it needs a password, or it is damaged past repair.
+std::string whyUnreadable(std::string_view head, const std::exception& e) {
+    if (const auto* q = dynamic_cast<const QPDFExc*>(&e); q && q->getErrorCode() == qpdf_e_password)
+        return "it needs a password";
+    if (head.substr(0, 1024).find("%PDF-") == std::string_view::npos) return "it is not a PDF";
+    return "it is damaged";
+}
+constexpr std::size_t kHeadBytes = 64 * 1024;
+constexpr std::size_t kTailBytes = 4096;
+
+PlanDocument::Stamp stampOf(const std::string& path) {
+    PlanDocument::Stamp s;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return s;
+    s.exists = true;
+    s.device = static_cast<unsigned long long>(st.st_dev);
+    s.inode = static_cast<unsigned long long>(st.st_ino);
+    s.size = static_cast<long long>(st.st_size);
+    s.seconds = static_cast<long long>(st.st_mtim.tv_sec);
+    s.nanoseconds = static_cast<long long>(st.st_mtim.tv_nsec);
+    return s;
+}
+
+// n bytes of a file from an offset ("" when they cannot all be read).
+std::string readRange(const std::string& path, long long offset, std::size_t n) {
+    std::string bytes(n, '\0');
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::size_t got = 0;
+    while (got < n) {
+        ssize_t r = ::pread(fd, bytes.data() + got, n - got, static_cast<off_t>(offset + static_cast<long long>(got)));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        got += static_cast<std::size_t>(r);
+    }
+    ::close(fd);
+    if (got != n) return {};
+    return bytes;
 }
 
 std::string padded(long long v, int width) {
@@ -234,21 +292,53 @@ PlanDocument::~PlanDocument() = default;
 bool PlanDocument::open(const std::string& path, std::string& error) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = "Could not read " + path + ".";
+        error = cannotOpen(path, "it is not a file that can be read");
         return false;
     }
+    Stamp stamp = stampOf(path);
+    cutPartialUpdate(path, stamp);
+    const std::size_t size = static_cast<std::size_t>(stamp.size);
+    std::string head = readRange(path, 0, std::min(size, kHeadBytes));
+    std::string tail = readRange(path, static_cast<long long>(size - std::min(size, kTailBytes)), std::min(size, kTailBytes));
     auto pdf = std::make_unique<QPDF>();
     pdf->setSuppressWarnings(true);
     try {
         pdf->processFile(path.c_str());
-    } catch (const std::exception&) {
-        error = "Could not read " + path + ": it is no PDF file.";
+    } catch (const std::exception& e) {
+        error = cannotOpen(path, whyUnreadable(head, e));
         return false;
     }
     if (!load(std::move(pdf), path, error)) return false;
     memory_.clear();
+    read_ = stamp;
+    head_ = std::move(head);
+    tail_ = std::move(tail);
+    markPlan();
     return true;
 }
+
+void PlanDocument::markPlan() {
+    QPDFObjectHandle mark = pdf_->getTrailer().getKey("/BrevanPlan");
+    planMark_ = mark.isString() ? mark.getUTF8Value() : fingerprint(read_.size, head_);
+}
+
+void PlanDocument::cutPartialUpdate(const std::string& path, Stamp& stamp) {
+    if (!stamp.exists || stamp.size <= 0) return;
+    const std::size_t size = static_cast<std::size_t>(stamp.size);
+    std::string end = readRange(path, static_cast<long long>(size - std::min(size, kTailBytes)), std::min(size, kTailBytes));
+    if (end.find("%%EOF") == std::string::npos) {
+        const std::size_t more = std::min<std::size_t>(size, 8 << 20);
+        end = readRange(path, static_cast<long long>(size - more), more);
+    }
+    const std::size_t cut = partialTail(end);
+    if (cut == 0) return;
+    // another copy may be appending right now: only under the plan's lock
+    PlanLock lock(path, g_lockTimeoutMs);
+    if (!lock.locked() || stampOf(path) != stamp) return;
+    if (::truncate(path.c_str(), static_cast<off_t>(size - cut)) == 0) stamp = stampOf(path);
+}
+
+void PlanDocument::setLockTimeoutForTests(int milliseconds) { g_lockTimeoutMs = milliseconds; }
 
 bool PlanDocument::openBytes(std::string_view bytes, const std::string& name, std::string& error) {
     std::string copy(bytes);
@@ -256,8 +346,8 @@ bool PlanDocument::openBytes(std::string_view bytes, const std::string& name, st
     pdf->setSuppressWarnings(true);
     try {
         pdf->processMemoryFile(name.c_str(), copy.data(), copy.size());
-    } catch (const std::exception&) {
-        error = "Could not read " + name + ": it is no PDF file.";
+    } catch (const std::exception& e) {
+        error = cannotOpen(name, whyUnreadable(copy, e));
         return false;
     }
     std::string keep = std::move(memory_);
@@ -266,6 +356,11 @@ bool PlanDocument::openBytes(std::string_view bytes, const std::string& name, st
         memory_ = std::move(keep);
         return false;
     }
+    read_ = Stamp{};
+    read_.size = static_cast<long long>(memory_.size());
+    head_ = memory_.substr(0, std::min(memory_.size(), kHeadBytes));
+    tail_ = memory_.substr(memory_.size() - std::min(memory_.size(), kTailBytes));
+    markPlan();
     return true;
 }
 
@@ -330,14 +425,15 @@ bool PlanDocument::load(std::unique_ptr<QPDF> pdf, const std::string& path, std:
             }
         }
     } catch (const std::exception&) {
-        error = "Could not read " + path + ": its pages are damaged.";
+        error = cannotOpen(path, "it is damaged");
         return false;
     }
     if (pages.empty()) {
-        error = "Could not read " + path + ": it has no pages.";
+        error = cannotOpen(path, "it has no pages");
         return false;
     }
     std::stable_sort(marks.begin(), marks.end(), [](const Mark& x, const Mark& y) { return x.sequence < y.sequence; });
+    repaired_ = pdf->anyWarnings();
     pdf_ = std::move(pdf);
     path_ = path;
     pages_ = std::move(pages);
@@ -345,6 +441,63 @@ bool PlanDocument::load(std::unique_ptr<QPDF> pdf, const std::string& path, std:
     removed_.clear();
     modified_ = false;
     return true;
+}
+
+bool PlanDocument::grewFromRead(const std::string& path, const Stamp& now) const {
+    if (!now.exists || now.size < read_.size || head_.empty()) return false;
+    if (readRange(path, 0, head_.size()) != head_) return false;
+    return readRange(path, read_.size - static_cast<long long>(tail_.size()), tail_.size()) == tail_;
+}
+
+bool PlanDocument::rebaseOn(const std::string& path, std::string& error) {
+    PlanDocument fresh;
+    if (!fresh.open(path, error)) return false;
+    // The marks on disk are the ones kept; those this document removed go
+    // from them, and its marks not yet saved follow them in order.
+    std::vector<Mark> merged;
+    std::vector<Removed> removed;
+    for (const Mark& m : fresh.marks_) {
+        // by the mark's name: a copy written whole numbers its objects anew
+        bool gone = false;
+        for (const Removed& r : removed_)
+            if (m.sequence == r.sequence) gone = true;
+        if (gone)
+            removed.push_back({m.page, m.savedObject, m.savedGeneration, m.sequence});
+        else
+            merged.push_back(m);
+    }
+    long long sequence = merged.empty() ? 0 : merged.back().sequence;
+    for (const Mark& m : marks_) {
+        if (m.savedObject) continue;
+        Mark added = m;
+        added.sequence = ++sequence;
+        merged.push_back(added);
+    }
+    pdf_ = std::move(fresh.pdf_);
+    path_ = fresh.path_;
+    memory_.clear();
+    pages_ = std::move(fresh.pages_);
+    marks_ = std::move(merged);
+    removed_ = std::move(removed);
+    repaired_ = fresh.repaired_;
+    read_ = fresh.read_;
+    head_ = std::move(fresh.head_);
+    tail_ = std::move(fresh.tail_);
+    planMark_ = std::move(fresh.planMark_);
+    modified_ = true;
+    return true;
+}
+
+bool PlanDocument::sameMarkedPlan(const std::string& path) const {
+    try {
+        QPDF other;
+        other.setSuppressWarnings(true);
+        other.processFile(path.c_str());
+        QPDFObjectHandle mark = other.getTrailer().getKey("/BrevanPlan");
+        return mark.isString() && mark.getUTF8Value() == planMark_;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 long long PlanDocument::lastSequence() const { return marks_.empty() ? 0 : marks_.back().sequence; }
@@ -379,7 +532,7 @@ const Mark& PlanDocument::addCount(int page, PagePoint centre, double radius, un
 bool PlanDocument::removeLastMark() {
     if (marks_.empty()) return false;
     const Mark& m = marks_.back();
-    if (m.savedObject) removed_.push_back({m.page, m.savedObject, m.savedGeneration});
+    if (m.savedObject) removed_.push_back({m.page, m.savedObject, m.savedGeneration, m.sequence});
     marks_.pop_back();
     modified_ = true;
     return true;
@@ -477,12 +630,68 @@ bool PlanDocument::applyChanges(std::vector<int>& changedPages, std::vector<std:
     return true;
 }
 
+bool PlanDocument::writeWhole(int fd) {
+    pdf_->getTrailer().removeKey("/BrevanUpdates");
+    QPDFWriter w(*pdf_);
+    w.setOutputMemory();
+    w.write();
+    std::unique_ptr<Buffer> whole(w.getBuffer());
+    return writeAll(fd, reinterpret_cast<const char*>(whole->getBuffer()), whole->getSize());
+}
+
+bool PlanDocument::appendInPlace(const std::string& update) {
+    const int fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const off_t old = static_cast<off_t>(read_.size);
+    bool ok = ::lseek(fd, old, SEEK_SET) == old && writeAll(fd, update.data(), update.size()) && ::fdatasync(fd) == 0;
+    // an append that failed is cut back: the update before stays the last
+    if (!ok && ::ftruncate(fd, old) == 0) ::fdatasync(fd);
+    ok = ::close(fd) == 0 && ok;
+    return ok;
+}
+
 bool PlanDocument::saveAs(const std::string& target, std::string& error) {
     error = "Could not write " + target + ".";
+    notice_.clear();
     if (!pdf_ || target.empty()) return false;
-    if (target == path_ && !modified_) return true;
-    TempFile tmp(target);
-    if (tmp.fd < 0) return false;
+    const bool ontoRead = memory_.empty() && target == path_;
+    if (ontoRead && !modified_ && stampOf(target) == read_) return true;
+
+    // Another copy of the program may be saving the same plan: one at a time.
+    PlanLock lock(target, g_lockTimeoutMs);
+    if (!lock.locked()) {
+        error = target + " is being saved by another copy of the program. The marks were not saved: try again.";
+        return false;
+    }
+    // What is on disk now decides what this save appends to: a copy another
+    // copy of the program has saved its marks into (appended, or written
+    // whole) is read again, and this document's marks follow its own.
+    bool whole = false;
+    const Stamp now = stampOf(target);
+    const auto othersMarks = [&] {
+        return now.exists && now != read_ && (grewFromRead(target, now) || sameMarkedPlan(target));
+    };
+    if (ontoRead) {
+        if (!now.exists) {
+            whole = true;  // it vanished: written anew from the plan read
+        } else if (now != read_) {
+            if (othersMarks()) {
+                std::string ignored;
+                if (!rebaseOn(target, ignored)) whole = true;
+            } else {
+                whole = true;
+                notice_ = target + " was replaced by another file after the plan was opened. It was not added to: the plan "
+                                   "that was opened is saved there with its marks.";
+            }
+        }
+    } else if (memory_.empty() && othersMarks()) {
+        std::string ignored;
+        if (!rebaseOn(target, ignored)) return false;
+    } else if (memory_.empty() && stampOf(path_) != read_) {
+        whole = true;  // the plan read changed on disk: only the document in memory is sure
+    }
+    const bool inPlace = memory_.empty() && target == path_ && !whole;
+
     const std::vector<Mark> marksBefore = marks_;
     const std::vector<Removed> removedBefore = removed_;
     // A failed save leaves the marks as they were, and qpdf's copy of the
@@ -502,23 +711,21 @@ bool PlanDocument::saveAs(const std::string& target, std::string& error) {
         modified_ = true;
         return false;
     };
+    std::optional<TempFile> tmp;
     try {
-        // What the incremental update appends to.
-        std::size_t sourceSize = 0;
-        long long prev = -1;
-        if (memory_.empty()) {
-            const std::string tail = readTail(path_, sourceSize);
-            prev = lastXref(tail, sourceSize);
-        } else {
-            sourceSize = memory_.size();
-            prev = lastXref(memory_.substr(memory_.size() - std::min<std::size_t>(memory_.size(), 2048)), sourceSize);
-        }
+        // What the incremental update appends to: the file read.
+        const std::size_t sourceSize = static_cast<std::size_t>(read_.size);
+        const long long prev = lastXref(tail_, sourceSize);
         QPDFObjectHandle trailer = pdf_->getTrailer();
         // Our updates count themselves in the trailer; when many have piled
-        // up, the plan is written whole once (and the count starts again).
+        // up, or they outweigh the plan, the copy is written whole once (and
+        // the count starts again), so reading it stays fast.
         QPDFObjectHandle count = trailer.getKey("/BrevanUpdates");
         const long long updates = count.isInteger() ? count.getIntValue() : 0;
-        const bool incremental = prev > 0 && updates < kUpdatesBeforeRewrite && !pdf_->isEncrypted() &&
+        QPDFObjectHandle baseKey = trailer.getKey("/BrevanBase");
+        const long long base = baseKey.isInteger() ? baseKey.getIntValue() : static_cast<long long>(sourceSize);
+        const bool piledUp = updates >= kUpdatesBeforeRewrite || static_cast<long long>(sourceSize) - base > base;
+        const bool incremental = !whole && !repaired_ && prev > 0 && !piledUp && !pdf_->isEncrypted() &&
                                  !pdf_->anyWarnings() && trailer.getKey("/Root").isIndirect();
 
         std::vector<int> pages;
@@ -527,8 +734,6 @@ bool PlanDocument::saveAs(const std::string& target, std::string& error) {
         const std::vector<QPDFObjectHandle>& all = pdf_->getAllPages();
 
         if (incremental && !pdf_->anyWarnings()) {
-            bool ok = memory_.empty() ? copyInto(path_, tmp.fd) : writeAll(tmp.fd, memory_.data(), memory_.size());
-            if (!ok) return fail();
             std::string out = "\n";
             std::map<int, std::pair<int, long long>> offsets;  // object -> generation, offset
             auto place = [&](QPDFObjectHandle o) {
@@ -560,28 +765,59 @@ bool PlanDocument::saveAs(const std::string& target, std::string& error) {
             if (trailer.getKey("/Info").isIndirect()) out += " /Info " + trailer.getKey("/Info").unparse();
             if (trailer.getKey("/ID").isArray()) out += " /ID " + trailer.getKey("/ID").unparse();
             out += " /BrevanUpdates " + std::to_string(std::max(0LL, updates) + 1);
+            out += " /BrevanBase " + std::to_string(base);
+            out += " /BrevanPlan " + QPDFObjectHandle::newUnicodeString(planMark_).unparse();
             out += " /Prev " + std::to_string(prev) + " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-            if (!writeAll(tmp.fd, out.data(), out.size())) return fail();
+
+            if (inPlace) {
+                // The update goes onto the end of the copy itself: no copy,
+                // no rename, no reading it again (what it holds is known).
+                if (!appendInPlace(out)) return fail();
+                trailer.replaceKey("/Size", QPDFObjectHandle::newInteger(size));
+                trailer.replaceKey("/BrevanUpdates", QPDFObjectHandle::newInteger(std::max(0LL, updates) + 1));
+                trailer.replaceKey("/BrevanBase", QPDFObjectHandle::newInteger(base));
+                trailer.replaceKey("/BrevanPlan", QPDFObjectHandle::newUnicodeString(planMark_));
+                if (head_.size() < kHeadBytes) head_ = (head_ + out).substr(0, kHeadBytes);
+                tail_ += out;
+                if (tail_.size() > kTailBytes) tail_.erase(0, tail_.size() - kTailBytes);
+                read_ = stampOf(path_);
+                modified_ = false;
+                error.clear();
+                return true;
+            }
+            // The first save from the plan makes the copy: the plan (cloned
+            // where the file system can) and the update, put in place whole.
+            tmp.emplace(target);
+            if (tmp->fd < 0) return fail();
+            bool ok = memory_.empty() ? copyInto(path_, tmp->fd) : writeAll(tmp->fd, memory_.data(), memory_.size());
+            if (!ok || !writeAll(tmp->fd, out.data(), out.size())) return fail();
         } else {
-            // A damaged or encrypted plan, or one with many updates, is written whole.
-            trailer.removeKey("/BrevanUpdates");
-            QPDFWriter w(*pdf_);
-            w.setOutputMemory();
-            w.write();
-            std::unique_ptr<Buffer> whole(w.getBuffer());
-            if (!writeAll(tmp.fd, reinterpret_cast<const char*>(whole->getBuffer()), whole->getSize())) return fail();
+            // A damaged, changed or encrypted plan, or one with many
+            // updates, is written whole; the copy must read back with its
+            // pages and marks before it takes the old one's place.
+            tmp.emplace(target);
+            if (tmp->fd < 0) return fail();
+            pdf_->getTrailer().replaceKey("/BrevanPlan", QPDFObjectHandle::newUnicodeString(planMark_));
+            pdf_->getTrailer().removeKey("/BrevanBase");
+            if (!writeWhole(tmp->fd) || ::fsync(tmp->fd) != 0) return fail();
+            PlanDocument check;
+            std::string ignored;
+            if (!check.open(tmp->path, ignored) || check.pageCount() != pageCount() || check.marks_.size() != marks_.size())
+                return fail();
         }
     } catch (const std::exception&) {
         return fail();
     }
-    if (!tmp.commit(target)) return fail();
+    if (!tmp->commit(target)) return fail();
     std::string reopened;
     const std::vector<Mark> shown = marks_;
+    const std::string mark = planMark_;
     if (!open(target, reopened)) {
         // the file is written; the marks are kept as they were
         marks_ = shown;
         modified_ = false;
     }
+    planMark_ = mark;
     error.clear();
     return true;
 }

@@ -10,6 +10,13 @@
 // the target and renamed over it: the file being read is never written.
 // Marks saved earlier carry the name "Brevan-Mark-<n>" and are read back
 // when the plan opens, so the last of them can still be removed.
+//
+// Several copies of the program may mark one plan. A save holds the plan's
+// lock (see plan_lock.h) while it writes, and first looks at the file it is
+// to write: when that has grown from the plan this document read (another
+// copy saved its marks), it is read again and this document's new marks are
+// added after its own; a file that vanished is written anew from the plan
+// in memory; a different file put in its place is not added to.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -88,9 +95,50 @@ public:
     // message for the user in error, when it could not be written; the old
     // target is then as it was.
     bool saveAs(const std::string& target, std::string& error);
+    // What the last save that worked has to tell the user ("" for nothing):
+    // the file it wrote had been replaced by another since it was read.
+    const std::string& saveNotice() const { return notice_; }
+    // The plan had to be repaired when it was read (a damaged
+    // cross-reference table): it is saved whole.
+    bool repaired() const { return repaired_; }
+
+    // How long a save waits for another copy's save of the same plan.
+    static void setLockTimeoutForTests(int milliseconds);
+
+    // What a file on disk was when it was read: its identity, size and
+    // change time, and its first and last bytes (to tell a file that grew
+    // from it by appended updates).
+    struct Stamp {
+        bool exists = false;
+        unsigned long long device = 0, inode = 0;
+        long long size = 0, seconds = 0, nanoseconds = 0;
+        bool operator==(const Stamp& o) const {
+            return exists == o.exists && device == o.device && inode == o.inode && size == o.size &&
+                   seconds == o.seconds && nanoseconds == o.nanoseconds;
+        }
+        bool operator!=(const Stamp& o) const { return !(*this == o); }
+    };
 
 private:
     bool load(std::unique_ptr<QPDF> pdf, const std::string& path, std::string& error);
+    // The file at path is the plan this document read, or one grown from it
+    // by appended updates.
+    bool grewFromRead(const std::string& path, const Stamp& now) const;
+    // Reads path (grown from the plan read) again and puts this document's
+    // changes after the marks it holds.
+    bool rebaseOn(const std::string& path, std::string& error);
+    // Writes the plan whole into fd.
+    bool writeWhole(int fd);
+    // The marked copy at path is one of this document's plan (its trailer
+    // names the same plan), written whole by another copy of the program.
+    bool sameMarkedPlan(const std::string& path) const;
+    // Names the plan this document's marked copies come from.
+    void markPlan();
+    // Cuts off the partial update a save killed midway left at the end of
+    // the file (under the plan's lock); stamp follows.
+    static void cutPartialUpdate(const std::string& path, Stamp& stamp);
+    // Appends the update to the file read, in place.
+    bool appendInPlace(const std::string& update);
     bool applyChanges(std::vector<int>& changedPages, std::vector<std::pair<int, int>>& newObjects);
 
     std::string path_;
@@ -100,9 +148,15 @@ private:
     std::vector<Mark> marks_;
     struct Removed {
         int page, object, generation;
+        long long sequence;
     };
     std::vector<Removed> removed_;
     bool modified_ = false;
+    bool repaired_ = false;
+    Stamp read_;
+    std::string head_, tail_;  // the first and last bytes of the plan read
+    std::string planMark_;     // the plan the marked copies come from
+    std::string notice_;
 };
 
 }  // namespace brevan::viewer

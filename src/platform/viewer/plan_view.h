@@ -20,6 +20,10 @@ public:
     virtual void pageChanged(int /*newPage*/, int /*oldPage*/) {}
     virtual void circleCountChanged(int /*circleCount*/) {}
     virtual void scrolled(int /*scrollBarType*/) {}
+    // The user turned the mouse wheel with Ctrl held over the plan: steps
+    // notches away from the user (zoom in) or, negative, towards (zoom out).
+    // The handler zooms the view; without one the view zooms itself.
+    virtual bool zoomWheel(int /*steps*/) { return false; }
 };
 
 enum DrawMode : int { kReleased = 0, kMeasureLines = 1, kCountMarks = 2 };
@@ -49,10 +53,19 @@ public:
     // Opens a document; false when it cannot be read (the view then keeps
     // what it showed).
     virtual bool openFile(const std::string& path, const std::string& password) = 0;
+    // Why the last openFile failed, for the user: "<file> could not be
+    // opened as a plan: <reason>." ("" when it did not fail, or the view
+    // cannot tell).
+    virtual std::string openError() const { return {}; }
     // The path of the document shown, "" when none is.
     virtual std::string documentPath() const = 0;
     // Writes the document with its marks; false on failure.
     virtual bool saveAs(const std::string& path) = 0;
+    // What the last saveAs has to tell the user beyond "could not write":
+    // why it wrote nothing (another copy of the program held the plan), or
+    // what it did that the user should know of (the file had been replaced
+    // by another). "" for nothing.
+    virtual std::string saveMessage() const { return {}; }
     virtual void redraw() = 0;
     virtual void printOut() = 0;
     // The value of a scale text: "3/8" is .375, "1 1/2" is 1.5; 0 for a text

@@ -18,6 +18,7 @@
 #include <QWindow>
 #include <functional>
 
+#include "platform/forms/keys.h"
 #include "platform/forms/sample_windows.h"
 #include "platform/qt/backend.h"
 #include "platform/qt/convert.h"
@@ -313,6 +314,70 @@ TEST_F(QtWindows, HidingTheFocusedBoxMovesNoFocusAndKeysGoToTheWindow) {
     EXPECT_TRUE(journal().empty());
 }
 
+// A key the focused control's widget does not use (a letter on a button)
+// goes on to the window's widget: the window still hears of it once.
+TEST_F(QtWindows, AKeyAControlDoesNotUseReachesTheWindowOnce) {
+    QWidget* save = backend.widget(e.Save);
+    ASSERT_NE(save, nullptr);
+    e.Save.setFocus();
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), save);
+    // Qt makes its key events in one place: the next may have the same address
+    const auto pressOnly = [](QWidget* w, Qt::Key k, const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
+        QApplication::sendEvent(w, &press);
+    };
+    pressOnly(save, Qt::Key_Q, "q");
+    EXPECT_EQ(e.previewed, "q");
+    // a key then sent to the window itself, with no control's widget
+    // focused, is heard as well
+    QWidget* form = backend.windowWidget(e);
+    form->setFocus();
+    settle();
+    pressOnly(form, Qt::Key_Z, "z");
+    EXPECT_EQ(e.previewed, "qz");
+}
+
+// Delete as the plan and takeoff windows use it: the window sees every key
+// first and takes a mark away on the key's press or release; a text box
+// also edits its text with it. Each press is heard once.
+class DeleteKeys final : public forms::Window {
+public:
+    DeleteKeys() : Window("DeleteKeys") {
+        move(0, 0, 6000, 3000);
+        setKeyPreview(true);
+        Box.move(120, 120, 2400, 285);
+        Button.move(120, 600, 1200, 375);
+        Button.setCaption("Remove");
+    }
+    forms::TextBox Box{*this, "Box"};
+    forms::CommandButton Button{*this, "Button"};
+    int downs = 0, ups = 0;
+
+protected:
+    void onKeyDown(int& keyCode, int) override { downs += keyCode == forms::keys::Delete; }
+    void onKeyUp(int& keyCode, int) override { ups += keyCode == forms::keys::Delete; }
+};
+
+TEST_F(QtWindows, OneDeleteIsHeardOnceInATextBoxAndOnAButton) {
+    DeleteKeys& w = forms::form<DeleteKeys>();
+    w.show();
+    w.Box.setText("12");
+    settle();
+    for (forms::Control* c : std::initializer_list<forms::Control*>{&w.Box, &w.Button}) {
+        w.downs = w.ups = 0;
+        c->setFocus();
+        settle();
+        QWidget* widget = backend.widget(*c);
+        ASSERT_EQ(QApplication::focusWidget(), widget) << c->name();
+        if (c == &w.Box) qobject_cast<QLineEdit*>(widget)->setCursorPosition(0);
+        key(widget, Qt::Key_Delete, QString());
+        EXPECT_EQ(w.downs, 1) << c->name();
+        EXPECT_EQ(w.ups, 1) << c->name();
+    }
+    EXPECT_EQ(w.Box.text(), "2") << "the box still takes the key";
+}
+
 TEST_F(QtWindows, ABoxDisabledAndEnabledAgainKeepsTheFocusAndTheKeys) {
     e.Name.setEnabled(false);
     e.Name.setEnabled(true);
@@ -526,6 +591,7 @@ TEST(QtServicesTest, ScreenSizeIsInTwips) {
 // ---------------------------------------------------------------------------
 // The plan viewer's renderer and view on Poppler
 
+#include <QScrollBar>
 #include <QTest>
 
 #include "platform/qt/plan_renderer.h"
@@ -630,6 +696,10 @@ struct Events final : viewer::PlanViewEvents {
     void pageChanged(int n, int o) override { seen.push_back("page " + std::to_string(n) + " from " + std::to_string(o)); }
     void modeChanged(int n, int o) override { seen.push_back("mode " + std::to_string(n) + " from " + std::to_string(o)); }
     void circleCountChanged(int c) override { seen.push_back("count " + std::to_string(c)); }
+    bool zoomWheel(int steps) override {
+        seen.push_back("wheel " + std::to_string(steps));
+        return true;
+    }
 };
 
 class PlanWindowForTest final : public forms::Window {
@@ -654,6 +724,9 @@ TEST_F(PlanRendering, TheViewOpensTurnsPagesAndCountsMarks) {
     view->setEvents(&events);
     EXPECT_FALSE(view->openFile(tmp / "missing.pdf", ""));
     EXPECT_EQ(view->pageCount(), 0);
+    tmp.write("Letter.pdf", "Dear estimator");
+    EXPECT_FALSE(view->openFile(tmp / "Letter.pdf", ""));
+    EXPECT_EQ(view->openError(), tmp / "Letter.pdf" + " could not be opened as a plan: it is not a PDF.");
     ASSERT_TRUE(view->openFile(tmp / "B.pdf", ""));
     EXPECT_EQ(view->pageCount(), 2);
     EXPECT_EQ(view->documentPath(), tmp / "B.pdf");
@@ -668,18 +741,101 @@ TEST_F(PlanRendering, TheViewOpensTurnsPagesAndCountsMarks) {
     QWidget* canvas = qt::planCanvasOf(*view);
     ASSERT_NE(canvas, nullptr);
     settle();
+    // Ctrl and the wheel: the window is asked to zoom, a notch at a time
+    const int zoom = view->zoomPercent();
+    for (const int delta : {120, -240}) {
+        QWheelEvent wheel(QPointF(canvas->rect().center()), canvas->mapToGlobal(QPointF(canvas->rect().center())), QPoint(),
+                          QPoint(0, delta), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(canvas, &wheel);
+    }
+    EXPECT_EQ(view->zoomPercent(), zoom) << "the window zooms";
+    ASSERT_GE(events.seen.size(), 2u);
+    EXPECT_EQ(events.seen[events.seen.size() - 2], "wheel 1");
+    EXPECT_EQ(events.seen.back(), "wheel -2");
+    events.seen.resize(events.seen.size() - 2);
     const QPoint middle = canvas->rect().center();
     QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, middle);
     QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, middle + QPoint(30, 0));
     view->removeLastMark();
     const std::vector<std::string> expected = {"page 2 from 1", "mode 2 from 0", "count 1", "count 2", "count 1"};
     EXPECT_EQ(events.seen, expected);
+    // a count mark is set when the button is let go (then the count takes
+    // the focus away from the plan, as a line does)
+    events.seen.clear();
+    QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, middle + QPoint(0, 30));
+    EXPECT_TRUE(events.seen.empty());
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, middle + QPoint(0, 30));
+    EXPECT_EQ(events.seen, std::vector<std::string>{"count 2"});
+    // the count follows removals also once the drawing is released
+    view->setDrawMode(viewer::kReleased);
+    events.seen.clear();
+    view->removeLastMark();
+    EXPECT_EQ(events.seen, std::vector<std::string>{"count 1"});
     ASSERT_TRUE(view->saveAs(tmp / "B-Marked.pdf"));
     viewer::PlanDocument saved;
     std::string error;
     ASSERT_TRUE(saved.open(tmp / "B-Marked.pdf", error));
     ASSERT_EQ(saved.marks().size(), 1u);
     EXPECT_EQ(saved.marks()[0].page, 1);
+    view.reset();
+}
+
+// Every thumbnail is rendered once it comes into view, whatever the main
+// view asks for meanwhile; a plan opened again renders its thumbnails again.
+TEST_F(PlanRendering, ThumbnailsAreRenderedAsTheyComeIntoView) {
+    tmp.write("Hundred.pdf", testing::smallPdf(std::vector<testing::SmallPage>(100)));
+    tmp.write("Three.pdf", testing::smallPdf(std::vector<testing::SmallPage>(3)));
+    forms::Runtime rt;
+    qt::QtBackend backend(rt);
+    PlanWindowForTest& w = forms::form<PlanWindowForTest>();
+    backend.input([&] {
+        w.thumbnails.move(0, 0, 3000, 8000);
+        w.drawing.move(3000, 0, 8000, 8000);
+        w.show();
+    });
+    settle();
+    std::unique_ptr<viewer::PlanView> view = qt::makePlanView(w.drawing, w.thumbnails);
+    ASSERT_NE(view, nullptr);
+    auto* list = qobject_cast<QListWidget*>(qt::planThumbnailsOf(*view));
+    ASSERT_NE(list, nullptr);
+    const auto rendered = [&] {
+        int n = 0;
+        for (int row = 0; row < list->count(); ++row) n += list->item(row)->data(Qt::UserRole).toBool();
+        return n;
+    };
+    const auto waitForThumbnails = [&] {
+        for (int i = 0; i < 3; ++i) {
+            settle();
+            qt::waitForPlanRenders(*view);
+        }
+    };
+
+    for (const char* name : {"Three.pdf", "Three.pdf"}) {
+        ASSERT_TRUE(view->openFile(tmp / name, ""));
+        view->setZoomPercent(view->zoomPercent() == 100 ? 120 : 100);  // a new view at once
+        waitForThumbnails();
+        EXPECT_EQ(rendered(), 3) << "opened again, the plan's thumbnails come again";
+    }
+
+    ASSERT_TRUE(view->openFile(tmp / "Hundred.pdf", ""));
+    waitForThumbnails();
+    const int first = rendered();
+    EXPECT_GT(first, 0);
+    EXPECT_LT(first, 100) << "only those in view, and a little more";
+    // a jump to page 50 (a new view for the page) shows its thumbnail
+    view->setCurrentPage(50);
+    waitForThumbnails();
+    EXPECT_TRUE(list->item(49)->data(Qt::UserRole).toBool());
+    // scrolling down the list, a page at a time, while the page changes
+    QScrollBar* bar = list->verticalScrollBar();
+    for (int at = 0; at <= bar->maximum(); at += std::max(1, bar->pageStep())) {
+        bar->setValue(at);
+        view->setZoomPercent(view->zoomPercent() + 10);
+        waitForThumbnails();
+    }
+    bar->setValue(bar->maximum());
+    waitForThumbnails();
+    EXPECT_EQ(rendered(), 100);
     view.reset();
 }
 

@@ -4,13 +4,19 @@
 #include "platform/viewer/plan_document.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "platform/viewer/plan_lock.h"
 #include "support/child_process.h"
 #include "support/small_pdf.h"
 #include "support/temp_folder.h"
@@ -142,6 +148,86 @@ TEST_F(PlanDocumentTest, AFileThatIsNoPlanIsRefusedAndTheShownPlanStays) {
     EXPECT_FALSE(doc.open(tmp.path(), error)) << "a folder is no plan";
 }
 
+TEST_F(PlanDocumentTest, APlanThatCannotBeReadSaysWhy) {
+    requireTool("qpdf", "qpdf");
+    const std::string good = smallPdf({SmallPage{}, SmallPage{}});
+    tmp.write("Good.pdf", good);
+    ASSERT_EQ(runCommand("qpdf --encrypt user owner 256 -- " + (tmp / "Good.pdf") + " " + (tmp / "Locked.pdf")), 0);
+    const std::string noPages = "%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"
+                                "2 0 obj\n<< /Type /Pages /Kids [] /Count 0 >>\nendobj\n"
+                                "trailer\n<< /Root 1 0 R >>\n%%EOF\n";
+    const struct Case {
+        std::string name, bytes, reason;
+    } cases[] = {
+        {"Letter.pdf", "Dear estimator, the plans follow.", "it is not a PDF"},
+        {"Empty.pdf", "", "it is not a PDF"},
+        {"Cut.pdf", good.substr(0, 30), "it is damaged"},
+        {"Rubbish.pdf", "%PDF-1.4\nrubbish", "it is damaged"},
+        {"Locked.pdf", "", "it needs a password"},
+        {"NoPages.pdf", noPages, "it has no pages"},
+    };
+    for (const Case& c : cases) {
+        if (c.name != "Locked.pdf") tmp.write(c.name, c.bytes);
+        PlanDocument doc;
+        error.clear();
+        EXPECT_FALSE(doc.open(tmp / c.name, error)) << c.name;
+        EXPECT_EQ(error, tmp / c.name + " could not be opened as a plan: " + c.reason + ".");
+    }
+}
+
+// A plan whose cross-reference table is damaged is repaired when it is
+// read; its marked copy is written whole, and reads back with its pages and
+// marks.
+TEST_F(PlanDocumentTest, ARepairedPlanIsSavedWhole) {
+    requireTool("qpdf", "qpdf");
+    std::string bytes = smallPdf({SmallPage{}, SmallPage{792, 612, 90}});
+    // every object's offset in the table points 7 bytes off
+    for (std::size_t at = bytes.find(" 00000 n"); at != std::string::npos; at = bytes.find(" 00000 n", at + 1))
+        bytes[at - 1] = static_cast<char>(bytes[at - 1] == '9' ? '2' : bytes[at - 1] + 7 > '9' ? '0' : bytes[at - 1] + 7);
+    // only the pages' contents, read when a page is drawn, are off
+    std::string contentsOff = smallPdf({SmallPage{}, SmallPage{792, 612, 90}});
+    for (int object : {4, 6}) {
+        const std::size_t table = contentsOff.find("xref\n");
+        const std::size_t entry = table + std::string("xref\n0 7\n").size() + 20 * static_cast<std::size_t>(object);
+        contentsOff[entry + 8] = contentsOff[entry + 8] == '0' ? '5' : '0';
+    }
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool repairedOnReading;  // else when the damaged part is first read
+    } cases[] = {
+        {"Shifted.pdf", bytes, true},
+        {"NoTable.pdf", bytes.substr(0, bytes.find("xref\n")) + bytes.substr(bytes.find("trailer")), true},
+        {"Contents.pdf", contentsOff, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tmp.write(c.name, c.bytes);
+        PlanDocument doc;
+        ASSERT_TRUE(doc.open(tmp / c.name, error)) << error;
+        EXPECT_EQ(doc.repaired(), c.repairedOnReading);
+        ASSERT_EQ(doc.pageCount(), 2);
+        markUp(doc);
+        const std::string marked = tmp / (std::string("Marked-") + c.name);
+        ASSERT_TRUE(doc.saveAs(marked, error)) << error;
+        std::string report;
+        EXPECT_EQ(runCommand("qpdf --check " + marked, &report), 0) << report;
+        EXPECT_EQ(report.find("WARNING"), std::string::npos) << report;
+        PlanDocument again;
+        ASSERT_TRUE(again.open(marked, error)) << error;
+        EXPECT_FALSE(again.repaired());
+        EXPECT_EQ(again.pageCount(), 2);
+        EXPECT_EQ(again.marks().size(), 2u);
+        // and the next save onto the copy appends as usual
+        again.addCount(1, {40, 40}, 5, kBlue);
+        ASSERT_TRUE(again.saveAs(marked, error)) << error;
+        EXPECT_EQ(runCommand("qpdf --check " + marked, &report), 0) << report;
+        PlanDocument third;
+        ASSERT_TRUE(third.open(marked, error));
+        EXPECT_EQ(third.marks().size(), 3u);
+    }
+}
+
 TEST_F(PlanDocumentTest, MarksSurviveSavingReadingAgainAndRemovingTheLast) {
     PlanDocument doc;
     ASSERT_TRUE(doc.open(plan("A101.pdf"), error));
@@ -241,9 +327,10 @@ TEST_F(PlanDocumentTest, OtherReadersDrawTheSavedMarks) {
     }
 }
 
-TEST_F(PlanDocumentTest, SavingOverThePlanReadReplacesItAndAFailedSaveKeepsTheOld) {
+TEST_F(PlanDocumentTest, SavingOverThePlanReadAppendsInPlaceAndAFailedSaveKeepsTheOld) {
     PlanDocument doc;
     const std::string path = plan("A101-Marked.pdf");
+    const std::string first = tmp.read("A101-Marked.pdf");
     ASSERT_TRUE(doc.open(path, error));
     struct stat before {};
     ::stat(path.c_str(), &before);
@@ -251,8 +338,10 @@ TEST_F(PlanDocumentTest, SavingOverThePlanReadReplacesItAndAFailedSaveKeepsTheOl
     ASSERT_TRUE(doc.saveAs(path, error));
     struct stat after {};
     ::stat(path.c_str(), &after);
-    EXPECT_NE(before.st_ino, after.st_ino) << "a new file renamed over the old, not written in place";
-    EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777) << "with the old file's permissions";
+    EXPECT_EQ(before.st_ino, after.st_ino) << "the update is appended to the file itself";
+    EXPECT_EQ(tmp.read("A101-Marked.pdf").compare(0, first.size(), first), 0);
+    EXPECT_LT(after.st_size - before.st_size, 4096) << "only the update is written";
+    EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
 
     // a save that stops part-way (file size limit) reports it and keeps the old file
     const std::string old = tmp.read("A101-Marked.pdf");
@@ -272,29 +361,118 @@ TEST_F(PlanDocumentTest, SavingOverThePlanReadReplacesItAndAFailedSaveKeepsTheOl
         EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << "no temporary file left";
 }
 
+// When updates pile up, or outweigh the plan, one save writes the copy
+// whole (and the appends start again); reading it stays fast.
 TEST_F(PlanDocumentTest, WhenUpdatesPileUpThePlanIsWrittenWhole) {
     requireTool("qpdf", "qpdf");
-    PlanDocument doc;
-    ASSERT_TRUE(doc.open(plan("A.pdf"), error));
-    const std::string marked = tmp / "A-Marked.pdf";
-    std::size_t largest = 0;
-    for (int i = 0; i < 40; ++i) {
-        doc.addCount(0, {10.0 + i, 10}, 2, kBlue);
-        ASSERT_TRUE(doc.saveAs(marked, error)) << i;
-        const std::size_t size = tmp.read("A-Marked.pdf").size();
-        if (i > 0 && size < largest) {
-            // the whole plan was written anew: one update section, all the marks
-            EXPECT_GE(i, 30) << "not before many updates";
-            std::string report;
-            EXPECT_EQ(runCommand("qpdf --check " + marked, &report), 0) << report;
-            PlanDocument again;
-            ASSERT_TRUE(again.open(marked, error));
-            EXPECT_EQ(again.marks().size(), static_cast<std::size_t>(i + 1));
-            return;
+    const struct Case {
+        const char* why;
+        std::size_t padding;  // the plan's size, near enough
+        int wholeAt;          // the save that writes the copy whole
+    } cases[] = {
+        {"the updates outweigh a small plan", 0, 1},
+        {"more than 200 updates", 600000, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TempFolder folder;
+        folder.write("A.pdf", smallPdf({SmallPage{612, 792, 0, c.padding}}));
+        PlanDocument doc;
+        ASSERT_TRUE(doc.open(folder / "A.pdf", error));
+        const std::string marked = folder / "A-Marked.pdf";
+        struct stat last {};
+        for (int i = 0; i <= c.wholeAt; ++i) {
+            doc.addCount(0, {10.0 + i % 500, 10}, 2, kBlue);
+            ASSERT_TRUE(doc.saveAs(marked, error)) << i;
+            struct stat st {};
+            ::stat(marked.c_str(), &st);
+            // the first save makes the copy; then each appends in place, until
+            // one writes it whole anew
+            if (i > 0) {
+                EXPECT_EQ(st.st_ino == last.st_ino, i != c.wholeAt) << i;
+            }
+            last = st;
         }
-        largest = std::max(largest, size);
+        std::string report;
+        EXPECT_EQ(runCommand("qpdf --check " + marked, &report), 0) << report;
+        PlanDocument again;
+        ASSERT_TRUE(again.open(marked, error));
+        EXPECT_EQ(again.marks().size(), static_cast<std::size_t>(c.wholeAt + 1));
     }
-    FAIL() << "forty updates were all appended";
+}
+
+// An append that stops part-way (the disk fills, a file-size limit) is cut
+// back to the copy's old length: the update before stays the last.
+TEST_F(PlanDocumentTest, AnAppendThatFailsPartWayIsCutBack) {
+    PlanDocument doc;
+    ASSERT_TRUE(doc.open(plan("A101.pdf"), error));
+    const std::string marked = tmp / "A101-Marked.pdf";
+    markUp(doc);
+    ASSERT_TRUE(doc.saveAs(marked, error));
+    const std::string saved = tmp.read("A101-Marked.pdf");
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // room for 100 more bytes: the update is cut in the middle
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlim_t room = static_cast<rlim_t>(saved.size() + 100);
+        rlimit lim{room, room};
+        std::string report = ::setrlimit(RLIMIT_FSIZE, &lim) == 0 ? "" : "setrlimit failed";
+        PlanDocument d;
+        std::string e;
+        if (report.empty() && !d.open(marked, e)) report = "open: " + e;
+        if (report.empty()) {
+            for (int i = 0; i < 5; ++i) d.addCount(0, {20.0 + 10 * i, 20}, 5, kBlue);
+            if (d.saveAs(marked, e)) report = "the save said it worked";
+            else if (d.marks().size() != 7 || !d.modified()) report = "the marks were lost";
+        }
+        (void)!::write(fds[1], report.data(), report.size());
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string report;
+    char buf[256];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) report.append(buf, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    ::waitpid(pid, nullptr, 0);
+    EXPECT_EQ(report, "");
+    EXPECT_EQ(tmp.read("A101-Marked.pdf"), saved) << "cut back to its old length";
+}
+
+// A save killed in the middle of its append leaves part of an update at the
+// end of the copy: it is cut off when the copy is next opened, and every
+// mark saved before is there.
+TEST_F(PlanDocumentTest, APartOfAnUpdateLeftByAKilledSaveIsCutOff) {
+    requireTool("qpdf", "qpdf");
+    PlanDocument doc;
+    ASSERT_TRUE(doc.open(plan("A101.pdf"), error));
+    const std::string marked = tmp / "A101-Marked.pdf";
+    markUp(doc);
+    ASSERT_TRUE(doc.saveAs(marked, error));
+    const std::string saved = tmp.read("A101-Marked.pdf");
+    // the next update, written only in part
+    doc.addCount(0, {50, 50}, 5, kRed);
+    ASSERT_TRUE(doc.saveAs(marked, error));
+    const std::string update = tmp.read("A101-Marked.pdf").substr(saved.size());
+    ASSERT_GT(update.size(), 100u);
+    const std::size_t parts[] = {1, 9, update.size() / 2, update.size() - 3};
+    for (const std::size_t part : parts) {
+        tmp.write("A101-Marked.pdf", saved + update.substr(0, part));
+        PlanDocument again;
+        ASSERT_TRUE(again.open(marked, error)) << part << ": " << error;
+        EXPECT_EQ(again.marks().size(), 2u) << part;
+        EXPECT_EQ(tmp.read("A101-Marked.pdf"), saved) << part << ": the part is cut off";
+        std::string report;
+        EXPECT_EQ(runCommand("qpdf --check " + marked, &report), 0) << report;
+        // and the next save appends after the last whole update
+        again.addCount(0, {60, 60}, 5, kRed);
+        ASSERT_TRUE(again.saveAs(marked, error)) << error;
+        PlanDocument third;
+        ASSERT_TRUE(third.open(marked, error));
+        EXPECT_EQ(third.marks().size(), 3u);
+    }
 }
 
 TEST_F(PlanDocumentTest, NothingChangedNothingWritten) {
@@ -307,6 +485,173 @@ TEST_F(PlanDocumentTest, NothingChangedNothingWritten) {
     struct stat after {};
     ::stat(path.c_str(), &after);
     EXPECT_EQ(before.st_ino, after.st_ino);
+}
+
+
+// ---------------------------------------------------------------------------
+// One marked plan, several copies of the program: two documents stand for two
+// copies that opened the same plan and save into the same marked copy.
+
+class SharedMarkedPlanTest : public PlanDocumentTest {
+protected:
+    void expectCleanCheck(const std::string& path) {
+        std::string report;
+        EXPECT_EQ(runCommand("qpdf --check " + path, &report), 0) << report;
+        EXPECT_EQ(report.find("WARNING"), std::string::npos) << report;
+    }
+    // The marks of a file as (kind, colour) in their order.
+    std::vector<std::pair<MarkKind, unsigned>> marksOf(const std::string& path) {
+        PlanDocument doc;
+        std::string e;
+        EXPECT_TRUE(doc.open(path, e)) << e;
+        std::vector<std::pair<MarkKind, unsigned>> out;
+        for (const Mark& m : doc.marks()) out.emplace_back(m.kind, m.rgb);
+        return out;
+    }
+};
+
+TEST_F(SharedMarkedPlanTest, TwoCopiesSavingOneMarkedPlanKeepBothMarks) {
+    requireTool("qpdf", "qpdf");
+    constexpr unsigned kGreen = 0x00FF00;
+    // Both copies opened the project's marked copy, or both the plan itself
+    // before either had saved.
+    for (const bool fromMarkedCopy : {true, false}) {
+        SCOPED_TRACE(fromMarkedCopy ? "from the marked copy" : "from the plan");
+        TempFolder folder;
+        folder.write("A101.pdf", smallPdf({SmallPage{}}));
+        const std::string marked = folder / "A101-Marked.pdf";
+        std::string opened = folder / "A101.pdf";
+        if (fromMarkedCopy) {
+            PlanDocument first;
+            ASSERT_TRUE(first.open(opened, error));
+            first.addLine(0, {10, 10}, {10, 200}, kGreen, 1);
+            ASSERT_TRUE(first.saveAs(marked, error)) << error;
+            opened = marked;
+        }
+        const std::size_t earlier = fromMarkedCopy ? 1 : 0;
+        PlanDocument one, two;
+        ASSERT_TRUE(one.open(opened, error));
+        ASSERT_TRUE(two.open(opened, error));
+        one.addLine(0, {100, 100}, {400, 100}, kRed, 2);
+        ASSERT_TRUE(one.saveAs(marked, error)) << error;
+        two.addCount(0, {300, 500}, 10, kBlue);
+        ASSERT_TRUE(two.saveAs(marked, error)) << error;
+        EXPECT_EQ(two.saveNotice(), "");
+        expectCleanCheck(marked);
+        std::vector<std::pair<MarkKind, unsigned>> marks = marksOf(marked);
+        ASSERT_EQ(marks.size(), earlier + 2) << "each copy's mark is in the file";
+        EXPECT_EQ(marks[earlier], std::make_pair(MarkKind::Line, kRed));
+        EXPECT_EQ(marks[earlier + 1], std::make_pair(MarkKind::Count, kBlue));
+        // the second copy now shows the first one's mark too
+        EXPECT_EQ(two.marks().size(), earlier + 2);
+
+        // The first copy goes on: its next mark joins both; then the second
+        // takes its last mark (its own count) away again.
+        one.addCount(0, {50, 600}, 5, kRed);
+        ASSERT_TRUE(one.saveAs(marked, error)) << error;
+        ASSERT_TRUE(two.removeLastMark());
+        ASSERT_TRUE(two.saveAs(marked, error)) << error;
+        expectCleanCheck(marked);
+        marks = marksOf(marked);
+        ASSERT_EQ(marks.size(), earlier + 2);
+        EXPECT_EQ(marks[earlier], std::make_pair(MarkKind::Line, kRed));
+        EXPECT_EQ(marks[earlier + 1], std::make_pair(MarkKind::Count, kRed)) << "the first copy's count stays";
+    }
+}
+
+TEST_F(SharedMarkedPlanTest, ACopyWrittenWholeByAnotherCopyIsNotTakenForAnotherFile) {
+    requireTool("qpdf", "qpdf");
+    PlanDocument first;
+    ASSERT_TRUE(first.open(plan("A101.pdf"), error));
+    const std::string marked = tmp / "A101-Marked.pdf";
+    first.addLine(0, {100, 100}, {400, 100}, kRed, 2);
+    ASSERT_TRUE(first.saveAs(marked, error));
+    PlanDocument other;
+    ASSERT_TRUE(other.open(marked, error));
+    // the small plan's updates soon outweigh it: the first copy's next save
+    // writes the copy whole, its objects numbered anew
+    first.addCount(0, {300, 500}, 10, kBlue);
+    ASSERT_TRUE(first.saveAs(marked, error));
+    first.addCount(0, {320, 500}, 10, kBlue);
+    ASSERT_TRUE(first.saveAs(marked, error));
+    other.addCount(0, {50, 50}, 5, kRed);
+    ASSERT_TRUE(other.saveAs(marked, error)) << error;
+    EXPECT_EQ(other.saveNotice(), "");
+    expectCleanCheck(marked);
+    EXPECT_EQ(marksOf(marked).size(), 4u);
+    // and the other copy takes its own mark, and only it, away again
+    ASSERT_TRUE(other.removeLastMark());
+    first.addCount(0, {340, 500}, 10, kBlue);
+    ASSERT_TRUE(first.saveAs(marked, error));
+    ASSERT_TRUE(other.saveAs(marked, error)) << error;
+    const std::vector<std::pair<MarkKind, unsigned>> marks = marksOf(marked);
+    ASSERT_EQ(marks.size(), 4u);
+    EXPECT_EQ(marks.back(), std::make_pair(MarkKind::Count, kBlue));
+}
+
+TEST_F(SharedMarkedPlanTest, AMarkedPlanThatVanishedIsWrittenAnew) {
+    requireTool("qpdf", "qpdf");
+    PlanDocument doc;
+    ASSERT_TRUE(doc.open(plan("A101.pdf"), error));
+    const std::string marked = tmp / "A101-Marked.pdf";
+    doc.addLine(0, {100, 100}, {400, 100}, kRed, 2);
+    ASSERT_TRUE(doc.saveAs(marked, error));
+    ASSERT_EQ(std::remove(marked.c_str()), 0);
+    doc.addCount(0, {300, 500}, 10, kBlue);
+    ASSERT_TRUE(doc.saveAs(marked, error)) << error;
+    EXPECT_EQ(doc.saveNotice(), "");
+    expectCleanCheck(marked);
+    EXPECT_EQ(marksOf(marked).size(), 2u) << "the plan in memory, with every mark";
+    // and nothing changed since: a save writes it again all the same
+    ASSERT_EQ(std::remove(marked.c_str()), 0);
+    ASSERT_TRUE(doc.saveAs(marked, error)) << error;
+    EXPECT_EQ(marksOf(marked).size(), 2u);
+}
+
+TEST_F(SharedMarkedPlanTest, AMarkedPlanReplacedByAnotherFileIsNotAddedTo) {
+    requireTool("qpdf", "qpdf");
+    PlanDocument doc;
+    ASSERT_TRUE(doc.open(plan("A101.pdf"), error));
+    const std::string marked = tmp / "A101-Marked.pdf";
+    doc.addLine(0, {100, 100}, {400, 100}, kRed, 2);
+    ASSERT_TRUE(doc.saveAs(marked, error));
+    // another plan of three pages now has the marked plan's name
+    tmp.write("Other.pdf", smallPdf({SmallPage{}, SmallPage{}, SmallPage{}}));
+    ASSERT_EQ(std::rename((tmp / "Other.pdf").c_str(), marked.c_str()), 0);
+    doc.addCount(0, {300, 500}, 10, kBlue);
+    ASSERT_TRUE(doc.saveAs(marked, error)) << error;
+    EXPECT_NE(doc.saveNotice().find(marked), std::string::npos) << "the user is told: " << doc.saveNotice();
+    EXPECT_NE(doc.saveNotice().find("replaced"), std::string::npos) << doc.saveNotice();
+    expectCleanCheck(marked);
+    PlanDocument again;
+    ASSERT_TRUE(again.open(marked, error));
+    EXPECT_EQ(again.pageCount(), 1) << "the plan that was opened, not the other file";
+    EXPECT_EQ(again.marks().size(), 2u);
+    // the next save has nothing to tell
+    doc.addCount(0, {30, 50}, 10, kBlue);
+    ASSERT_TRUE(doc.saveAs(marked, error)) << error;
+    EXPECT_EQ(doc.saveNotice(), "");
+}
+
+TEST_F(SharedMarkedPlanTest, ASaveThatGetsNoLockSaysSoAndWritesNothing) {
+    PlanDocument doc;
+    const std::string marked = plan("A101-Marked.pdf");
+    ASSERT_TRUE(doc.open(marked, error));
+    doc.addLine(0, {100, 100}, {400, 100}, kRed, 2);
+    const std::string before = tmp.read("A101-Marked.pdf");
+    PlanDocument::setLockTimeoutForTests(200);
+    {
+        PlanLock other(marked);  // another copy is saving
+        ASSERT_TRUE(other.locked());
+        EXPECT_FALSE(doc.saveAs(marked, error));
+        EXPECT_NE(error.find("another copy"), std::string::npos) << error;
+        EXPECT_NE(error.find(marked), std::string::npos) << error;
+        EXPECT_EQ(tmp.read("A101-Marked.pdf"), before);
+        EXPECT_TRUE(doc.modified());
+    }
+    PlanDocument::setLockTimeoutForTests(5000);
+    ASSERT_TRUE(doc.saveAs(marked, error)) << error;
+    EXPECT_EQ(marksOf(marked).size(), 1u);
 }
 
 }  // namespace
