@@ -31,7 +31,11 @@ inline std::string smallPdf(const std::vector<SmallPage>& pages) {
         object("<< /Type /Page /Parent 2 0 R /MediaBox " + std::string(box) + " /Rotate " +
                std::to_string(pages[i].rotate) + " /Contents " + std::to_string(4 + 2 * i) + " 0 R >>");
         std::string content = "0.5 g 10 10 20 20 re f\n";
-        if (pages[i].padding > 0) content += "%" + std::string(pages[i].padding, 'x') + "\n";
+        if (pages[i].padding > 0) {
+            content += '%';
+            content.append(pages[i].padding, 'x');
+            content += '\n';
+        }
         object("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream");
     }
     const std::size_t xref = out.size();
