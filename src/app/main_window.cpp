@@ -13,6 +13,7 @@
 #include "platform/files/text_file.h"
 #include "platform/forms/runtime.h"
 #include "platform/services/services.h"
+#include "project/project_document.h"
 #include "app/plan_window_port.h"
 
 namespace brevan {
@@ -20,6 +21,8 @@ namespace brevan {
 using forms::form;
 
 Brevan::Brevan() : Window("Brevan") {
+    // A new main window starts the program with no project open.
+    project::openProject().setId("");
     setCaption("Estimating Beta 1.4");
     move(0, 0, 10755, 8520);
 

@@ -16,7 +16,7 @@ public:
     // ---- project information ----
     forms::Frame JobNFOFrame{*this, "JobNFOFrame"};
     forms::Label JobIDLabel{JobNFOFrame, "JobIDLabel"};
-    forms::TextBox JobID{JobNFOFrame, "JobID"};    // the open project's ID, "" for none; read-only
+    forms::TextBox JobID{JobNFOFrame, "JobID"};    // shows the open project's ID, "" for none; read-only
     forms::Label JobNameLabel{JobNFOFrame, "JobNameLabel"};
     forms::TextBox JobName{JobNFOFrame, "JobName"};
     forms::Label BidDateLabel{JobNFOFrame, "BidDateLabel"};
@@ -146,6 +146,8 @@ protected:
     void onQueryUnload(bool& cancel, forms::UnloadMode mode) override;
 
 private:
+    // The open project's identifier (the box JobID shows it).
+    static const std::string& OpenId();
     // Creates "Project.num" when it is missing.
     void StartProjectNumbering();
     void LayoutProjectFields();

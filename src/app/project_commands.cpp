@@ -169,7 +169,7 @@ void Brevan::ClearProjectClick(bool fromPlan) {
 void Brevan::ProjectInformationClick(bool fromPlan) {
     shell::hideProjectFileCommand();
     if (JobName.text().empty()) JobID.setText("");
-    if (JobID.text().empty()) return;
+    if (OpenId().empty()) return;
     if (JobNFOFrame.visible()) {
         JobNFOFrame.setVisible(false);
     } else {
@@ -180,26 +180,26 @@ void Brevan::ProjectInformationClick(bool fromPlan) {
 }
 
 void Brevan::LockProjectClick() {
-    if (JobID.text().empty()) return;
+    if (OpenId().empty()) return;
     bool& locked = appState().projectLocked;
     locked = !locked;
     if (SaveLocked() != files::kOk) {
         locked = !locked;
-        const std::optional<std::string> path = store::lockFilePath(appSettings().dataPath, JobID.text());
+        const std::optional<std::string> path = store::lockFilePath(appSettings().dataPath, OpenId());
         if (path)
             reportSaveFailure(*path);
         else
-            reportBadProjectId(JobID.text());
+            reportBadProjectId(OpenId());
     }
 }
 
 void Brevan::CopyProjectClick(bool fromPlan) {
-    if (JobID.text().empty()) {
+    if (OpenId().empty()) {
         ToggleJobsList(fromPlan ? ListManner::ClosingAndOpening : ListManner::ListAlone);
         return;
     }
-    appState().copiedProject = JobID.text();
-    services::msgBox("Project " + JobID.text() + " has been copied.\r\rCreate a new project to paste this project into.");
+    appState().copiedProject = OpenId();
+    services::msgBox("Project " + OpenId() + " has been copied.\r\rCreate a new project to paste this project into.");
 }
 
 void Brevan::PasteProjectClick() {
@@ -208,11 +208,11 @@ void Brevan::PasteProjectClick() {
         services::msgBox("No project copied.\r");
         return;
     }
-    if (source == JobID.text()) {
+    if (source == OpenId()) {
         services::msgBox("Create new project to paste " + source + " into.");
         return;
     }
-    if (JobID.text().empty()) {
+    if (OpenId().empty()) {
         services::msgBox("No project is open to paste " + source + " into.\rOpen or create the project first.");
         return;
     }
@@ -224,11 +224,11 @@ void Brevan::PasteProjectClick() {
     }
     const std::string target = ProjectFolder();
     if (target.empty()) {
-        reportBadProjectId(JobID.text());
+        reportBadProjectId(OpenId());
         return;
     }
     if (!files::folderExists(target)) {
-        services::msgBox("The folder of project " + JobID.text() + " does not exist.\rNothing was pasted.");
+        services::msgBox("The folder of project " + OpenId() + " does not exist.\rNothing was pasted.");
         return;
     }
     if (shell::projectLocked()) return;
@@ -247,30 +247,30 @@ void Brevan::PasteProjectClick() {
             // The copied information is this project's now: its identifier
             // and name stand in the first two lines.
             if (sub[0] == '\0' && equalsIgnoringCase(name, "JobNFO.brevan") &&
-                replaceFirstLines(to, {JobID.text(), JobName.text()}) != files::kOk)
+                replaceFirstLines(to, {OpenId(), JobName.text()}) != files::kOk)
                 failed.push_back(name);
         }
     }
     if (failed.empty()) {
-        services::msgBox(source + " has been copied into " + JobID.text() + ".");
+        services::msgBox(source + " has been copied into " + OpenId() + ".");
         return;
     }
     std::string list;
     for (const std::string& f : failed) list += "\r" + f;
-    services::msgBox(source + " was not copied completely into " + JobID.text() + ". These files failed:" + list);
+    services::msgBox(source + " was not copied completely into " + OpenId() + ". These files failed:" + list);
 }
 
 void Brevan::DeleteProjectClick() {
     appState().lastOperation = ProjectOperation::Delete;
     if (shell::projectLocked()) return;
-    if (JobName.text().empty() || JobID.text().empty()) return;
-    if (services::msgBox("Delete " + JobID.text() + "\r" + JobName.text() + " ?", services::Buttons::YesNo) !=
+    if (JobName.text().empty() || OpenId().empty()) return;
+    if (services::msgBox("Delete " + OpenId() + "\r" + JobName.text() + " ?", services::Buttons::YesNo) !=
         services::Answer::Yes)
         return;
 
     const std::string& dataPath = appSettings().dataPath;
-    if (!brevan::projectFolder(dataPath, JobID.text())) {
-        reportBadProjectId(JobID.text());
+    if (!brevan::projectFolder(dataPath, OpenId())) {
+        reportBadProjectId(OpenId());
         return;
     }
     // Folder and entry go under the data folder's lock; the entry goes only
@@ -280,16 +280,16 @@ void Brevan::DeleteProjectClick() {
         reportSaveFailure(store::jobsListPath(dataPath), rc);
         return;
     }
-    const store::DeleteOutcome outcome = store::deleteProjectFolder(dataPath, JobID.text());
+    const store::DeleteOutcome outcome = store::deleteProjectFolder(dataPath, OpenId());
     if (outcome.refused) {
-        services::msgBox("The folder of project " + JobID.text() + " is not a project folder of " + dataPath +
+        services::msgBox("The folder of project " + OpenId() + " is not a project folder of " + dataPath +
                          "Projects.\rIt was not deleted.");
         return;
     }
     if (!outcome.folderGone) {
         std::string stayed;
         for (const std::string& name : outcome.remaining) stayed += "\r" + name;
-        services::msgBox("Project " + JobID.text() + " was not deleted completely: it stays in the list. These stayed:" +
+        services::msgBox("Project " + OpenId() + " was not deleted completely: it stays in the list. These stayed:" +
                          stayed);
         LoadJobsList();
         return;
@@ -298,14 +298,14 @@ void Brevan::DeleteProjectClick() {
     // in the list as it is on disk now.
     bool entryRemoved = false;
     std::vector<std::string> written;
-    if (files::ErrorCode rc = store::removeJobsListEntry(dataPath, JobID.text(), entryRemoved, &written)) {
+    if (files::ErrorCode rc = store::removeJobsListEntry(dataPath, OpenId(), entryRemoved, &written)) {
         ReportJobsListFailure(rc);
         return;
     }
     ShowJobsList(written);
     if (!entryRemoved && !outcome.removedAnything) {
         // Nothing was there to delete: the project stays open.
-        services::msgBox("Nothing of project " + JobID.text() + " could be deleted.");
+        services::msgBox("Nothing of project " + OpenId() + " could be deleted.");
         return;
     }
 

@@ -17,6 +17,7 @@
 #include "platform/forms/keys.h"
 #include "platform/forms/runtime.h"
 #include "platform/services/services.h"
+#include "project/project_document.h"
 
 namespace brevan {
 
@@ -77,10 +78,15 @@ void Brevan::LayoutProjectFields() {
     JobsList.move(3000, 960, 7200, 5280);
     JobsList.setVisible(false);
 
-    // The identifier box keeps at most ten characters, from code too.
+    // The identifier box keeps at most ten characters, from code too, and
+    // what it shows is the open project's identifier.
     JobID.onChange = [this] {
         std::string id = JobID.text();
-        if (id.size() > kJobIdLength) JobID.setText(id.substr(0, kJobIdLength));
+        if (id.size() > kJobIdLength) {
+            JobID.setText(id.substr(0, kJobIdLength));
+            return;
+        }
+        project::openProject().setId(std::move(id));
     };
 
     // Enter moves through the fields; each selects its text on focus.
@@ -112,8 +118,10 @@ void Brevan::LayoutProjectFields() {
     };
 }
 
+const std::string& Brevan::OpenId() { return project::openProject().id(); }
+
 std::string Brevan::ProjectFolder() const {
-    std::optional<std::string> folder = brevan::projectFolder(dataPath(), const_cast<Brevan*>(this)->JobID.text());
+    std::optional<std::string> folder = brevan::projectFolder(dataPath(), OpenId());
     return folder ? *folder : std::string();
 }
 
@@ -161,12 +169,12 @@ bool Brevan::LoadProjectNumber() {
     JobID.setText(yearMonth + sequenceText(sequence));
     if (newMonth) (void)SaveProjectNumber();
     JobID.setText(makeJobId(estimator, yearMonth, sequence));
-    pendingCreate_ = JobID.text();
+    pendingCreate_ = OpenId();
     return true;
 }
 
 files::ErrorCode Brevan::SaveProjectNumber() {
-    files::ErrorCode rc = store::saveProjectNumber(dataPath(), JobID.text());
+    files::ErrorCode rc = store::saveProjectNumber(dataPath(), OpenId());
     if (rc != files::kOk) reportSaveFailure(store::projectNumberPath(dataPath()), rc);
     return rc;
 }
@@ -192,10 +200,10 @@ void Brevan::ReportJobsListFailure(files::ErrorCode rc) {
 }
 
 bool Brevan::SaveJobsList() {
-    if (JobName.text().empty() || JobID.text().empty()) return true;
+    if (JobName.text().empty() || OpenId().empty()) return true;
     // Only a create changes the list here (a delete removes its entry
     // itself); the list on disk is never written back from an older read.
-    if (appState().lastOperation != ProjectOperation::Create || pendingCreate_.get() != JobID.text()) return true;
+    if (appState().lastOperation != ProjectOperation::Create || pendingCreate_.get() != OpenId()) return true;
 
     // A new project comes into being all at once, under the data folder's
     // lock: its list entry, then the number, then its folders; a step that
@@ -208,14 +216,14 @@ bool Brevan::SaveJobsList() {
     }
     // Another copy may have created a project with this number since it was
     // given here: this project takes the next free one.
-    if (IdentifierTaken(JobID.text())) {
-        const std::string taken = JobID.text();
+    if (IdentifierTaken(OpenId())) {
+        const std::string taken = OpenId();
         if (!LoadProjectNumber()) return false;
         JobNFOFrame.setCaption("Project Information: " + taken + " was taken meanwhile, this project is " +
-                               JobID.text());
+                               OpenId());
     }
     files::readWritePause();
-    const std::string id = JobID.text();
+    const std::string id = OpenId();
     if (!brevan::projectFolder(data, id)) {
         reportBadProjectId(id);
         return false;
@@ -257,7 +265,7 @@ void Brevan::LoadJobNFO() {
     JobNFOFrame.setVisible(false);
     services::doEvents();
 
-    const std::optional<std::string> path = store::projectPath(dataPath(), JobID.text(), "JobNFO.brevan");
+    const std::optional<std::string> path = store::projectPath(dataPath(), OpenId(), "JobNFO.brevan");
     const std::optional<ProjectInfo> info = path ? readProjectInfo(*path) : std::nullopt;
     if (!info) {
         state.loadingProjectInfo = false;
@@ -325,10 +333,10 @@ void Brevan::LoadJobNFO() {
 bool Brevan::SaveJobNFO() {
     if (appState().loadingProjectInfo) return true;
     if (shell::projectLocked()) return false;
-    if (JobID.text().empty() || JobName.text().empty()) return true;
-    const std::optional<std::string> folder = brevan::projectFolder(dataPath(), JobID.text());
+    if (OpenId().empty() || JobName.text().empty()) return true;
+    const std::optional<std::string> folder = brevan::projectFolder(dataPath(), OpenId());
     if (!folder) {
-        reportBadProjectId(JobID.text());
+        reportBadProjectId(OpenId());
         return false;
     }
 
@@ -347,7 +355,7 @@ bool Brevan::SaveJobNFO() {
     }
 
     ProjectInfo info;
-    info.jobId = JobID.text();
+    info.jobId = OpenId();
     info.jobName = JobName.text();
     info.bidDate = BidDate.text();
     info.addenda = Addenda.text();
@@ -376,10 +384,10 @@ bool Brevan::SaveJobNFO() {
 }
 
 files::ErrorCode Brevan::SaveLocked() {
-    if (JobID.text().empty()) return files::kBadFileName;
-    return store::saveLockFlag(dataPath(), JobID.text(), appState().projectLocked ? "True" : "False");
+    if (OpenId().empty()) return files::kBadFileName;
+    return store::saveLockFlag(dataPath(), OpenId(), appState().projectLocked ? "True" : "False");
 }
 
-void Brevan::LoadLocked() { appState().projectLocked = store::readLockFlag(dataPath(), JobID.text()) == "True"; }
+void Brevan::LoadLocked() { appState().projectLocked = store::readLockFlag(dataPath(), OpenId()) == "True"; }
 
 }  // namespace brevan

@@ -16,6 +16,7 @@
 #include "takeoff/bottom_line_window.h"
 #include "takeoff/estimate_window.h"
 #include "takeoff/rfs_window.h"
+#include "project/project_document.h"
 
 namespace brevan {
 
@@ -105,12 +106,12 @@ void priceAdjustment(From from) {
     Brevan& main = form<Brevan>();
     if (from == From::PlanWindow) {
         if (projectLocked()) return;
-        if (main.JobID.text().empty()) {
+        if (projectId().empty()) {
             projectInformationToStart();
             return;
         }
     } else {
-        if (main.JobID.text().empty()) {
+        if (projectId().empty()) {
             main.JobsList.setVisible(true);
             return;
         }
@@ -128,7 +129,7 @@ void priceAdjustment(From from) {
 void enterRoomFinishSchedule() {
     if (projectLocked()) return;
     Brevan& main = form<Brevan>();
-    if (main.JobID.text().empty()) {
+    if (projectId().empty()) {
         main.ProjectListFallback();
         return;
     }
@@ -144,7 +145,7 @@ void enterRoomFinishSchedule() {
 void takeOffRoomFinishSchedule(From from) {
     if (projectLocked()) return;
     Brevan& main = form<Brevan>();
-    if (main.JobID.text().empty()) {
+    if (projectId().empty()) {
         // From the plan window: the project list, to pick the project to walk.
         if (from == From::PlanWindow) main.ToggleJobsList(Brevan::ListManner::Opening);
         return;
@@ -175,7 +176,7 @@ void takeOffRoomFinishSchedule(From from) {
 void nonFinishScheduleItems(From from) {
     if (projectLocked()) return;
     Brevan& main = form<Brevan>();
-    if (main.JobID.text().empty()) {
+    if (projectId().empty()) {
         if (from == From::PlanWindow)
             main.NewProjectClick(true);
         else
@@ -188,12 +189,12 @@ void nonFinishScheduleItems(From from) {
 void bottomLineItems(From from) {
     if (from == From::PlanWindow) {
         if (projectLocked()) return;
-        if (form<Brevan>().JobID.text().empty()) {
+        if (projectId().empty()) {
             projectInformationToStart();
             return;
         }
     } else {
-        if (form<Brevan>().JobID.text().empty()) return;
+        if (projectId().empty()) return;
         if (projectLocked()) return;
     }
     BottomLine& items = form<BottomLine>();
@@ -212,7 +213,7 @@ namespace {
 // A report command's project test: with none open, the project list.
 bool projectOpenElseList() {
     Brevan& main = form<Brevan>();
-    if (!main.JobID.text().empty()) return true;
+    if (!projectId().empty()) return true;
     main.ProjectListFallback();
     return false;
 }
@@ -222,7 +223,7 @@ void projectInformationReport() {
     Reports& reports = form<Reports>();
     reports.MakeProjectFile.setVisible(false);
     Brevan& main = form<Brevan>();
-    if (!main.JobID.text().empty()) {
+    if (!projectId().empty()) {
         reports.ProjectInformation();
         return;
     }
@@ -254,7 +255,7 @@ void breakDownReport() { form<Reports>().BreakDown(); }
 
 void billOfMaterialReport(From from) {
     Brevan& main = form<Brevan>();
-    if (main.JobID.text().empty()) {
+    if (projectId().empty()) {
         main.ToggleJobsList(from == From::PlanWindow ? Brevan::ListManner::Opening : Brevan::ListManner::ListAlone);
         return;
     }
@@ -347,7 +348,7 @@ void mainWindowAfterReports() {
 ProjectInfo projectFields() {
     Brevan& main = form<Brevan>();
     ProjectInfo info;
-    info.jobId = main.JobID.text();
+    info.jobId = projectId();
     info.jobName = main.JobName.text();
     info.bidDate = main.BidDate.text();
     info.addenda = main.Addenda.text();
@@ -361,7 +362,7 @@ ProjectInfo projectFields() {
 }
 
 std::string projectName() { return form<Brevan>().JobName.text(); }
-std::string projectId() { return form<Brevan>().JobID.text(); }
+std::string projectId() { return project::openProject().id(); }
 forms::Window& reportWindow() { return form<Reports>(); }
 
 forms::TextBox* takeoffEntryBox(const std::string& target) {

@@ -1,0 +1,87 @@
+#include "project/project_document.h"
+
+#include <algorithm>
+
+#include "takeoff/model/adjustment.h"
+#include "takeoff/model/area_files.h"
+#include "takeoff/model/bottom_line.h"
+#include "takeoff/model/room_files.h"
+
+namespace brevan::project {
+
+void Document::setId(std::string id) {
+    if (id == id_) return;
+    id_ = std::move(id);
+    tell(id_.empty() ? Change::Closed : Change::Opened);
+}
+
+std::size_t Document::observe(Observer observer) {
+    observers_.emplace_back(nextKey_, std::move(observer));
+    return nextKey_++;
+}
+
+void Document::forget(std::size_t key) {
+    observers_.erase(std::remove_if(observers_.begin(), observers_.end(),
+                                    [key](const auto& o) { return o.first == key; }),
+                     observers_.end());
+}
+
+void Document::tell(Change what, std::string_view name) {
+    const Notice notice{what, std::string(name)};
+    // An observer may add or remove observers: the ones of this moment hear it.
+    const auto now = observers_;
+    for (const auto& [key, observer] : now) observer(notice);
+}
+
+ErrorCode Document::saveArea(std::string_view dataPath, std::string_view area, const std::vector<std::string>& rows) {
+    const ErrorCode rc = takeoff::saveAreaFile(dataPath, id_, area, rows);
+    if (rc == files::kOk) tell(Change::Area, area);
+    return rc;
+}
+
+files::ListUpdate Document::changeAreas(std::string_view dataPath, const std::vector<std::string>& base,
+                                        const std::vector<std::string>& mine) {
+    files::ListUpdate update = takeoff::changeAreasList(dataPath, id_, base, mine);
+    if (update.written) tell(Change::AreaList);
+    return update;
+}
+
+ErrorCode Document::saveRoom(std::string_view dataPath, std::string_view room, std::string_view height,
+                             const std::vector<std::string>& rows) {
+    const ErrorCode rc = takeoff::saveRoomFile(dataPath, id_, room, height, rows);
+    if (rc == files::kOk) tell(Change::Room, room);
+    return rc;
+}
+
+files::ListUpdate Document::changeRooms(std::string_view dataPath, const std::vector<std::string>& base,
+                                        const std::vector<std::string>& mine) {
+    files::ListUpdate update = takeoff::changeRoomsList(dataPath, id_, base, mine);
+    if (update.written) tell(Change::RoomList);
+    return update;
+}
+
+files::ListUpdate Document::changeItems(std::string_view dataPath, const std::vector<std::string>& base,
+                                        const std::vector<std::string>& mine) {
+    files::ListUpdate update = takeoff::changeProjectItems(dataPath, id_, base, mine);
+    if (update.written) tell(Change::Items);
+    return update;
+}
+
+ErrorCode Document::saveAdjustment(std::string_view dataPath, std::string_view amount) {
+    const ErrorCode rc = takeoff::saveAdjustment(dataPath, id_, amount);
+    if (rc == files::kOk) tell(Change::Adjustment);
+    return rc;
+}
+
+ErrorCode Document::saveInformation(const std::string& path, const ProjectInfo& info) {
+    const ErrorCode rc = writeProjectInfo(path, info);
+    if (rc == files::kOk) tell(Change::Information);
+    return rc;
+}
+
+Document& openProject() {
+    static Document document;
+    return document;
+}
+
+}  // namespace brevan::project

@@ -1,0 +1,82 @@
+#pragma once
+// The open project as one document: which project is open, and every change
+// made to its files through it. Windows show it and write the user's edits
+// into it; whatever depends on the project (the report shown, say) observes
+// it instead of being called by each window that saves something.
+//
+// The document saves at each change, as the program always has, through the
+// model savers of the takeoff and the project information, and tells its
+// observers what changed once the file is written.
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/model/project_info.h"
+#include "platform/files/error_codes.h"
+#include "platform/files/list_change.h"
+
+namespace brevan::project {
+
+using files::ErrorCode;
+
+// What a notice is about.
+enum class Change {
+    Opened,       // another project is open (or a new one is being made)
+    Closed,       // no project is open
+    Information,  // the project information was saved
+    AreaList,     // an area was added, renamed or removed
+    Area,         // an area's rows (name: the area)
+    RoomList,     // a room was added or removed
+    Room,         // a room's height and lines (name: the room)
+    Items,        // the bottom-line items
+    Adjustment,   // the price adjustment
+};
+
+struct Notice {
+    Change what;
+    std::string name;  // the area or room, where there is one
+};
+
+class Document {
+public:
+    using Observer = std::function<void(const Notice&)>;
+
+    // The identifier of the open project; "" when none is open.
+    const std::string& id() const { return id_; }
+    bool isOpen() const { return !id_.empty(); }
+    // Another project (or none): observers hear Opened or Closed, and nothing
+    // when the identifier stays.
+    void setId(std::string id);
+
+    // Observers are called in the order they came, after the change is on disk.
+    // Answers a key for forget().
+    std::size_t observe(Observer observer);
+    void forget(std::size_t key);
+
+    // ---- changes, each saved at once (dataPath: the data folder) ----
+    ErrorCode saveArea(std::string_view dataPath, std::string_view area, const std::vector<std::string>& rows);
+    files::ListUpdate changeAreas(std::string_view dataPath, const std::vector<std::string>& base,
+                                  const std::vector<std::string>& mine);
+    ErrorCode saveRoom(std::string_view dataPath, std::string_view room, std::string_view height,
+                       const std::vector<std::string>& rows);
+    files::ListUpdate changeRooms(std::string_view dataPath, const std::vector<std::string>& base,
+                                  const std::vector<std::string>& mine);
+    files::ListUpdate changeItems(std::string_view dataPath, const std::vector<std::string>& base,
+                                  const std::vector<std::string>& mine);
+    ErrorCode saveAdjustment(std::string_view dataPath, std::string_view amount);
+    ErrorCode saveInformation(const std::string& path, const ProjectInfo& info);
+
+private:
+    void tell(Change what, std::string_view name = {});
+
+    std::string id_;
+    std::vector<std::pair<std::size_t, Observer>> observers_;
+    std::size_t nextKey_ = 1;
+};
+
+// The program's open project.
+Document& openProject();
+
+}  // namespace brevan::project
