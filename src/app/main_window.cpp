@@ -78,6 +78,7 @@ void Brevan::Init() {
     // A file-size limit makes a save fail with a message, as a full disk does,
     // instead of ending the program in the middle of it.
     files::ignoreFileSizeSignal();
+    shell::watchForReportChanges();
     // Placement of the report and pricing windows. The first use of the
     // pricing window runs its start-up, which may load the settings and apply
     // a stored window mode, which loads the plan window, whose load runs this

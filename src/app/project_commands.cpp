@@ -115,7 +115,6 @@ void Brevan::Command1Click() {
     JobNFOFrame.setVisible(false);
     hide();
     shell::planWindow().ProjectNameBox().setText(JobName.text());
-    shell::refreshReport();
     shell::showMainWindow();
 }
 

@@ -375,7 +375,7 @@ bool Brevan::SaveJobNFO() {
     info.notes = Notes.text();
 
     const std::string path = *folder + "/JobNFO.brevan";
-    const files::ErrorCode rc = writeProjectInfo(path, info);
+    const files::ErrorCode rc = project::openProject().saveInformation(path, info);
     if (rc != files::kOk) {
         reportSaveFailure(path);
         return false;

@@ -9,6 +9,7 @@
 #include "common/numbers.h"
 #include "plan/plan_window.h"
 #include "platform/forms/runtime.h"
+#include "pricing/catalogue.h"
 #include "platform/services/services.h"
 #include "pricing/pricing_window.h"
 #include "reports/report_window.h"
@@ -81,6 +82,16 @@ void refreshReport() {
     state.topOfReport = reports.Reporter.topIndex();
     reports.RebuildShown();
     if (reports.Reporter.listCount() > state.topOfReport) reports.Reporter.setTopIndex(state.topOfReport);
+}
+
+void watchForReportChanges() {
+    // The document lives as long as the program: it is observed once.
+    static const std::size_t watching = project::openProject().observe([](const project::Notice& notice) {
+        if (notice.what == project::Change::Opened || notice.what == project::Change::Closed) return;
+        if (forms::Runtime::exists()) refreshReport();
+    });
+    (void)watching;
+    pricing::catalogue().saved = [] { refreshReport(); };
 }
 
 bool projectLocked() {

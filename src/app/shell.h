@@ -39,6 +39,9 @@ void showDocumentation(forms::Window& owner);
 // "AutoUpdate Reports" ticked and the report window showing, rebuilds the
 // report shown, keeping the report list's scroll position.
 void refreshReport();
+// The report shown observes the open project and the catalogue: a saved
+// change that can alter it rebuilds it (see refreshReport). Called at start-up.
+void watchForReportChanges();
 // True when the open project is locked; the user has then been told
 // "Project is locked.".
 bool projectLocked();

@@ -234,10 +234,7 @@ void Pricing::LayoutMarkups() {
         box.onGotFocus = [this, i] {
             MarkupBox[i].selectAll();
             // Reaching the labour markup stores the rates as well.
-            if (i == pricing::LMU) {
-                SaveMarkups();
-                printReport();
-            }
+            if (i == pricing::LMU) SaveMarkups();
         };
         box.onKeyPress = [this, i](int& key) { MarkupKeyPress(i, key); };
         box.onChange = [this, i] { catalogue().markups[i] = MarkupBox[i].text(); };
@@ -431,9 +428,11 @@ void Pricing::SaveSystem() {
     pricing::SaveOutcome out = pricing::saveSystem(appSettings().dataPath, shell::projectId(), catalogue().system);
     if (out.badName) services::msgBox("\"" + Description.text() + "\" cannot be the name of a system file.");
     for (const std::string& path : out.failed) reportSaveFailure(path);
-    if (out.failed.empty() && !out.badName) systemAsShown_ = catalogue().system;
+    if (out.failed.empty() && !out.badName) {
+        systemAsShown_ = catalogue().system;
+        if (catalogue().saved) catalogue().saved();
+    }
     MakeEUP();
-    printReport();
 }
 
 void Pricing::LoadMaterial() {
@@ -505,7 +504,8 @@ void Pricing::SaveMarkups() {
     const std::string project = shell::projectId();
     if (pricing::saveMarkups(dataPath, project, catalogue().markups) != files::kOk)
         reportSaveFailure(pricing::markupsPath(dataPath, project));
-    printReport();
+    else if (catalogue().saved)
+        catalogue().saved();
     if (LandMFrame.visible()) MakeEUP();
 }
 
@@ -520,7 +520,6 @@ void Pricing::MarkupKeyPress(std::size_t box, int& key) {
     if (box == pricing::MOH) SaveMarkups();
     MarkupBox[(box + 1) % pricing::kMarkupCount].setFocus();
     SaveMarkups();
-    printReport();
 }
 
 void Pricing::MarkupsClick() {
@@ -540,7 +539,6 @@ void Pricing::ExitMarkupsClick() {
     if (!FramePricing.visible()) hide();
 }
 
-void Pricing::printReport() { shell::refreshReport(); }
 
 // ---------------------------------------------------------------------------
 // System selection
@@ -1141,7 +1139,6 @@ void Pricing::Commit() {
     }
     if (row < 0) {
         SaveSystem();
-        printReport();
         ClearSomeStuff();
         MakeEUP();
         Material.setFocus();

@@ -169,10 +169,6 @@ public:
     // Shows the current record in the material boxes.
     void ShowSystem();
 
-    // The report refresh: with "AutoUpdate Reports" ticked and the report
-    // window showing, rebuilds the report shown from what was just saved,
-    // keeping the report list's scroll position.
-    void printReport();
 
 protected:
     void onInitialize() override { Init(); }

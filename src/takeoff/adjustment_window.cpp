@@ -2,6 +2,7 @@
 
 #include "app/messages.h"
 #include "app/shell.h"
+#include "project/project_document.h"
 #include "platform/forms/keys.h"
 #include "takeoff/model/adjustment.h"
 
@@ -41,7 +42,7 @@ void AdjustmentForm::LoadAdj() {
 void AdjustmentForm::SaveAdj() {
     const std::string dataPath = appSettings().dataPath;
     const std::string project = shell::projectId();
-    if (takeoff::saveAdjustment(dataPath, project, Adjustment.text()) != files::kOk) {
+    if (project::openProject().saveAdjustment(dataPath, Adjustment.text()) != files::kOk) {
         const std::optional<std::string> path = takeoff::adjustmentPath(dataPath, project);
         reportSaveFailure(path ? *path : dataPath + "Projects/" + project + "/Adjustment.brevan");
     }
@@ -50,7 +51,6 @@ void AdjustmentForm::SaveAdj() {
 void AdjustmentForm::AdjustmentEnter() {
     Adjustment.setText(takeoff::adjustmentText(Adjustment.text()));
     SaveAdj();
-    shell::refreshReport();
     hide();
 }
 

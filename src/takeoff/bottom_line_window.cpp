@@ -2,6 +2,7 @@
 
 #include "app/messages.h"
 #include "app/shell.h"
+#include "project/project_document.h"
 #include "app/text_rules.h"
 #include "common/text.h"
 #include "platform/forms/keys.h"
@@ -95,7 +96,7 @@ void BottomLine::SaveoiList() {
     saveListChange(
         oiList, linesOnDisk_.get(), listEntries(oiList),
         [&](const std::vector<std::string>& from, const std::vector<std::string>& to) {
-            return takeoff::changeProjectItems(dataPath, project, from, to);
+            return project::openProject().changeItems(dataPath, from, to);
         },
         path ? *path : dataPath + "Projects/" + project + "/oItems.brevan");
 }
@@ -104,7 +105,6 @@ void BottomLine::ItemEnter() {
     if (Item.text().empty()) {
         hide();
         SaveoiList();
-        shell::refreshReport();
         return;
     }
     std::vector<std::string> known = listEntries(ItemList);
@@ -124,7 +124,6 @@ void BottomLine::PriceEnter() {
     else
         oiList.addItem(lines[at]);
     SaveoiList();
-    shell::refreshReport();
     iPrice.setText("");
     Item.setText("");
     Item.setFocus();

@@ -5,6 +5,7 @@
 #include "app/messages.h"
 #include "app/plan_window_port.h"
 #include "app/shell.h"
+#include "project/project_document.h"
 #include "app/text_rules.h"
 #include "common/data_paths.h"
 #include "common/units.h"
@@ -273,7 +274,7 @@ void EstimateForm::SaveAreas() {
     saveListChange(
         AreasList, areasOnDisk_.get(), listEntries(AreasList),
         [&](const std::vector<std::string>& from, const std::vector<std::string>& to) {
-            return takeoff::changeAreasList(dataPath, project, from, to);
+            return project::openProject().changeAreas(dataPath, from, to);
         },
         path ? *path : dataPath + "Projects/" + project + "/ATOs/Areas.brevan");
 }
@@ -292,11 +293,10 @@ void EstimateForm::SaveArea() {
     if (isBlank(Area.text())) return;  // no area: nothing to save
     const std::string dataPath = appSettings().dataPath;
     const std::string project = shell::projectId();
-    if (takeoff::saveAreaFile(dataPath, project, Area.text(), rows()) != files::kOk) {
+    if (project::openProject().saveArea(dataPath, Area.text(), rows()) != files::kOk) {
         const std::optional<std::string> path = takeoff::areaFilePath(dataPath, project, Area.text());
         reportSaveFailure(path ? *path : dataPath + "Projects/" + project + "/ATOs/" + Area.text() + ".ato");
     }
-    shell::refreshReport();
 }
 
 std::vector<std::string> EstimateForm::rows() {

@@ -3,6 +3,7 @@
 #include "app/messages.h"
 #include "app/plan_window_port.h"
 #include "app/shell.h"
+#include "project/project_document.h"
 #include "app/text_rules.h"
 #include "common/data_paths.h"
 #include "common/numbers.h"
@@ -313,7 +314,7 @@ void RFSForm::SaveRooms() {
     saveListChange(
         RoomsList, roomsOnDisk_.get(), listEntries(RoomsList),
         [&](const std::vector<std::string>& from, const std::vector<std::string>& to) {
-            return takeoff::changeRoomsList(dataPath, project, from, to);
+            return project::openProject().changeRooms(dataPath, from, to);
         },
         path ? *path : dataPath + "Projects/" + project + "/Rooms/Rooms.brevan");
 }
@@ -343,11 +344,10 @@ void RFSForm::SaveRoom() {
     if (how != How.text()) How.setText(how);
     const std::string dataPath = appSettings().dataPath;
     const std::string project = shell::projectId();
-    if (takeoff::saveRoomFile(dataPath, project, Room.text(), height, listEntries(RoomList)) != files::kOk) {
+    if (project::openProject().saveRoom(dataPath, Room.text(), height, listEntries(RoomList)) != files::kOk) {
         const std::optional<std::string> path = takeoff::roomFilePath(dataPath, project, Room.text());
         reportSaveFailure(path ? *path : dataPath + "Projects/" + project + "/Rooms/" + Room.text() + ".rfs");
     }
-    shell::refreshReport();
 }
 
 void RFSForm::LoadAreas() {

@@ -1,4 +1,5 @@
 #include "app/app_fixture.h"
+#include "app/shell.h"
 
 namespace brevan::testing {
 namespace {
@@ -34,7 +35,7 @@ TEST_F(ReportRefresh, RunsOnlyWithAutoUpdateAndTheReportWindowShowing) {
     });
 
     // The report window hidden: nothing happens.
-    runtime->input([] { forms::form<Pricing>().printReport(); });
+    runtime->input([] { shell::refreshReport(); });
     EXPECT_EQ(state().topOfReport, -1);
     EXPECT_NE(reports.Reporter.list(2).find(" 10 SF"), std::string::npos);
 
@@ -43,7 +44,7 @@ TEST_F(ReportRefresh, RunsOnlyWithAutoUpdateAndTheReportWindowShowing) {
         reports.show();
         reports.Reporter.setTopIndex(12);
         settings().AutoCheck.setValue(0);
-        forms::form<Pricing>().printReport();
+        shell::refreshReport();
     });
     EXPECT_EQ(state().topOfReport, -1);
     EXPECT_NE(reports.Reporter.list(2).find(" 10 SF"), std::string::npos);
@@ -51,7 +52,7 @@ TEST_F(ReportRefresh, RunsOnlyWithAutoUpdateAndTheReportWindowShowing) {
     // Both: the report is made anew at the place it was scrolled to.
     runtime->input([&] {
         settings().AutoCheck.setValue(1);
-        forms::form<Pricing>().printReport();
+        shell::refreshReport();
     });
     EXPECT_NE(reports.Reporter.list(2).find(" 20 SF"), std::string::npos) << "the report shown is made anew";
     EXPECT_EQ(reports.Reporter.topIndex(), 12) << "at the place it was scrolled to";

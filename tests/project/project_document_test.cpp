@@ -1,0 +1,66 @@
+// The open project as a document: what its observers hear, and that they
+// hear it only once the change is on disk.
+#include "project/project_document.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/temp_folder.h"
+
+namespace brevan::project {
+namespace {
+
+using testing::TempFolder;
+
+struct Heard {
+    std::vector<std::string> notices;
+    std::size_t key = 0;
+    explicit Heard(Document& d) {
+        key = d.observe([this](const Notice& n) {
+            static const char* const names[] = {"Opened", "Closed", "Information", "AreaList", "Area",
+                                                "RoomList", "Room",  "Items",       "Adjustment"};
+            notices.push_back(std::string(names[static_cast<int>(n.what)]) + (n.name.empty() ? "" : " " + n.name));
+        });
+    }
+};
+
+TEST(ProjectDocument, EachSavedChangeIsToldWithWhatChanged) {
+    TempFolder data;
+    for (const char* sub : {"ATOs", "Rooms"}) std::filesystem::create_directories(data.path() + "Projects/07-2612001/" + sub);
+    Document d;
+    Heard heard(d);
+    d.setId("07-2612001");
+    d.setId("07-2612001");  // the same project: nothing to tell
+    EXPECT_EQ(d.saveArea(data.path(), "Lobby", {"Base                             19 LF"}), files::kOk);
+    EXPECT_TRUE(d.changeAreas(data.path(), {}, {"Lobby"}).written);
+    EXPECT_EQ(d.saveRoom(data.path(), "101", "8", {"Base                 N                       0 LF"}), files::kOk);
+    EXPECT_TRUE(d.changeRooms(data.path(), {}, {"101"}).written);
+    EXPECT_TRUE(d.changeItems(data.path(), {}, {"Permit                   12.50"}).written);
+    EXPECT_EQ(d.saveAdjustment(data.path(), "250"), files::kOk);
+    d.setId("");
+    EXPECT_EQ(heard.notices, (std::vector<std::string>{"Opened", "Area Lobby", "AreaList", "Room 101", "RoomList",
+                                                        "Items", "Adjustment", "Closed"}));
+    EXPECT_EQ(data.read("Projects/07-2612001/ATOs/Lobby.ato"), "Base                             19 LF\r\n");
+    EXPECT_EQ(data.read("Projects/07-2612001/ATOs/Areas.brevan"), "Lobby\r\nTrue\r\n");
+    EXPECT_EQ(data.read("Projects/07-2612001/Adjustment.brevan"), "250\r\n");
+
+    // A forgotten observer hears nothing more.
+    d.forget(heard.key);
+    d.setId("07-2612001");
+    EXPECT_EQ(heard.notices.size(), 8u);
+}
+
+TEST(ProjectDocument, AFailedSaveTellsNothing) {
+    TempFolder data;  // no project folder: nothing can be written
+    Document d;
+    d.setId("07-2612001");
+    Heard heard(d);
+    EXPECT_NE(d.saveArea(data.path(), "Lobby", {"Base 1 LF"}), files::kOk);
+    EXPECT_NE(d.saveRoom(data.path(), "101", "8", {}), files::kOk);
+    EXPECT_FALSE(d.changeAreas(data.path(), {}, {"Lobby"}).written);
+    EXPECT_TRUE(heard.notices.empty());
+}
+
+}  // namespace
+}  // namespace brevan::project
