@@ -1,5 +1,6 @@
 #include "reports/report_window.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/messages.h"
@@ -81,6 +82,19 @@ void Reports::LayOutTotals() {
             p.box.move(p.boxLeft, tops[r], p.boxWidth, 285);
         }
     }
+}
+
+void Reports::onLoad() { FitReportLists(); }
+
+void Reports::onResize() { FitReportLists(); }
+
+void Reports::FitReportLists() {
+    constexpr int kMargin = 120;
+    const int width = std::max(0, scaleWidth() - 2 * kMargin);
+    const int bottom = scaleHeight() - kMargin;
+    Frame1.move(kMargin, Frame1.top(), width, Frame1.height());
+    for (forms::ListBox* list : {&Reporter, &Reporter1})
+        list->move(kMargin, list->top(), width, std::max(0, bottom - list->top()));
 }
 
 void Reports::HideReportLists() {
