@@ -248,6 +248,7 @@ void Reports::PrintReport() {
     };
     const std::string id = shell::projectId();
     const std::string name = shell::projectName();
+    printer.beginJob();
     for (const reports::PrintedPage& page : reports::printedPages(lines)) {
         printer.setFontName("MS Gothic");
         printer.setFontSize(10);
@@ -258,6 +259,7 @@ void Reports::PrintReport() {
         for (const std::string& line : page.lines) print(std::string(reports::kPrintMargin) + line);
         if (!printer.endDoc()) inputs_.errCode = files::kPrinterError;
     }
+    printer.endJob();
 }
 
 void Reports::CopyReportToClipboard() {
