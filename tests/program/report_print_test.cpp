@@ -2,13 +2,7 @@
 // installed: the pages of one print go to one PDF file, on Letter or A4
 // paper, and each page of the report (its header and its entries) is one
 // sheet, every word inside the paper's printable area.
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-
-#include <QApplication>
 #include <QDir>
-#include <QMenuBar>
-#include <QTest>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -17,33 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window.h"
 #include "app/text_rules.h"
-#include "plan/plan_window.h"
-#include "platform/qt/backend.h"
-#include "platform/qt/qt_services.h"
-#include "platform/services/scripted.h"
-#include "platform/viewer/headless_plan_view.h"
+#include "program/qt_program.h"
 #include "reports/model/report_print.h"
 #include "reports/report_window.h"
-#include "support/temp_folder.h"
 
 namespace brevan {
 namespace {
-
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "test_program";
-    static char* argv[] = {name, nullptr};
-    // one application for every test of the program, whichever makes it first
-    if (auto* running = qobject_cast<QApplication*>(QCoreApplication::instance())) return *running;
-    static QApplication* made = new QApplication(argc, argv);
-    return *made;
-}
-
-void settle() {
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-}
 
 // The output of a command line.
 std::string output(const std::string& command) {
@@ -85,36 +59,19 @@ std::vector<Sheet> sheetsOf(const std::string& pdf) {
     return sheets;
 }
 
-class ReportPrint : public ::testing::Test {
+class ReportPrint : public testing::QtProgram {
 protected:
-    ReportPrint() {
-        application();
-        OST::setViewerFactory([](forms::PictureBox&, forms::PictureBox&) {
-            return std::make_unique<viewer::HeadlessPlanView>();
-        });
-        ::mkdir(programFolder.c_str(), 0777);
-        ::mkdir(pdfFolder.c_str(), 0777);
-        ::mkdir((tmp.path() + "home").c_str(), 0777);
-        ::setenv("HOME", (tmp.path() + "home").c_str(), 1);
-    }
+    ReportPrint() { ::mkdir(pdfFolder.c_str(), 0777); }
     // The PDF files written so far.
     QStringList pdfs() const {
         return QDir(QString::fromStdString(pdfFolder)).entryList({QStringLiteral("*.pdf")}, QDir::Files);
     }
 
-    testing::TempFolder tmp;
-    std::string programFolder = tmp.path() + "Program";
     std::string pdfFolder = tmp.path() + "pdf";
-    services::ScriptedMessageBoxes messages;
-    qt::QtPrinter printer{QString::fromStdString(pdfFolder)};
-    services::ScriptedClipboard clipboard;
-    services::FixedScreen screen;
-    services::ScriptedProgram program;
-    FixedClock clock{Date{2026, 12, 14}};
-    services::Install install{
-        services::Set{&messages, &printer, &clipboard, &screen, &program, &clock, programFolder}};
-    forms::Runtime rt;
-    qt::QtBackend backend{rt};
+    // No printer: each print goes to a PDF file.
+    qt::QtPrinter pdfPrinter{QString::fromStdString(pdfFolder)};
+    services::Install toPdf{
+        services::Set{&messages, &pdfPrinter, &clipboard, &screen, &program, &clock, programFolder}};
 };
 
 // A report of 120 lines, each 80 columns wide (its amount in the last
@@ -134,8 +91,7 @@ TEST_F(ReportPrint, EachPageOfTheReportIsOneSheetOnLetterAndA4) {
     const std::vector<std::string> report = longReport();
     const std::vector<reports::PrintedPage> pages = reports::printedPages(report);
     ASSERT_EQ(pages.size(), 3u);
-    backend.input([] { forms::form<Brevan>(); });
-    settle();
+    start();
     Reports& reports = forms::form<Reports>();
     backend.input([&] {
         forms::form<Brevan>().JobID.setText("07-2503001");
@@ -144,9 +100,7 @@ TEST_F(ReportPrint, EachPageOfTheReportIsOneSheetOnLetterAndA4) {
         fillList(reports.Reporter, report);
         reports.Reporter.setVisible(true);
     });
-    settle();
-    auto* bar = backend.windowWidget(reports)->findChild<QMenuBar*>();
-    ASSERT_NE(bar, nullptr);
+    testing::settle();
 
     struct Paper {
         const char* name;
@@ -157,14 +111,12 @@ TEST_F(ReportPrint, EachPageOfTheReportIsOneSheetOnLetterAndA4) {
                             {"A4", QPageSize(QPageSize::A4), 595.28, 841.89}};
     for (const Paper& paper : papers) {
         SCOPED_TRACE(paper.name);
-        printer.setPdfPaper(paper.size);
+        pdfPrinter.setPdfPaper(paper.size);
         const QStringList before = pdfs();
-        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
-                          bar->actionGeometry(backend.action(reports.printReport)).center());
-        settle();
+        clickBar(reports.printReport);
         EXPECT_EQ(reports.ErrCode(), 0);
         ASSERT_EQ(pdfs().size(), before.size() + 1) << "the pages of one print go to one file";
-        const std::string pdf = printer.lastPdf().toStdString();
+        const std::string pdf = pdfPrinter.lastPdf().toStdString();
         const std::string info = output("pdfinfo '" + pdf + "' 2>&1");
         const std::size_t pagesAt = info.find("Pages:");
         ASSERT_NE(pagesAt, std::string::npos) << info;
@@ -221,16 +173,16 @@ TEST_F(ReportPrint, EachPageOfTheReportIsOneSheetOnLetterAndA4) {
 // sheets with every line once.
 TEST_F(ReportPrint, ADocumentTooLongForOneSheetGoesOnOverMoreSheets) {
     for (const QPageSize::PageSizeId id : {QPageSize::Letter, QPageSize::A4}) {
-        printer.setPdfPaper(QPageSize(id));
-        printer.setFontName("MS Gothic");
-        printer.setFontSize(12);
+        pdfPrinter.setPdfPaper(QPageSize(id));
+        pdfPrinter.setFontName("MS Gothic");
+        pdfPrinter.setFontSize(12);
         for (int i = 0; i < 200; ++i) {
             char line[80];
             std::snprintf(line, sizeof line, "Line%03d%60s", i, "end");
-            ASSERT_TRUE(printer.printLine(line));
+            ASSERT_TRUE(pdfPrinter.printLine(line));
         }
-        ASSERT_TRUE(printer.endDoc());
-        const std::vector<Sheet> sheets = sheetsOf(printer.lastPdf().toStdString());
+        ASSERT_TRUE(pdfPrinter.endDoc());
+        const std::vector<Sheet> sheets = sheetsOf(pdfPrinter.lastPdf().toStdString());
         ASSERT_GE(sheets.size(), 3u) << "200 lines of 12 points go on over sheets";
         int next = 0;
         for (const Sheet& sheet : sheets)
