@@ -134,7 +134,12 @@ void Reports::AreaRoomWP() {
                                 office ? reports::WorkSheetCopy::Office : reports::WorkSheetCopy::Field,
                                 appState().lineColor);
     forms::ListBox& list = office ? Reporter1 : Reporter;
-    for (const reports::WorkSheetLine& line : sheet_.lines) list.addItem(line.text);
+    // The list holds the lines' text from here on; the sheet keeps what
+    // each line is and its money, for the ticks.
+    for (reports::WorkSheetLine& line : sheet_.lines) {
+        list.addItem(line.text);
+        std::string().swap(line.text);
+    }
     ttText.setText(reports::workSheetTotalText(sheet_.totalSum));
     tlText.setText(reports::workSheetTotalText(sheet_.labourSum));
     tmText.setText(reports::workSheetTotalText(sheet_.materialSum));
