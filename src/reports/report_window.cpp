@@ -130,16 +130,12 @@ void Reports::AreaRoomWP() {
     Reporter1.clear();
     Reporter.clear();
     const bool office = Flag.text() == "True";
+    // The list holds the lines' texts; the sheet keeps what each line is
+    // and its money, for the ticks.
+    forms::ListBox& list = office ? Reporter1 : Reporter;
     sheet_ = reports::workSheet(inputs_, dataPath, id, markups,
                                 office ? reports::WorkSheetCopy::Office : reports::WorkSheetCopy::Field,
-                                appState().lineColor);
-    forms::ListBox& list = office ? Reporter1 : Reporter;
-    // The list holds the lines' text from here on; the sheet keeps what
-    // each line is and its money, for the ticks.
-    for (reports::WorkSheetLine& line : sheet_.lines) {
-        list.addItem(line.text);
-        std::string().swap(line.text);
-    }
+                                appState().lineColor, [&list](std::string_view text) { list.addItem(text); });
     ttText.setText(reports::workSheetTotalText(sheet_.totalSum));
     tlText.setText(reports::workSheetTotalText(sheet_.labourSum));
     tmText.setText(reports::workSheetTotalText(sheet_.materialSum));

@@ -137,10 +137,10 @@ void ReadFiles(benchmark::State& state) {
     }
 }
 
-// The office copy as the report window makes it: the sheet built, then
-// each line's text copied into the list (the sheet keeps each line's kind
-// and money). The heap the sheet and the list hold when the copy is shown
-// is counted too.
+// The office copy as the report window makes it: each line's text goes
+// into the list as it is made, the sheet keeps each line's kind and money.
+// The heap the sheet and the list hold when the copy is shown is counted
+// too.
 void OfficeCopy(benchmark::State& state) {
     const int rooms = static_cast<int>(state.range(0));
     const std::filesystem::path data = benchFolder() / ("rooms-" + std::to_string(rooms));
@@ -154,16 +154,13 @@ void OfficeCopy(benchmark::State& state) {
         std::string lineColor;
         pricing::Markups markups;
         pricing::loadMarkups(dataPath, kJob, markups);
-        reports::WorkSheet sheet =
-            reports::workSheet(in, dataPath, kJob, markups, reports::WorkSheetCopy::Office, lineColor);
         // the list takes each line's text; the sheet keeps its kind and money
         std::vector<std::string> lines;
-        lines.reserve(sheet.lines.size());
-        for (reports::WorkSheetLine& line : sheet.lines) {
-            lines.emplace_back(line.text);
-            std::string().swap(line.text);
-        }
+        const reports::WorkSheet sheet =
+            reports::workSheet(in, dataPath, kJob, markups, reports::WorkSheetCopy::Office, lineColor,
+                               [&lines](std::string_view text) { lines.emplace_back(text); });
         benchmark::DoNotOptimize(lines.data());
+        benchmark::DoNotOptimize(sheet.lines.data());
         heldMB = static_cast<double>(mallinfo2().uordblks - before) / 1e6;
         count = lines.size();
     }

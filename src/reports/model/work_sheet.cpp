@@ -155,9 +155,9 @@ WorkSheetMoney moneyOf(const MaterialFigures& figures, const WorkSheetQuantities
 class Builder {
 public:
     Builder(ReportInputs& in, std::string_view dataPath, std::string_view jobId, const pricing::Markups& markups,
-            WorkSheetCopy copy, std::string& lineColor)
+            WorkSheetCopy copy, std::string& lineColor, const WorkSheetSink& sink)
         : in_(in), dataPath_(dataPath), jobId_(jobId), rates_(markupRates(markups)), copy_(copy),
-          lineColor_(lineColor) {}
+          lineColor_(lineColor), sink_(sink) {}
 
     WorkSheet build() {
         const bool office = copy_ == WorkSheetCopy::Office;
@@ -203,8 +203,35 @@ public:
     }
 
 private:
-    void add(std::string text, LineKind kind = LineKind::Other, double money = 0) {
-        sheet_.lines.push_back(WorkSheetLine{std::move(text), kind, money});
+    // A line made: into the sheet, or to the sink (a row's lines once the
+    // row is whole: its total ends its first line).
+    void add(std::string_view text, LineKind kind = LineKind::Other, double money = 0) {
+        if (!sink_) {
+            sheet_.lines.push_back(WorkSheetLine{std::string(text), kind, money});
+            return;
+        }
+        sheet_.lines.push_back(WorkSheetLine{std::string(), kind, money});
+        if (!rowOpen_) {
+            sink_(text);
+            return;
+        }
+        if (pendingCount_ == pending_.size()) pending_.emplace_back();
+        pending_[pendingCount_++].assign(text);
+    }
+    void openRow() {
+        rowOpen_ = sink_ != nullptr;
+        pendingCount_ = 0;
+    }
+    // The row is whole: its first line becomes `rowLine`, and its lines go
+    // to the sink.
+    void closeRow(std::size_t rowAt, const std::string& rowLine) {
+        if (!rowOpen_) {
+            sheet_.lines[rowAt].text = rowLine;
+            return;
+        }
+        rowOpen_ = false;
+        pending_[0] = rowLine;
+        for (std::size_t i = 0; i < pendingCount_; ++i) sink_(pending_[i]);
     }
     // Room for the lines of the rooms (or areas) still to come, at the rate
     // of those so far, so that the lines are seldom moved.
@@ -258,11 +285,12 @@ private:
         }
         if (unitPriced) {
             rowLine += kUnitPriceItem;
-            add(std::string(rowLine), LineKind::Row);
+            add(rowLine, LineKind::Row);
             return;
         }
         const std::size_t rowAt = sheet_.lines.size();
-        add(std::string(rowLine), LineKind::Row);
+        openRow();
+        add(rowLine, LineKind::Row);
 
         const double materialTakeoff = numericValue(
             columns(row, roomRow ? kRoomQuantityColumn : kAreaQuantityColumn, kQuantityWidth));
@@ -291,8 +319,8 @@ private:
             labour += " Manhours";
             if (roomRow) material.append(unit.size() < kUnitWidth ? kUnitWidth - unit.size() : 0, ' ');
             if (!office) {
-                add(std::string(material), LineKind::Material);
-                add(std::string(labour), LineKind::Labour);
+                add(material, LineKind::Material);
+                add(labour, LineKind::Labour);
                 continue;
             }
             const WorkSheetMoney money = moneyOf(figure, shown, rates_, roomRow);
@@ -304,8 +332,8 @@ private:
                 appendRight(material, Hundredths(money.material * 100).text(), 14);
             }
             appendRight(labour, Hundredths(money.labour * 100).text(), 14);
-            add(std::string(material), LineKind::Material, money.material);
-            add(std::string(labour), LineKind::Labour, money.labour);
+            add(material, LineKind::Material, money.material);
+            add(labour, LineKind::Labour, money.labour);
             rowSum += money.material;
             rowSum += money.labour;
             sheet_.materialSum += money.material;
@@ -313,10 +341,8 @@ private:
             sheet_.totalSum += money.material;
             sheet_.totalSum += money.labour;
         }
-        if (office) {
-            appendRight(rowLine, moneyText(rowSum), roomRow ? 28 : 26);
-            sheet_.lines[rowAt].text = std::string(rowLine);
-        }
+        if (office) appendRight(rowLine, moneyText(rowSum), roomRow ? 28 : 26);
+        closeRow(rowAt, rowLine);
     }
 
     ReportInputs& in_;
@@ -329,6 +355,11 @@ private:
     const SystemsRead::Entry* lastSystem_ = nullptr;
     std::unordered_map<const SystemsRead::Entry*, std::vector<MaterialFigures>> figures_;
     std::string rowText_, materialText_, labourText_;  // the lines being written
+    const WorkSheetSink& sink_;
+    // With a sink, the lines of the row being made wait here for its total.
+    bool rowOpen_ = false;
+    std::vector<std::string> pending_;
+    std::size_t pendingCount_ = 0;
     WorkSheet sheet_;
 };
 
@@ -345,8 +376,9 @@ WorkSheetMoney workSheetMoney(const std::vector<std::string>& items, std::size_t
 }
 
 WorkSheet workSheet(ReportInputs& in, std::string_view dataPath, std::string_view jobId,
-                    const pricing::Markups& markups, WorkSheetCopy copy, std::string& lineColor) {
-    return Builder(in, dataPath, jobId, markups, copy, lineColor).build();
+                    const pricing::Markups& markups, WorkSheetCopy copy, std::string& lineColor,
+                    const WorkSheetSink& sink) {
+    return Builder(in, dataPath, jobId, markups, copy, lineColor, sink).build();
 }
 
 std::string workSheetTotalText(double sum) { return numberText(sum); }
