@@ -108,7 +108,7 @@ bool QtPrinter::layOut() {
     };
     std::vector<Placed> placed;
     placed.reserve(lines_.size());
-    double widest = 0, natural = 0, leastStep = 0, smallest = 0;
+    double widest = 0, natural = 0, tallest = 0, leastStep = 0, smallest = 0;
     for (const Line& line : lines_) {
         forms::Font f;
         f.name = line.fontName;
@@ -120,18 +120,23 @@ bool QtPrinter::layOut() {
         while (end > 0 && text.at(end - 1) == QLatin1Char(' ')) --end;
         widest = std::max(widest, m.horizontalAdvance(text.left(end)));
         natural += m.lineSpacing();
+        tallest = std::max(tallest, m.lineSpacing());
         leastStep = std::max(leastStep, std::min(1.0, font.pointSizeF() * pointPixels / m.lineSpacing()));
         smallest = smallest == 0 ? font.pointSizeF() : std::min(smallest, font.pointSizeF());
         placed.push_back(Placed{font, text, m.ascent(), m.lineSpacing()});
     }
+    // With the spacing narrowed to a share k of itself, the lines take k
+    // times their spacing, and the first line's top and the last line's
+    // foot stand out by up to (1 - k) of the tallest line.
+    auto heightAt = [&](double k) { return k * natural + (1 - k) * tallest; };
     double scale = widest > area.width() ? area.width() / widest : 1.0;
     double step = 1.0;  // share of each line's natural spacing
     bool flows = false;
     if (natural * scale > area.height()) {
-        step = area.height() / (natural * scale);
+        step = natural > tallest ? (area.height() / scale - tallest) / (natural - tallest) : 1.0;
         if (step < leastStep) {
             step = leastStep;
-            const double oneSheet = area.height() / (natural * leastStep);
+            const double oneSheet = area.height() / heightAt(leastStep);
             if (oneSheet * smallest >= 8) {
                 scale = oneSheet;
             } else {
@@ -143,7 +148,7 @@ bool QtPrinter::layOut() {
     painter_->save();
     painter_->scale(scale, scale);
     const double height = area.height() / scale;
-    double y = 0;
+    double y = placed.front().ascent * (1 - step);
     for (const Placed& p : placed) {
         const double lineStep = p.spacing * step;
         if (flows && y > 0 && y + lineStep > height) {
