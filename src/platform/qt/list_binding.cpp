@@ -129,21 +129,27 @@ public:
                 measureRow(k.changedIndex);
                 update(Prop::ListIndex);
                 break;
-            case Prop::ItemRemoved:
+            case Prop::ItemRemoved: {
                 syncing_ = true;
-                delete w2_->takeItem(k.changedIndex + headerRows());
+                QListWidgetItem* gone = w2_->takeItem(k.changedIndex + headerRows());
                 syncing_ = false;
-                measureRows();
+                // the rows are measured again when the widest went
+                if (gone && gone->text() == widestText_) measureRows();
+                delete gone;
                 update(Prop::ListIndex);
                 break;
+            }
             case Prop::ItemChanged: {
                 QListWidgetItem* fresh = makeItem(k.changedIndex);
                 QListWidgetItem* item = w2_->item(k.changedIndex + headerRows());
                 if (item) {
-                    const bool newText = item->text() != fresh->text();
+                    const bool wasWidest = item->text() == widestText_ && item->text() != fresh->text();
                     item->setText(fresh->text());
                     if (k.checkBoxes) item->setCheckState(fresh->checkState());
-                    if (newText) measureRows();
+                    if (wasWidest)
+                        measureRows();
+                    else
+                        measureRow(k.changedIndex);
                 }
                 delete fresh;
                 break;
