@@ -242,6 +242,12 @@ int main(int argc, char** argv) {
         generate(argv[2], std::atoi(argv[3]));
         return 0;
     }
+    // The allocator's own thresholds held fixed: otherwise it gives memory
+    // back to the system after some runs and not others (depending on the
+    // sizes freed before), and a report's time swings with the page faults
+    // of taking it again.
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
