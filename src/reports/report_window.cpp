@@ -89,8 +89,11 @@ void Reports::onLoad() { FitReportLists(); }
 void Reports::onResize() { FitReportLists(); }
 
 void Reports::FitReportLists() {
+    // 120 twips on the left and below; 60 on the right, where the totals
+    // frame's last boxes end 30 twips short of the window's inside edge.
     constexpr int kMargin = 120;
-    const int width = std::max(0, scaleWidth() - 2 * kMargin);
+    constexpr int kRightMargin = 60;
+    const int width = std::max(0, scaleWidth() - kMargin - kRightMargin);
     const int bottom = scaleHeight() - kMargin;
     Frame1.move(kMargin, Frame1.top(), width, Frame1.height());
     for (forms::ListBox* list : {&Reporter, &Reporter1})

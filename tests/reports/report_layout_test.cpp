@@ -21,12 +21,12 @@ protected:
 };
 
 // Whether c lies inside the window's inside, a margin of 120 twips on the
-// left, the right and below.
+// left and below, 60 on the right.
 ::testing::AssertionResult fitsInside(Reports& r, forms::Control& c) {
     const int right = c.left() + c.width(), bottom = c.top() + c.height();
     if (c.left() < 0 || c.top() < 0 || c.width() <= 0 || c.height() <= 0)
         return ::testing::AssertionFailure() << c.name() << " has no room";
-    if (right > r.scaleWidth() - 120 || bottom > r.scaleHeight() - 120)
+    if (right > r.scaleWidth() - 60 || bottom > r.scaleHeight() - 120)
         return ::testing::AssertionFailure() << c.name() << " reaches " << right << " x " << bottom
                                              << " in an inside of " << r.scaleWidth() << " x " << r.scaleHeight();
     return ::testing::AssertionSuccess();
@@ -59,10 +59,17 @@ TEST_F(ReportLayout, TheListsFitTheWindowsInsideAndFollowItsSize) {
         for (forms::Control* c : {static_cast<forms::Control*>(&r.Reporter), static_cast<forms::Control*>(&r.Reporter1)}) {
             EXPECT_TRUE(fitsInside(r, *c));
             // the list takes the whole width and reaches to the margin below
-            EXPECT_EQ(c->width(), r.scaleWidth() - 240) << c->name();
+            EXPECT_EQ(c->width(), r.scaleWidth() - 180) << c->name();
             EXPECT_EQ(c->top() + c->height(), r.scaleHeight() - 120) << c->name();
         }
         EXPECT_TRUE(fitsInside(r, r.Frame1));
+        // the totals frame holds its last boxes whole, from the window's
+        // starting size up
+        if (r.width() >= 9465) {
+            for (forms::TextBox* box : {&r.mpText, &r.lpText, &r.pcText}) {
+                EXPECT_LE(box->left() + box->width(), r.Frame1.width()) << box->name();
+            }
+        }
         EXPECT_EQ(r.Reporter.top(), 480);
         EXPECT_EQ(r.Reporter1.top(), 1200);
     }
