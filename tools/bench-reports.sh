@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The reports of a large synthetic project (rooms of eight lines, 200 areas
 # of ten rows, 150 systems of four materials) beside the time to read the
-# same files with cat: the recap at 250, 500 and 1,000 rooms, then every
+# same files with cat: the recap at 250, 500 and 1,000 rooms, the office
+# copy at 250, 1,000 and 4,000 rooms (with the heap it holds), then every
 # other report, and the refresh after one takeoff entry, at 1,000 rooms.
 #
 #   tools/bench-reports.sh [build folder]      (default: build)
@@ -45,9 +46,29 @@ for rooms in 250 500 1000; do
         "$(awk -v a="$recap" -v b="$floor" 'BEGIN { printf "%.2fx", a / b }')"
 done
 echo
+# The office copy beside two floors: cat of the files, and the program
+# itself opening and reading each file whole (ReadFiles).
+median() {
+    printf '%s\n' "$csv" | awk -F, -v name="\"$1_median\"" '$1 == name { printf "%.2f", $3 }'
+}
+printf '%-7s %7s %10s %8s %8s %10s %10s %8s\n' rooms files "office ms" "cat ms" "read ms" "x cat" "x read" "held MB"
+for rooms in 250 1000 4000; do
+    folder="$data/rooms-$rooms"
+    office=$(median "OfficeCopy/$rooms")
+    read=$(median "ReadFiles/$rooms")
+    held=$(printf '%s\n' "$csv" | awk -F, -v name="\"OfficeCopy/${rooms}_median\"" '
+        NR == 1 { for (i = 1; i <= NF; i++) if ($i == "\"held_MB\"" || $i == "held_MB") h = i }
+        $1 == name && h { printf "%.1f", $h }')
+    files=$(find "$folder" -type f | wc -l)
+    floor=$(cat_ms "$folder")
+    printf '%-7s %7s %10s %8s %8s %10s %10s %8s\n' "$rooms" "$files" "$office" "$floor" "$read" \
+        "$(awk -v a="$office" -v b="$floor" 'BEGIN { printf "%.2fx", a / b }')" \
+        "$(awk -v a="$office" -v b="$read" 'BEGIN { printf "%.2fx", a / b }')" "$held"
+done
+echo
 floor=$(cat_ms "$data/rooms-1000")
 printf '%-28s %11s %11s %9s\n' "at 1,000 rooms" "ms" "cat ms" "x cat"
-for name in Quantities BreakDown BillOfMaterials OfficeCopy RefreshAfterATakeoffEntry; do
+for name in Quantities BreakDown BillOfMaterials RefreshAfterATakeoffEntry; do
     ms=$(printf '%s\n' "$csv" | awk -F, -v name="\"${name}_median\"" '$1 == name { printf "%.2f", $3 }')
     printf '%-28s %11s %11s %9s\n' "$name" "$ms" "$floor" \
         "$(awk -v a="$ms" -v b="$floor" 'BEGIN { printf "%.2fx", a / b }')"

@@ -1,5 +1,6 @@
 #include "reports/report_window.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/messages.h"
@@ -83,6 +84,22 @@ void Reports::LayOutTotals() {
     }
 }
 
+void Reports::onLoad() { FitReportLists(); }
+
+void Reports::onResize() { FitReportLists(); }
+
+void Reports::FitReportLists() {
+    // 120 twips on the left and below; 60 on the right, where the totals
+    // frame's last boxes end 30 twips short of the window's inside edge.
+    constexpr int kMargin = 120;
+    constexpr int kRightMargin = 60;
+    const int width = std::max(0, scaleWidth() - kMargin - kRightMargin);
+    const int bottom = scaleHeight() - kMargin;
+    Frame1.move(kMargin, Frame1.top(), width, Frame1.height());
+    for (forms::ListBox* list : {&Reporter, &Reporter1})
+        list->move(kMargin, list->top(), width, std::max(0, bottom - list->top()));
+}
+
 void Reports::HideReportLists() {
     Reporter.setVisible(false);
     Reporter1.setVisible(false);
@@ -116,11 +133,12 @@ void Reports::AreaRoomWP() {
     Reporter1.clear();
     Reporter.clear();
     const bool office = Flag.text() == "True";
+    // The list holds the lines' texts; the sheet keeps what each line is
+    // and its money, for the ticks.
+    forms::ListBox& list = office ? Reporter1 : Reporter;
     sheet_ = reports::workSheet(inputs_, dataPath, id, markups,
                                 office ? reports::WorkSheetCopy::Office : reports::WorkSheetCopy::Field,
-                                appState().lineColor);
-    forms::ListBox& list = office ? Reporter1 : Reporter;
-    for (const reports::WorkSheetLine& line : sheet_.lines) list.addItem(line.text);
+                                appState().lineColor, [&list](std::string_view text) { list.addItem(text); });
     ttText.setText(reports::workSheetTotalText(sheet_.totalSum));
     tlText.setText(reports::workSheetTotalText(sheet_.labourSum));
     tmText.setText(reports::workSheetTotalText(sheet_.materialSum));
@@ -234,6 +252,7 @@ void Reports::PrintReport() {
     };
     const std::string id = shell::projectId();
     const std::string name = shell::projectName();
+    printer.beginJob();
     for (const reports::PrintedPage& page : reports::printedPages(lines)) {
         printer.setFontName("MS Gothic");
         printer.setFontSize(10);
@@ -244,6 +263,7 @@ void Reports::PrintReport() {
         for (const std::string& line : page.lines) print(std::string(reports::kPrintMargin) + line);
         if (!printer.endDoc()) inputs_.errCode = files::kPrinterError;
     }
+    printer.endJob();
 }
 
 void Reports::CopyReportToClipboard() {

@@ -75,9 +75,15 @@ public:
     void SetBuilder(const std::string& title, Builder builder);
 
 protected:
+    void onLoad() override;
+    void onResize() override;
     void onUnload(bool& cancel) override;
 
 private:
+    // The report lists and the totals frame take the window's inside, less
+    // a margin, so the last line and the scroll bars stay in view; they
+    // follow the window when it is resized.
+    void FitReportLists();
     void HideReportLists();
     void LayOutTotals();
     void ShowCompletion();

@@ -3,13 +3,16 @@
 // bottom-line items and an adjustment, read from disk and priced whole.
 //
 //   bench_reports                      times the recap at 250, 500 and 1,000 rooms,
-//                                      each other report at 1,000 rooms, and the
-//                                      refresh after one takeoff entry
+//                                      each other report at 1,000 rooms, the office
+//                                      copy at 250, 1,000 and 4,000 rooms (with the
+//                                      heap it holds), and the refresh after one
+//                                      takeoff entry
 //   bench_reports --generate DIR N     writes the project of N rooms into the data folder DIR
 //
 // The projects are written once into BREVAN_BENCH_DIR (default: the temporary
 // folder), where tools/bench-reports.sh reads the same files with cat.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -112,6 +115,62 @@ std::filesystem::path benchFolder() {
     return dir && *dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path() / "brevan-bench-reports";
 }
 
+// The I/O floor in the program itself: every file of the project opened
+// and read whole, as many files as the reports read.
+void ReadFiles(benchmark::State& state) {
+    const int rooms = static_cast<int>(state.range(0));
+    const std::filesystem::path data = benchFolder() / ("rooms-" + std::to_string(rooms));
+    if (!std::filesystem::exists(data / "Projects" / kJob / "Markups.brevan")) generate(data, rooms);
+    std::vector<std::string> paths;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(data))
+        if (entry.is_regular_file()) paths.push_back(entry.path().string());
+    std::vector<char> buffer(1 << 16);
+    for (auto _ : state) {
+        std::size_t bytes = 0;
+        for (const std::string& path : paths) {
+            std::FILE* f = std::fopen(path.c_str(), "rb");
+            if (!f) std::abort();
+            for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), f)) > 0;) bytes += n;
+            std::fclose(f);
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+
+// The office copy as the report window makes it: each line's text goes
+// into the list as it is made, the sheet keeps each line's kind and money.
+// The heap the sheet and the list hold when the copy is shown is counted
+// too.
+void OfficeCopy(benchmark::State& state) {
+    const int rooms = static_cast<int>(state.range(0));
+    const std::filesystem::path data = benchFolder() / ("rooms-" + std::to_string(rooms));
+    if (!std::filesystem::exists(data / "Projects" / kJob / "Markups.brevan")) generate(data, rooms);
+    const std::string dataPath = data.string() + "/";
+    double heldMB = 0;
+    std::size_t count = 0;
+    for (auto _ : state) {
+        const std::size_t before = mallinfo2().uordblks;
+        reports::ReportInputs in;
+        std::string lineColor;
+        pricing::Markups markups;
+        pricing::loadMarkups(dataPath, kJob, markups);
+        // the list takes each line's text; the sheet keeps its kind and money
+        std::vector<std::string> lines;
+        const reports::WorkSheet sheet =
+            reports::workSheet(in, dataPath, kJob, markups, reports::WorkSheetCopy::Office, lineColor,
+                               [&lines](std::string_view text) { lines.emplace_back(text); });
+        benchmark::DoNotOptimize(lines.data());
+        benchmark::DoNotOptimize(sheet.lines.data());
+        heldMB = static_cast<double>(mallinfo2().uordblks - before) / 1e6;
+        count = lines.size();
+    }
+    state.counters["lines"] = static_cast<double>(count);
+    state.counters["held_MB"] = heldMB;
+}
+// (first: the table's columns are those of the first benchmark run)
+BENCHMARK(OfficeCopy)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadFiles)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
 void Recap(benchmark::State& state) {
     const int rooms = static_cast<int>(state.range(0));
     const std::filesystem::path data = benchFolder() / ("rooms-" + std::to_string(rooms));
@@ -159,18 +218,6 @@ void BillOfMaterials(benchmark::State& state) {
         return reports::billOfMaterials(in, dataPath, kJob, lineColor);
     });
 }
-void OfficeCopy(benchmark::State& state) {
-    Report(state, [](reports::ReportInputs& in, const std::string& dataPath, std::string& lineColor) {
-        pricing::Markups markups;
-        pricing::loadMarkups(dataPath, kJob, markups);
-        const reports::WorkSheet sheet =
-            reports::workSheet(in, dataPath, kJob, markups, reports::WorkSheetCopy::Office, lineColor);
-        std::vector<std::string> lines;
-        lines.reserve(sheet.lines.size());
-        for (const reports::WorkSheetLine& line : sheet.lines) lines.push_back(line.text);
-        return lines;
-    });
-}
 // One takeoff entry saved (its area file written anew), then the recap made
 // again, as the refresh does with the recap shown.
 void RefreshAfterATakeoffEntry(benchmark::State& state) {
@@ -186,7 +233,6 @@ void RefreshAfterATakeoffEntry(benchmark::State& state) {
 BENCHMARK(Quantities)->Unit(benchmark::kMillisecond);
 BENCHMARK(BreakDown)->Unit(benchmark::kMillisecond);
 BENCHMARK(BillOfMaterials)->Unit(benchmark::kMillisecond);
-BENCHMARK(OfficeCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(RefreshAfterATakeoffEntry)->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -196,6 +242,12 @@ int main(int argc, char** argv) {
         generate(argv[2], std::atoi(argv[3]));
         return 0;
     }
+    // The allocator's own thresholds held fixed: otherwise it gives memory
+    // back to the system after some runs and not others (depending on the
+    // sizes freed before), and a report's time swings with the page faults
+    // of taking it again.
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

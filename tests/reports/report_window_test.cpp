@@ -286,30 +286,34 @@ TEST_F(ProjectManagerCopies, TickingTheOfficeCopyCountsTheWorkDone) {
     EXPECT_EQ(r.ttText.text(), "204");
     EXPECT_EQ(r.tlText.text(), "137");
     EXPECT_EQ(r.tmText.text(), "67");
-    const std::vector<std::string> fresh = boxes();
-
     using B = std::vector<std::string>;
+    const std::vector<std::string> fresh = boxes();
+    EXPECT_EQ(fresh, (B{"0.00", "0.00", "0.00", "0.00", "0.00", "0.00"})) << "every box starts as 0.00";
+
     forms::user::clickItem(r.Reporter1, 5);  // the material line
     EXPECT_TRUE(r.Reporter1.selected(5));
-    EXPECT_EQ(boxes(), (B{"67.00", "0.00", "67.00", "32.84", ".00", "100.00"}));
+    EXPECT_EQ(boxes(), (B{"67.00", "0.00", "67.00", "32.84", "0.00", "100.00"}));
     EXPECT_EQ(r.Reporter1.listIndex(), -1) << "no line stays selected";
     const std::vector<std::string> afterMaterial = boxes();
     forms::user::clickItem(r.Reporter1, 6);  // the labour line
     EXPECT_EQ(boxes(), (B{"204.00", "137.00", "67.00", "100.00", "100.00", "100.00"}));
-    forms::user::clickItem(r.Reporter1, 6);  // unticked: as before its tick
-    EXPECT_EQ(boxes(), afterMaterial);
+    forms::user::clickItem(r.Reporter1, 6);  // unticked: the overall percentage in thousandths
+    const B afterUntick{"67.00", "0.00", "67.00", "32.843", ".00", "100.00"};
+    EXPECT_EQ(boxes(), afterUntick);
     forms::user::clickItem(r.Reporter1, 4);  // the row line keeps no tick, changes nothing
     EXPECT_FALSE(r.Reporter1.selected(4));
-    EXPECT_EQ(boxes(), afterMaterial);
+    EXPECT_EQ(boxes(), afterUntick);
     forms::user::clickItem(r.Reporter1, 5);
-    EXPECT_EQ(boxes(), fresh);
+    EXPECT_EQ(boxes(), (B{"0.00", "0.00", "0.00", ".000", ".00", ".00"}));
 
-    // The refresh builds the office copy anew: ticks gone, the flag "False".
+    // The refresh builds the office copy anew: ticks and completed amounts
+    // gone, the percentages as the last tick left them; the flag "False".
     forms::user::clickItem(r.Reporter1, 5);
+    EXPECT_EQ(boxes(), (B{"67.00", "0.00", "67.00", "32.84", ".00", "100.00"}));
     run([&] { appSettings().autoUpdate = 1; });
     run([] { shell::refreshReport(); });
     EXPECT_FALSE(r.Reporter1.selected(5));
-    EXPECT_EQ(boxes(), fresh);
+    EXPECT_EQ(boxes(), (B{"0.00", "0.00", "0.00", "32.84", ".00", "100.00"}));
     EXPECT_EQ(r.Flag.text(), "False");
     EXPECT_EQ(r.Reporter1.list(1), "Office Copy");
 

@@ -82,6 +82,13 @@ std::string nativeSeparators(std::string_view path) {
 std::string resolvePath(std::string_view rawPath) {
     std::string path = nativeSeparators(rawPath);
     if (path.empty()) return path;
+    // A path that exists as spelled, with no empty, "." or ".." component,
+    // resolves to itself: one look-up instead of one for each component.
+    const bool plain = path.find("//") == std::string::npos && path.find("/./") == std::string::npos &&
+                       path.find("/../") == std::string::npos && path.rfind("./", 0) != 0 &&
+                       path.rfind("../", 0) != 0 && !path.ends_with("/.") && !path.ends_with("/..") &&
+                       path != "." && path != "..";
+    if (struct stat st {}; plain && statPath(path, st)) return path;
 
     std::string resolved = path.front() == '/' ? "/" : "";
     bool trailing = path.size() > 1 && path.back() == '/';

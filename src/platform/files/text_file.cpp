@@ -147,10 +147,13 @@ ErrorCode TextFile::open(std::string_view path, Mode mode) {
     if (target.empty() || target.back() == '/') return kBadFileName;
 
     if (mode == Mode::Input) {
-        struct stat st {};
-        if (::stat(target.c_str(), &st) != 0) return missingFileCode(target);
         ErrorCode code = kOk;
-        if (!readWholeFile(target, data_, code)) return code;
+        if (!readWholeFile(target, data_, code)) {
+            // a file that is not there: missing, or its folder is
+            struct stat st {};
+            if (::stat(target.c_str(), &st) != 0) return missingFileCode(target);
+            return code;
+        }
         pos_ = 0;
         mode_ = Reading;
         return kOk;

@@ -2,11 +2,16 @@
 // follow the entries; a folder list shows the folders above it first.
 #include "platform/qt/control_binding.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <algorithm>
 #include <functional>
 
 #include "platform/qt/convert.h"
@@ -26,6 +31,8 @@ public:
     using QListWidget::QListWidget;
     bool takingFocus() const { return takingFocus_; }
     std::function<void()> focusTaken;
+    // The rows are laid out again (their width has changed).
+    void relayout() { scheduleDelayedItemsLayout(); }
 
 protected:
     void focusInEvent(QFocusEvent* e) override {
@@ -39,6 +46,25 @@ private:
     bool takingFocus_ = false;
 };
 
+// Every row of a list has one size (the view asks for one row's size and
+// gives it to all, which keeps long reports quick), and that size is the
+// one of the widest row: a list whose rows are wider than it scrolls
+// sideways to their ends.
+class WidestRowDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString widest;  // the text of the widest row
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        opt.text = widest;
+        const QWidget* w = opt.widget;
+        QStyle* style = w ? w->style() : QApplication::style();
+        return style->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), w);
+    }
+};
+
 class ListBinding final : public ControlBinding {
 public:
     ListBinding(QtBackend& be, forms::ListBox& l, QWidget* parent)
@@ -50,6 +76,10 @@ public:
         // a line longer than the list is cut at the list's edge, never
         // shortened with an ellipsis (a report's amounts would be lost)
         w2_->setTextElideMode(Qt::ElideNone);
+        w2_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+        w2_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        delegate_ = new WidestRowDelegate(w2_);
+        w2_->setItemDelegate(delegate_);
         viewport_->installEventFilter(this);
         QObject::connect(w2_, &QListWidget::currentRowChanged, this, [this](int row) {
             if (!syncing_ && !w2_->takingFocus() && row - headerRows() >= 0)
@@ -87,6 +117,7 @@ public:
                 }
                 for (std::size_t i = 0; i < k.items.size(); ++i) w2_->addItem(makeItem(static_cast<int>(i)));
                 syncing_ = false;
+                measureRows();
                 update(Prop::ListIndex);
                 update(Prop::TopIndex);
                 break;
@@ -95,20 +126,30 @@ public:
                 syncing_ = true;
                 w2_->insertItem(k.changedIndex + headerRows(), makeItem(k.changedIndex));
                 syncing_ = false;
+                measureRow(k.changedIndex);
                 update(Prop::ListIndex);
                 break;
-            case Prop::ItemRemoved:
+            case Prop::ItemRemoved: {
                 syncing_ = true;
-                delete w2_->takeItem(k.changedIndex + headerRows());
+                QListWidgetItem* gone = w2_->takeItem(k.changedIndex + headerRows());
                 syncing_ = false;
+                // the rows are measured again when the widest went
+                if (gone && gone->text() == widestText_) measureRows();
+                delete gone;
                 update(Prop::ListIndex);
                 break;
+            }
             case Prop::ItemChanged: {
                 QListWidgetItem* fresh = makeItem(k.changedIndex);
                 QListWidgetItem* item = w2_->item(k.changedIndex + headerRows());
                 if (item) {
+                    const bool wasWidest = item->text() == widestText_ && item->text() != fresh->text();
                     item->setText(fresh->text());
                     if (k.checkBoxes) item->setCheckState(fresh->checkState());
+                    if (wasWidest)
+                        measureRows();
+                    else
+                        measureRow(k.changedIndex);
                 }
                 delete fresh;
                 break;
@@ -127,6 +168,10 @@ public:
                 syncing_ = true;
                 w2_->verticalScrollBar()->setValue(k.topIndex);
                 syncing_ = false;
+                break;
+            case Prop::Font:
+                ControlBinding::update(p);
+                measureRows();
                 break;
             default: ControlBinding::update(p);
         }
@@ -180,6 +225,35 @@ protected:
     }
 
 private:
+    // The widest row's text, for the rows' common size. In a fixed-pitch
+    // font the longest text is the widest, and only a longer one is
+    // measured; in any other font every row is.
+    void measureRows() {
+        widest_ = -1;
+        longest_ = 0;
+        widestText_.clear();
+        fixedPitch_ = QFontInfo(w2_->font()).fixedPitch();
+        for (int i = 0; i < w2_->count(); ++i) takeIfWider(w2_->item(i));
+        delegate_->widest = widestText_;
+        w2_->relayout();
+    }
+    void measureRow(int i) {
+        if (!takeIfWider(w2_->item(i + headerRows()))) return;
+        delegate_->widest = widestText_;
+        w2_->relayout();
+    }
+    bool takeIfWider(const QListWidgetItem* item) {
+        if (!item) return false;
+        const QString text = item->text();
+        if (fixedPitch_ && text.size() <= longest_) return false;
+        const QFont font = item->data(Qt::FontRole).isValid() ? item->font() : w2_->font();
+        const int width = QFontMetrics(font).horizontalAdvance(text);
+        longest_ = std::max(longest_, text.size());
+        if (width <= widest_) return false;
+        widest_ = width;
+        widestText_ = text;
+        return true;
+    }
     forms::DirListBox* dirList() const {
         return l_.kind() == Kind::DirListBox ? static_cast<forms::DirListBox*>(&l_) : nullptr;
     }
@@ -198,6 +272,11 @@ private:
     }
     forms::ListBox& l_;
     ListWidget* w2_;
+    WidestRowDelegate* delegate_ = nullptr;
+    bool fixedPitch_ = false;
+    int widest_ = -1;          // the widest row's width, pixels
+    qsizetype longest_ = 0;    // the longest row's length, characters
+    QString widestText_;
     QWidget* viewport_;
     bool syncing_ = false;
 };

@@ -1,9 +1,11 @@
 #pragma once
 // The services on Qt: QMessageBox, QPrinter, the system clipboard, the
 // screen, and the event loop.
+#include <QPageSize>
 #include <QString>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/services/services.h"
 
@@ -27,7 +29,15 @@ public:
 
 // Prints on the system's default printer; with no printer installed each
 // document goes to a PDF file in pdfFolder (the user's home folder unless
-// given) named "Brevan print <date and time>.pdf".
+// given) named "Brevan print <date and time>.pdf", and the documents of one
+// job go to one file.
+//
+// A document is laid out when it ends, to fit the paper inside its
+// printable area (and a margin of half an inch): its lines are scaled just
+// enough for the widest to fit across, and a document that fits one sheet
+// with its line spacing narrowed (down to the font's size) and its text
+// scaled (down to 8 points) prints on one sheet; a longer one goes on over
+// further sheets.
 class QtPrinter final : public services::Printer {
 public:
     explicit QtPrinter(QString pdfFolder = {});
@@ -38,18 +48,33 @@ public:
     double fontSize() const override { return fontSize_; }
     bool printLine(std::string_view text) override;
     bool endDoc() override;
+    void beginJob() override { job_ = true; }
+    void endJob() override;
     // The PDF file of the last document, when it went to one.
     QString lastPdf() const { return lastPdf_; }
+    // The paper of the PDF files (the printer's own paper when printing).
+    void setPdfPaper(const QPageSize& paper) { pdfPaper_ = paper; }
 
 private:
+    struct Line {
+        std::string text;
+        std::string fontName;
+        double fontSize;
+    };
     bool begin();
+    bool layOut();
+    bool finish();
     std::string fontName_ = "MS Sans Serif";
     double fontSize_ = 8.25;
     QString pdfFolder_;
     QString lastPdf_;
+    QPageSize pdfPaper_;
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<QPainter> painter_;
-    double y_ = 0;
+    std::vector<Line> lines_;  // the document's lines, laid out when it ends
+    bool job_ = false;         // documents go on in the same file
+    bool toFile_ = false;
+    bool sheetUsed_ = false;   // the current sheet holds a document already
 };
 
 class QtClipboard final : public services::Clipboard {

@@ -39,6 +39,11 @@ public:
     virtual bool printLine(std::string_view text) = 0;
     // Ends the document: its pages go to the printer. The next line starts a new one.
     virtual bool endDoc() = 0;
+    // The documents between these two belong together (the pages of one
+    // report): a printer that writes files puts them into one file, each
+    // document on sheets of its own. Printers that print ignore them.
+    virtual void beginJob() {}
+    virtual void endJob() {}
 };
 
 class Clipboard {

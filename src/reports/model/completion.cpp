@@ -1,5 +1,7 @@
 #include "reports/model/completion.h"
 
+#include <cmath>
+
 #include "common/numbers.h"
 #include "reports/model/cost_model.h"
 
@@ -9,23 +11,25 @@ namespace {
 
 bool isPriced(const WorkSheetLine& line) { return line.kind == LineKind::Material || line.kind == LineKind::Labour; }
 
-// The overall percentage complete: CompleteSum x 100 / TotalSum, cut to
-// whole hundredths; 0 when there is no total.
-std::string overallPercentText(double complete, double total) {
-    if (total == 0) return eupText(0);
-    double percentDone = complete * 100 / total;
-    percentDone = intFloor(percentDone * 100);
-    return eupText(percentDone);
-}
-
 }  // namespace
 
 std::string completedText(double amount) { return numberText(amount) + ".00"; }
 
-std::string sharePercentText(double part, double whole) {
-    if (whole == 0) return eupText(0);
+std::string sharePercentText(double part, double whole, const std::string& shown) {
+    if (whole == 0) return eupText(intFloor(numericValue(shown) * 100));
     const double share = round15(part * 100 / whole);
     return eupText(intFloor(share * 100));
+}
+
+std::string thousandthsText(double thousandths) {
+    std::string digits = numberText(std::fabs(thousandths));
+    if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+    const std::size_t point = digits.size() - 3;
+    std::string text = thousandths < 0 ? "-" : "";
+    text.append(digits, 0, point);
+    text += '.';
+    text.append(digits, point, std::string::npos);
+    return text;
 }
 
 void Completion::reset(const WorkSheet& sheet) {
@@ -35,38 +39,49 @@ void Completion::reset(const WorkSheet& sheet) {
     completeSum_ = 0;
     labourComplete_ = 0;
     materialComplete_ = 0;
-    boxes_ = CompletionBoxes{"0.00", "0.00", "0.00", ".00", ".00", ".00"};
+    boxes_.tc = boxes_.lc = boxes_.mc = "0.00";
 }
 
 bool Completion::tick(const WorkSheetLine& line) {
     if (!isPriced(line)) return false;
-    update(line, line.money);
+    const double amount = line.money;
+    completeSum_ = completeSum_ + amount;
+    boxes_.tc = completedText(completeSum_);
+    // The overall percentage cut to hundredths; 0 when there is no total.
+    const double percentDone = totalSum_ == 0 ? 0 : intFloor(completeSum_ * 100 / totalSum_ * 100);
+    boxes_.pc = eupText(percentDone);
+    // The material percentage from the material completed so far ...
+    boxes_.mp = sharePercentText(materialComplete_, materialSum_, boxes_.mp);
+    // ... then the line's own part.
+    if (line.kind == LineKind::Labour) {
+        labourComplete_ = labourComplete_ + amount;
+        boxes_.lc = completedText(labourComplete_);
+        boxes_.lp = sharePercentText(labourComplete_, labourSum_, boxes_.lp);
+    } else {
+        materialComplete_ = materialComplete_ + amount;
+        boxes_.mc = completedText(materialComplete_);
+        boxes_.mp = sharePercentText(materialComplete_, materialSum_, boxes_.mp);
+    }
     return true;
 }
 
 void Completion::untick(const WorkSheetLine& line) {
     if (!isPriced(line)) return;
-    update(line, -line.money);
-}
-
-// A tick adds the line's money, an untick takes it away; both then work out
-// every box they touch from the sums.
-void Completion::update(const WorkSheetLine& line, double amount) {
-    completeSum_ = completeSum_ + amount;
+    const double amount = line.money;
+    completeSum_ = completeSum_ - amount;
     boxes_.tc = completedText(completeSum_);
-    boxes_.pc = overallPercentText(completeSum_, totalSum_);
-    // The material percentage from the material completed so far ...
-    boxes_.mp = sharePercentText(materialComplete_, materialSum_);
-    // ... then the line's own part.
+    // The overall percentage cut to thousandths; "0.00" when there is no total.
+    boxes_.pc = totalSum_ == 0 ? std::string("0.00") : thousandthsText(intFloor(completeSum_ * 100 / totalSum_ * 1000));
+    // The labour and material percentages as a tick works them out.
     if (line.kind == LineKind::Labour) {
-        labourComplete_ = labourComplete_ + amount;
+        labourComplete_ = labourComplete_ - amount;
         boxes_.lc = completedText(labourComplete_);
-        boxes_.lp = sharePercentText(labourComplete_, labourSum_);
+        boxes_.lp = sharePercentText(labourComplete_, labourSum_, boxes_.lp);
     } else {
-        materialComplete_ = materialComplete_ + amount;
+        materialComplete_ = materialComplete_ - amount;
         boxes_.mc = completedText(materialComplete_);
-        boxes_.mp = sharePercentText(materialComplete_, materialSum_);
     }
+    boxes_.mp = sharePercentText(materialComplete_, materialSum_, boxes_.mp);
 }
 
 }  // namespace brevan::reports

@@ -113,8 +113,8 @@ void loadSystemNamed(ReportInputs& in, std::string_view dataPath, std::string_vi
     in.system = std::move(read->items);
 }
 
-void SystemsRead::load(ReportInputs& in, std::string_view dataPath, std::string_view jobId, const std::string& name,
-                       std::string& lineColor) {
+const SystemsRead::Entry& SystemsRead::read(ReportInputs& in, std::string_view dataPath, std::string_view jobId,
+                                            const std::string& name, std::string& lineColor) {
     auto [it, isNew] = read_.try_emplace(name);
     Entry& e = it->second;
     if (isNew) {
@@ -122,17 +122,23 @@ void SystemsRead::load(ReportInputs& in, std::string_view dataPath, std::string_
         // load, the file could not be read
         std::string colour = "\n";
         loadSystemNamed(in, dataPath, jobId, name, colour);
-        e.system = in.system;
+        e.system = std::move(in.system);
+        in.system.clear();
         e.units = in.sysUnits;
         e.unitPrice = in.sysUnitPrice;
         e.read = colour != "\n";
         e.lineColor = colour;
     } else {
-        in.system = e.system;
         in.sysUnits = e.units;
         in.sysUnitPrice = e.unitPrice;
     }
     if (e.read) lineColor = e.lineColor;
+    return e;
+}
+
+void SystemsRead::load(ReportInputs& in, std::string_view dataPath, std::string_view jobId, const std::string& name,
+                       std::string& lineColor) {
+    in.system = read(in, dataPath, jobId, name, lineColor).system;
 }
 
 void loadSystem(ReportInputs& in, std::string_view dataPath, std::string_view jobId, std::string_view reporterTitle,

@@ -94,16 +94,20 @@ void loadSystem1(ReportInputs& in, std::string_view dataPath, std::string_view j
 // reads each system file once, however many rows name it.
 class SystemsRead {
 public:
-    // As loadSystemNamed, from the first reading of that name.
-    void load(ReportInputs& in, std::string_view dataPath, std::string_view jobId, const std::string& name,
-              std::string& lineColor);
-
-private:
     struct Entry {
         std::vector<std::string> system;
         std::string units, unitPrice, lineColor;
         bool read = false;  // false: the file could not be read
     };
+    // As loadSystemNamed, from the first reading of that name.
+    void load(ReportInputs& in, std::string_view dataPath, std::string_view jobId, const std::string& name,
+              std::string& lineColor);
+    // The same, but the material records stay here: `system` of `in` is
+    // left as it was, and the answer holds them (as long as this lives).
+    const Entry& read(ReportInputs& in, std::string_view dataPath, std::string_view jobId, const std::string& name,
+                      std::string& lineColor);
+
+private:
     std::map<std::string, Entry, std::less<>> read_;
 };
 

@@ -1,6 +1,11 @@
 #include "reports/model/work_sheet.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <unordered_map>
 
 #include "common/money.h"
 #include "common/numbers.h"
@@ -38,19 +43,121 @@ double converted(double takeoff, double by, std::string_view mode, std::string_v
     return takeoff;
 }
 
-// As many blanks as `length` is short of `width` (none when it is not).
-std::string blanks(std::size_t width, std::size_t length) {
-    return std::string(length < width ? width - length : 0, ' ');
+constexpr std::size_t kUnitWidth = 5;
+
+// The lines are written straight into their own text, each once.
+void appendPadded(std::string& out, std::string_view text, std::size_t width) {
+    out += text;
+    if (text.size() < width) out.append(width - text.size(), ' ');
+}
+void appendRight(std::string& out, std::string_view text, std::size_t width) {
+    if (text.size() < width) out.append(width - text.size(), ' ');
+    out += text;
 }
 
-constexpr std::size_t kUnitWidth = 5;
+// A whole number of hundredths as hundredths text ("4.12", ".05", ".00"),
+// without a text of its own for every number; the cost model's eupText for
+// what is not a whole number below 10^15.
+class Hundredths {
+public:
+    explicit Hundredths(double n) {
+        if (n != std::floor(n) || std::fabs(n) >= 1e15) {
+            const std::string text = eupText(n);
+            size_ = text.size() < sizeof buf_ ? text.size() : 0;
+            text.copy(buf_, size_);
+            return;
+        }
+        char digits[24];
+        const auto res = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(std::fabs(n)));
+        std::size_t count = static_cast<std::size_t>(res.ptr - digits);
+        char* out = buf_;
+        if (n < 0) *out++ = '-';
+        if (count < 2) {
+            // ".0d"
+            *out++ = '.';
+            *out++ = '0';
+            *out++ = digits[0];
+        } else {
+            std::memcpy(out, digits, count - 2);
+            out += count - 2;
+            *out++ = '.';
+            *out++ = digits[count - 2];
+            *out++ = digits[count - 1];
+        }
+        size_ = static_cast<std::size_t>(out - buf_);
+    }
+    std::string_view text() const { return {buf_, size_}; }
+
+private:
+    char buf_[32];
+    std::size_t size_ = 0;
+};
+
+// The value a hundredths text reads back as: n / 100 (a whole number of
+// hundredths divided by 100 is the double nearest the decimal text).
+double readBack(double hundredths) {
+    if (hundredths == std::floor(hundredths) && std::fabs(hundredths) < 1e15) return hundredths / 100;
+    return numericValue(eupText(hundredths));
+}
+
+// The numbers of one material record, read once for every row of its system.
+struct MaterialFigures {
+    double cost, conversion, labourQuantity, waste, wage;
+    std::string_view conversionMode, labourMode;
+};
+
+MaterialFigures figuresOf(const std::vector<std::string>& items, std::size_t at) {
+    return MaterialFigures{numericValue(recordItem(items, at + 2)), numericValue(recordItem(items, at + 3)),
+                           numericValue(recordItem(items, at + 5)), numericValue(recordItem(items, at + 7)),
+                           numericValue(recordItem(items, at + 8)), recordItem(items, at + 4),
+                           recordItem(items, at + 6)};
+}
+
+WorkSheetQuantities quantitiesOf(const MaterialFigures& m, double materialTakeoff, double labourTakeoff,
+                                 bool roomRow) {
+    double q = converted(materialTakeoff, m.conversion, m.conversionMode, "upo", "opu");
+    q = q + m.waste / 100 * q;
+    const double h = converted(labourTakeoff, m.labourQuantity, m.labourMode, "upm", "mpu");
+
+    WorkSheetQuantities shown;
+    shown.quantity = roomRow ? intFloor(q * 100) : roundHalfUp(q * 100);
+    shown.manhours = roundHalfUp(h * 100);
+    return shown;
+}
+
+WorkSheetMoney moneyOf(const MaterialFigures& figures, const WorkSheetQuantities& shown, const MarkupRates& rates,
+                       bool roomRow) {
+    // The shown values as their texts give them back.
+    const double quantity = readBack(shown.quantity);
+    const double manhours = readBack(shown.manhours);
+
+    WorkSheetMoney money;
+    const double c = quantity * figures.cost;
+    double markup = 0;
+    for (pricing::Markup r : kMaterialRates) markup += c * rates[r];
+    money.material = roundUpTenth(c + markup);
+
+    if (roomRow) {
+        const double l = manhours * figures.wage;
+        double amount = l;
+        for (pricing::Markup r : kLabourRates) amount += l * rates[r];
+        money.labour = roundHalfUp(amount);
+    } else {
+        const double l = roundHalfUp(manhours * figures.wage);
+        double m = 0;
+        for (pricing::Markup r : kLabourRates) m += l * rates[r];
+        m = roundHalfUp(m);
+        money.labour = l + m;
+    }
+    return money;
+}
 
 class Builder {
 public:
     Builder(ReportInputs& in, std::string_view dataPath, std::string_view jobId, const pricing::Markups& markups,
-            WorkSheetCopy copy, std::string& lineColor)
+            WorkSheetCopy copy, std::string& lineColor, const WorkSheetSink& sink)
         : in_(in), dataPath_(dataPath), jobId_(jobId), rates_(markupRates(markups)), copy_(copy),
-          lineColor_(lineColor) {}
+          lineColor_(lineColor), sink_(sink) {}
 
     WorkSheet build() {
         const bool office = copy_ == WorkSheetCopy::Office;
@@ -60,26 +167,31 @@ public:
 
         loadRooms(in_, dataPath_, jobId_);
         const std::vector<std::string> rooms = in_.roomsList;
+        std::size_t partStart = sheet_.lines.size();
         for (in_.walkIndex = 0; in_.walkIndex < rooms.size(); ++in_.walkIndex) {
+            reserveAhead(partStart, in_.walkIndex, rooms.size());
             add(rooms[in_.walkIndex]);
             loadRoom(in_, dataPath_, jobId_);
-            const std::vector<std::string> rows = in_.roomList;
-            for (const std::string& row : rows) addRow(row, true);
+            // (the rows stay as they are while the row steps load systems)
+            for (const std::string& row : in_.roomList) addRow(row, true);
             add("");
         }
 
         loadAreas(in_, dataPath_, jobId_);
         const std::vector<std::string> areas = in_.areas;
+        partStart = sheet_.lines.size();
         for (in_.walkIndex = 0; in_.walkIndex < areas.size(); ++in_.walkIndex) {
+            reserveAhead(partStart, in_.walkIndex, areas.size());
             add(areas[in_.walkIndex]);
             loadArea(in_, dataPath_, jobId_);
-            const std::vector<std::string> rows = in_.area;
-            for (const std::string& row : rows) {
+            for (const std::string& row : in_.area) {
                 if (row.size() < kAreaRowMinimum) continue;  // a blank line of the area file
                 addRow(row, false);
             }
             add("");
         }
+        // The system read last, as the system loaders leave it.
+        if (lastSystem_) in_.system = lastSystem_->system;
 
         add(std::string(kWorkSheetRule));
         add("");
@@ -91,11 +203,54 @@ public:
     }
 
 private:
-    void add(std::string text, LineKind kind = LineKind::Other, double money = 0) {
-        sheet_.lines.push_back(WorkSheetLine{std::move(text), kind, money});
+    // A line made: into the sheet, or to the sink (a row's lines once the
+    // row is whole: its total ends its first line).
+    void add(std::string_view text, LineKind kind = LineKind::Other, double money = 0) {
+        if (!sink_) {
+            sheet_.lines.push_back(WorkSheetLine{std::string(text), kind, money});
+            return;
+        }
+        sheet_.lines.push_back(WorkSheetLine{std::string(), kind, money});
+        if (!rowOpen_) {
+            sink_(text);
+            return;
+        }
+        if (pendingCount_ == pending_.size()) pending_.emplace_back();
+        pending_[pendingCount_++].assign(text);
+    }
+    void openRow() {
+        rowOpen_ = sink_ != nullptr;
+        pendingCount_ = 0;
+    }
+    // The row is whole: its first line becomes `rowLine`, and its lines go
+    // to the sink.
+    void closeRow(std::size_t rowAt, const std::string& rowLine) {
+        if (!rowOpen_) {
+            sheet_.lines[rowAt].text = rowLine;
+            return;
+        }
+        rowOpen_ = false;
+        pending_[0] = rowLine;
+        for (std::size_t i = 0; i < pendingCount_; ++i) sink_(pending_[i]);
+    }
+    // Room for the lines of the rooms (or areas) still to come, at the rate
+    // of those so far, so that the lines are seldom moved.
+    void reserveAhead(std::size_t partStart, std::size_t done, std::size_t total) {
+        if (done == 0 || done % 16 != 0) return;
+        const std::size_t perEntry = (sheet_.lines.size() - partStart) / done + 1;
+        const std::size_t expected = sheet_.lines.size() + perEntry * (total - done) + 16;
+        if (expected > sheet_.lines.capacity()) sheet_.lines.reserve(expected + expected / 8);
+    }
+    // The numbers of a system's material records, read once a copy.
+    const std::vector<MaterialFigures>& figuresOfSystem(const SystemsRead::Entry& system) {
+        auto [it, isNew] = figures_.try_emplace(&system);
+        if (isNew)
+            for (std::size_t at = 0; at < system.system.size(); at += pricing::kRecordItems)
+                it->second.push_back(figuresOf(system.system, at));
+        return it->second;
     }
 
-    void loadRowSystem(bool roomRow) {
+    const SystemsRead::Entry& loadRowSystem(bool roomRow) {
         const bool office = copy_ == WorkSheetCopy::Office;
         // The titles the report lists show while this copy is built: the
         // office copy fills Reporter1, the field copy Reporter.
@@ -103,67 +258,82 @@ private:
             roomRow ? loadSystem1Name(in_, office ? kProjectManagerTitle : std::string_view(),
                                       office ? std::string_view() : kFieldCopyLine)
                     : loadSystemName(in_, office ? std::string_view() : kProjectManagerTitle);
-        systems_.load(in_, dataPath_, jobId_, name, lineColor_);
+        lastSystem_ = &systems_.read(in_, dataPath_, jobId_, name, lineColor_);
+        return *lastSystem_;
     }
 
     void addRow(const std::string& row, bool roomRow) {
         const bool office = copy_ == WorkSheetCopy::Office;
         in_.systemName = trimmed(leftOf(row, 20));
-        loadRowSystem(roomRow);
+        const SystemsRead::Entry& system = loadRowSystem(roomRow);
+        const std::vector<std::string>& items = system.system;
+        const std::vector<MaterialFigures>& figures = figuresOfSystem(system);
         const bool unitPriced = numericValue(in_.sysUnitPrice) != 0;
 
-        std::string rowLine = "   ";
+        // Each line is written into one working text, then kept in a text of
+        // its own length.
+        std::string& rowLine = rowText_;
+        rowLine.assign("   ");
         if (roomRow) {
-            rowLine += padded(in_.systemName, 21);
-            rowLine += rightOf(row, kRoomRowTail);
+            appendPadded(rowLine, in_.systemName, 21);
+            rowLine += std::string_view(row).substr(row.size() > kRoomRowTail ? row.size() - kRoomRowTail : 0);
         } else {
-            rowLine += padded(in_.systemName, 20);
+            appendPadded(rowLine, in_.systemName, 20);
             rowLine += columns(row, kAreaQuantityColumn, kQuantityWidth);
             rowLine += "   ";
             rowLine += columns(row, kAreaUnitsColumn);
         }
         if (unitPriced) {
-            add(rowLine + std::string(kUnitPriceItem), LineKind::Row);
+            rowLine += kUnitPriceItem;
+            add(rowLine, LineKind::Row);
             return;
         }
         const std::size_t rowAt = sheet_.lines.size();
+        openRow();
         add(rowLine, LineKind::Row);
 
         const double materialTakeoff = numericValue(
             columns(row, roomRow ? kRoomQuantityColumn : kAreaQuantityColumn, kQuantityWidth));
         const double labourTakeoff = numericValue(
             columns(row, roomRow ? kRoomQuantityColumn : kAreaLabourQuantityColumn, kQuantityWidth));
-        const std::vector<std::string> items = in_.system;
+        const std::string_view prefix = roomRow && !office ? "___  " : "     ";
         double rowSum = 0;
         for (std::size_t at = 0; at < items.size(); at += pricing::kRecordItems) {
-            const WorkSheetQuantities shown = workSheetQuantities(items, at, materialTakeoff, labourTakeoff, roomRow);
-            const std::string quantityText = eupText(shown.quantity);
-            const std::string hoursText = eupText(shown.manhours);
-            sheet_.hoursSum += numericValue(hoursText);
-            const std::string name(recordItem(items, at));
-            const std::string unit(recordItem(items, at + 1));
-            const std::string prefix = roomRow && !office ? "___  " : "     ";
+            const MaterialFigures& figure = figures[at / pricing::kRecordItems];
+            const WorkSheetQuantities shown = quantitiesOf(figure, materialTakeoff, labourTakeoff, roomRow);
+            sheet_.hoursSum += readBack(shown.manhours);
+            const std::string_view name = recordItem(items, at);
+            const std::string_view unit = recordItem(items, at + 1);
 
-            std::string material = prefix + padded(name, roomRow ? 21 : 17) + rightAligned(quantityText, 14) + " " +
-                                   unit + "(s)";
-            std::string labour = prefix + "Labor" + rightAligned(hoursText, roomRow ? 30 : 26) + " Manhours";
-            if (roomRow) material += blanks(kUnitWidth, unit.size());
+            std::string& material = materialText_;
+            material.assign(prefix);
+            appendPadded(material, name, roomRow ? 21 : 17);
+            appendRight(material, Hundredths(shown.quantity).text(), 14);
+            material += ' ';
+            material += unit;
+            material += "(s)";
+            std::string& labour = labourText_;
+            labour.assign(prefix);
+            labour += "Labor";
+            appendRight(labour, Hundredths(shown.manhours).text(), roomRow ? 30 : 26);
+            labour += " Manhours";
+            if (roomRow) material.append(unit.size() < kUnitWidth ? kUnitWidth - unit.size() : 0, ' ');
             if (!office) {
-                add(std::move(material), LineKind::Material);
-                add(std::move(labour), LineKind::Labour);
+                add(material, LineKind::Material);
+                add(labour, LineKind::Labour);
                 continue;
             }
-            const WorkSheetMoney money = workSheetMoney(items, at, shown, rates_, roomRow);
+            const WorkSheetMoney money = moneyOf(figure, shown, rates_, roomRow);
             if (roomRow) {
                 material += ' ';
-                material += rightAligned(eupText(money.material * 100), 13);
+                appendRight(material, Hundredths(money.material * 100).text(), 13);
             } else {
-                material += blanks(kUnitWidth, unit.size());
-                material += rightAligned(eupText(money.material * 100), 14);
+                material.append(unit.size() < kUnitWidth ? kUnitWidth - unit.size() : 0, ' ');
+                appendRight(material, Hundredths(money.material * 100).text(), 14);
             }
-            labour += rightAligned(eupText(money.labour * 100), 14);
-            add(std::move(material), LineKind::Material, money.material);
-            add(std::move(labour), LineKind::Labour, money.labour);
+            appendRight(labour, Hundredths(money.labour * 100).text(), 14);
+            add(material, LineKind::Material, money.material);
+            add(labour, LineKind::Labour, money.labour);
             rowSum += money.material;
             rowSum += money.labour;
             sheet_.materialSum += money.material;
@@ -171,7 +341,8 @@ private:
             sheet_.totalSum += money.material;
             sheet_.totalSum += money.labour;
         }
-        if (office) sheet_.lines[rowAt].text += rightAligned(moneyText(rowSum), roomRow ? 28 : 26);
+        if (office) appendRight(rowLine, moneyText(rowSum), roomRow ? 28 : 26);
+        closeRow(rowAt, rowLine);
     }
 
     ReportInputs& in_;
@@ -181,6 +352,14 @@ private:
     WorkSheetCopy copy_;
     std::string& lineColor_;
     SystemsRead systems_;  // each system file read once a copy
+    const SystemsRead::Entry* lastSystem_ = nullptr;
+    std::unordered_map<const SystemsRead::Entry*, std::vector<MaterialFigures>> figures_;
+    std::string rowText_, materialText_, labourText_;  // the lines being written
+    const WorkSheetSink& sink_;
+    // With a sink, the lines of the row being made wait here for its total.
+    bool rowOpen_ = false;
+    std::vector<std::string> pending_;
+    std::size_t pendingCount_ = 0;
     WorkSheet sheet_;
 };
 
@@ -188,52 +367,18 @@ private:
 
 WorkSheetQuantities workSheetQuantities(const std::vector<std::string>& items, std::size_t at,
                                         double materialTakeoff, double labourTakeoff, bool roomRow) {
-    const double conversion = numericValue(recordItem(items, at + 3));
-    const double labourQuantity = numericValue(recordItem(items, at + 5));
-    const double waste = numericValue(recordItem(items, at + 7));
-
-    double q = converted(materialTakeoff, conversion, recordItem(items, at + 4), "upo", "opu");
-    q = q + waste / 100 * q;
-    const double h = converted(labourTakeoff, labourQuantity, recordItem(items, at + 6), "upm", "mpu");
-
-    WorkSheetQuantities shown;
-    shown.quantity = roomRow ? intFloor(q * 100) : roundHalfUp(q * 100);
-    shown.manhours = roundHalfUp(h * 100);
-    return shown;
+    return quantitiesOf(figuresOf(items, at), materialTakeoff, labourTakeoff, roomRow);
 }
 
 WorkSheetMoney workSheetMoney(const std::vector<std::string>& items, std::size_t at,
                               const WorkSheetQuantities& shown, const MarkupRates& rates, bool roomRow) {
-    const double cost = numericValue(recordItem(items, at + 2));
-    const double wage = numericValue(recordItem(items, at + 8));
-    // The shown values as their texts give them back.
-    const double quantity = numericValue(eupText(shown.quantity));
-    const double manhours = numericValue(eupText(shown.manhours));
-
-    WorkSheetMoney money;
-    const double c = quantity * cost;
-    double markup = 0;
-    for (pricing::Markup r : kMaterialRates) markup += c * rates[r];
-    money.material = roundUpTenth(c + markup);
-
-    if (roomRow) {
-        const double l = manhours * wage;
-        double amount = l;
-        for (pricing::Markup r : kLabourRates) amount += l * rates[r];
-        money.labour = roundHalfUp(amount);
-    } else {
-        const double l = roundHalfUp(manhours * wage);
-        double m = 0;
-        for (pricing::Markup r : kLabourRates) m += l * rates[r];
-        m = roundHalfUp(m);
-        money.labour = l + m;
-    }
-    return money;
+    return moneyOf(figuresOf(items, at), shown, rates, roomRow);
 }
 
 WorkSheet workSheet(ReportInputs& in, std::string_view dataPath, std::string_view jobId,
-                    const pricing::Markups& markups, WorkSheetCopy copy, std::string& lineColor) {
-    return Builder(in, dataPath, jobId, markups, copy, lineColor).build();
+                    const pricing::Markups& markups, WorkSheetCopy copy, std::string& lineColor,
+                    const WorkSheetSink& sink) {
+    return Builder(in, dataPath, jobId, markups, copy, lineColor, sink).build();
 }
 
 std::string workSheetTotalText(double sum) { return numberText(sum); }

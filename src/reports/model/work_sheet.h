@@ -6,6 +6,7 @@
 // labour line by itself, totals each row and the whole copy. Each line
 // records what it is when it is made, so the totals and the ticking of
 // lines never guess a line's kind from its text.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,11 +65,18 @@ struct WorkSheetMoney {
 WorkSheetMoney workSheetMoney(const std::vector<std::string>& items, std::size_t at,
                               const WorkSheetQuantities& shown, const MarkupRates& rates, bool roomRow);
 
+// Where the lines' texts go as they are made, in order, when the caller
+// keeps them itself (the report list): each text is then written once.
+using WorkSheetSink = std::function<void(std::string_view text)>;
+
 // Builds a copy of the open project (rooms, then areas), reading the markups
 // given (the caller loads them with pricing::loadMarkups). `lineColor`
-// receives each system's colour as the system loaders give it.
+// receives each system's colour as the system loaders give it. With a sink,
+// every line's text goes to it and the sheet's lines keep only their kind
+// and money (their texts are empty).
 WorkSheet workSheet(ReportInputs& in, std::string_view dataPath, std::string_view jobId,
-                    const pricing::Markups& markups, WorkSheetCopy copy, std::string& lineColor);
+                    const pricing::Markups& markups, WorkSheetCopy copy, std::string& lineColor,
+                    const WorkSheetSink& sink = {});
 
 // Text of the totals boxes: plain number text ("204").
 std::string workSheetTotalText(double sum);

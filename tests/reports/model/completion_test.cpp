@@ -25,8 +25,8 @@ namespace {
 
 using namespace fixture;
 
-// The boxes right after a build.
-const CompletionBoxes kCleared{"0.00", "0.00", "0.00", ".00", ".00", ".00"};
+// The boxes of a window that has built no copy yet, and after the first build.
+const CompletionBoxes kCleared{"0.00", "0.00", "0.00", "0.00", "0.00", "0.00"};
 
 
 // The room example's office copy: room 101, Gyp Wall 120 SF; Gyp Board
@@ -67,14 +67,13 @@ TEST(Completion, TickMaterialTickLabourUntickLabourUntickMaterial) {
     };
     const std::vector<Step> steps = {
         // 67 x 100 / 204 = 32.843...: Int(3284.3) = 3284; 67 x 100 / 67 = 100.
-        {"tick material", Tick, 5, 67, {"67.00", "0.00", "67.00", "32.84", ".00", "100.00"}},
+        {"tick material", Tick, 5, 67, {"67.00", "0.00", "67.00", "32.84", "0.00", "100.00"}},
         // 204 of 204; 137 of 137; the material percentage worked out again.
         {"tick labour", Tick, 6, 204, {"204.00", "137.00", "67.00", "100.00", "100.00", "100.00"}},
-        // Back to the texts after the material's tick: the percentages in
-        // the same form as a tick's, the labour percentage with them.
-        {"untick labour", Untick, 6, 67, {"67.00", "0.00", "67.00", "32.84", ".00", "100.00"}},
-        // Back to the texts after the build.
-        {"untick material", Untick, 5, 0, kCleared},
+        // An untick writes the overall percentage to thousandths: 67 x 100 /
+        // 204 x 1000 = 32843.1...; the labour percentage worked out again.
+        {"untick labour", Untick, 6, 67, {"67.00", "0.00", "67.00", "32.843", ".00", "100.00"}},
+        {"untick material", Untick, 5, 0, {"0.00", "0.00", "0.00", ".000", ".00", ".00"}},
     };
     for (const Step& s : steps) {
         if (s.action == Tick)
@@ -125,32 +124,37 @@ TEST(Completion, AMaterialNamedLaborTapeIsAMaterial) {
     completion.reset(sheet);
     // 2 x 100 / 87 = 2.2988...: 229; 2 x 100 / 4 = 50.
     EXPECT_TRUE(completion.tick(sheet.lines[0]));
-    EXPECT_EQ(completion.boxes(), (CompletionBoxes{"2.00", "0.00", "2.00", "2.29", ".00", "50.00"}));
+    EXPECT_EQ(completion.boxes(), (CompletionBoxes{"2.00", "0.00", "2.00", "2.29", "0.00", "50.00"}));
     // 54 x 100 / 87 = 62.068...: 6206; 52 x 100 / 83 = 62.650...: 6265.
     EXPECT_TRUE(completion.tick(sheet.lines[1]));
     EXPECT_EQ(completion.boxes(), (CompletionBoxes{"54.00", "52.00", "2.00", "62.06", "62.65", "50.00"}));
-    // 52 x 100 / 87 = 59.770...: 5977.
+    // 52 x 100 / 87 = 59.770...: 59770 thousandths.
     completion.untick(sheet.lines[0]);
-    EXPECT_EQ(completion.boxes(), (CompletionBoxes{"52.00", "52.00", "0.00", "59.77", "62.65", ".00"}));
+    EXPECT_EQ(completion.boxes(), (CompletionBoxes{"52.00", "52.00", "0.00", "59.770", "62.65", ".00"}));
     completion.untick(sheet.lines[1]);
-    EXPECT_EQ(completion.boxes(), kCleared);
+    EXPECT_EQ(completion.boxes(), (CompletionBoxes{"0.00", "0.00", "0.00", ".000", ".00", ".00"}));
 }
 
-// A percentage whose divisor is 0 is 0, in hundredths text.
-TEST(Completion, ZeroTotalsGiveZeroPercentages) {
+// A percentage whose divisor is 0 is not worked out: the box keeps its
+// number, written again as hundredths text ("0.00" turns into ".00"). With
+// no money at all, a tick writes Percentage Complete as ".00" and an untick
+// as "0.00"; with money, an untick writes it to thousandths.
+TEST(Completion, ZeroTotalsKeepTheirPercentagesInTheTickForm) {
     struct Case {
         const char* what;
         WorkSheet sheet;
         std::size_t line;
-        CompletionBoxes ticked;
+        CompletionBoxes ticked, unticked;
     };
     std::vector<Case> cases;
     {
         // Every priced line at zero money: TotalSum 0.
         WorkSheet s;
         s.lines = {{"     M", LineKind::Material, 0}, {"     Labor", LineKind::Labour, 0}};
-        cases.push_back({"nothing priced: material", s, 0, {"0.00", "0.00", "0.00", ".00", ".00", ".00"}});
-        cases.push_back({"nothing priced: labour", s, 1, {"0.00", "0.00", "0.00", ".00", ".00", ".00"}});
+        cases.push_back({"all money zero: material", s, 0, {"0.00", "0.00", "0.00", ".00", "0.00", ".00"},
+                         {"0.00", "0.00", "0.00", "0.00", "0.00", ".00"}});
+        cases.push_back({"all money zero: labour", s, 1, {"0.00", "0.00", "0.00", ".00", ".00", ".00"},
+                         {"0.00", "0.00", "0.00", "0.00", ".00", ".00"}});
     }
     {
         // Material 10, no labour money: LaborSum 0.
@@ -158,20 +162,24 @@ TEST(Completion, ZeroTotalsGiveZeroPercentages) {
         s.lines = {{"     M", LineKind::Material, 10}, {"     Labor", LineKind::Labour, 0}};
         s.totalSum = 10;
         s.materialSum = 10;
-        cases.push_back({"no labour money: labour", s, 1, {"0.00", "0.00", "0.00", ".00", ".00", ".00"}});
-        cases.push_back({"no labour money: material", s, 0, {"10.00", "0.00", "10.00", "100.00", ".00", "100.00"}});
+        cases.push_back({"no labour money: labour", s, 1, {"0.00", "0.00", "0.00", ".00", ".00", ".00"},
+                         {"0.00", "0.00", "0.00", ".000", ".00", ".00"}});
+        cases.push_back({"no labour money: material", s, 0, {"10.00", "0.00", "10.00", "100.00", "0.00", "100.00"},
+                         {"0.00", "0.00", "0.00", ".000", "0.00", ".00"}});
     }
     for (const Case& c : cases) {
         Completion completion;
         completion.reset(c.sheet);
+        EXPECT_EQ(completion.boxes(), kCleared) << c.what;
         EXPECT_TRUE(completion.tick(c.sheet.lines[c.line])) << c.what;
         EXPECT_EQ(completion.boxes(), c.ticked) << c.what;
         completion.untick(c.sheet.lines[c.line]);
-        EXPECT_EQ(completion.boxes(), kCleared) << c.what;
+        EXPECT_EQ(completion.boxes(), c.unticked) << c.what;
     }
 }
 
-// A new build clears what the ticks of the copy before it left.
+// A new build clears the ticks and the completed amounts; the percentage
+// boxes keep what the last copy's ticks wrote until the next tick.
 TEST(Completion, ResetAfterTicksStartsAgain) {
     TempFolder data;
     const WorkSheet sheet = roomExampleOffice(data);
@@ -180,26 +188,47 @@ TEST(Completion, ResetAfterTicksStartsAgain) {
     completion.tick(sheet.lines[5]);
     completion.tick(sheet.lines[6]);
     completion.reset(sheet);
-    EXPECT_EQ(completion.boxes(), kCleared);
+    EXPECT_EQ(completion.boxes(), (CompletionBoxes{"0.00", "0.00", "0.00", "100.00", "100.00", "100.00"}));
     EXPECT_EQ(completion.completeSum(), 0);
     // The first tick after the build counts from zero.
     EXPECT_TRUE(completion.tick(sheet.lines[6]));
     // 137 x 100 / 204 = 67.156...: 6715.
     EXPECT_EQ(completion.boxes(), (CompletionBoxes{"137.00", "137.00", "0.00", "67.15", "100.00", ".00"}));
+
+    // A copy without labour money after it: the labour percentage is not
+    // worked out and keeps its number.
+    WorkSheet noLabour;
+    noLabour.lines = {{"     M", LineKind::Material, 40}, {"     Labor", LineKind::Labour, 0}};
+    noLabour.totalSum = 100;
+    noLabour.materialSum = 100;
+    completion.reset(noLabour);
+    EXPECT_TRUE(completion.tick(noLabour.lines[1]));
+    EXPECT_EQ(completion.boxes(), (CompletionBoxes{"0.00", "0.00", "0.00", ".00", "100.00", ".00"}));
 }
 
-TEST(CompletionTexts, CompletedAmountsAndShares) {
+TEST(CompletionTexts, CompletedAmountsSharesAndThousandths) {
     EXPECT_EQ(completedText(67), "67.00");
     EXPECT_EQ(completedText(0), "0.00");
     EXPECT_EQ(completedText(1644), "1644.00");
     struct Share {
         double part, whole;
+        const char* shown;
         const char* text;
     };
     const std::vector<Share> shares = {
-        {67, 67, "100.00"}, {0, 67, ".00"}, {1, 3, "33.33"}, {52, 83, "62.65"}, {1, 2000, ".05"}, {5, 0, ".00"},
+        {67, 67, "0.00", "100.00"}, {0, 67, "0.00", ".00"},  {1, 3, "0.00", "33.33"},  {52, 83, "0.00", "62.65"},
+        {1, 2000, "0.00", ".05"},   {5, 0, "0.00", ".00"},   {5, 0, "40.00", "40.00"}, {5, 0, ".00", ".00"},
     };
-    for (const Share& s : shares) EXPECT_EQ(sharePercentText(s.part, s.whole), s.text) << s.part << "/" << s.whole;
+    for (const Share& s : shares)
+        EXPECT_EQ(sharePercentText(s.part, s.whole, s.shown), s.text) << s.part << "/" << s.whole << " " << s.shown;
+    struct Thousandths {
+        double value;
+        const char* text;
+    };
+    const std::vector<Thousandths> thousandths = {
+        {32843, "32.843"}, {52611, "52.611"}, {500, ".500"}, {5, ".005"}, {0, ".000"}, {100000, "100.000"},
+    };
+    for (const Thousandths& t : thousandths) EXPECT_EQ(thousandthsText(t.value), t.text) << t.value;
 }
 
 }  // namespace

@@ -1,0 +1,88 @@
+// A list's rows on the Qt backend are as wide as its widest row, so a list
+// scrolls sideways to the end of any row wider than it, whichever row that
+// is and however the rows change.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QScrollBar>
+#include <string>
+
+#include "platform/forms/window.h"
+#include "platform/qt/backend.h"
+#include "platform/services/scripted.h"
+
+namespace brevan {
+namespace {
+
+QApplication& application() {
+    static int argc = 1;
+    static char name[] = "test_qt";
+    static char* argv[] = {name, nullptr};
+    // one application for every test of the program, whichever makes it
+    if (auto* running = qobject_cast<QApplication*>(QCoreApplication::instance())) return *running;
+    static QApplication* made = new QApplication(argc, argv);
+    return *made;
+}
+
+void settle() {
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+}
+
+class Lines final : public forms::Window {
+public:
+    Lines() : Window("Lines") {
+        move(0, 0, 6000, 4000);
+        List.move(120, 120, 3000, 2000);
+        List.setFont(forms::Font{"MS Gothic", 12});
+    }
+    forms::ListBox List{*this, "List"};
+};
+
+TEST(ListWidth, TheListScrollsSidewaysToItsWidestRow) {
+    application();
+    services::Doubles doubles;
+    forms::Runtime rt;
+    qt::QtBackend backend{rt};
+    Lines& w = forms::form<Lines>();
+    backend.input([&] { w.show(); });
+    settle();
+    auto* list = qobject_cast<QListWidget*>(backend.widget(w.List));
+    ASSERT_NE(list, nullptr);
+    const std::string wide(120, 'W');
+    // How far the list scrolls sideways.
+    auto sideways = [&] {
+        settle();
+        return list->horizontalScrollBar()->maximum();
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool scrolls;
+    };
+    const Step steps[] = {
+        {"short rows", [&] { for (int i = 0; i < 5; ++i) w.List.addItem("row " + std::to_string(i)); }, false},
+        {"a wide row among them", [&] { w.List.addItem(wide, 2); }, true},
+        {"the wide row taken away", [&] { w.List.removeItem(2); }, false},
+        {"a row changed to a wide one", [&] { w.List.setList(4, wide); }, true},
+        {"and back", [&] { w.List.setList(4, "row 4"); }, false},
+        {"filled anew, the wide row first", [&] {
+             w.List.clear();
+             w.List.addItem(wide);
+             for (int i = 0; i < 50; ++i) w.List.addItem("row");
+         }, true},
+    };
+    for (const Step& s : steps) {
+        backend.input(s.change);
+        EXPECT_EQ(sideways() > 0, s.scrolls) << s.what;
+    }
+    // Scrolled to the end, the wide row ends inside the list.
+    list->horizontalScrollBar()->setValue(list->horizontalScrollBar()->maximum());
+    settle();
+    const QRect row = list->visualItemRect(list->item(0));
+    EXPECT_GE(row.width(), list->fontMetrics().horizontalAdvance(QString::fromStdString(wide)));
+    EXPECT_LE(row.right(), list->viewport()->width());
+}
+
+}  // namespace
+}  // namespace brevan
