@@ -93,20 +93,6 @@ std::string resolvePath(std::string_view rawPath) {
     std::string resolved = path.front() == '/' ? "/" : "";
     bool trailing = path.size() > 1 && path.back() == '/';
 
-    // Most paths exist as spelled: one look at the whole path settles them,
-    // and only a path that is missing is resolved component by component.
-    std::string spelled = resolved;
-    for (std::size_t start = 0; start <= path.size();) {
-        std::size_t end = path.find('/', start);
-        if (end == std::string::npos) end = path.size();
-        if (end > start) spelled = joined(spelled, path.substr(start, end - start));
-        start = end + 1;
-    }
-    if (struct stat st {}; !spelled.empty() && statPath(spelled, st)) {
-        if (trailing && spelled.back() != '/') spelled += '/';
-        return spelled;
-    }
-
     bool searching = true;  // stops at the first component that does not exist
     std::size_t start = 0;
     while (start <= path.size()) {
