@@ -16,12 +16,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/files/text_file.h"
 #include "pricing/model/system_file.h"
+#include "takeoff/model/room_files.h"
 #include "reports/model/bill_of_materials.h"
 #include "reports/model/breakdown.h"
 #include "reports/model/recap_sheet.h"
@@ -230,6 +232,38 @@ void RefreshAfterATakeoffEntry(benchmark::State& state) {
         return reports::recapSheet(in, dataPath, kJob, reports::RecapKind::Overview, lineColor);
     });
 }
+// One Enter of the room finish schedule's walk: a room file saved with one
+// line's quantity grown, then the recap shown made again, at 1,000 and 4,000
+// rooms. "save" is the time to the file on disk, "total" with the recap.
+void RefreshAfterARoomEntry(benchmark::State& state) {
+    const int rooms = static_cast<int>(state.range(0));
+    const std::filesystem::path data = benchFolder() / ("rooms-" + std::to_string(rooms));
+    if (!std::filesystem::exists(data / "Projects" / kJob / "Markups.brevan")) generate(data, rooms);
+    const std::string dataPath = data.string() + "/";
+    {
+        reports::ReportInputs in;  // the recap was shown before the entry
+        std::string lineColor;
+        benchmark::DoNotOptimize(reports::recapSheet(in, dataPath, kJob, reports::RecapKind::Overview, lineColor));
+    }
+    int entry = 0;
+    double saveSeconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        std::vector<std::string> lines;
+        for (int k = 0; k < 8; ++k)
+            lines.push_back(takeoff::roomRow(systemName(k), "N", std::to_string(40 + (++entry % 100)), systemUnits(k)));
+        if (takeoff::saveRoomFile(dataPath, kJob, "R150", "9", lines) != files::kOk) std::abort();
+        saveSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        reports::ReportInputs in;
+        std::string lineColor;
+        const std::vector<std::string> recap =
+            reports::recapSheet(in, dataPath, kJob, reports::RecapKind::Overview, lineColor);
+        benchmark::DoNotOptimize(recap.data());
+    }
+    state.counters["save_ms"] = benchmark::Counter(saveSeconds * 1000, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(RefreshAfterARoomEntry)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(Quantities)->Unit(benchmark::kMillisecond);
 BENCHMARK(BreakDown)->Unit(benchmark::kMillisecond);
 BENCHMARK(BillOfMaterials)->Unit(benchmark::kMillisecond);

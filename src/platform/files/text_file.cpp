@@ -11,6 +11,7 @@
 #include <csignal>
 #include <map>
 #include <mutex>
+#include <unordered_map>
 #include <cstdlib>
 #include <ctime>
 
@@ -125,6 +126,70 @@ void syncFolder(const std::string& folder) {
 
 }  // namespace
 
+namespace {
+
+// The bytes of the small files read lately, each with what identifies its
+// version on disk: device, inode, size, and the times of its last change.
+// Every save puts a new file in place (a new inode), and any other writer
+// changes the times, so a file whose look-up still matches is unchanged.
+constexpr off_t kCachedFileLimit = 64 * 1024;
+constexpr std::size_t kCacheBudget = 64u * 1024 * 1024;
+
+class ReadCache {
+public:
+    bool find(const std::string& path, const struct stat& st, std::string& out) {
+        std::lock_guard<std::mutex> guard(mutex_);
+        auto it = files_.find(path);
+        if (it == files_.end() || !same(it->second, st) || it->second.racy) return false;
+        out = it->second.bytes;
+        return true;
+    }
+    void keep(const std::string& path, const struct stat& st, const std::string& bytes) {
+        std::lock_guard<std::mutex> guard(mutex_);
+        if (bytes.size() != static_cast<std::size_t>(st.st_size)) return;  // changed while read
+        auto [it, fresh] = files_.try_emplace(path);
+        if (!fresh) held_ -= it->second.bytes.size();
+        if (held_ + bytes.size() > kCacheBudget) {
+            files_.clear();
+            held_ = 0;
+            it = files_.try_emplace(path).first;
+        }
+        // The file systems' clocks tick coarsely: a file changed in the second
+        // it was read in could change again with the same times, so its bytes
+        // are not taken from memory until it has been quiet for a second.
+        struct timespec now {};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        const bool racy = st.st_ctim.tv_sec + 1 >= now.tv_sec || st.st_mtim.tv_sec + 1 >= now.tv_sec;
+        it->second = Entry{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim, bytes, racy};
+        held_ += bytes.size();
+    }
+
+private:
+    struct Entry {
+        dev_t dev;
+        ino_t ino;
+        off_t size;
+        struct timespec mtime, ctime;
+        std::string bytes;
+        bool racy;  // changed too lately to tell a later change by its times
+    };
+    static bool same(const Entry& e, const struct stat& st) {
+        return e.dev == st.st_dev && e.ino == st.st_ino && e.size == st.st_size &&
+               e.mtime.tv_sec == st.st_mtim.tv_sec && e.mtime.tv_nsec == st.st_mtim.tv_nsec &&
+               e.ctime.tv_sec == st.st_ctim.tv_sec && e.ctime.tv_nsec == st.st_ctim.tv_nsec;
+    }
+    std::mutex mutex_;
+    std::unordered_map<std::string, Entry> files_;
+    std::size_t held_ = 0;
+};
+
+ReadCache& readCache() {
+    static ReadCache cache;
+    return cache;
+}
+
+}  // namespace
+
 void ignoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
 TextFile::~TextFile() { abandon(); }
@@ -148,7 +213,19 @@ ErrorCode TextFile::open(std::string_view path, Mode mode) {
 
     if (mode == Mode::Input) {
         ErrorCode code = kOk;
-        if (!readWholeFile(target, data_, code)) {
+        // A small file unchanged since it was last read is taken from memory:
+        // a report made again after one takeoff entry reads one file, not all.
+        struct stat seen {};
+        const bool cacheable = ::stat(target.c_str(), &seen) == 0 && S_ISREG(seen.st_mode) &&
+                               seen.st_size <= kCachedFileLimit;
+        if (cacheable && readCache().find(target, seen, data_)) {
+            pos_ = 0;
+            mode_ = Reading;
+            return kOk;
+        }
+        if (readWholeFile(target, data_, code)) {
+            if (cacheable) readCache().keep(target, seen, data_);
+        } else {
             // a file that is not there: missing, or its folder is
             struct stat st {};
             if (::stat(target.c_str(), &st) != 0) return missingFileCode(target);

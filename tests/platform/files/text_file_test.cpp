@@ -211,6 +211,28 @@ TEST(TextFile, AReadOnlyFileIsNotReplaced) {
     EXPECT_EQ(dir.read("Project.num"), "07-2612004\r\n");
 }
 
+TEST(TextFile, AFileChangedSinceItWasReadIsReadAnew) {
+    TempFolder dir;
+    dir.write("Rooms/101.rfs", "8\r\nBase 10 LF\r\n");
+    const std::string path = dir / "Rooms/101.rfs";
+    EXPECT_EQ(readLines(path), (std::vector<std::string>{"8", "Base 10 LF"}));
+    // Written over in place by another program, to the same size, at once.
+    dir.write("Rooms/101.rfs", "9\r\nBase 20 LF\r\n");
+    EXPECT_EQ(readLines(path), (std::vector<std::string>{"9", "Base 20 LF"}));
+    // Replaced as the program saves (a new file put in its place).
+    TextFile f;
+    ASSERT_EQ(f.open(path, TextFile::Mode::Output), kOk);
+    f.writeLine("7");
+    ASSERT_EQ(f.close(), kOk);
+    EXPECT_EQ(readLines(path), (std::vector<std::string>{"7"}));
+    // An old file, unchanged, reads the same from memory; changed, anew.
+    const struct timeval past[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(::utimes(path.c_str(), past), 0);
+    EXPECT_EQ(readLines(path), (std::vector<std::string>{"7"}));
+    dir.write("Rooms/101.rfs", "6\r\n");
+    EXPECT_EQ(readLines(path), (std::vector<std::string>{"6"}));
+}
+
 TEST(TextFile, TemporariesOfAKilledSaveGoAtTheNextSave) {
     TempFolder dir;
     dir.write("Jobs.lst", "old\r\n");
