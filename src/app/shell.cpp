@@ -376,12 +376,14 @@ std::string projectName() { return form<Brevan>().JobName.text(); }
 std::string projectId() { return project::openProject().id(); }
 forms::Window& reportWindow() { return form<Reports>(); }
 
-forms::TextBox* takeoffEntryBox(const std::string& target) {
-    if (target == "EL") return &form<EstimateForm>().eLength;
-    if (target == "EH") return &form<EstimateForm>().Hite;
-    if (target == "RH") return &form<RFSForm>().How;
-    if (target == "RL") return &form<RFSForm>().Length;
-    return nullptr;
+forms::TextBox* takeoffEntryBox(MeasurementTarget target) {
+    switch (target) {
+        case MeasurementTarget::AreaLength: return &form<EstimateForm>().eLength;
+        case MeasurementTarget::AreaHeight: return &form<EstimateForm>().Hite;
+        case MeasurementTarget::RoomHeight: return &form<RFSForm>().How;
+        case MeasurementTarget::RoomLength: return &form<RFSForm>().Length;
+        default: return nullptr;
+    }
 }
 
 int sampleLineWidth() { return form<Settings>().Line1.borderWidth(); }

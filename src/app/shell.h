@@ -107,7 +107,7 @@ std::string projectId();
 // The takeoff entry box that a measurement target names ("EL" the area
 // takeoff's length, "EH" its height, "RH" the room height, "RL" the room
 // takeoff's length); null for any other target.
-forms::TextBox* takeoffEntryBox(const std::string& target);
+forms::TextBox* takeoffEntryBox(MeasurementTarget target);
 // The width in pixels of the settings' sample line (the default line width).
 int sampleLineWidth();
 // The report window, as the owner of windows shown over it.

@@ -643,11 +643,11 @@ void OST::circleCountChanged(int circleCount) {
 }
 
 void OST::HandOff(bool zeroTestForLength) {
-    const std::string target = appState().measurementTarget;
+    const MeasurementTarget target = appState().measurementTarget;
     forms::TextBox* box = shell::takeoffEntryBox(target);
     if (!box) return;
     const std::string text = withoutCommas(DistanceText.text());
-    const bool zeroTest = target == "EH" || (target == "EL" && zeroTestForLength);
+    const bool zeroTest = target == MeasurementTarget::AreaHeight || (target == MeasurementTarget::AreaLength && zeroTestForLength);
     if (!zeroTest || numericValue(DistanceText.text()) != 0) box->setText(text);
     if (box->window().visible()) box->setFocus();
 }

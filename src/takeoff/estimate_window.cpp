@@ -119,7 +119,7 @@ void EstimateForm::Connect() {
     };
 
     Hite.onGotFocus = [this] {
-        appState().measurementTarget = "EH";
+        appState().measurementTarget = MeasurementTarget::AreaHeight;
         Hite.selectAll();
         areasIndex_ = AreasList.listIndex();
         AreasList.setTopIndex(areasTop_.get());
@@ -135,7 +135,7 @@ void EstimateForm::Connect() {
         }
     };
     eLength.onGotFocus = [this] {
-        appState().measurementTarget = "EL";
+        appState().measurementTarget = MeasurementTarget::AreaLength;
         Lengths.setVisible(false);
         eLength.selectAll();
         // The remembered area shows highlighted again; selected silently, it
@@ -312,12 +312,12 @@ void EstimateForm::showRows(const std::vector<std::string>& rows) { fillList(Are
 
 void EstimateForm::AreaGotFocus() {
     AreasList.setTopIndex(areasTop_.get());
-    const std::string& target = appState().measurementTarget;
-    if (!isBlank(eDescription.text()) && target == "EL") {
+    const MeasurementTarget target = appState().measurementTarget;
+    if (!isBlank(eDescription.text()) && target == MeasurementTarget::AreaLength) {
         eLength.setFocus();
         return;
     }
-    if (!isBlank(eDescription.text()) && target == "EH") Hite.setFocus();
+    if (!isBlank(eDescription.text()) && target == MeasurementTarget::AreaHeight) Hite.setFocus();
     Area.selectAll();
     LoadAreas();
     AreasList.setVisible(true);

@@ -68,12 +68,12 @@ void RFSForm::onLoad() {
 
 void RFSForm::Connect() {
     Room.onGotFocus = [this] {
-        appState().measurementTarget = "RR";
+        appState().measurementTarget = MeasurementTarget::RoomName;
         Room.selectAll();
         LoadRooms();
         RoomsList.setTopIndex(roomsTopIndex_.get());
     };
-    Room.onLostFocus = [] { appState().measurementTarget.clear(); };
+    Room.onLostFocus = [] { appState().measurementTarget = MeasurementTarget::None; };
     Room.onClick = [this] { RoomsList.setVisible(!RoomsList.visible()); };
     Room.onChange = [this] {
         const std::string clean = withoutNameCharacters(Room.text());
@@ -98,12 +98,12 @@ void RFSForm::Connect() {
     };
 
     Description.onGotFocus = [this] {
-        appState().measurementTarget = "RD";
+        appState().measurementTarget = MeasurementTarget::RoomSystem;
         Description.selectAll();
         if (DescriptionsList.listCount() == 0) LoadDescriptions();
     };
     Description.onLostFocus = [this] {
-        appState().measurementTarget.clear();
+        appState().measurementTarget = MeasurementTarget::None;
         DescriptionsList.setVisible(false);
     };
     Description.onClick = [this] { DescriptionsList.setVisible(!DescriptionsList.visible()); };
@@ -151,7 +151,7 @@ void RFSForm::Connect() {
     Units.onGotFocus = [this] { Units.selectAll(); };
 
     How.onGotFocus = [this] {
-        appState().measurementTarget = "RH";
+        appState().measurementTarget = MeasurementTarget::RoomHeight;
         How.selectAll();
         for (forms::ListBox* list : {&DescriptionsList, &AreaList, &Lengths}) list->setVisible(false);
         setPlanDrawMode(0);
@@ -602,7 +602,7 @@ void RFSForm::LengthGotFocus() {
     if (Description.text().empty()) Description.setText(takeoff::parseRoomRow(selectedRow()).system);
     if (currentRoomIndex_.get() >= 0 && currentRoomIndex_.get() < RoomsList.listCount())
         RoomsList.setListIndex(currentRoomIndex_.get());
-    appState().measurementTarget = "RL";
+    appState().measurementTarget = MeasurementTarget::RoomLength;
     for (forms::ListBox* list : {&DescriptionsList, &AreaList, &Lengths}) list->setVisible(false);
     Length.selectAll();
     How.selectAll();

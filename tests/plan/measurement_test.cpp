@@ -159,9 +159,20 @@ TEST_F(PlanMeasurement, WithoutAUsableScaleALineIsPassedBackUnchanged) {
     }
 }
 
+// The boxes by the short names the takeoff windows' code gave them.
+MeasurementTarget targetOf(std::string_view code) {
+    if (code == "EL") return MeasurementTarget::AreaLength;
+    if (code == "EH") return MeasurementTarget::AreaHeight;
+    if (code == "RH") return MeasurementTarget::RoomHeight;
+    if (code == "RL") return MeasurementTarget::RoomLength;
+    if (code == "RR") return MeasurementTarget::RoomName;
+    if (code == "RD") return MeasurementTarget::RoomSystem;
+    return MeasurementTarget::None;
+}
+
 TEST_F(PlanMeasurement, AVirtualLineIsAnsweredButNotHandedOn) {
     setScale("1/4", "1", kInchLabel);
-    state().measurementTarget = "RL";
+    state().measurementTarget = targetOf("RL");
     auto [feet, units] = draw(3, true);
     EXPECT_EQ(feet, 12);
     EXPECT_EQ(units, "feet @ 1/4\"=1'");
@@ -185,7 +196,7 @@ TEST_F(PlanMeasurement, TheLengthGoesToTheBoxThatLastHadTheFocus) {
             ost().show();
             ost().picPlotik.setFocus();
         });
-        state().measurementTarget = c.target;
+        state().measurementTarget = targetOf(c.target);
         draw(250);
         EXPECT_EQ(c.box->text(), "5000.0") << c.target << ": without the thousands separator";
         forms::Control* f = forms::Runtime::current().focusedControl();
@@ -198,7 +209,7 @@ TEST_F(PlanMeasurement, TheLengthGoesToTheBoxThatLastHadTheFocus) {
 TEST_F(PlanMeasurement, ABoxOfAnotherKindReceivesNothing) {
     setScale("1", "1", kInchLabel);
     for (const char* target : {"RR", "RD", ""}) {
-        state().measurementTarget = target;
+        state().measurementTarget = targetOf(target);
         draw(7);
         EXPECT_EQ(ost().DistanceText.text(), "7.0");
         for (forms::TextBox* box : {&estimate().eLength, &estimate().Hite, &rfs().How, &rfs().Length})
@@ -214,7 +225,7 @@ TEST_F(PlanMeasurement, ZeroGoesToTheRoomBoxesButNotTheAreaBoxes) {
             ost().show();
             ost().picPlotik.setFocus();
         });
-        state().measurementTarget = target;
+        state().measurementTarget = targetOf(target);
         draw(0.01);  // 0.04 feet shows as 0.0
         if (std::string(target) == "EH") {
             EXPECT_EQ(forms::Runtime::current().focusedControl(), &estimate().Hite) << "the box takes the focus all the same";
@@ -227,18 +238,18 @@ TEST_F(PlanMeasurement, ZeroGoesToTheRoomBoxesButNotTheAreaBoxes) {
 }
 
 TEST_F(PlanMeasurement, ACountGoesOverAsAWholeNumber) {
-    state().measurementTarget = "EL";
+    state().measurementTarget = targetOf("EL");
     count(3);
     EXPECT_EQ(ost().DistanceText.text(), "3");
     EXPECT_EQ(estimate().eLength.text(), "3");
     count(0);
     EXPECT_EQ(estimate().eLength.text(), "0") << "a count of 0 goes into eLength";
-    state().measurementTarget = "EH";
+    state().measurementTarget = targetOf("EH");
     count(0);
     EXPECT_EQ(estimate().Hite.text(), "");
     count(2);
     EXPECT_EQ(estimate().Hite.text(), "2");
-    state().measurementTarget = "RL";
+    state().measurementTarget = targetOf("RL");
     count(12);
     EXPECT_EQ(rfs().Length.text(), "12");
 }
@@ -251,7 +262,7 @@ TEST_F(PlanMeasurement, TheCountBoxHasTheFocusAndFollowsRemovals) {
         estimate().show();
     });
     focus(estimate().eLength);
-    ASSERT_EQ(state().measurementTarget, "EL");
+    ASSERT_EQ(state().measurementTarget, targetOf("EL"));
     run([&] { view().setDrawMode(viewer::kCountMarks); });
     focus(ost().picPlotik);
     count(3);
@@ -339,7 +350,7 @@ TEST_F(PlanMeasurement, EnterOnThePlanGoesBackToTheEntryBox) {
         estimate().show();
         ost().show();
     });
-    state().measurementTarget = "EL";
+    state().measurementTarget = targetOf("EL");
     focus(ost().picPlotik);
     forms::user::pressEnter();
     EXPECT_EQ(forms::Runtime::current().focusedControl(), &estimate().eLength);

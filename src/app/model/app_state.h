@@ -14,6 +14,11 @@ enum class WindowMode { Unset, OnSiteTakeoff, OnlinePlans };
 // information completes a new project.
 enum class ProjectOperation { None, Create, Open, Delete, OpenFromPlan };
 
+// The takeoff box that takes the next measurement from the plan: the area
+// window's length or height, the schedule window's height or length; the
+// schedule's room name and system boxes take none, but are told apart.
+enum class MeasurementTarget { None, AreaLength, AreaHeight, RoomHeight, RoomLength, RoomName, RoomSystem };
+
 struct AppState {
     std::string programFolder;  // the folder of the executable, without a trailing "/"
     WindowMode mode = WindowMode::Unset;
@@ -21,9 +26,8 @@ struct AppState {
     bool detailedRecap = false;
     // Colour of new measurement lines (nine digits).
     std::string lineColor;
-    // Which takeoff box takes the next measurement ("EL", "EH", "RH", "RL";
-    // anything else names none).
-    std::string measurementTarget;
+    // Which takeoff box takes the next measurement from the plan.
+    MeasurementTarget measurementTarget = MeasurementTarget::None;
     // True while the project information file is being read: saving it
     // meanwhile does nothing, whoever asks.
     bool loadingProjectInfo = false;
