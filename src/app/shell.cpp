@@ -146,7 +146,7 @@ void enterRoomFinishSchedule() {
     }
     RFSForm& rfs = form<RFSForm>();
     rfs.Clear();
-    rfs.SetFlag("Enter");
+    rfs.SetFlag(takeoff::ScheduleMode::Entry);
     rfs.show(form<OST>());
     rfs.AutoRoom.setCaption("AutoRoom is OFF");
     rfs.AutoRoom.setVisible(true);
@@ -165,7 +165,7 @@ void takeOffRoomFinishSchedule(From from) {
     rfs.Clear();
     if (from == From::MainWindow) {
         // The estimating window's command passes through entry mode first.
-        rfs.SetFlag("Enter");
+        rfs.SetFlag(takeoff::ScheduleMode::Entry);
         rfs.setVisible(true);
         rfs.AutoRoom.setCaption("AutoRoom is OFF");
         rfs.AutoRoom.setVisible(true);
@@ -173,7 +173,7 @@ void takeOffRoomFinishSchedule(From from) {
     } else {
         rfs.AutoRoom.setCaption("AutoRoom is OFF");
     }
-    rfs.SetFlag("Estimate");
+    rfs.SetFlag(takeoff::ScheduleMode::Walk);
     rfs.AutoRoom.setVisible(false);
     rfs.show(form<OST>());
     rfs.RoomsList.setVisible(false);

@@ -325,7 +325,7 @@ void RFSForm::LoadRoom() {
     if (!read.room) return;
     How.setText(read.room->height);
     copyHeight_ = read.room->height;
-    if (Flag() == "Enter") heightValue_ = takeoff::entryValue(read.room->height);
+    if (Flag() == takeoff::ScheduleMode::Entry) heightValue_ = takeoff::entryValue(read.room->height);
     for (const std::string& row : read.room->rows)
         if (!row.empty()) RoomList.addItem(row);
     const int line = currentLineIndex_.get();
@@ -389,7 +389,7 @@ void RFSForm::RoomEnter() {
     currentRoomIndex_ = at;
     LoadRoom();
     if (Description.visible()) Description.setFocus();
-    if (Flag() == "Estimate" && RoomList.listCount() > 0) RoomList.setListIndex(0);
+    if (Flag() == takeoff::ScheduleMode::Walk && RoomList.listCount() > 0) RoomList.setListIndex(0);
 }
 
 void RFSForm::RoomPick() {
@@ -398,13 +398,13 @@ void RFSForm::RoomPick() {
     currentRoomIndex_ = picked;
     Room.setText(picked >= 0 ? RoomsList.list(picked) : std::string());
     RoomsList.setVisible(false);
-    heightValue_ = Flag() == "Enter" ? 0.0 : takeoff::entryValue(How.text());
+    heightValue_ = Flag() == takeoff::ScheduleMode::Entry ? 0.0 : takeoff::entryValue(How.text());
     LoadRoom();
     How.setText(numberText(heightValue_.get()));
     if (currentLineIndex_.get() >= RoomList.listCount()) currentLineIndex_ = 0;
-    if (Flag() == "Enter") {
+    if (Flag() == takeoff::ScheduleMode::Entry) {
         Description.setFocus();
-    } else if (Flag() == "Estimate") {
+    } else if (Flag() == takeoff::ScheduleMode::Walk) {
         LoadSystem();
         if (upperCase(Units.text()) != "LF" && takeoff::entryValue(How.text()) == 0)
             How.setFocus();
@@ -416,7 +416,7 @@ void RFSForm::RoomPick() {
 void RFSForm::DescriptionEnter() {
     const std::string name = Description.text();
     if (name.empty()) {
-        if (Flag() == "Estimate")
+        if (Flag() == takeoff::ScheduleMode::Walk)
             Room.setFocus();
         else
             How.setFocus();
@@ -475,7 +475,7 @@ void RFSForm::PlaceLine() {
 }
 
 void RFSForm::HowEnter() {
-    if (Flag() == "Estimate") {
+    if (Flag() == takeoff::ScheduleMode::Walk) {
         if (takeoff::entryValue(How.text()) != 0) {
             Length.setFocus();
             return;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/forms/window.h"
+#include "takeoff/model/room_files.h"
 
 namespace brevan {
 
@@ -50,9 +51,9 @@ public:
     forms::Menu RmListInsert{RmList, "RmListInsert", "Insert Description"};
     forms::Menu RmListCancel{RmList, "RmListCancel", "Cancel"};
 
-    // The window's mode: "Enter" (entry) or "Estimate" (the takeoff walk).
-    std::string Flag() const { return flag_.get(); }
-    void SetFlag(const std::string& mode) { flag_ = mode; }
+    // The window's mode: entry, or the takeoff walk.
+    takeoff::ScheduleMode Flag() const { return flag_.get(); }
+    void SetFlag(takeoff::ScheduleMode mode) { flag_ = mode; }
 
     void Init();
     // Empties the boxes and the room's lines: every command starts afresh,
@@ -91,7 +92,7 @@ private:
     std::string selectedRow();
     bool autoRoomOn() { return AutoRoom.caption() == "AutoRoom is ON"; }
 
-    forms::Var<std::string> flag_{*this};
+    forms::Var<takeoff::ScheduleMode> flag_{*this, takeoff::ScheduleMode::None};
     forms::Var<std::string> copyHeight_{*this};   // the room height kept
     forms::Var<std::string> copyHeight1_{*this};  // the height kept by Copy Room
     forms::Var<std::vector<std::string>> copyRoomList_{*this};

@@ -69,9 +69,9 @@ ErrorCode saveRoomFile(std::string_view dataPath, std::string_view jobId, std::s
     return writeListFile(roomFilePath(dataPath, jobId, room), lines);
 }
 
-std::string roomHeightToSave(std::string_view mode, std::string& heightBox, std::string_view keptHeight) {
+std::string roomHeightToSave(ScheduleMode mode, std::string& heightBox, std::string_view keptHeight) {
     if (heightBox.empty()) heightBox = std::string(keptHeight);
-    return mode == "Estimate" ? std::string(keptHeight) : heightBox;
+    return mode == ScheduleMode::Walk ? std::string(keptHeight) : heightBox;
 }
 
 ListLoad readSurfaceNames(std::string_view dataPath) {

@@ -40,11 +40,15 @@ RoomLoad readRoomFile(std::string_view dataPath, std::string_view jobId, std::st
 [[nodiscard]] ErrorCode saveRoomFile(std::string_view dataPath, std::string_view jobId, std::string_view room,
                                      std::string_view height, const std::vector<std::string>& rows);
 
-// The height line a save writes, from the window's mode ("Estimate" walks
-// the schedule; any other mode is entry), its height box and the kept
-// height: an empty height box first takes the kept height; entry writes
-// the box, the walk the kept height (the box then may hold a width).
-std::string roomHeightToSave(std::string_view mode, std::string& heightBox, std::string_view keptHeight);
+// What the schedule window is doing: taking rooms and their lines (entry),
+// or walking them to take their quantities off (the walk).
+enum class ScheduleMode { None, Entry, Walk };
+
+// The height line a save writes, from the window's mode, its height box and
+// the kept height: an empty height box first takes the kept height; the walk
+// writes the kept height (the box then may hold a width), any other mode the
+// box.
+std::string roomHeightToSave(ScheduleMode mode, std::string& heightBox, std::string_view keptHeight);
 
 // The surface names, whole lines in file order.
 ListLoad readSurfaceNames(std::string_view dataPath);

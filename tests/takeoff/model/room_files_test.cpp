@@ -152,24 +152,24 @@ TEST(RoomFileTest, UnsafeNamesAndFailedSaves) {
 
 TEST(RoomHeight, WhatASaveWritesAsTheHeight) {
     struct Case {
-        const char* mode;
+        ScheduleMode mode;
         const char* box;
         const char* kept;
         const char* written;
         const char* boxAfter;
     };
     const Case cases[] = {
-        {"Enter", "9", "8", "9", "9"},
-        {"Enter", "", "8", "8", "8"},
-        {"Enter", "", "", "", ""},
-        {"Estimate", "12", "8", "8", "12"},  // the box holds a width
-        {"Estimate", "", "8", "8", "8"},
-        {"", "9", "8", "9", "9"},
+        {ScheduleMode::Entry, "9", "8", "9", "9"},
+        {ScheduleMode::Entry, "", "8", "8", "8"},
+        {ScheduleMode::Entry, "", "", "", ""},
+        {ScheduleMode::Walk, "12", "8", "8", "12"},  // the box holds a width
+        {ScheduleMode::Walk, "", "8", "8", "8"},
+        {ScheduleMode::None, "9", "8", "9", "9"},
     };
     for (const Case& c : cases) {
         std::string box = c.box;
-        EXPECT_EQ(roomHeightToSave(c.mode, box, c.kept), c.written) << c.mode << " " << c.box;
-        EXPECT_EQ(box, c.boxAfter) << c.mode << " " << c.box;
+        EXPECT_EQ(roomHeightToSave(c.mode, box, c.kept), c.written) << static_cast<int>(c.mode) << " " << c.box;
+        EXPECT_EQ(box, c.boxAfter) << static_cast<int>(c.mode) << " " << c.box;
     }
 }
 
