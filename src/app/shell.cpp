@@ -148,7 +148,7 @@ void enterRoomFinishSchedule() {
     rfs.Clear();
     rfs.SetFlag(takeoff::ScheduleMode::Entry);
     rfs.show(form<OST>());
-    rfs.AutoRoom.setCaption("AutoRoom is OFF");
+    rfs.SetAutoRoom(false);
     rfs.AutoRoom.setVisible(true);
     rfs.Room.setFocus();
 }
@@ -167,11 +167,11 @@ void takeOffRoomFinishSchedule(From from) {
         // The estimating window's command passes through entry mode first.
         rfs.SetFlag(takeoff::ScheduleMode::Entry);
         rfs.setVisible(true);
-        rfs.AutoRoom.setCaption("AutoRoom is OFF");
+        rfs.SetAutoRoom(false);
         rfs.AutoRoom.setVisible(true);
         rfs.Room.setFocus();
     } else {
-        rfs.AutoRoom.setCaption("AutoRoom is OFF");
+        rfs.SetAutoRoom(false);
     }
     rfs.SetFlag(takeoff::ScheduleMode::Walk);
     rfs.AutoRoom.setVisible(false);

@@ -154,7 +154,7 @@ void EstimateForm::Connect() {
     Units.onGotFocus = [this] { Units.selectAll(); };
 
     AutoRoom.onClick = [this] {
-        const bool on = AutoRoom.caption() != "AutoRoom is ON";
+        const bool on = !autoRoom_.get();
         AutoRoom.setCaption(on ? "AutoRoom is ON" : "AutoRoom is OFF");
         autoRoom_ = on;
     };

@@ -181,7 +181,7 @@ void RFSForm::Connect() {
         if (button == forms::RightButton) popupMenu(RmList);
     };
 
-    AutoRoom.onClick = [this] { AutoRoom.setCaption(autoRoomOn() ? "AutoRoom is OFF" : "AutoRoom is ON"); };
+    AutoRoom.onClick = [this] { SetAutoRoom(!autoRoomOn()); };
     CopyRoom.onClick = [this] {
         copyRoomList_ = listEntries(RoomList);
         copyHeight1_ = How.text();
@@ -268,6 +268,11 @@ void RFSForm::Clear() {
 
 // ---------------------------------------------------------------------------
 // Files
+
+void RFSForm::SetAutoRoom(bool on) {
+    autoRoom_ = on;
+    AutoRoom.setCaption(on ? "AutoRoom is ON" : "AutoRoom is OFF");
+}
 
 void RFSForm::LoadDescriptions() {
     descriptions_ = std::vector<std::string>{};

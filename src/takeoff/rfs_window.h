@@ -54,6 +54,8 @@ public:
     // The window's mode: entry, or the takeoff walk.
     takeoff::ScheduleMode Flag() const { return flag_.get(); }
     void SetFlag(takeoff::ScheduleMode mode) { flag_ = mode; }
+    // AutoRoom on or off; the menu's caption says which.
+    void SetAutoRoom(bool on);
 
     void Init();
     // Empties the boxes and the room's lines: every command starts afresh,
@@ -90,9 +92,10 @@ private:
     void LengthGotFocus();
     void LengthEnter();
     std::string selectedRow();
-    bool autoRoomOn() { return AutoRoom.caption() == "AutoRoom is ON"; }
+    bool autoRoomOn() const { return autoRoom_.get(); }
 
     forms::Var<takeoff::ScheduleMode> flag_{*this, takeoff::ScheduleMode::None};
+    forms::Var<bool> autoRoom_{*this, false};
     forms::Var<std::string> copyHeight_{*this};   // the room height kept
     forms::Var<std::string> copyHeight1_{*this};  // the height kept by Copy Room
     forms::Var<std::vector<std::string>> copyRoomList_{*this};
