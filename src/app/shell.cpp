@@ -286,7 +286,7 @@ void officeCopy(From from) {
     else
         reports.setVisible(true);
     reports.setFocus();
-    reports.Flag.setText("True");
+    reports.SetOfficeCopy(true);
     reports.AreaRoomWP();
 }
 
@@ -305,7 +305,7 @@ void fieldCopy(From from) {
     else
         reports.setVisible(true);
     reports.setFocus();
-    reports.Flag.setText("False");
+    reports.SetOfficeCopy(false);
     reports.AreaRoomWP();
 }
 

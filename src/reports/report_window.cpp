@@ -132,7 +132,7 @@ void Reports::AreaRoomWP() {
     HideReportLists();
     Reporter1.clear();
     Reporter.clear();
-    const bool office = Flag.text() == "True";
+    const bool office = officeCopy_.get();
     // The list holds the lines' texts; the sheet keeps what each line is
     // and its money, for the ticks.
     forms::ListBox& list = office ? Reporter1 : Reporter;
@@ -214,16 +214,21 @@ void Reports::ProjectInformation() {
     Reporter.setVisible(true);
 }
 
+void Reports::SetOfficeCopy(bool office) {
+    officeCopy_ = office;
+    Flag.setText(office ? "True" : "False");
+}
+
 void Reports::RebuildShown() {
     const std::string title = Reporter.listCount() > 0 ? Reporter.list(0) : std::string();
     if (Reporter1.listCount() > 1 && Reporter1.list(0) == reports::kProjectManagerTitle &&
         Reporter1.list(1) == "Office Copy") {
-        Flag.setText("True");
+        SetOfficeCopy(true);
         AreaRoomWP();
-        Flag.setText("False");
+        SetOfficeCopy(false);
     } else if (title == reports::kProjectManagerTitle || title == reports::kBillingHelpTitle) {
         // the field copy (the only copy shown in this list)
-        Flag.setText("False");
+        SetOfficeCopy(false);
         AreaRoomWP();
     } else if (title == reports::kProjectInformationTitle) {
         ProjectInformation();

@@ -36,7 +36,7 @@ public:
     forms::TextBox pcText{Frame1, "pcText"};  // percentage complete
     forms::ListBox Reporter{*this, "Reporter"};    // every report but the office copy
     forms::ListBox Reporter1{*this, "Reporter1"};  // the office copy, a tick on every line
-    forms::TextBox Flag{*this, "Flag"};            // "True" office copy, "False" field copy
+    forms::TextBox Flag{*this, "Flag"};            // shows the copy made next: "True" office copy, "False" field copy
 
     forms::Menu printReport{*this, "printReport", "&Print Report"};
     forms::Menu MakeProjectFile{*this, "MakeProjectFile", "&Brevan PM"};
@@ -56,6 +56,9 @@ public:
     // Re-runs the builder of the report shown, found by its title (the
     // report list's first line); a report without a builder stays as it is.
     void RebuildShown();
+    // The next project-manager copy is the office copy (priced, with ticks)
+    // or the field copy.
+    void SetOfficeCopy(bool office);
 
     // A click on the office copy: the line's tick counts its money as done
     // (material and labour lines only) and the totals frame follows.
@@ -93,6 +96,7 @@ private:
     // Set while the window's own changes to the office copy's list must not
     // count as the user's ticks.
     bool skipClick_ = false;
+    forms::Var<bool> officeCopy_{*this, false};
 };
 
 }  // namespace brevan
