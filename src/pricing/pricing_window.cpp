@@ -311,7 +311,6 @@ void Pricing::onUnload(bool&) {
     ClearStuff();
     CopySystem.setEnabled(false);
     PasteSystem.setEnabled(false);
-    ClearStuff();
 }
 
 void Pricing::Init() {
@@ -629,7 +628,6 @@ void Pricing::DescriptionEnter() {
         hide();
         CopySystem.setEnabled(false);
         PasteSystem.setEnabled(false);
-        ClearStuff();
         return;
     }
     pricing::CatalogueState& c = catalogue();

@@ -73,9 +73,6 @@ public:
     void WriteProjectManagerFile();
     // The error number of the last printing step that failed (0 none).
     int ErrCode() const { return inputs_.errCode; }
-    // Makes the report of a title anew (empties the list and fills it).
-    using Builder = std::function<void()>;
-    void SetBuilder(const std::string& title, Builder builder);
 
 protected:
     void onLoad() override;

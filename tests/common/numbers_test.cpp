@@ -66,21 +66,33 @@ TEST(NumberText, ShortestFormWithoutLeadingZeroOrExponent) {
     for (const auto& c : cases) EXPECT_EQ(numberText(c.value), c.text) << c.value;
 }
 
+// Puts the C library's locale back however the test ends.
+class LocaleGuard {
+public:
+    LocaleGuard() {
+        const char* old = std::setlocale(LC_ALL, nullptr);
+        saved_ = old ? old : "C";
+    }
+    ~LocaleGuard() { std::setlocale(LC_ALL, saved_.c_str()); }
+    LocaleGuard(const LocaleGuard&) = delete;
+    LocaleGuard& operator=(const LocaleGuard&) = delete;
+
+private:
+    std::string saved_;
+};
+
 TEST(NumberText, IgnoresTheCLocale) {
     // Qt sets the C library locale from the environment; a comma locale must
     // not leak into stored numbers.
-    const char* old = std::setlocale(LC_ALL, nullptr);
-    std::string saved = old ? old : "C";
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) {
-        // tools/install-deps.sh generates the locale; say so when it is missing.
-        GTEST_SKIP() << "the locale de_DE.UTF-8 is not installed";
-    }
+    LocaleGuard guard;
+    // tools/install-deps.sh generates the locale: without it this test would
+    // check nothing, so it fails instead.
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "the locale de_DE.UTF-8 is not installed";
     ASSERT_EQ(std::localeconv()->decimal_point[0], ',') << "the locale in force has a decimal comma";
     EXPECT_EQ(numberText(1.5), "1.5");
     EXPECT_EQ(numberFieldText(-2.25), "-2.25 ");
     EXPECT_DOUBLE_EQ(numericValue("1.5"), 1.5);
     EXPECT_DOUBLE_EQ(numericValue("1,5"), 1.0);
-    std::setlocale(LC_ALL, saved.c_str());
 }
 
 TEST(Rounding, NumbersReadFromFilesStayInRange) {
