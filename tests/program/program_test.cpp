@@ -47,35 +47,13 @@
 #include "platform/viewer/headless_plan_view.h"
 #include "support/small_pdf.h"
 #include "support/temp_folder.h"
+#include "support/qt_program.h"
 #include "platform/qt/plan_viewer.h"
 
 namespace brevan {
 namespace {
 
-// The application lives from the first test until the test environment is
-// torn down, before the program's own exit.
-QApplication* g_app = nullptr;
-
-class QtEnvironment final : public ::testing::Environment {
-public:
-    void TearDown() override {
-        delete g_app;
-        g_app = nullptr;
-    }
-};
-[[maybe_unused]] ::testing::Environment* const g_env = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "test_program";
-    static char* argv[] = {name, nullptr};
-    if (!g_app) g_app = new QApplication(argc, argv);
-    return *g_app;
-}
-
-void settle() {
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-}
+using testing::settle;
 
 // The part of its window that w covers, as the window last drew it.
 QImage shownOnScreen(QWidget* w) {
@@ -107,47 +85,10 @@ bool oneColour(const QImage& image) {
     return ::testing::AssertionSuccess();
 }
 
-class Program : public ::testing::Test {
+// The whole program on the real Qt backend (tests/support/qt_program.h),
+// with the mouse on menus and the focused widget.
+class Program : public testing::QtProgram {
 protected:
-    Program() {
-        app();
-        // The host's plan viewer, as the program's main sets it.
-        OST::setViewerFactory([](forms::PictureBox&, forms::PictureBox&) {
-            return std::make_unique<viewer::HeadlessPlanView>();
-        });
-        ::mkdir(programFolder.c_str(), 0777);
-        ::setenv("HOME", (tmp.path() + "home").c_str(), 1);
-        ::mkdir((tmp.path() + "home").c_str(), 0777);
-    }
-    void start() {
-        backend.input([] { forms::form<Brevan>(); });
-        settle();
-    }
-    Brevan& main() { return forms::form<Brevan>(); }
-
-    // A key as the user presses it: to the window with the keyboard focus,
-    // where an open menu, a shortcut or the focused widget takes it.
-    void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        QWindow* focus = QGuiApplication::focusWindow();
-        ASSERT_NE(focus, nullptr) << "no window has the keyboard focus";
-        QTest::keyClick(focus, key, mods);
-        settle();
-    }
-    // Typed text; "\r" is the Enter key.
-    void type(const std::string& text) {
-        for (char c : text) {
-            QWindow* focus = QGuiApplication::focusWindow();
-            ASSERT_NE(focus, nullptr) << "no window has the keyboard focus";
-            QTest::keyClick(focus, c);
-        }
-        settle();
-    }
-    // A menu of the bar by its accelerator (Alt and the letter), then an
-    // entry of it by its own letter (none for a command of the bar itself).
-    void menu(char bar, char entry = 0) {
-        press(Qt::Key(Qt::Key_A + (bar - 'a')), Qt::AltModifier);
-        if (entry) press(Qt::Key(Qt::Key_A + (entry - 'a')));
-    }
     // The same with the mouse: a click on the menu in the bar, then on the entry.
     void clickMenu(const forms::Menu& bar, const forms::Menu& entry) {
         QAction* top = backend.action(bar);
@@ -159,40 +100,7 @@ protected:
         ASSERT_NE(shown, nullptr) << "the menu did not open";
         click(shown, shown->actionGeometry(backend.action(entry)).center());
     }
-    void click(QWidget* w, QPoint at = {}) {
-        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at.isNull() ? w->rect().center() : at);
-        settle();
-    }
-    void clickRow(QWidget* list, int row) {
-        auto* l = qobject_cast<QListWidget*>(list);
-        ASSERT_NE(l, nullptr);
-        ASSERT_LT(row, l->count());
-        click(l->viewport(), l->visualItemRect(l->item(row)).center());
-    }
     QWidget* focused() const { return QApplication::focusWidget(); }
-    // Settings with "AutoUpdate Reports" on, the data folder in the home
-    // folder and the window mode given ("1" or "2").
-    void writeSettings(const std::string& mode) {
-        std::string settings;
-        for (const std::string& line : {std::string("07"), std::string("Pat"), std::string("Acme"), std::string("555"),
-                                        tmp.path() + "home/Brevan/", std::string("000000255"), std::string("3"), mode,
-                                        std::string(" 1 "), std::string("3")})
-            settings += line + "\r\n";
-        tmp.write("Program/Settings.brevan", settings);
-    }
-
-    testing::TempFolder tmp;
-    std::string programFolder = tmp.path() + "Program";
-    services::ScriptedMessageBoxes messages;
-    services::ScriptedPrinter printer;
-    qt::QtClipboard clipboard;
-    qt::QtScreen screen;
-    services::ScriptedProgram program;
-    FixedClock clock{Date{2026, 12, 14}};
-    services::Install install{
-        services::Set{&messages, &printer, &clipboard, &screen, &program, &clock, programFolder}};
-    forms::Runtime rt;
-    qt::QtBackend backend{rt};
 };
 
 TEST_F(Program, StartsWithTheMainWindowAndCreatesAProject) {

@@ -6,7 +6,7 @@
 #include <QStyle>
 
 #include "app/text_rules.h"
-#include "program/qt_program.h"
+#include "support/qt_program.h"
 #include "reports/model/project_fixture.h"
 #include "reports/report_window.h"
 

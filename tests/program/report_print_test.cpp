@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/text_rules.h"
-#include "program/qt_program.h"
+#include "support/qt_program.h"
 #include "reports/report_window.h"
 
 namespace brevan {

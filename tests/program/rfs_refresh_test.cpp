@@ -3,7 +3,7 @@
 // on), as a takeoff entry does.
 #include <QScrollBar>
 
-#include "program/qt_program.h"
+#include "support/qt_program.h"
 #include "reports/model/project_fixture.h"
 #include "reports/report_window.h"
 #include "takeoff/rfs_window.h"
