@@ -1,6 +1,7 @@
 #include "project/project_document.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "takeoff/model/adjustment.h"
 #include "takeoff/model/area_files.h"
@@ -33,10 +34,20 @@ void Document::tell(Change what, std::string_view name) {
     for (const auto& [key, observer] : now) observer(notice);
 }
 
-ErrorCode Document::saveArea(std::string_view dataPath, std::string_view area, const std::vector<std::string>& rows) {
+std::string Document::messagePath(std::string_view dataPath, std::string_view relative) const {
+    std::string path(dataPath);
+    path += "Projects/";
+    path += id_;
+    path += '/';
+    path += relative;
+    return path;
+}
+
+Saved Document::saveArea(std::string_view dataPath, std::string_view area, const std::vector<std::string>& rows) {
     const ErrorCode rc = takeoff::saveAreaFile(dataPath, id_, area, rows);
     if (rc == files::kOk) tell(Change::Area, area);
-    return rc;
+    const std::optional<std::string> path = takeoff::areaFilePath(dataPath, id_, area);
+    return Saved{rc, path ? *path : messagePath(dataPath, "ATOs/" + std::string(area) + ".ato")};
 }
 
 files::ListUpdate Document::changeAreas(std::string_view dataPath, const std::vector<std::string>& base,
@@ -46,11 +57,12 @@ files::ListUpdate Document::changeAreas(std::string_view dataPath, const std::ve
     return update;
 }
 
-ErrorCode Document::saveRoom(std::string_view dataPath, std::string_view room, std::string_view height,
-                             const std::vector<std::string>& rows) {
+Saved Document::saveRoom(std::string_view dataPath, std::string_view room, std::string_view height,
+                         const std::vector<std::string>& rows) {
     const ErrorCode rc = takeoff::saveRoomFile(dataPath, id_, room, height, rows);
     if (rc == files::kOk) tell(Change::Room, room);
-    return rc;
+    const std::optional<std::string> path = takeoff::roomFilePath(dataPath, id_, room);
+    return Saved{rc, path ? *path : messagePath(dataPath, "Rooms/" + std::string(room) + ".rfs")};
 }
 
 files::ListUpdate Document::changeRooms(std::string_view dataPath, const std::vector<std::string>& base,
@@ -67,10 +79,11 @@ files::ListUpdate Document::changeItems(std::string_view dataPath, const std::ve
     return update;
 }
 
-ErrorCode Document::saveAdjustment(std::string_view dataPath, std::string_view amount) {
+Saved Document::saveAdjustment(std::string_view dataPath, std::string_view amount) {
     const ErrorCode rc = takeoff::saveAdjustment(dataPath, id_, amount);
     if (rc == files::kOk) tell(Change::Adjustment);
-    return rc;
+    const std::optional<std::string> path = takeoff::adjustmentPath(dataPath, id_);
+    return Saved{rc, path ? *path : messagePath(dataPath, "Adjustment.brevan")};
 }
 
 ErrorCode Document::saveInformation(const std::string& path, const ProjectInfo& info) {

@@ -34,6 +34,15 @@ enum class Change {
     Adjustment,   // the price adjustment
 };
 
+// A save's outcome: its code, and the file it wrote or tried (named as the
+// project's file would be even where a name cannot stand in a path), for the
+// message of a save that failed.
+struct Saved {
+    ErrorCode code = files::kOk;
+    std::string path;
+    bool ok() const { return code == files::kOk; }
+};
+
 struct Notice {
     Change what;
     std::string name;  // the area or room, where there is one
@@ -56,17 +65,20 @@ public:
     void forget(std::size_t key);
 
     // ---- changes, each saved at once (dataPath: the data folder) ----
-    ErrorCode saveArea(std::string_view dataPath, std::string_view area, const std::vector<std::string>& rows);
+    Saved saveArea(std::string_view dataPath, std::string_view area, const std::vector<std::string>& rows);
     files::ListUpdate changeAreas(std::string_view dataPath, const std::vector<std::string>& base,
                                   const std::vector<std::string>& mine);
-    ErrorCode saveRoom(std::string_view dataPath, std::string_view room, std::string_view height,
-                       const std::vector<std::string>& rows);
+    Saved saveRoom(std::string_view dataPath, std::string_view room, std::string_view height,
+                   const std::vector<std::string>& rows);
     files::ListUpdate changeRooms(std::string_view dataPath, const std::vector<std::string>& base,
                                   const std::vector<std::string>& mine);
     files::ListUpdate changeItems(std::string_view dataPath, const std::vector<std::string>& base,
                                   const std::vector<std::string>& mine);
-    ErrorCode saveAdjustment(std::string_view dataPath, std::string_view amount);
+    Saved saveAdjustment(std::string_view dataPath, std::string_view amount);
     ErrorCode saveInformation(const std::string& path, const ProjectInfo& info);
+
+    // A file of the open project as a message names it: "<data>Projects/<id>/<relative>".
+    std::string messagePath(std::string_view dataPath, std::string_view relative) const;
 
 private:
     void tell(Change what, std::string_view name = {});

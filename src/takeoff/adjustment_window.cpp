@@ -41,11 +41,8 @@ void AdjustmentForm::LoadAdj() {
 
 void AdjustmentForm::SaveAdj() {
     const std::string dataPath = appSettings().dataPath;
-    const std::string project = shell::projectId();
-    if (project::openProject().saveAdjustment(dataPath, Adjustment.text()) != files::kOk) {
-        const std::optional<std::string> path = takeoff::adjustmentPath(dataPath, project);
-        reportSaveFailure(path ? *path : dataPath + "Projects/" + project + "/Adjustment.brevan");
-    }
+    const project::Saved saved = project::openProject().saveAdjustment(dataPath, Adjustment.text());
+    if (!saved.ok()) reportSaveFailure(saved.path);
 }
 
 void AdjustmentForm::AdjustmentEnter() {

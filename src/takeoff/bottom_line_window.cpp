@@ -91,14 +91,14 @@ void BottomLine::LoadoiList() {
 
 void BottomLine::SaveoiList() {
     const std::string dataPath = appSettings().dataPath;
-    const std::string project = shell::projectId();
-    const std::optional<std::string> path = takeoff::projectItemsPath(dataPath, project);
+    project::Document& document = project::openProject();
+    const std::optional<std::string> path = takeoff::projectItemsPath(dataPath, document.id());
     saveListChange(
         oiList, linesOnDisk_.get(), listEntries(oiList),
         [&](const std::vector<std::string>& from, const std::vector<std::string>& to) {
-            return project::openProject().changeItems(dataPath, from, to);
+            return document.changeItems(dataPath, from, to);
         },
-        path ? *path : dataPath + "Projects/" + project + "/oItems.brevan");
+        path ? *path : document.messagePath(dataPath, "oItems.brevan"));
 }
 
 void BottomLine::ItemEnter() {

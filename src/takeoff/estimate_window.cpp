@@ -269,14 +269,14 @@ void EstimateForm::LoadAreas() {
 
 void EstimateForm::SaveAreas() {
     const std::string dataPath = appSettings().dataPath;
-    const std::string project = shell::projectId();
-    const std::optional<std::string> path = takeoff::areasListPath(dataPath, project);
+    project::Document& document = project::openProject();
+    const std::optional<std::string> path = takeoff::areasListPath(dataPath, document.id());
     saveListChange(
         AreasList, areasOnDisk_.get(), listEntries(AreasList),
         [&](const std::vector<std::string>& from, const std::vector<std::string>& to) {
-            return project::openProject().changeAreas(dataPath, from, to);
+            return document.changeAreas(dataPath, from, to);
         },
-        path ? *path : dataPath + "Projects/" + project + "/ATOs/Areas.brevan");
+        path ? *path : document.messagePath(dataPath, "ATOs/Areas.brevan"));
 }
 
 void EstimateForm::LoadArea() {
@@ -292,11 +292,8 @@ void EstimateForm::LoadArea() {
 void EstimateForm::SaveArea() {
     if (isBlank(Area.text())) return;  // no area: nothing to save
     const std::string dataPath = appSettings().dataPath;
-    const std::string project = shell::projectId();
-    if (project::openProject().saveArea(dataPath, Area.text(), rows()) != files::kOk) {
-        const std::optional<std::string> path = takeoff::areaFilePath(dataPath, project, Area.text());
-        reportSaveFailure(path ? *path : dataPath + "Projects/" + project + "/ATOs/" + Area.text() + ".ato");
-    }
+    const project::Saved saved = project::openProject().saveArea(dataPath, Area.text(), rows());
+    if (!saved.ok()) reportSaveFailure(saved.path);
 }
 
 std::vector<std::string> EstimateForm::rows() {

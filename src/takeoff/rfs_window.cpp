@@ -314,14 +314,14 @@ void RFSForm::LoadRooms() {
 
 void RFSForm::SaveRooms() {
     const std::string dataPath = appSettings().dataPath;
-    const std::string project = shell::projectId();
-    const std::optional<std::string> path = takeoff::roomsListPath(dataPath, project);
+    project::Document& document = project::openProject();
+    const std::optional<std::string> path = takeoff::roomsListPath(dataPath, document.id());
     saveListChange(
         RoomsList, roomsOnDisk_.get(), listEntries(RoomsList),
         [&](const std::vector<std::string>& from, const std::vector<std::string>& to) {
-            return project::openProject().changeRooms(dataPath, from, to);
+            return document.changeRooms(dataPath, from, to);
         },
-        path ? *path : dataPath + "Projects/" + project + "/Rooms/Rooms.brevan");
+        path ? *path : document.messagePath(dataPath, "Rooms/Rooms.brevan"));
 }
 
 void RFSForm::LoadRoom() {
@@ -348,11 +348,8 @@ void RFSForm::SaveRoom() {
     const std::string height = takeoff::roomHeightToSave(Flag(), how, copyHeight_.get());
     if (how != How.text()) How.setText(how);
     const std::string dataPath = appSettings().dataPath;
-    const std::string project = shell::projectId();
-    if (project::openProject().saveRoom(dataPath, Room.text(), height, listEntries(RoomList)) != files::kOk) {
-        const std::optional<std::string> path = takeoff::roomFilePath(dataPath, project, Room.text());
-        reportSaveFailure(path ? *path : dataPath + "Projects/" + project + "/Rooms/" + Room.text() + ".rfs");
-    }
+    const project::Saved saved = project::openProject().saveRoom(dataPath, Room.text(), height, listEntries(RoomList));
+    if (!saved.ok()) reportSaveFailure(saved.path);
 }
 
 void RFSForm::LoadAreas() {

@@ -32,12 +32,12 @@ TEST(ProjectDocument, EachSavedChangeIsToldWithWhatChanged) {
     Heard heard(d);
     d.setId("07-2612001");
     d.setId("07-2612001");  // the same project: nothing to tell
-    EXPECT_EQ(d.saveArea(data.path(), "Lobby", {"Base                             19 LF"}), files::kOk);
+    EXPECT_TRUE(d.saveArea(data.path(), "Lobby", {"Base                             19 LF"}).ok());
     EXPECT_TRUE(d.changeAreas(data.path(), {}, {"Lobby"}).written);
-    EXPECT_EQ(d.saveRoom(data.path(), "101", "8", {"Base                 N                       0 LF"}), files::kOk);
+    EXPECT_TRUE(d.saveRoom(data.path(), "101", "8", {"Base                 N                       0 LF"}).ok());
     EXPECT_TRUE(d.changeRooms(data.path(), {}, {"101"}).written);
     EXPECT_TRUE(d.changeItems(data.path(), {}, {"Permit                   12.50"}).written);
-    EXPECT_EQ(d.saveAdjustment(data.path(), "250"), files::kOk);
+    EXPECT_TRUE(d.saveAdjustment(data.path(), "250").ok());
     d.setId("");
     EXPECT_EQ(heard.notices, (std::vector<std::string>{"Opened", "Area Lobby", "AreaList", "Room 101", "RoomList",
                                                         "Items", "Adjustment", "Closed"}));
@@ -56,8 +56,12 @@ TEST(ProjectDocument, AFailedSaveTellsNothing) {
     Document d;
     d.setId("07-2612001");
     Heard heard(d);
-    EXPECT_NE(d.saveArea(data.path(), "Lobby", {"Base 1 LF"}), files::kOk);
-    EXPECT_NE(d.saveRoom(data.path(), "101", "8", {}), files::kOk);
+    const Saved area = d.saveArea(data.path(), "Lobby", {"Base 1 LF"});
+    EXPECT_FALSE(area.ok());
+    EXPECT_EQ(area.path, data.path() + "Projects/07-2612001/ATOs/Lobby.ato") << "the file it tried";
+    EXPECT_FALSE(d.saveRoom(data.path(), "101", "8", {}).ok());
+    // A name that cannot stand in a path is named as the file would be.
+    EXPECT_EQ(d.saveArea(data.path(), "..", {"Base 1 LF"}).path, data.path() + "Projects/07-2612001/ATOs/...ato");
     EXPECT_FALSE(d.changeAreas(data.path(), {}, {"Lobby"}).written);
     EXPECT_TRUE(heard.notices.empty());
 }
