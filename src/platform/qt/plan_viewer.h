@@ -3,6 +3,7 @@
 // threads), the viewer draws the marks over them, and the plan document
 // (pages, marks, measuring, saving) is the model behind it. It fills the
 // plan window's drawing box and thumbnails box.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,5 +24,8 @@ QWidget* planCanvasOf(viewer::PlanView& view);
 // for has come (and been delivered).
 QWidget* planThumbnailsOf(viewer::PlanView& view);
 void waitForPlanRenders(viewer::PlanView& view);
+// For tests and benchmarks: runs once, after the first paint that shows
+// the plan's own pixels at the view's zoom (not only a stand-in).
+void whenPlanPixelsShown(viewer::PlanView& view, std::function<void()> shown);
 
 }  // namespace brevan::qt
