@@ -40,6 +40,7 @@ struct PlanRenderer::Data {
     std::mutex mutex;
     std::vector<std::unique_ptr<Poppler::Document>> idle;
     std::atomic<int> parsed{0};
+    std::atomic<int> renders{0};
 
     std::unique_ptr<Poppler::Document> borrow() {
         {
@@ -76,7 +77,10 @@ private:
     std::unique_ptr<Poppler::Document> d_;
 };
 
-QImage renderWith(Poppler::Document* d, int page, double scale, QRect part) {
+QImage renderWith(PlanRenderer::Data& data, int page, double scale, QRect part) {
+    Borrowed borrowed(data);
+    Poppler::Document* d = borrowed.get();
+    ++data.renders;
     if (!d || page < 0 || page >= d->numPages()) return {};
     std::unique_ptr<Poppler::Page> p = d->page(page);
     if (!p) return {};
@@ -191,7 +195,7 @@ void PlanRenderer::request(const TileKey& key, std::function<void()> ready) {
         if (data->view != view) return;  // no longer wanted
         const double scale = key.scaleMilli / 1000.0;
         QRect part(key.column * kTilePixels, key.row * kTilePixels, kTilePixels, kTilePixels);
-        QImage image = renderWith(Borrowed(*data).get(), key.page, scale, part);
+        QImage image = renderWith(*data, key.page, scale, part);
         if (image.isNull()) return;
         QMetaObject::invokeMethod(
             self.data(),
@@ -214,7 +218,7 @@ void PlanRenderer::requestView(int page, int scaleMilli, QRect part, std::functi
     // before any tile: it is what the view shows first
     pool_.start(new Job([data, view, page, scaleMilli, part, self, ready = std::move(ready)] {
         if (data->view != view) return;  // no longer wanted
-        QImage image = renderWith(Borrowed(*data).get(), page, scaleMilli / 1000.0, part);
+        QImage image = renderWith(*data, page, scaleMilli / 1000.0, part);
         QMetaObject::invokeMethod(
             self.data(),
             [data, view, self, ready, image = std::move(image)]() mutable {
@@ -230,7 +234,7 @@ void PlanRenderer::requestThumbnail(int page, double scale, std::function<void(Q
     std::shared_ptr<Data> data = data_;
     QPointer<PlanRenderer> self(this);
     thumbnailPool_.start(new Job([data, page, scale, self, ready = std::move(ready)] {
-        QImage image = renderWith(Borrowed(*data).get(), page, scale, QRect(-1, -1, -1, -1));
+        QImage image = renderWith(*data, page, scale, QRect(-1, -1, -1, -1));
         if (image.isNull()) return;
         QMetaObject::invokeMethod(
             self.data(),
@@ -243,10 +247,11 @@ void PlanRenderer::requestThumbnail(int page, double scale, std::function<void(Q
 }
 
 int PlanRenderer::documentsParsed() const { return data_ ? data_->parsed.load() : 0; }
+int PlanRenderer::renders() const { return data_ ? data_->renders.load() : 0; }
 
 QImage PlanRenderer::renderNow(int page, double scale) {
     if (!data_) return {};
-    return renderWith(Borrowed(*data_).get(), page, scale, QRect(-1, -1, -1, -1));
+    return renderWith(*data_, page, scale, QRect(-1, -1, -1, -1));
 }
 
 }  // namespace brevan::qt

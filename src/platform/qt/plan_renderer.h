@@ -72,8 +72,10 @@ public:
     void setBudget(qint64 bytes) { budget_ = bytes; }
     qint64 cachedBytes() const { return cachedBytes_; }
     int workers() const { return pool_.maxThreadCount(); }
-    // Poppler documents of the plan parsed so far (tests).
+    // Poppler documents of the plan parsed so far, and renders of its
+    // pages (tests).
     int documentsParsed() const;
+    int renders() const;
 
     // The plan's bytes and its documents (see plan_renderer.cpp).
     struct Data;

@@ -531,6 +531,7 @@ public:
         }
     }
     void waitForRenders() { renderer_->waitForIdle(); }
+    PlanRenderCounts renderCounts() const { return {renderer_->documentsParsed(), renderer_->renders(), renderer_->cachedBytes()}; }
     std::function<void()> pixelsShown_;
 
 private:
@@ -702,6 +703,11 @@ QWidget* planThumbnailsOf(viewer::PlanView& view) {
 
 void waitForPlanRenders(viewer::PlanView& view) {
     if (auto* v = dynamic_cast<PopplerPlanView*>(&view)) v->waitForRenders();
+}
+
+PlanRenderCounts planRenderCountsOf(viewer::PlanView& view) {
+    auto* v = dynamic_cast<PopplerPlanView*>(&view);
+    return v ? v->renderCounts() : PlanRenderCounts{};
 }
 
 void whenPlanPixelsShown(viewer::PlanView& view, std::function<void()> shown) {

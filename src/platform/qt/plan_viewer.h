@@ -24,6 +24,14 @@ QWidget* planCanvasOf(viewer::PlanView& view);
 // for has come (and been delivered).
 QWidget* planThumbnailsOf(viewer::PlanView& view);
 void waitForPlanRenders(viewer::PlanView& view);
+// For tests: what the view's renderer did for the plan open: Poppler
+// documents parsed, pages (or parts) rendered, bytes of tiles in its cache.
+struct PlanRenderCounts {
+    int documentsParsed = 0;
+    int renders = 0;
+    long long tileBytes = 0;
+};
+PlanRenderCounts planRenderCountsOf(viewer::PlanView& view);
 // For tests and benchmarks: runs once, after the first paint that shows
 // the plan's own pixels at the view's zoom (not only a stand-in).
 void whenPlanPixelsShown(viewer::PlanView& view, std::function<void()> shown);
