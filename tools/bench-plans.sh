@@ -12,6 +12,8 @@
 #   a view at 300 % vs pdftoppm of the whole page at 288 dpi, time and memory
 #   saving one new mark into the marked copy (reopened, appended in place and
 #     flushed) vs cp of the plan                goal <= 1.0x, 100 MB <= 2x 1 MB
+#     (the 1 MB plan is the dense sheet alone: 1.5 MB)
+# and, first, the start-up floor: a process of ours that reads no plan.
 # Usage: tools/bench-plans.sh [build folder, default build] [runs, default 10]
 set -euo pipefail
 build="${1:-build}"
@@ -57,6 +59,15 @@ row() {  # figure, ours, reference, goal (a ratio), unit
 }
 printf "%-44s %14s %14s %7s\n" "figure" "ours" "reference" "ratio"
 
+# What no figure below can go under: a process of ours that starts (Qt,
+# Poppler and qpdf loaded) and does nothing, beside pdftoppm's and cp's (the
+# saves measure it again beside them, as the machine's load changes).
+nothing="$tool --benchmark_filter=^\$"
+measure "$runs" "$nothing" "pdftoppm -v" "cp $dir/plan-1MB.pdf $dir/copy.pdf"
+floor=$(mean 0)
+row "start-up floor: ours reading nothing vs pdftoppm -v" "$floor" "$(mean 1)" 1.0 ms
+row "start-up floor vs cp of the 1 MB plan" "$floor" "$(mean 2)" 1.0 ms
+
 fit_dpi=$(awk 'BEGIN { a = 1280 / 36; b = 1024 / 24; printf "%.4f", (a < b ? a : b) }')
 for sheet in medium dense; do
   f="$dir/$sheet.pdf"
@@ -82,9 +93,11 @@ for mb in 1 20 100; do
   marked="$dir/plan-${mb}MB-Marked.pdf"
   # the first save makes the marked copy; every later one appends to it
   first=$( { /usr/bin/time -f %e "$tool" save "$f" "$marked" >/dev/null; } 2>&1 | tail -1)
-  measure "$runs" "$tool save $f $marked" "cp $f $dir/copy.pdf"
+  measure "$runs" "$tool save $f $marked" "cp $f $dir/copy.pdf" "$nothing"
+  floor=$(mean 2)
   saved[$mb]=$(mean 0)
   row "${mb} MB plan: save of one mark vs cp" "$(mean 0)" "$(mean 1)" 1.0 ms
+  row "${mb} MB plan: the same less the start-up floor" "$(awk -v a="$(mean 0)" -v f="$floor" 'BEGIN { print a - f }')" "$(mean 1)" 1.0 ms
   echo "   (the first save, which makes the marked copy: $(awk -v s="$first" 'BEGIN { printf "%.1f", s * 1000 }') ms)"
   rm -f "$dir/copy.pdf" "$marked"
 done

@@ -222,18 +222,26 @@ void PlanRenderer::requestView(int page, int scaleMilli, QRect part, std::functi
         QMetaObject::invokeMethod(
             self.data(),
             [data, view, self, ready, image = std::move(image)]() mutable {
-                if (!self || self->data_ != data || self->view_ != view) return;
+                if (!self || self->data_ != data || self->view_ != view || !ready) return;
                 ready(std::move(image));
             },
             Qt::QueuedConnection);
     }), 1);
 }
 
+void PlanRenderer::requestPage(int page, double scale, std::function<void(QImage)> ready) {
+    startPage(pool_, page, scale, std::move(ready));
+}
+
 void PlanRenderer::requestThumbnail(int page, double scale, std::function<void(QImage)> ready) {
+    startPage(thumbnailPool_, page, scale, std::move(ready));
+}
+
+void PlanRenderer::startPage(QThreadPool& pool, int page, double scale, std::function<void(QImage)> ready) {
     if (!data_) return;
     std::shared_ptr<Data> data = data_;
     QPointer<PlanRenderer> self(this);
-    thumbnailPool_.start(new Job([data, page, scale, self, ready = std::move(ready)] {
+    pool.start(new Job([data, page, scale, self, ready = std::move(ready)] {
         QImage image = renderWith(*data, page, scale, QRect(-1, -1, -1, -1));
         if (image.isNull()) return;
         QMetaObject::invokeMethod(
@@ -243,7 +251,7 @@ void PlanRenderer::requestThumbnail(int page, double scale, std::function<void(Q
                 ready(std::move(image));
             },
             Qt::QueuedConnection);
-    }));
+    }), -1);
 }
 
 int PlanRenderer::documentsParsed() const { return data_ ? data_->parsed.load() : 0; }

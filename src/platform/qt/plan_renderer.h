@@ -57,8 +57,11 @@ public:
     // scaleMilli, as tiles are), rendered in one image; ready gets it (a null
     // image when the page cannot be rendered) unless the view changed.
     void requestView(int page, int scaleMilli, QRect part, std::function<void(QImage)> ready);
-    // A page's thumbnail, on a worker of its own, and kept when the view
-    // changes (only another plan drops it).
+    // A whole page at a scale, off the user-interface thread. ready gets
+    // the image.
+    void requestPage(int page, double scale, std::function<void(QImage)> ready);
+    // A page's thumbnail: like requestPage, on a worker of its own, and kept
+    // when the view changes (only another plan drops it).
     void requestThumbnail(int page, double scale, std::function<void(QImage)> ready);
     // Requests of the view not yet started are dropped (thumbnails stay);
     // renders of them that arrive are thrown away.
@@ -82,6 +85,7 @@ public:
 
 private:
     void insert(const TileKey& key, QImage image);
+    void startPage(QThreadPool& pool, int page, double scale, std::function<void(QImage)> ready);
 
     QThreadPool pool_;
     QThreadPool thumbnailPool_;
