@@ -60,10 +60,10 @@ row() {  # figure, ours, reference, goal (a ratio), unit
 printf "%-44s %14s %14s %7s\n" "figure" "ours" "reference" "ratio"
 
 # What no figure below can go under: a process of ours that starts (Qt,
-# Poppler and qpdf loaded) and does nothing, beside pdftoppm's and cp's (the
-# saves measure it again beside them, as the machine's load changes).
-nothing="$tool --benchmark_filter=^\$"
-measure "$runs" "$nothing" "pdftoppm -v" "cp $dir/plan-1MB.pdf $dir/copy.pdf"
+# Poppler and qpdf loaded) and finds no plan to read, beside pdftoppm's and
+# cp's (measured again before each save, as the machine's load changes).
+nothing="$tool save $dir/none.pdf $dir/none-marked.pdf"  # fails at once: no such plan
+measure "$runs" -i "$nothing" "pdftoppm -v" "cp $dir/plan-1MB.pdf $dir/copy.pdf"
 floor=$(mean 0)
 row "start-up floor: ours reading nothing vs pdftoppm -v" "$floor" "$(mean 1)" 1.0 ms
 row "start-up floor vs cp of the 1 MB plan" "$floor" "$(mean 2)" 1.0 ms
@@ -93,8 +93,9 @@ for mb in 1 20 100; do
   marked="$dir/plan-${mb}MB-Marked.pdf"
   # the first save makes the marked copy; every later one appends to it
   first=$( { /usr/bin/time -f %e "$tool" save "$f" "$marked" >/dev/null; } 2>&1 | tail -1)
-  measure "$runs" "$tool save $f $marked" "cp $f $dir/copy.pdf" "$nothing"
-  floor=$(mean 2)
+  measure "$runs" -i "$nothing"
+  floor=$(mean 0)
+  measure "$runs" "$tool save $f $marked" "cp $f $dir/copy.pdf"
   saved[$mb]=$(mean 0)
   row "${mb} MB plan: save of one mark vs cp" "$(mean 0)" "$(mean 1)" 1.0 ms
   row "${mb} MB plan: the same less the start-up floor" "$(awk -v a="$(mean 0)" -v f="$floor" 'BEGIN { print a - f }')" "$(mean 1)" 1.0 ms
