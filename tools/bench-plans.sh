@@ -1,38 +1,108 @@
 #!/usr/bin/env bash
-# The plan viewer beside pdftoppm and cp on synthetic ARCH D sheets (a medium
-# and a dense one) and plans of 1, 20 and 100 MB, made in a temporary folder
-# and removed afterwards:
-#   first paint of a page at fit zoom (1280 x 1024 view) vs pdftoppm of the page at that resolution
-#   a view at 300 % vs pdftoppm of the whole page at 300 % (288 dpi), time and peak memory
-#   saving the plan with one new mark vs cp of the plan
-# Usage: tools/bench-plans.sh [build folder, default build]
+# The plan viewer beside pdftoppm and cp, process against process, on
+# synthetic ARCH D sheets (a medium and a dense one) and plans of 1, 20 and
+# 100 MB, made in a folder on the disk the build is on (not a tmpfs: a save
+# that flushes must reach a disk) and removed afterwards. Each figure is
+# printed beside its reference and the goal:
+#   first paint of a page at fit zoom (1280 x 1024 view) vs pdftoppm of the
+#     page at that resolution; CPU time of each                  goal <= 1.0x
+#   launch to plan pixels (the program's plan view in a window) vs a bare Qt
+#     window's start-up plus pdftoppm                            goal <= 1.1x
+#   peak memory at fit vs a bare Qt window's plus pdftoppm's     goal <= 1.0x
+#   a view at 300 % vs pdftoppm of the whole page at 288 dpi, time and memory
+#   saving one new mark into the marked copy (reopened, appended in place and
+#     flushed) vs cp of the plan                goal <= 1.0x, 100 MB <= 2x 1 MB
+#     (the 1 MB plan is the dense sheet alone: 1.5 MB)
+# and, first, the start-up floor: a process of ours that reads no plan.
+# Usage: tools/bench-plans.sh [build folder, default build] [runs, default 10]
 set -euo pipefail
 build="${1:-build}"
+runs="${2:-10}"
 tool="$build/tests/bench_plans"
-[ -x "$tool" ] || { echo "build first: $tool is missing"; exit 1; }
-for t in hyperfine pdftoppm /usr/bin/time; do
+window="$build/tests/bench_plan_window"
+bare="$build/tests/bench_bare_window"
+for t in "$tool" "$window" "$bare"; do
+  [ -x "$t" ] || { echo "build first: $t is missing"; exit 1; }
+done
+for t in hyperfine pdftoppm jq /usr/bin/time; do
   command -v "$t" >/dev/null || { echo "$t is missing: run tools/install-deps.sh"; exit 1; }
 done
-dir="$(mktemp -d "${TMPDIR:-/tmp}/brevan-plans-XXXXXX")"
+dir="$(mktemp -d "$build/bench-plans-XXXXXX")"
 trap 'rm -rf "$dir"' EXIT
+fs="$(stat -f -c %T "$dir")"
+if [ "$fs" = tmpfs ] || [ "$fs" = ramfs ]; then
+  echo "$dir is on a $fs: put the build folder on a disk"; exit 1
+fi
+echo "plans in $dir (file system $fs, $(df -P "$dir" | awk 'NR == 2 { print $1 }'))"
 "$tool" generate "$dir"
 ls -l "$dir"
+# the window benchmarks need no screen
+export QT_QPA_PLATFORM=offscreen
 
-echo "== in-process (Google Benchmark)"
-BREVAN_PLANS="$dir" "$tool" --benchmark_min_time=0.5
+# hyperfine's means (ms) of its commands, and their user + system CPU (ms)
+json="$dir/hyperfine.json"
+measure() {
+  local r="$1"; shift
+  hyperfine -N -w 1 -r "$r" --export-json "$json" "$@" >/dev/null
+}
+mean() { jq -r ".results[$1].mean * 1000" "$json"; }
+cpu() { jq -r ".results[$1] | (.user + .system) * 1000" "$json"; }
+# peak memory (KB) of a command: the median of three runs
+peak() {
+  for _ in 1 2 3; do /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; done | sort -n | sed -n 2p
+}
+row() {  # figure, ours, reference, goal (a ratio), unit
+  awk -v f="$1" -v a="$2" -v b="$3" -v g="$4" -v u="$5" 'BEGIN {
+    r = a / b
+    printf "%-44s %10.1f %-3s %10.1f %-3s %6.2fx  goal <= %.1fx  %s\n", f, a, u, b, u, r, g, (r <= g ? "met" : "MISSED")
+  }'
+}
+printf "%-44s %14s %14s %7s\n" "figure" "ours" "reference" "ratio"
+
+# What no figure below can go under: a process of ours that starts (Qt,
+# Poppler and qpdf loaded) and finds no plan to read, beside pdftoppm's and
+# cp's (measured again before each save, as the machine's load changes).
+nothing="$tool save $dir/none.pdf $dir/none-marked.pdf"  # fails at once: no such plan
+measure "$runs" -i "$nothing" "pdftoppm -v" "cp $dir/plan-1MB.pdf $dir/copy.pdf"
+floor=$(mean 0)
+row "start-up floor: ours reading nothing vs pdftoppm -v" "$floor" "$(mean 1)" 1.0 ms
+row "start-up floor vs cp of the 1 MB plan" "$floor" "$(mean 2)" 1.0 ms
 
 fit_dpi=$(awk 'BEGIN { a = 1280 / 36; b = 1024 / 24; printf "%.4f", (a < b ? a : b) }')
 for sheet in medium dense; do
   f="$dir/$sheet.pdf"
-  echo "== $sheet: first paint at fit ($fit_dpi dpi) vs pdftoppm"
-  hyperfine -N -w 1 -r 5 "$tool paint $f fit" "pdftoppm -r $fit_dpi -f 1 -l 1 $f $dir/fit"
-  echo "== $sheet: view at 300 % vs pdftoppm of the whole page at 288 dpi"
-  hyperfine -N -w 1 -r 3 "$tool paint $f 300" "pdftoppm -r 288 -f 1 -l 1 $f $dir/full"
-  echo "peak memory (KB): viewer $(/usr/bin/time -f %M "$tool" paint "$f" 300 2>&1 >/dev/null | tail -1)," \
-       "pdftoppm $(/usr/bin/time -f %M pdftoppm -r 288 -f 1 -l 1 "$f" "$dir/full" 2>&1 >/dev/null | tail -1)"
+  measure "$runs" "$tool paint $f fit" "pdftoppm -r $fit_dpi -f 1 -l 1 $f $dir/fit"
+  row "$sheet: first paint at fit vs pdftoppm" "$(mean 0)" "$(mean 1)" 1.0 ms
+  row "$sheet: its CPU (user + system)" "$(cpu 0)" "$(cpu 1)" 1.0 ms
+  measure "$runs" "$window $f" "$bare" "pdftoppm -r $fit_dpi -f 1 -l 1 $f $dir/fit"
+  row "$sheet: launch to plan pixels vs bare+pdftoppm" "$(mean 0)" "$(awk -v a="$(mean 1)" -v b="$(mean 2)" 'BEGIN { print a + b }')" 1.1 ms
+  m_window=$(peak "$window" "$f")
+  m_bare=$(peak "$bare")
+  m_pdf=$(peak pdftoppm -r "$fit_dpi" -f 1 -l 1 "$f" "$dir/fit")
+  row "$sheet: peak memory at fit vs bare+pdftoppm" "$((m_window / 1024))" "$(((m_bare + m_pdf) / 1024))" 1.0 MB
+  echo "   (bare Qt window $((m_bare / 1024)) MB, pdftoppm $((m_pdf / 1024)) MB)"
+  measure 3 "$tool paint $f 300" "pdftoppm -r 288 -f 1 -l 1 $f $dir/full"
+  row "$sheet: view at 300 % vs pdftoppm 288 dpi" "$(mean 0)" "$(mean 1)" 1.0 ms
+  row "$sheet: its peak memory" "$(($(peak "$tool" paint "$f" 300) / 1024))" \
+      "$(($(peak pdftoppm -r 288 -f 1 -l 1 "$f" "$dir/full") / 1024))" 1.0 MB
 done
+
+declare -A saved
 for mb in 1 20 100; do
   f="$dir/plan-${mb}MB.pdf"
-  echo "== ${mb} MB plan: save with one new mark vs cp"
-  hyperfine -N -w 1 -r 5 "$tool save $f $dir/marked.pdf" "cp $f $dir/copy.pdf"
+  marked="$dir/plan-${mb}MB-Marked.pdf"
+  # the first save makes the marked copy; every later one appends to it
+  first=$( { /usr/bin/time -f %e "$tool" save "$f" "$marked" >/dev/null; } 2>&1 | tail -1)
+  measure "$runs" -i "$nothing"
+  floor=$(mean 0)
+  measure "$runs" "$tool save $f $marked" "cp $f $dir/copy.pdf"
+  saved[$mb]=$(mean 0)
+  row "${mb} MB plan: save of one mark vs cp" "$(mean 0)" "$(mean 1)" 1.0 ms
+  row "${mb} MB plan: the same less the start-up floor" "$(awk -v a="$(mean 0)" -v f="$floor" 'BEGIN { print a - f }')" "$(mean 1)" 1.0 ms
+  echo "   (the first save, which makes the marked copy: $(awk -v s="$first" 'BEGIN { printf "%.1f", s * 1000 }') ms)"
+  rm -f "$dir/copy.pdf" "$marked"
 done
+row "save flat: 100 MB plan vs 1 MB plan" "${saved[100]}" "${saved[1]}" 2.0 ms
+
+echo "== in-process (Google Benchmark)"
+BREVAN_PLANS="$dir" "$tool" --benchmark_min_time=0.5

@@ -3,8 +3,14 @@
 // and cp):
 //   bench_plans generate DIR        writes the synthetic plans into DIR
 //   bench_plans paint FILE fit|300  one whole process: opens the plan and
-//                                   renders what a 1280 x 1024 view shows
-//   bench_plans save FILE OUT       opens the plan, sets one mark, saves
+//                                   renders what a 1280 x 1024 view shows,
+//                                   as the view does for a page or zoom it
+//                                   shows anew (one image of the view)
+//   bench_plans save FILE OUT       sets one mark and saves it into the
+//                                   marked copy OUT: when OUT is there, as a
+//                                   reopened project does (opens OUT, appends
+//                                   the mark in place); else the first save,
+//                                   which makes OUT from FILE
 //   bench_plans [benchmark flags]   in-process timings (Google Benchmark) of
 //                                   the plans in $BREVAN_PLANS
 #include <benchmark/benchmark.h>
@@ -14,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -24,7 +31,6 @@
 namespace {
 
 using brevan::qt::PlanRenderer;
-using brevan::qt::TileKey;
 
 constexpr int kViewWidth = 1280, kViewHeight = 1024;
 constexpr double kSheetWidth = 36 * 72, kSheetHeight = 24 * 72;
@@ -36,23 +42,18 @@ double scaleOf(const std::string& zoom) {
     return std::atof(zoom.c_str()) / 100.0 * 96.0 / 72.0;
 }
 
-// Renders every tile of the first page that a view of the page's middle
-// shows, and waits for them.
+// Renders what a view of the page's middle shows, as the view asks for it
+// when it shows a page or zoom anew, and waits for it.
 int paint(PlanRenderer& r, double scale) {
     const int milli = static_cast<int>(std::lround(scale * 1000));
     const double s = milli / 1000.0;
     const int pw = static_cast<int>(std::ceil(kSheetWidth * s)), ph = static_cast<int>(std::ceil(kSheetHeight * s));
     QRect view((pw - kViewWidth) / 2, (ph - kViewHeight) / 2, kViewWidth, kViewHeight);
     view = view.intersected(QRect(0, 0, pw, ph));
-    const int t = PlanRenderer::kTilePixels;
-    int tiles = 0;
-    for (int row = view.top() / t; row <= view.bottom() / t; ++row)
-        for (int col = view.left() / t; col <= view.right() / t; ++col) {
-            r.request(TileKey{0, milli, col, row}, [] {});
-            ++tiles;
-        }
+    int pixels = 0;
+    r.requestView(0, milli, view, [&pixels](QImage image) { pixels = image.width() * image.height(); });
     r.waitForIdle();
-    return tiles;
+    return pixels;
 }
 
 std::string plansFolder() {
@@ -76,19 +77,24 @@ void PaintAt(benchmark::State& state, const char* file, const char* zoom) {
 void FirstPaintAtFit(benchmark::State& state, const char* file) { PaintAt(state, file, "fit"); }
 void ViewportAt300(benchmark::State& state, const char* file) { PaintAt(state, file, "300"); }
 
+// One mark saved into the marked copy, as the program saves it once the
+// copy is made: appended in place and flushed.
 void SaveAfterOneMark(benchmark::State& state, const char* file) {
     const std::string path = plansFolder() + file;
     const std::string out = path + ".marked.pdf";
+    brevan::viewer::PlanDocument doc;
+    std::string error;
+    if (!doc.open(path, error)) {
+        state.SkipWithError("no plan: run tools/bench-plans.sh");
+        return;
+    }
+    doc.addLine(0, {100, 100}, {500, 100}, 0x0000FF, 2);
+    if (!doc.saveAs(out, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
     for (auto _ : state) {
-        state.PauseTiming();
-        brevan::viewer::PlanDocument doc;
-        std::string error;
-        if (!doc.open(path, error)) {
-            state.SkipWithError("no plan: run tools/bench-plans.sh");
-            return;
-        }
         doc.addLine(0, {100, 100}, {500, 100}, 0x0000FF, 2);
-        state.ResumeTiming();
         if (!doc.saveAs(out, error)) state.SkipWithError(error.c_str());
     }
     std::remove(out.c_str());
@@ -129,11 +135,19 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command == "save" && argc == 4) {
+        // onto a marked copy there: opened as a reopened project opens it
+        const std::string marked = argv[3];
+        const bool there = std::filesystem::exists(marked);
         brevan::viewer::PlanDocument doc;
         std::string error;
-        if (!doc.open(argv[2], error)) return 1;
+        if (!doc.open(there ? marked : std::string(argv[2]), error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
         doc.addLine(0, {100, 100}, {500, 100}, 0x0000FF, 2);
-        return doc.saveAs(argv[3], error) ? 0 : 1;
+        if (doc.saveAs(marked, error)) return 0;
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

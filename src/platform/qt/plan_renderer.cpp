@@ -11,26 +11,12 @@
 #include <atomic>
 #include <cmath>
 #include <map>
+#include <mutex>
+#include <vector>
 
 namespace brevan::qt {
 
-// The plan's bytes, mapped once and shared by every worker's document.
-struct PlanRenderer::Data {
-    QFile file;
-    QByteArray bytes;
-    quint64 generation = 0;
-    std::atomic<quint64> view{0};
-};
-
 namespace {
-
-// Each worker thread keeps one Poppler document of the plan it last read.
-struct ThreadDocument {
-    std::shared_ptr<void> keep;  // the mapped bytes it reads
-    quint64 generation = 0;
-    std::unique_ptr<Poppler::Document> document;
-};
-thread_local ThreadDocument t_document;
 
 std::unique_ptr<Poppler::Document> load(const QByteArray& bytes) {
     std::unique_ptr<Poppler::Document> d = Poppler::Document::loadFromData(bytes);
@@ -42,17 +28,59 @@ std::unique_ptr<Poppler::Document> load(const QByteArray& bytes) {
     return d;
 }
 
-Poppler::Document* documentFor(const std::shared_ptr<void>& keep, const QByteArray& bytes, quint64 generation) {
-    if (t_document.generation != generation || !t_document.document) {
-        t_document.document.reset();
-        t_document.keep = keep;
-        t_document.generation = generation;
-        t_document.document = load(bytes);
-    }
-    return t_document.document.get();
-}
+}  // namespace
 
-QImage renderWith(Poppler::Document* d, int page, double scale, QRect part) {
+// The plan's bytes, mapped once, and the Poppler documents reading them that
+// no render uses at the moment (one render at a time uses a document).
+struct PlanRenderer::Data {
+    QFile file;
+    QByteArray bytes;
+    quint64 generation = 0;
+    std::atomic<quint64> view{0};
+    std::mutex mutex;
+    std::vector<std::unique_ptr<Poppler::Document>> idle;
+    std::atomic<int> parsed{0};
+    std::atomic<int> renders{0};
+
+    std::unique_ptr<Poppler::Document> borrow() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (!idle.empty()) {
+                std::unique_ptr<Poppler::Document> d = std::move(idle.back());
+                idle.pop_back();
+                return d;
+            }
+        }
+        ++parsed;
+        return load(bytes);
+    }
+    void giveBack(std::unique_ptr<Poppler::Document> d) {
+        if (!d) return;
+        std::lock_guard<std::mutex> lock(mutex);
+        idle.push_back(std::move(d));
+    }
+};
+
+namespace {
+
+// A document borrowed for one render.
+class Borrowed {
+public:
+    explicit Borrowed(PlanRenderer::Data& data) : data_(data), d_(data.borrow()) {}
+    ~Borrowed() { data_.giveBack(std::move(d_)); }
+    Borrowed(const Borrowed&) = delete;
+    Borrowed& operator=(const Borrowed&) = delete;
+    Poppler::Document* get() const { return d_.get(); }
+
+private:
+    PlanRenderer::Data& data_;
+    std::unique_ptr<Poppler::Document> d_;
+};
+
+QImage renderWith(PlanRenderer::Data& data, int page, double scale, QRect part) {
+    Borrowed borrowed(data);
+    Poppler::Document* d = borrowed.get();
+    ++data.renders;
     if (!d || page < 0 || page >= d->numPages()) return {};
     std::unique_ptr<Poppler::Page> p = d->page(page);
     if (!p) return {};
@@ -98,6 +126,9 @@ bool PlanRenderer::open(const std::string& path) {
     // Poppler must be able to read it here before any worker tries.
     std::unique_ptr<Poppler::Document> check = load(data->bytes);
     if (!check || check->numPages() < 1) return false;
+    // the first render reads the plan through it: not parsed twice
+    data->parsed = 1;
+    data->idle.push_back(std::move(check));
     close();
     data->generation = ++generation_;
     data->view = view_;
@@ -162,10 +193,9 @@ void PlanRenderer::request(const TileKey& key, std::function<void()> ready) {
     QPointer<PlanRenderer> self(this);
     pool_.start(new Job([data, view, key, self, ready = std::move(ready)] {
         if (data->view != view) return;  // no longer wanted
-        Poppler::Document* d = documentFor(data, data->bytes, data->generation);
         const double scale = key.scaleMilli / 1000.0;
         QRect part(key.column * kTilePixels, key.row * kTilePixels, kTilePixels, kTilePixels);
-        QImage image = renderWith(d, key.page, scale, part);
+        QImage image = renderWith(*data, key.page, scale, part);
         if (image.isNull()) return;
         QMetaObject::invokeMethod(
             self.data(),
@@ -178,6 +208,25 @@ void PlanRenderer::request(const TileKey& key, std::function<void()> ready) {
             },
             Qt::QueuedConnection);
     }));
+}
+
+void PlanRenderer::requestView(int page, int scaleMilli, QRect part, std::function<void(QImage)> ready) {
+    if (!data_) return;
+    std::shared_ptr<Data> data = data_;
+    const quint64 view = view_;
+    QPointer<PlanRenderer> self(this);
+    // before any tile: it is what the view shows first
+    pool_.start(new Job([data, view, page, scaleMilli, part, self, ready = std::move(ready)] {
+        if (data->view != view) return;  // no longer wanted
+        QImage image = renderWith(*data, page, scaleMilli / 1000.0, part);
+        QMetaObject::invokeMethod(
+            self.data(),
+            [data, view, self, ready, image = std::move(image)]() mutable {
+                if (!self || self->data_ != data || self->view_ != view || !ready) return;
+                ready(std::move(image));
+            },
+            Qt::QueuedConnection);
+    }), 1);
 }
 
 void PlanRenderer::requestPage(int page, double scale, std::function<void(QImage)> ready) {
@@ -193,8 +242,7 @@ void PlanRenderer::startPage(QThreadPool& pool, int page, double scale, std::fun
     std::shared_ptr<Data> data = data_;
     QPointer<PlanRenderer> self(this);
     pool.start(new Job([data, page, scale, self, ready = std::move(ready)] {
-        Poppler::Document* d = documentFor(data, data->bytes, data->generation);
-        QImage image = renderWith(d, page, scale, QRect(-1, -1, -1, -1));
+        QImage image = renderWith(*data, page, scale, QRect(-1, -1, -1, -1));
         if (image.isNull()) return;
         QMetaObject::invokeMethod(
             self.data(),
@@ -206,10 +254,12 @@ void PlanRenderer::startPage(QThreadPool& pool, int page, double scale, std::fun
     }), -1);
 }
 
+int PlanRenderer::documentsParsed() const { return data_ ? data_->parsed.load() : 0; }
+int PlanRenderer::renders() const { return data_ ? data_->renders.load() : 0; }
+
 QImage PlanRenderer::renderNow(int page, double scale) {
     if (!data_) return {};
-    std::unique_ptr<Poppler::Document> d = load(data_->bytes);
-    return renderWith(d.get(), page, scale, QRect(-1, -1, -1, -1));
+    return renderWith(*data_, page, scale, QRect(-1, -1, -1, -1));
 }
 
 }  // namespace brevan::qt

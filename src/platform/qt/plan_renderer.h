@@ -1,11 +1,15 @@
 #pragma once
-// Renders a plan's pages in tiles on worker threads and keeps the tiles in a
-// cache with a byte budget. The plan's bytes are mapped from its file once;
-// each worker thread reads them through a Poppler document of its own (a
-// Poppler document is not shared between threads). A render that arrives for
-// a request no longer current (another plan, page or zoom) is dropped.
+// Renders a plan's pages on worker threads: what a view shows first in one
+// image at the view's scale, then tiles as the view moves past it, kept in a
+// cache with a byte budget. The plan's bytes are mapped from its file once.
+// The Poppler documents that read them are shared: a render borrows one not
+// in use (the one parsed when the plan was opened, as long as one render at
+// a time runs) and gives it back, so a document is parsed again only for
+// renders that run side by side. A render that arrives for a request no
+// longer current (another plan, page or zoom) is dropped.
 #include <QByteArray>
 #include <QHash>
+#include <QRect>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
@@ -49,8 +53,12 @@ public:
     // Asks for a tile; ready runs on this object's thread once it is in the
     // cache, unless the request is no longer current by then.
     void request(const TileKey& key, std::function<void()> ready);
-    // A whole page at a scale, off the user-interface thread (stand-ins
-    // while tiles come). ready gets the image.
+    // The part of a page a view shows (in pixels of the page at the scale of
+    // scaleMilli, as tiles are), rendered in one image; ready gets it (a null
+    // image when the page cannot be rendered) unless the view changed.
+    void requestView(int page, int scaleMilli, QRect part, std::function<void(QImage)> ready);
+    // A whole page at a scale, off the user-interface thread. ready gets
+    // the image.
     void requestPage(int page, double scale, std::function<void(QImage)> ready);
     // A page's thumbnail: like requestPage, on a worker of its own, and kept
     // when the view changes (only another plan drops it).
@@ -67,9 +75,15 @@ public:
     void setBudget(qint64 bytes) { budget_ = bytes; }
     qint64 cachedBytes() const { return cachedBytes_; }
     int workers() const { return pool_.maxThreadCount(); }
+    // Poppler documents of the plan parsed so far, and renders of its
+    // pages (tests).
+    int documentsParsed() const;
+    int renders() const;
+
+    // The plan's bytes and its documents (see plan_renderer.cpp).
+    struct Data;
 
 private:
-    struct Data;
     void insert(const TileKey& key, QImage image);
     void startPage(QThreadPool& pool, int page, double scale, std::function<void(QImage)> ready);
 

@@ -13,9 +13,11 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/qt/backend.h"
 #include "platform/qt/plan_renderer.h"
@@ -160,7 +162,7 @@ public:
         // the point in the middle of the view stays in the middle
         const QPointF middle = toPage(QPointF(canvas_->viewport()->width() / 2.0, canvas_->viewport()->height() / 2.0));
         zoom_ = percent;
-        renderer_->newView();
+        newView();
         canvas_->relayout();
         centreOn(middle);
     }
@@ -187,10 +189,21 @@ public:
         }
         doc_ = std::move(doc);
         page_ = 1;
-        preview_ = QImage();
+        shown_ = Shown{};
         drawing_ = counting_ = false;
         countFrom_ = doc_->lastSequence();
+        // the page is rendered once for the view first; the thumbnails wait
+        // for it (the one in view is made from it), unless nothing is shown
+        thumbnailsWait_ = canvas_->isVisible() && !canvas_->viewport()->rect().isEmpty();
         fillThumbnails();
+        if (thumbnailsWait_) {
+            // a view that is not painted after all holds them back no longer
+            QTimer::singleShot(1000, canvas_, [this, fill = thumbnailFill_] {
+                if (fill != thumbnailFill_ || !thumbnailsWait_) return;
+                thumbnailsWait_ = false;
+                askVisibleThumbnails();
+            });
+        }
         showPage();
         return true;
     }
@@ -273,33 +286,49 @@ public:
         const QSize size = pagePixels();
         const QRectF pageRect(origin, QSizeF(size));
         p.fillRect(pageRect, Qt::white);
-        // the tiles in view; a tile still coming shows the page's stand-in
+        // What the view shows is rendered once, in one image at its scale
+        // (asked for at the first paint of a page or zoom, with the view's
+        // final size and place); tiles only for what lies past it, once the
+        // view is scrolled or grown. Until they come, the last image of the
+        // page, at another zoom, stands in.
         const int t = PlanRenderer::kTilePixels;
         const QRectF seen = QRectF(area).intersected(pageRect).translated(-origin);
+        const int milli = scaleMilli();
+        const bool current = shown_.page == page_ && shown_.scaleMilli == milli && !shown_.image.isNull();
+        if (!seen.isEmpty() && !current && !viewAsked_) {
+            const QRect visible = QRectF(canvas_->viewport()->rect())
+                                      .intersected(pageRect)
+                                      .translated(-origin)
+                                      .toAlignedRect()
+                                      .intersected(QRect(QPoint(0, 0), size));
+            askView(visible);
+        }
+        const QRect covered = current ? shown_.part : viewAsked_ ? askedPart_ : QRect();
         // a tile at the page's edge reaches past it: only the page is drawn
         p.save();
         p.setClipRect(pageRect);
+        if (!current && shown_.page == page_ && !shown_.image.isNull() && shown_.scaleMilli > 0) {
+            const double k = milli / static_cast<double>(shown_.scaleMilli);
+            p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            p.drawImage(QRectF(origin + QPointF(shown_.part.topLeft()) * k, QSizeF(shown_.part.size()) * k), shown_.image);
+        }
         if (!seen.isEmpty()) {
             const int c0 = static_cast<int>(seen.left()) / t, c1 = static_cast<int>(std::ceil(seen.right())) / t;
             const int r0 = static_cast<int>(seen.top()) / t, r1 = static_cast<int>(std::ceil(seen.bottom())) / t;
             for (int r = r0; r <= r1; ++r)
                 for (int c = c0; c <= c1; ++c) {
-                    TileKey key{page_ - 1, scaleMilli(), c, r};
-                    const QPointF at = origin + QPointF(c * t, r * t);
+                    TileKey key{page_ - 1, milli, c, r};
                     if (const QImage* img = renderer_->tile(key)) {
-                        p.drawImage(at, *img);
+                        p.drawImage(origin + QPointF(c * t, r * t), *img);
                         continue;
                     }
-                    if (!preview_.isNull() && previewPage_ == page_) {
-                        const double k = preview_.width() / static_cast<double>(size.width());
-                        QRectF target(at, QSizeF(t, t));
-                        target = target.intersected(pageRect);
-                        QRectF source((target.topLeft() - origin) * k, target.size() * k);
-                        p.drawImage(target, preview_, source);
-                    }
+                    const QRect needed = QRectF(c * t, r * t, t, t).intersected(seen).toAlignedRect();
+                    if (needed.isEmpty() || covered.contains(needed)) continue;
                     renderer_->request(key, [this] { canvas_->viewport()->update(); });
                 }
         }
+        if (current) p.drawImage(origin + QPointF(shown_.part.topLeft()), shown_.image);
+        if (current && pixelsShown_) QTimer::singleShot(0, canvas_, std::exchange(pixelsShown_, nullptr));
         p.restore();
         // the marks of this page
         p.setRenderHint(QPainter::Antialiasing, true);
@@ -419,20 +448,50 @@ private:
             if (events_) events_->scrolled(bar);
         });
     }
-    void showPage() {
+    // A new page or zoom: what was asked for is no longer wanted; the
+    // next paint asks for the new view.
+    void newView() {
         renderer_->newView();
+        viewAsked_ = false;
+    }
+    void showPage() {
+        newView();
         canvas_->relayout();
         canvas_->viewport()->update();
-        // a low-resolution stand-in of the whole page while its tiles come
-        const viewer::PageGeometry& g = doc_->page(page_ - 1);
-        const double k = std::min(1.0, 1200.0 / std::max(g.shownWidth(), g.shownHeight()));
-        const int page = page_;
-        renderer_->requestPage(page - 1, k, [this, page](QImage img) {
-            if (page != page_) return;
-            preview_ = std::move(img);
-            previewPage_ = page;
+    }
+    void askView(QRect part) {
+        if (part.isEmpty()) return;
+        viewAsked_ = true;
+        askedPart_ = part;
+        const int page = page_, milli = scaleMilli();
+        renderer_->requestView(page - 1, milli, part, [this, page, milli, part](QImage img) {
+            viewAsked_ = false;
+            if (!img.isNull()) {
+                shown_ = Shown{page, milli, part, std::move(img)};
+                thumbnailFromView();
+            }
             canvas_->viewport()->update();
+            if (thumbnailsWait_) {
+                thumbnailsWait_ = false;
+                askVisibleThumbnails();
+            }
         });
+    }
+    // A view of the whole page gives its thumbnail, scaled down.
+    void thumbnailFromView() {
+        if (!thumbs_ || shown_.page < 1 || shown_.page > thumbs_->count()) return;
+        const std::size_t row = static_cast<std::size_t>(shown_.page - 1);
+        if (row >= thumbnailAsked_.size() || thumbnailAsked_[row]) return;
+        const QSize whole = QSize(static_cast<int>(std::ceil(doc_->page(shown_.page - 1).shownWidth() * shown_.scaleMilli / 1000.0)),
+                                  static_cast<int>(std::ceil(doc_->page(shown_.page - 1).shownHeight() * shown_.scaleMilli / 1000.0)));
+        if (shown_.part.topLeft() != QPoint(0, 0) || shown_.part.width() < whole.width() - 1 ||
+            shown_.part.height() < whole.height() - 1)
+            return;
+        thumbnailAsked_[row] = 1;
+        QListWidgetItem* item = thumbs_->item(static_cast<int>(row));
+        item->setIcon(QIcon(QPixmap::fromImage(
+            shown_.image.scaled(QSize(kThumbPixels, kThumbPixels), Qt::KeepAspectRatio, Qt::SmoothTransformation))));
+        item->setData(Qt::UserRole, true);  // rendered
     }
     void fillThumbnails() {
         if (!thumbs_) return;
@@ -450,7 +509,7 @@ public:
     // Asks for the thumbnails in view (and half a view around) that were
     // not asked for yet; run whenever the list shows other rows.
     void askVisibleThumbnails() {
-        if (!thumbs_ || !doc_->isOpen() || thumbs_->count() != doc_->pageCount()) return;
+        if (!thumbs_ || thumbnailsWait_ || !doc_->isOpen() || thumbs_->count() != doc_->pageCount()) return;
         const QRect area = thumbs_->viewport()->rect();
         if (area.isEmpty()) return;
         thumbs_->doItemsLayout();
@@ -472,6 +531,8 @@ public:
         }
     }
     void waitForRenders() { renderer_->waitForIdle(); }
+    PlanRenderCounts renderCounts() const { return {renderer_->documentsParsed(), renderer_->renders(), renderer_->cachedBytes()}; }
+    std::function<void()> pixelsShown_;
 
 private:
 
@@ -495,8 +556,18 @@ private:
     bool counting_ = false;  // a count mark's button is down
     PagePoint from_, to_;
     QString rubberText_;
-    QImage preview_;
-    int previewPage_ = 0;
+    // The image of the view rendered last: its page (1-based), scale and
+    // place on the page (in pixels of the page at that scale).
+    struct Shown {
+        int page = 0;
+        int scaleMilli = 0;
+        QRect part;
+        QImage image;
+    };
+    Shown shown_;
+    bool viewAsked_ = false;  // for the current page and zoom
+    QRect askedPart_;
+    bool thumbnailsWait_ = false;  // for the first view of a plan opened
     std::string saveMessage_;
     std::string openError_;
     quint64 thumbnailFill_ = 0;            // the list's filling the renders are for
@@ -632,6 +703,15 @@ QWidget* planThumbnailsOf(viewer::PlanView& view) {
 
 void waitForPlanRenders(viewer::PlanView& view) {
     if (auto* v = dynamic_cast<PopplerPlanView*>(&view)) v->waitForRenders();
+}
+
+PlanRenderCounts planRenderCountsOf(viewer::PlanView& view) {
+    auto* v = dynamic_cast<PopplerPlanView*>(&view);
+    return v ? v->renderCounts() : PlanRenderCounts{};
+}
+
+void whenPlanPixelsShown(viewer::PlanView& view, std::function<void()> shown) {
+    if (auto* v = dynamic_cast<PopplerPlanView*>(&view)) v->pixelsShown_ = std::move(shown);
 }
 
 }  // namespace brevan::qt

@@ -3,6 +3,7 @@
 // threads), the viewer draws the marks over them, and the plan document
 // (pages, marks, measuring, saving) is the model behind it. It fills the
 // plan window's drawing box and thumbnails box.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,5 +24,16 @@ QWidget* planCanvasOf(viewer::PlanView& view);
 // for has come (and been delivered).
 QWidget* planThumbnailsOf(viewer::PlanView& view);
 void waitForPlanRenders(viewer::PlanView& view);
+// For tests: what the view's renderer did for the plan open: Poppler
+// documents parsed, pages (or parts) rendered, bytes of tiles in its cache.
+struct PlanRenderCounts {
+    int documentsParsed = 0;
+    int renders = 0;
+    long long tileBytes = 0;
+};
+PlanRenderCounts planRenderCountsOf(viewer::PlanView& view);
+// For tests and benchmarks: runs once, after the first paint that shows
+// the plan's own pixels at the view's zoom (not only a stand-in).
+void whenPlanPixelsShown(viewer::PlanView& view, std::function<void()> shown);
 
 }  // namespace brevan::qt

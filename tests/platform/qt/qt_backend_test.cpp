@@ -592,6 +592,7 @@ TEST(QtServicesTest, ScreenSizeIsInTwips) {
 // The plan viewer's renderer and view on Poppler
 
 #include <QScrollBar>
+#include <QThread>
 #include <QTest>
 
 #include "platform/qt/plan_renderer.h"
@@ -690,6 +691,45 @@ TEST_F(PlanRendering, AFileThatIsNoPlanLeavesThePlanShown) {
     EXPECT_NE(r.tile(key), nullptr);
 }
 
+// What a view shows is rendered in one image, through the document parsed
+// when the plan was opened; renders one after another share it.
+TEST_F(PlanRendering, AViewIsRenderedInOneImageThroughTheDocumentOpened) {
+    PlanRenderer r;
+    ASSERT_TRUE(r.open(tmp / "A.pdf"));
+    EXPECT_EQ(r.documentsParsed(), 1);
+    struct Case {
+        QRect part;
+        bool ink;
+    };
+    // at 2 pixels a point the page is 1224 x 1584, its square near the bottom-left corner
+    for (const Case& c : {Case{QRect(0, 0, 1224, 1584), true}, Case{QRect(0, 1024, 600, 560), true},
+                          Case{QRect(700, 0, 524, 700), false}}) {
+        QImage got;
+        int calls = 0;
+        r.requestView(0, 2000, c.part, [&](QImage image) {
+            got = std::move(image);
+            ++calls;
+        });
+        r.waitForIdle();
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(got.size(), c.part.size());
+        EXPECT_EQ(hasInk(got), c.ink) << c.part.x() << "," << c.part.y();
+    }
+    QImage thumbnail;
+    r.requestThumbnail(0, 0.1, [&](QImage image) { thumbnail = std::move(image); });
+    r.waitForIdle();
+    EXPECT_FALSE(thumbnail.isNull());
+    EXPECT_EQ(r.documentsParsed(), 1) << "one render at a time: the document opened serves them all";
+    EXPECT_EQ(r.renders(), 4);
+    EXPECT_EQ(r.cachedBytes(), 0) << "a view's image is no tile";
+    // a view of another zoom asked for meanwhile drops the one before it
+    int calls = 0;
+    r.requestView(0, 3000, QRect(0, 0, 100, 100), [&](QImage) { ++calls; });
+    r.newView();
+    r.waitForIdle();
+    EXPECT_EQ(calls, 0);
+}
+
 // The view on Poppler in a window's picture boxes.
 struct Events final : viewer::PlanViewEvents {
     std::vector<std::string> seen;
@@ -777,6 +817,58 @@ TEST_F(PlanRendering, TheViewOpensTurnsPagesAndCountsMarks) {
     ASSERT_TRUE(saved.open(tmp / "B-Marked.pdf", error));
     ASSERT_EQ(saved.marks().size(), 1u);
     EXPECT_EQ(saved.marks()[0].page, 1);
+    view.reset();
+}
+
+// Opening a plan renders what the view shows once, on one worker, and the
+// thumbnail of the page shown is made from it; tiles come only once the
+// view is scrolled past what was rendered.
+TEST_F(PlanRendering, APlanOpenedIsRenderedOnceAndTilesComeOnlyPastIt) {
+    forms::Runtime rt;
+    qt::QtBackend backend(rt);
+    PlanWindowForTest& w = forms::form<PlanWindowForTest>();
+    backend.input([&] {
+        w.thumbnails.move(0, 0, 2000, 8000);
+        w.drawing.move(2000, 0, 9000, 8000);
+        w.show();
+    });
+    settle();
+    std::unique_ptr<viewer::PlanView> view = qt::makePlanView(w.drawing, w.thumbnails);
+    ASSERT_NE(view, nullptr);
+    auto* list = qobject_cast<QListWidget*>(qt::planThumbnailsOf(*view));
+    ASSERT_NE(list, nullptr);
+    QWidget* canvas = qt::planCanvasOf(*view);
+    const auto waitForRenders = [&] {
+        for (int i = 0; i < 3; ++i) {
+            settle();
+            qt::waitForPlanRenders(*view);
+        }
+    };
+    bool shown = false;
+    qt::whenPlanPixelsShown(*view, [&] { shown = true; });
+    ASSERT_TRUE(view->openFile(tmp / "A.pdf", ""));
+    view->setZoomPercent(40);  // the whole page in view (327 x 423 pixels)
+    waitForRenders();
+    EXPECT_TRUE(shown) << "the page's own pixels were painted";
+    EXPECT_TRUE(hasInk(canvas->grab().toImage())) << "the page's square is shown";
+    EXPECT_TRUE(list->item(0)->data(Qt::UserRole).toBool()) << "the thumbnail, made from the view";
+    qt::PlanRenderCounts counts = qt::planRenderCountsOf(*view);
+    EXPECT_EQ(counts.documentsParsed, 1);
+    EXPECT_EQ(counts.renders, 1) << "the page is rendered once: no tiles, no preview, no thumbnail of its own";
+    EXPECT_EQ(counts.tileBytes, 0) << "no tile for a page the view shows whole";
+
+    // zoomed in, what is in view is rendered again in one image
+    view->setZoomPercent(400);
+    waitForRenders();
+    EXPECT_EQ(qt::planRenderCountsOf(*view).tileBytes, 0);
+    EXPECT_EQ(qt::planRenderCountsOf(*view).renders, 2);
+    // scrolled past it, the tiles of what was not rendered come
+    view->setScrollPosition(1, view->scrollPosition(1) + canvas->height() * 2);
+    canvas->update();
+    waitForRenders();
+    counts = qt::planRenderCountsOf(*view);
+    EXPECT_GT(counts.tileBytes, 0);
+    EXPECT_LE(counts.documentsParsed, 1 + qMax(1, QThread::idealThreadCount()));
     view.reset();
 }
 
