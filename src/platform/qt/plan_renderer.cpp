@@ -185,7 +185,7 @@ void PlanRenderer::requestPage(int page, double scale, std::function<void(QImage
         QMetaObject::invokeMethod(
             self.data(),
             [data, self, ready, image = std::move(image)]() mutable {
-                if (!self || self->data_ != data) return;
+                if (!self || self->data_ != data || !ready) return;
                 ready(std::move(image));
             },
             Qt::QueuedConnection);
