@@ -17,7 +17,9 @@
 #          information names a real plan of 12 large pages (every other
 #          launch its marked copy, with marks), so the renderer's workers draw
 #          the page and the thumbnails; then, after 0 to 0.5 seconds, while
-#          they still draw, the program is ended by its own Exit. The launch
+#          they still draw, the program is ended by its own Exit. Every fourth
+#          launch ends at once, with no project; every fourth opens the
+#          project a second time before its Exit. The launch
 #          must end by itself with exit code 0 within a minute.
 # PARALLEL=N runs N loops at once (the machine under load); the figures are
 # added up. For ThreadSanitizer, build the program with
@@ -138,15 +140,21 @@ loop() {
       w=$(window "Digital Blueloft" "$job")
       sleep "0.$((RANDOM % 3 + 1))"
       xdotool windowfocus "$w" 2>/dev/null
-      xdotool key alt+r
-      sleep 0.15
-      xdotool key o
-      local list
-      list=$(window "^Projects$" "$job")
-      sleep 0.1
-      # the first entry of the list of projects
-      xdotool mousemove --window "$list" 288 79 click 1 2>/dev/null
-      sleep "0.$((RANDOM % 6))"
+      # every fourth launch ends at once; every fourth opens the project twice
+      local opens=$(( i % 4 == 0 ? 0 : (i % 4 == 3 ? 2 : 1) ))
+      for _ in $(seq 1 $opens); do
+        xdotool windowfocus "$w" 2>/dev/null
+        xdotool key alt+r
+        sleep 0.15
+        xdotool key o
+        local list
+        list=$(window "^Projects$" "$job")
+        sleep 0.1
+        # the first entry of the list of projects
+        xdotool mousemove --window "$list" 288 79 click 1 2>/dev/null
+        sleep "0.$((RANDOM % 6))"
+      done
+      xdotool windowfocus "$w" 2>/dev/null
       xdotool key alt+x
       wait "$job"
       rc=$(cat "$run/rc")
