@@ -17,7 +17,9 @@
 #          information names a real plan of 12 large pages (every other
 #          launch its marked copy, with marks), so the renderer's workers draw
 #          the page and the thumbnails; then, after 0 to 0.5 seconds, while
-#          they still draw, the program is ended by its own Exit. Every fourth
+#          they still draw, the program is ended by its own Exit (typed again
+#          once if it went nowhere; a program still running then is a hang,
+#          and its threads' stacks go to the log). Every fourth
 #          launch ends at once, with no project; every fourth opens the
 #          project a second time before its Exit. The launch
 #          must end by itself with exit code 0 within a minute.
@@ -50,7 +52,9 @@ fi
 program=$(realpath "$program")
 work=$(mktemp -d "${TMPDIR:-/tmp}/brevan-startup.XXXXXX")
 logs=$work/failed
-mkdir -p "$logs"
+mkdir -p "$logs" "$work/program"
+# The program as it is now: a build while the loop runs changes no launch.
+cp -r "$(dirname "$program")"/. "$work/program/"
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:disable_coredump=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS="halt_on_error=1 suppressions=${TSAN_SUPPRESSIONS:-$(pwd)/tools/tsan.supp}"
@@ -89,7 +93,7 @@ prepare() {
   local data=$home/Brevan/
   local project=$data/Projects/07-2612001
   mkdir -p "$project/Plans" "$run/program"
-  cp -r "$(dirname "$program")"/. "$run/program/" 2>/dev/null
+  cp -r "$work/program"/. "$run/program/"
   printf '07-2612001   Harbor\r\n' > "$data/Jobs.lst"
   printf '07\r\nPat\r\nAcme\r\n555\r\n%s\r\n000000255\r\n3\r\n%s\r\n 1 \r\n3\r\n' "$data" "$mode" \
     > "$run/program/Settings.brevan"
@@ -115,6 +119,16 @@ window() {
     sleep 0.05
   done
   echo "$w"
+}
+
+# Whether the process $2 ends within $1 seconds.
+ends_within() {
+  local until=$((SECONDS + $1))
+  while kill -0 "$2" 2>/dev/null; do
+    [ $SECONDS -ge $until ] && return 1
+    sleep 0.1
+  done
+  return 0
 }
 
 # One loop of launches; prints "launches failed" at its end.
@@ -156,6 +170,20 @@ loop() {
       done
       xdotool windowfocus "$w" 2>/dev/null
       xdotool key alt+x
+      if ! ends_within 20 "$job"; then
+        # An Exit typed before the window took keys goes nowhere: once more,
+        # and a program that still runs then hangs (its threads' stacks are kept).
+        xdotool windowfocus "$w" 2>/dev/null
+        xdotool key alt+x
+        if ends_within 20 "$job"; then
+          echo "launch $i: the first Exit went nowhere, the second ended the program"
+        else
+          local pid
+          pid=$(pgrep -P "$(pgrep -P "$job" | head -1)" | head -1)
+          [ -n "$pid" ] && gdb -p "$pid" -batch -ex "thread apply all bt 30" > "$run/stacks" 2>&1
+          cat "$run/stacks" >> "$run/out" 2>/dev/null
+        fi
+      fi
       wait "$job"
       rc=$(cat "$run/rc")
     else
