@@ -109,12 +109,12 @@ prepare() {
   fi
 }
 
-# The first window named like $1 on the display, waiting up to 30 seconds
-# (a sanitizer's build starts slowly) while the program ($2) runs.
+# The first shown window named like $1 on the display, waiting up to 30
+# seconds (a sanitizer's build starts slowly) while the program ($2) runs.
 window() {
   local w="" until=$((SECONDS + 30))
   while [ $SECONDS -lt $until ] && kill -0 "$2" 2>/dev/null; do
-    w=$(xdotool search --name "$1" 2>/dev/null | head -1)
+    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
     [ -n "$w" ] && break
     sleep 0.05
   done
@@ -164,8 +164,9 @@ loop() {
         local list
         list=$(window "^Projects$" "$job")
         sleep 0.1
-        # the first entry of the list of projects
-        xdotool mousemove --window "$list" 288 79 click 1 2>/dev/null
+        # the first entry of the list of projects (a click on nothing would
+        # land on the plan and ask for a scale)
+        [ -n "$list" ] && xdotool mousemove --window "$list" 288 79 click 1 2>/dev/null
         sleep "0.$((RANDOM % 6))"
       done
       xdotool windowfocus "$w" 2>/dev/null
@@ -174,6 +175,7 @@ loop() {
         # An Exit typed before the window took keys goes nowhere: once more,
         # and a program that still runs then hangs (its threads' stacks are kept).
         xdotool windowfocus "$w" 2>/dev/null
+        xdotool key Escape
         xdotool key alt+x
         if ends_within 20 "$job"; then
           echo "launch $i: the first Exit went nowhere, the second ended the program"
