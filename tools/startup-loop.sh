@@ -135,10 +135,11 @@ ends_within() {
 loop() {
   local id=$1 count=$2 failed=0 display=""
   if [ "$scenario" = plan ]; then
-    display=:$((200 + id + ($$ % 300)))
-    Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+    # a free display number, chosen by the server itself
+    Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display-$id" >/dev/null 2>&1 &
     local xvfb=$!
-    sleep 1
+    for _ in $(seq 1 100); do [ -s "$work/display-$id" ] && break; sleep 0.1; done
+    display=:$(head -1 "$work/display-$id")
     export DISPLAY=$display
   fi
   for n in $(seq 1 "$count"); do
