@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libpoppler-qt6-dev libqpdf-dev
   googletest libgtest-dev libbenchmark-dev
-  xvfb xauth fonts-dejavu-core locales poppler-utils qpdf mupdf-tools hyperfine
+  xvfb xauth xdotool fonts-dejavu-core locales poppler-utils qpdf mupdf-tools hyperfine
   clang libclang-rt-14-dev
 )
 missing=()

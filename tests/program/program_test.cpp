@@ -781,3 +781,41 @@ TEST(TwoCopies, TwoCopiesOnOneDataFolderKeepEachOthersChanges) {
 
 }  // namespace
 }  // namespace brevan
+
+namespace brevan {
+namespace {
+
+// "Online Plans" on the real plan viewer: a project whose plan has many pages
+// is opened from the list, and the plan window is closed by its title bar at
+// once, while the workers still draw the page and the thumbnails: the program
+// ends, and nothing the workers send afterwards reaches a window that is gone.
+TEST_F(Program, ClosingThePlanWindowWhileItsPagesAreDrawnEndsTheProgram) {
+    OST::setViewerFactory(qt::makePlanView);
+    qt::QtProgram realProgram;  // DoEvents runs the event loop, as in the program
+    services::Install real{services::Set{&messages, &printer, &clipboard, &screen, &realProgram, &clock, programFolder}};
+    writeSettings("2");
+    std::vector<testing::SmallPage> pages(12, testing::SmallPage{2592, 1728, 0});
+    const std::string plans = tmp.path() + "home/Brevan/Projects/00-2612001/Plans/";
+    tmp.write("home/Brevan/Projects/00-2612001/Plans/A101.pdf", testing::smallPdf(pages));
+    tmp.write("home/Brevan/Jobs.lst", "00-2612001   Harbor\r\n");
+    tmp.write("home/Brevan/Projects/00-2612001/JobNFO.brevan",
+              "00-2612001\r\nHarbor\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n" + plans + "A101.pdf\r\n3/12\r\n4\r\n 120 \r\n-15 \r\n 0 \r\n1/4\r\n8\r\n\r\n");
+    start();
+    OST& plan = forms::form<OST>();
+    ASSERT_TRUE(plan.visible());
+    menu('r', 'o');
+    QWidget* list = backend.widget(main().JobsList);
+    auto* l = qobject_cast<QListWidget*>(list);
+    ASSERT_NE(l, nullptr);
+    ASSERT_GT(l->count(), 0);
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, l->visualItemRect(l->item(0)).center());
+    ASSERT_EQ(main().JobID.text(), "00-2612001");
+    ASSERT_NE(plan.Plotik(), nullptr);
+    EXPECT_EQ(plan.Plotik()->pageCount(), 12);
+    backend.windowWidget(plan)->close();
+    EXPECT_TRUE(rt.ended());
+    settle();
+}
+
+}  // namespace
+}  // namespace brevan

@@ -247,7 +247,7 @@ void PlanRenderer::startPage(QThreadPool& pool, int page, double scale, std::fun
         QMetaObject::invokeMethod(
             self.data(),
             [data, self, ready, image = std::move(image)]() mutable {
-                if (!self || self->data_ != data) return;
+                if (!self || self->data_ != data || !ready) return;
                 ready(std::move(image));
             },
             Qt::QueuedConnection);

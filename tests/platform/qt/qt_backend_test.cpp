@@ -678,6 +678,19 @@ TEST_F(PlanRendering, ARenderForAViewNoLongerShownIsDropped) {
     EXPECT_TRUE(ready);
 }
 
+// A whole page asked for with no one waiting for it is drawn and dropped, as a
+// tile asked for so is cached: an empty callback is never called (it would
+// throw from the event loop, which ends the program).
+TEST_F(PlanRendering, APageAskedForWithNoCallbackIsDroppedQuietly) {
+    PlanRenderer r;
+    ASSERT_TRUE(r.open(tmp / "B.pdf"));
+    r.requestPage(1, 0.25, {});
+    QImage page;
+    r.requestPage(0, 0.25, [&](QImage image) { page = std::move(image); });
+    EXPECT_NO_THROW(r.waitForIdle());
+    EXPECT_EQ(page.size(), QSize(153, 198)) << "the page asked for with a callback still comes";
+}
+
 TEST_F(PlanRendering, AFileThatIsNoPlanLeavesThePlanShown) {
     PlanRenderer r;
     ASSERT_TRUE(r.open(tmp / "A.pdf"));
