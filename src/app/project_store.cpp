@@ -344,14 +344,18 @@ bool Brevan::SaveJobNFO() {
     forms::TextBox& planLocation = planWindow.PlanLocationBox();
     std::string plan = planLocation.text();
     if (!plan.empty()) {
-        // The plan is always recorded as the project's own marked copy, in
-        // the spelling the folders have on disk.
+        // The plan is recorded as the project's own marked copy, in the
+        // spelling the folders have on disk, once that copy exists: until
+        // then the plan keeps its own path, so a project reopened before
+        // its copy is made still finds its plan.
+        const std::string original = plan;
         std::size_t cut;
         while ((cut = plan.find_first_of("\\/")) != std::string::npos) plan.erase(0, cut + 1);
         while (endsWithIgnoringCase(plan, ".PDF")) plan.erase(plan.size() - 4);
         while (plan.size() >= 7 && plan.compare(plan.size() - 7, 7, "-Marked") == 0) plan.erase(plan.size() - 7);
         if (endsWithIgnoringCase(plan, ".PDF")) plan.erase(plan.size() - 4);
-        planLocation.setText(files::resolvePath(*folder + "/Plans/") + plan + "-Marked.pdf");
+        const std::string marked = files::resolvePath(*folder + "/Plans/") + plan + "-Marked.pdf";
+        if (files::fileExists(marked) || !files::fileExists(original)) planLocation.setText(marked);
     }
 
     ProjectInfo info;

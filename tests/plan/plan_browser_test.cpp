@@ -166,6 +166,34 @@ TEST_F(PlanBrowser, AProjectReopenedBeforeItsFirstMarkShowsItsPlan) {
     EXPECT_EQ(read("Projects/07-2503001/Plans/A102-Marked.pdf"), "%PDF marks");
 }
 
+// A project that names its plan where it lies (brought from elsewhere, or
+// recorded before its copy could be made) never records a copy that is not
+// there, so a reopened project never loses its plan.
+TEST_F(PlanBrowser, APlanRecordedWithoutItsMarkedCopyIsNotRenamedToIt) {
+    tmp.write("Sheets/North/A102.pdf", "%PDF A102");
+    browseSheets();
+    clickItem(ost().File1, 1);
+    std::filesystem::remove(marked("A102-Marked.pdf"));
+    std::string info = read("Projects/07-2503001/JobNFO.brevan");
+    const std::size_t at = info.find(marked("A102-Marked.pdf"));
+    ASSERT_NE(at, std::string::npos) << info;
+    info.replace(at, marked("A102-Marked.pdf").size(), tmp / "Sheets/North/A102.pdf");
+    tmp.write("Data/Brevan/Projects/07-2503001/JobNFO.brevan", info);
+    // And the copy cannot be made: a file stands where its folder would be.
+    std::filesystem::remove_all(data + "Projects/07-2503001/Plans");
+    tmp.write("Data/Brevan/Projects/07-2503001/Plans", "in the way");
+    for (int time = 1; time <= 2; ++time) {
+        clickMenu(ost().OpenProject);
+        clickItem(main().JobsList, 0);
+        // The plan, or its copy made now: never the blank plan, and the
+        // project records a file that is there.
+        EXPECT_EQ(tmp.read(view().openedPath.substr(tmp.path().size())), "%PDF A102") << "opening " << time;
+        EXPECT_TRUE(std::filesystem::exists(ost().PlanLocation.text())) << "opening " << time;
+        EXPECT_NE(read("Projects/07-2503001/JobNFO.brevan").find(ost().PlanLocation.text()), std::string::npos)
+            << "opening " << time;
+    }
+}
+
 class PlanBrowserNoProject : public PlanBrowser {
 protected:
     void SetUp() override { startIn("2", false); }
