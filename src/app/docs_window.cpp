@@ -58,7 +58,8 @@ Docs::Docs() : Window("Docs") {
     move(1200, 900, 13800, 8400);
     MenuList.setFont(forms::Font{"Myanmar Text", 9.75});
     MenuList.move(120, 120, 4320, 7440);
-    for (const Topic& t : kTopics) MenuList.addItem(std::string(static_cast<std::size_t>(t.level) * 5, ' ') + t.caption);
+    for (const Topic& t : kTopics)
+        MenuList.addItem(std::string(static_cast<std::size_t>(t.level) * 5, ' ') + t.caption);
     DocText.setFont(forms::Font{"Myanmar Text", 12});
     DocText.setMultiLine(true);
     DocText.setScrollBars(2);

@@ -124,8 +124,7 @@ void Brevan::ApplyMode1(ModeFrom from) {
     forms::Window& ost = plan.AsWindow();
     plan.ShowMenusFor(WindowMode::OnSiteTakeoff);
 
-    for (forms::Menu* m : {&Project, &Pricing2, &Estimate, &Reports1, &Settings1, &Docs1, &Exit})
-        m->setVisible(true);
+    for (forms::Menu* m : {&Project, &Pricing2, &Estimate, &Reports1, &Settings1, &Docs1, &Exit}) m->setVisible(true);
     setCaption("Estimating Beta 1.4");
     OST1.setVisible(true);
 
@@ -158,8 +157,7 @@ void Brevan::ApplyMode2(ModeFrom from) {
 void Brevan::onQueryUnload(bool&, forms::UnloadMode mode) {
     // Closing the main window by its title bar in mode 1 closes every other
     // window first, so the program ends with it.
-    if (mode == forms::UnloadMode::TitleBar && appState().mode == WindowMode::OnSiteTakeoff)
-        UnloadOtherForms(*this);
+    if (mode == forms::UnloadMode::TitleBar && appState().mode == WindowMode::OnSiteTakeoff) UnloadOtherForms(*this);
 }
 
 void UnloadOtherForms(forms::Window& keep) {
@@ -174,9 +172,8 @@ void UnloadOtherForms(forms::Window& keep) {
 }
 
 void Brevan::endit() {
-    static constexpr const char* kOrder[] = {"AdjustmentForm", "BottomLine", "Docs",     "EstimateForm",
-                                             "Pricing",        "Reports",    "RFSForm",  "Settings",
-                                             "OST",            "Brevan"};
+    static constexpr const char* kOrder[] = {"AdjustmentForm", "BottomLine", "Docs",     "EstimateForm", "Pricing",
+                                             "Reports",        "RFSForm",    "Settings", "OST",          "Brevan"};
     for (const char* name : kOrder) {
         const auto& loaded = forms::Runtime::current().loadedWindows();
         auto it = std::find_if(loaded.begin(), loaded.end(), [name](forms::Window* w) { return w->name() == name; });

@@ -16,7 +16,7 @@ public:
     // ---- project information ----
     forms::Frame JobNFOFrame{*this, "JobNFOFrame"};
     forms::Label JobIDLabel{JobNFOFrame, "JobIDLabel"};
-    forms::TextBox JobID{JobNFOFrame, "JobID"};    // shows the open project's ID, "" for none; read-only
+    forms::TextBox JobID{JobNFOFrame, "JobID"};  // shows the open project's ID, "" for none; read-only
     forms::Label JobNameLabel{JobNFOFrame, "JobNameLabel"};
     forms::TextBox JobName{JobNFOFrame, "JobName"};
     forms::Label BidDateLabel{JobNFOFrame, "BidDateLabel"};
@@ -36,7 +36,7 @@ public:
     forms::Label NotesLabel{JobNFOFrame, "NotesLabel"};
     forms::TextBox Notes{JobNFOFrame, "Notes"};
     forms::CommandButton Command1{JobNFOFrame, "Command1"};  // "Exit Project Information"
-    forms::ListBox JobsList{JobNFOFrame, "JobsList"};  // the project list: ID, three blanks, name
+    forms::ListBox JobsList{JobNFOFrame, "JobsList"};        // the project list: ID, three blanks, name
 
     // ---- menu bar ----
     forms::Menu Project{*this, "Project", "&Project"};
@@ -53,8 +53,7 @@ public:
     forms::Menu Markups{*this, "Markups", "&Markups"};
     forms::Menu Estimate{*this, "Estimate", "&Estimate"};
     forms::Menu RoomFinishSchedule{Estimate, "RoomFinishSchedule", "&Room Finish Schedule"};
-    forms::Menu EnterRoomFinishSchedule{RoomFinishSchedule, "EnterRoomFinishSchedule",
-                                        "&Enter Room Finish Schedule"};
+    forms::Menu EnterRoomFinishSchedule{RoomFinishSchedule, "EnterRoomFinishSchedule", "&Enter Room Finish Schedule"};
     forms::Menu TakeOffRoomFinishSchedule{RoomFinishSchedule, "TakeOffRoomFinishSchedule",
                                           "&TakeOff Room Finish Schedule"};
     forms::Menu NonFinishScheduleItems{Estimate, "NonFinishScheduleItems", "&Non Finish Schedule Items"};

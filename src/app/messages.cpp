@@ -7,9 +7,7 @@
 
 namespace brevan {
 
-void reportSaveFailure(std::string_view path) {
-    services::msgBox("Could not write " + files::resolvePath(path) + ".");
-}
+void reportSaveFailure(std::string_view path) { services::msgBox("Could not write " + files::resolvePath(path) + "."); }
 
 void reportSaveFailure(std::string_view path, int code) {
     if (code != files::kFileLocked) {

@@ -109,8 +109,7 @@ void Brevan::Command1Click() {
     // project is said so and left as it is).
     if (!SaveJobsList()) return;
     if (!SaveJobNFO() && !state.projectLocked) return;
-    if (state.lastOperation == ProjectOperation::Create && !JobName.text().empty() &&
-        SaveProjectNumber() != files::kOk)
+    if (state.lastOperation == ProjectOperation::Create && !JobName.text().empty() && SaveProjectNumber() != files::kOk)
         return;
     JobNFOFrame.setVisible(false);
     hide();
@@ -158,8 +157,8 @@ void Brevan::ClearProjectClick(bool fromPlan) {
     EmptyInformationFields();
     appState().projectLocked = false;
     PlanWindowPort& plan = shell::planWindow();
-    for (forms::TextBox* box : {&plan.Scale1Box(), &plan.Scale2Box(), &plan.ZoomLevelBox(), &plan.PlanLocationBox(),
-                                &plan.PageTextBox()})
+    for (forms::TextBox* box :
+         {&plan.Scale1Box(), &plan.Scale2Box(), &plan.ZoomLevelBox(), &plan.PlanLocationBox(), &plan.PageTextBox()})
         box->setText("");
     if (fromPlan) plan.ProjectNameBox().setText("");
     plan.OpenBlankPlan();
@@ -288,8 +287,8 @@ void Brevan::DeleteProjectClick() {
     if (!outcome.folderGone) {
         std::string stayed;
         for (const std::string& name : outcome.remaining) stayed += "\r" + name;
-        services::msgBox("Project " + OpenId() + " was not deleted completely: it stays in the list. These stayed:" +
-                         stayed);
+        services::msgBox("Project " + OpenId() +
+                         " was not deleted completely: it stays in the list. These stayed:" + stayed);
         LoadJobsList();
         return;
     }

@@ -219,8 +219,7 @@ bool Brevan::SaveJobsList() {
     if (IdentifierTaken(OpenId())) {
         const std::string taken = OpenId();
         if (!LoadProjectNumber()) return false;
-        JobNFOFrame.setCaption("Project Information: " + taken + " was taken meanwhile, this project is " +
-                               OpenId());
+        JobNFOFrame.setCaption("Project Information: " + taken + " was taken meanwhile, this project is " + OpenId());
     }
     files::readWritePause();
     const std::string id = OpenId();
@@ -308,7 +307,8 @@ void Brevan::LoadJobNFO() {
         if (mode2 && view)
             view->setZoomPercent(roundToInt((numericValue(plan.ZoomLevelBox().text()) * 0.1 + 0.3) * 100));
         for (int bar = 0; bar < 3; ++bar)
-            if (mode2 && view) view->setScrollPosition(bar, roundToInt(info->scrollPositions[static_cast<std::size_t>(bar)]));
+            if (mode2 && view)
+                view->setScrollPosition(bar, roundToInt(info->scrollPositions[static_cast<std::size_t>(bar)]));
         forms::TextBox* scale[] = {&plan.Scale1Box(), &plan.Scale2Box(), &plan.Text5Box()};
         for (forms::TextBox* box : scale) box->setText("");
         plan.Scale1Box().setText(info->scale1);
@@ -372,7 +372,8 @@ bool Brevan::SaveJobNFO() {
     info.pageText = planWindow.PageTextBox().text();
     info.zoomLevel = planWindow.ZoomLevelBox().text();
     if (viewer::PlanView* view = planWindow.PlanViewer())
-        for (int bar = 0; bar < 3; ++bar) info.scrollPositions[static_cast<std::size_t>(bar)] = view->scrollPosition(bar);
+        for (int bar = 0; bar < 3; ++bar)
+            info.scrollPositions[static_cast<std::size_t>(bar)] = view->scrollPosition(bar);
     info.scale1 = planWindow.Scale1Box().text();
     info.scale2 = planWindow.Scale2Box().text();
     info.scaleUnit = planWindow.Text5Box().text();

@@ -46,9 +46,7 @@ constexpr SwatchInfo kSwatches[15] = {
     {"Lt Grn", forms::colors::rgb(200, 255, 200), "200255200"},
 };
 
-void font(forms::Control& c, double size, bool bold = false) {
-    c.setFont(forms::Font{"MS Sans Serif", size, bold});
-}
+void font(forms::Control& c, double size, bool bold = false) { c.setFont(forms::Font{"MS Sans Serif", size, bold}); }
 
 void titleLabel(forms::Label& label, std::string_view caption) {
     label.setCaption(caption);

@@ -22,7 +22,7 @@ public:
     forms::Label TelephoneLabel{GeneralFrame, "TelephoneLabel"};
     forms::TextBox Telephone{GeneralFrame, "Telephone"};
     forms::Label DataPathLabel{GeneralFrame, "DataPathLabel"};
-    forms::TextBox DataPath{GeneralFrame, "DataPath"};  // the data folder, ending in "/"
+    forms::TextBox DataPath{GeneralFrame, "DataPath"};     // the data folder, ending in "/"
     forms::CheckBox AutoCheck{GeneralFrame, "AutoCheck"};  // "AutoUpdate Reports"
 
     // Plan window settings
@@ -31,17 +31,16 @@ public:
     forms::Label LineWidthLabel{OSTFrame, "LineWidthLabel"};
     forms::HScrollBar HScroll1{OSTFrame, "HScroll1"};  // the default line width, 2 to 6
     forms::Label LineColorLabel{OSTFrame, "LineColorLabel"};
-    forms::Line Line1{OSTFrame, "Line1"};  // a sample of the default line: its width and colour
+    forms::Line Line1{OSTFrame, "Line1"};             // a sample of the default line: its width and colour
     forms::Frame ColorFrame{OSTFrame, "ColorFrame"};  // the colour swatches; a click picks the default colour
-    std::array<forms::Label, 15> Swatch{
-        forms::Label{ColorFrame, "Swatch0"},  forms::Label{ColorFrame, "Swatch1"},
-        forms::Label{ColorFrame, "Swatch2"},  forms::Label{ColorFrame, "Swatch3"},
-        forms::Label{ColorFrame, "Swatch4"},  forms::Label{ColorFrame, "Swatch5"},
-        forms::Label{ColorFrame, "Swatch6"},  forms::Label{ColorFrame, "Swatch7"},
-        forms::Label{ColorFrame, "Swatch8"},  forms::Label{ColorFrame, "Swatch9"},
-        forms::Label{ColorFrame, "Swatch10"}, forms::Label{ColorFrame, "Swatch11"},
-        forms::Label{ColorFrame, "Swatch12"}, forms::Label{ColorFrame, "Swatch13"},
-        forms::Label{ColorFrame, "Swatch14"}};
+    std::array<forms::Label, 15> Swatch{forms::Label{ColorFrame, "Swatch0"},  forms::Label{ColorFrame, "Swatch1"},
+                                        forms::Label{ColorFrame, "Swatch2"},  forms::Label{ColorFrame, "Swatch3"},
+                                        forms::Label{ColorFrame, "Swatch4"},  forms::Label{ColorFrame, "Swatch5"},
+                                        forms::Label{ColorFrame, "Swatch6"},  forms::Label{ColorFrame, "Swatch7"},
+                                        forms::Label{ColorFrame, "Swatch8"},  forms::Label{ColorFrame, "Swatch9"},
+                                        forms::Label{ColorFrame, "Swatch10"}, forms::Label{ColorFrame, "Swatch11"},
+                                        forms::Label{ColorFrame, "Swatch12"}, forms::Label{ColorFrame, "Swatch13"},
+                                        forms::Label{ColorFrame, "Swatch14"}};
     forms::Label UseLabel{OSTFrame, "UseLabel"};
     forms::OptionButton Option3{OSTFrame, "Option3"};  // "U.S. Scale" (hidden)
     forms::OptionButton Option4{OSTFrame, "Option4"};  // "Metric Scale" (hidden)
@@ -58,7 +57,6 @@ public:
     // False when the file could not be written (the user was told).
     [[nodiscard]] bool SaveSettings();
     void FixDataPath();
-
 
 protected:
     void onLoad() override;

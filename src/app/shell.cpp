@@ -296,7 +296,7 @@ void fieldCopy(From from) {
         reports.MakeProjectFile.setVisible(false);
     } else {
         for (forms::Control* c : std::initializer_list<forms::Control*>{&reports.Reporter, &reports.Reporter1,
-                                                                         &reports.Frame1, &reports.MakeProjectFile})
+                                                                        &reports.Frame1, &reports.MakeProjectFile})
             c->setVisible(false);
     }
     if (!projectOpenElseList()) return;
@@ -378,11 +378,16 @@ forms::Window& reportWindow() { return form<Reports>(); }
 
 forms::TextBox* takeoffEntryBox(MeasurementTarget target) {
     switch (target) {
-        case MeasurementTarget::AreaLength: return &form<EstimateForm>().eLength;
-        case MeasurementTarget::AreaHeight: return &form<EstimateForm>().Hite;
-        case MeasurementTarget::RoomHeight: return &form<RFSForm>().How;
-        case MeasurementTarget::RoomLength: return &form<RFSForm>().Length;
-        default: return nullptr;
+        case MeasurementTarget::AreaLength:
+            return &form<EstimateForm>().eLength;
+        case MeasurementTarget::AreaHeight:
+            return &form<EstimateForm>().Hite;
+        case MeasurementTarget::RoomHeight:
+            return &form<RFSForm>().How;
+        case MeasurementTarget::RoomLength:
+            return &form<RFSForm>().Length;
+        default:
+            return nullptr;
     }
 }
 

@@ -10,7 +10,7 @@
 namespace brevan::forms {
 class Window;
 class TextBox;
-}
+}  // namespace brevan::forms
 
 namespace brevan {
 

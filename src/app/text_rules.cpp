@@ -18,9 +18,9 @@ void nameKeys(int& key) {
 }
 
 std::string withoutNameCharacters(std::string text) {
-    text.erase(std::remove_if(text.begin(), text.end(),
-                              [](char c) { return c == '\\' || c == ',' || c == '"' || c == '/'; }),
-               text.end());
+    text.erase(
+        std::remove_if(text.begin(), text.end(), [](char c) { return c == '\\' || c == ',' || c == '"' || c == '/'; }),
+        text.end());
     return text;
 }
 

@@ -34,8 +34,7 @@ std::string sequenceText(long long sequence) {
     return sequence < 0 ? "-" + digits : digits;
 }
 
-std::string makeJobId(std::string_view estimatorNumber, std::string_view yearMonth,
-                      long long sequence) {
+std::string makeJobId(std::string_view estimatorNumber, std::string_view yearMonth, long long sequence) {
     std::string out(estimatorNumber);
     out += '-';
     out += yearMonth;

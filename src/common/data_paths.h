@@ -33,7 +33,6 @@ inline constexpr std::size_t kJobIdLength = 10;
 std::string sequenceText(long long sequence);
 
 // "<estimator>-<yymm><sequence>"
-std::string makeJobId(std::string_view estimatorNumber, std::string_view yearMonth,
-                      long long sequence);
+std::string makeJobId(std::string_view estimatorNumber, std::string_view yearMonth, long long sequence);
 
 }  // namespace brevan

@@ -34,8 +34,8 @@ double leadingNumber(std::string_view s, bool skipGroupCommas) {
             digits += c;
             seenPoint = true;
             ++i;
-        } else if (c == ',' && skipGroupCommas && i + 3 < s.size() && isDigit(s[i + 1]) &&
-                   isDigit(s[i + 2]) && isDigit(s[i + 3])) {
+        } else if (c == ',' && skipGroupCommas && i + 3 < s.size() && isDigit(s[i + 1]) && isDigit(s[i + 2]) &&
+                   isDigit(s[i + 3])) {
             ++i;  // thousands separator
         } else {
             break;
@@ -88,8 +88,7 @@ std::string numberText(double value) {
     if (negative) sci.remove_prefix(1);
     std::size_t ePos = sci.find('e');
     int exponent = 0;
-    std::from_chars(sci.data() + ePos + 1 + (sci[ePos + 1] == '+' ? 1 : 0), sci.data() + sci.size(),
-                    exponent);
+    std::from_chars(sci.data() + ePos + 1 + (sci[ePos + 1] == '+' ? 1 : 0), sci.data() + sci.size(), exponent);
     std::string mantissa;
     for (char c : sci.substr(0, ePos))
         if (c != '.') mantissa += c;
@@ -144,8 +143,8 @@ long long roundHalfEven(double value) {
 }
 
 int clampToInt(long long value) {
-    return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(),
-                                                  std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 int roundToInt(double value) { return clampToInt(roundHalfEven(value)); }

@@ -233,7 +233,8 @@ void OST::onLoad() {
 }
 
 void OST::LoadPath() {
-    const std::optional<plan::BrowserFolders> folders = plan::readBrowserFolders(appSettings().dataPath + "Plans/Path.brev");
+    const std::optional<plan::BrowserFolders> folders =
+        plan::readBrowserFolders(appSettings().dataPath + "Plans/Path.brev");
     if (!folders) return;
     if (folders->folders) Dir1.setPath(*folders->folders);
     if (folders->files) File1.setPath(*folders->files);
@@ -259,7 +260,8 @@ void OST::LoadPDF() {
         std::string plan = location;
         if (appState().mode == WindowMode::OnlinePlans) {
             std::size_t at;
-            while ((at = plan.find("-Marked-Marked.pdf")) != std::string::npos) plan = plan.substr(0, plan.size() - 11) + ".pdf";
+            while ((at = plan.find("-Marked-Marked.pdf")) != std::string::npos)
+                plan = plan.substr(0, plan.size() - 11) + ".pdf";
             PlanLocation.setText(plan);
             const bool there = files::fileExists(plan);
             if (there && view && view->openFile(plan, "")) {
@@ -304,7 +306,8 @@ void OST::LoadPDF() {
     unreadablePlan_ = unreadable && PlanLocation.text().empty();
     // The empty plan has one page, also when it could not be shown.
     if (view)
-        PageText.setText(std::to_string(std::max(1, view->currentPage())) + "/" + std::to_string(std::max(1, view->pageCount())));
+        PageText.setText(std::to_string(std::max(1, view->currentPage())) + "/" +
+                         std::to_string(std::max(1, view->pageCount())));
     ProjectName.setText(shell::projectName());
     if (!unreadable) shell::saveProjectInfo();
     Mode.setText("");
@@ -479,7 +482,8 @@ void OST::SaveClick() {
         std::string name = shown.substr(shown.find_last_of("/\\") + 1);
         if (const std::size_t point = name.rfind('.'); point != std::string::npos) name.erase(point);
         while (endsWith(name, "-Marked")) name.erase(name.size() - 7);
-        path = files::childPath(appSettings().dataPath + "Projects/Unknown Job ID/Plans/", name, "-Marked.pdf").value_or("");
+        path = files::childPath(appSettings().dataPath + "Projects/Unknown Job ID/Plans/", name, "-Marked.pdf")
+                   .value_or("");
     } else if (!PlansFolder().empty()) {
         path = MarkedPlanPath(shown);
     }
@@ -630,7 +634,8 @@ void OST::lineMeasured(double& length, std::string& units, bool isVirtualLine) {
     length = length / scale;
     const std::string unitName = Plotik()->unitName();
     if (unitName == "feet") units = "feet @ " + Scale1.text() + "\"=" + Scale2.text() + "'";
-    if (Text5.text().find("cm") != std::string::npos) units = "feet @ " + Scale1.text() + "cm:" + Scale2.text() + " feet";
+    if (Text5.text().find("cm") != std::string::npos)
+        units = "feet @ " + Scale1.text() + "cm:" + Scale2.text() + " feet";
     if (unitName == "mm") units = "millimeter";
     if (isVirtualLine) return;
     DistanceText.setText(distanceText(length));
@@ -647,7 +652,8 @@ void OST::HandOff(bool zeroTestForLength) {
     forms::TextBox* box = shell::takeoffEntryBox(target);
     if (!box) return;
     const std::string text = withoutCommas(DistanceText.text());
-    const bool zeroTest = target == MeasurementTarget::AreaHeight || (target == MeasurementTarget::AreaLength && zeroTestForLength);
+    const bool zeroTest =
+        target == MeasurementTarget::AreaHeight || (target == MeasurementTarget::AreaLength && zeroTestForLength);
     if (!zeroTest || numericValue(DistanceText.text()) != 0) box->setText(text);
     if (box->window().visible()) box->setFocus();
 }

@@ -21,11 +21,11 @@ public:
     forms::Label PlanLocationLabel{*this, "PlanLocationLabel"};
     forms::TextBox ProjectName{*this, "ProjectName"};  // the open project's name
     forms::Label ProjectNameLabel{*this, "ProjectNameLabel"};
-    forms::TextBox PageText{*this, "PageText"};    // page "/" page count
+    forms::TextBox PageText{*this, "PageText"};  // page "/" page count
     forms::Label PageLabel{*this, "PageLabel"};
     forms::TextBox ZoomLevel{*this, "ZoomLevel"};  // the zoom level
     forms::Label ZoomLabel{*this, "ZoomLabel"};
-    forms::TextBox Text3{*this, "Text3"};  // the frame behind the scale boxes
+    forms::TextBox Text3{*this, "Text3"};    // the frame behind the scale boxes
     forms::TextBox Scale1{*this, "Scale1"};  // the scale's numerator
     forms::TextBox Text5{*this, "Text5"};    // the scale's unit label
     forms::TextBox Scale2{*this, "Scale2"};  // feet per scale unit
@@ -39,8 +39,8 @@ public:
 
     // ---- plan, browser, notes ----
     forms::PictureBox picPdfThumbnails{*this, "picPdfThumbnails"};  // the plan view's page thumbnails
-    forms::PictureBox picPlotik{*this, "picPlotik"};  // the plan view's drawing
-    forms::Frame Frame1{*this, "Frame1"};  // the plan browser
+    forms::PictureBox picPlotik{*this, "picPlotik"};                // the plan view's drawing
+    forms::Frame Frame1{*this, "Frame1"};                           // the plan browser
     forms::DriveListBox Drive1{Frame1, "Drive1"};
     forms::DirListBox Dir1{Frame1, "Dir1"};
     forms::FileListBox File1{Frame1, "File1"};

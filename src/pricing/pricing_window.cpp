@@ -43,9 +43,9 @@ using pricing::kRecordItems;
 namespace {
 
 constexpr const char* kMarkupCaptions[pricing::kMarkupCount] = {
-    "Material Overhead :",  "Material Tax :",   "Material Markup:",       "Labor Overhead :",
-    "Laborl Tax :",         "Labor Markup:",    "Bottom Line Overhead :", "Bottom Line Tax :",
-    "Bottom Line Markup :", "Misc. Overhead :", "Misc. Tax :",            "Misc. Markup:"};
+    "Material Overhead :", "Material Tax :",         "Material Markup:",  "Labor Overhead :",     "Laborl Tax :",
+    "Labor Markup:",       "Bottom Line Overhead :", "Bottom Line Tax :", "Bottom Line Markup :", "Misc. Overhead :",
+    "Misc. Tax :",         "Misc. Markup:"};
 
 const forms::Font kBold12{"MS Sans Serif", 12, true};
 const forms::Font kHint{"MS Sans Serif", 9.75, false};
@@ -58,25 +58,32 @@ std::string dataFilePath(std::string_view name) { return appSettings().dataPath 
 
 struct PaletteColour {
     const char* caption;
-    const char* stored;      // the colour text a click gives the system
-    forms::Color shown;      // the swatch's own colour
+    const char* stored;  // the colour text a click gives the system
+    forms::Color shown;  // the swatch's own colour
 };
 // Left column, then right column, top to bottom. Violet, Dk Green and Navy
 // show another shade than the one they store.
-constexpr PaletteColour kPalette[15] = {
-    {"Red", "255000000", forms::colors::rgb(255, 0, 0)},         {"Green", "000255000", forms::colors::rgb(0, 255, 0)},
-    {"Blue", "000000255", forms::colors::rgb(0, 0, 255)},        {"Yellow", "255255000", forms::colors::rgb(255, 255, 0)},
-    {"Purple", "125000125", forms::colors::rgb(125, 0, 125)},    {"Dk Green", "000150000", forms::colors::rgb(0, 100, 0)},
-    {"Lt Grn", "200255200", forms::colors::rgb(200, 255, 200)},  {"Violet", "240150255", forms::colors::rgb(220, 150, 255)},
-    {"Orange", "255155000", forms::colors::rgb(255, 155, 0)},    {"Navy", "000000175", forms::colors::rgb(0, 0, 125)},
-    {"Teal", "000255255", forms::colors::rgb(0, 255, 255)},      {"Aqua", "000150150", forms::colors::rgb(0, 150, 150)},
-    {"Brown", "139069013", forms::colors::rgb(139, 69, 13)},     {"Lt Blue", "150200255", forms::colors::rgb(150, 200, 255)},
-    {"Maroon", "185000000", forms::colors::rgb(185, 0, 0)}};
+constexpr PaletteColour kPalette[15] = {{"Red", "255000000", forms::colors::rgb(255, 0, 0)},
+                                        {"Green", "000255000", forms::colors::rgb(0, 255, 0)},
+                                        {"Blue", "000000255", forms::colors::rgb(0, 0, 255)},
+                                        {"Yellow", "255255000", forms::colors::rgb(255, 255, 0)},
+                                        {"Purple", "125000125", forms::colors::rgb(125, 0, 125)},
+                                        {"Dk Green", "000150000", forms::colors::rgb(0, 100, 0)},
+                                        {"Lt Grn", "200255200", forms::colors::rgb(200, 255, 200)},
+                                        {"Violet", "240150255", forms::colors::rgb(220, 150, 255)},
+                                        {"Orange", "255155000", forms::colors::rgb(255, 155, 0)},
+                                        {"Navy", "000000175", forms::colors::rgb(0, 0, 125)},
+                                        {"Teal", "000255255", forms::colors::rgb(0, 255, 255)},
+                                        {"Aqua", "000150150", forms::colors::rgb(0, 150, 150)},
+                                        {"Brown", "139069013", forms::colors::rgb(139, 69, 13)},
+                                        {"Lt Blue", "150200255", forms::colors::rgb(150, 200, 255)},
+                                        {"Maroon", "185000000", forms::colors::rgb(185, 0, 0)}};
 
 // Whether a colour is dark enough that black text on it cannot be read
 // (its perceived brightness below the middle).
 constexpr bool isDark(forms::Color c) {
-    const int r = static_cast<int>(c & 0xFF), g = static_cast<int>((c >> 8) & 0xFF), b = static_cast<int>((c >> 16) & 0xFF);
+    const int r = static_cast<int>(c & 0xFF), g = static_cast<int>((c >> 8) & 0xFF),
+              b = static_cast<int>((c >> 16) & 0xFF);
     return 299 * r + 587 * g + 114 * b < 128000;
 }
 
@@ -353,7 +360,8 @@ void savePickList(std::vector<std::string>& list, std::vector<std::string>& onDi
 }  // namespace
 
 void Pricing::LoadDescriptions() {
-    loadPickList(catalogue().descriptions, catalogue().onDisk.descriptions, DescriptionsList, pricing::kDescriptionsFile);
+    loadPickList(catalogue().descriptions, catalogue().onDisk.descriptions, DescriptionsList,
+                 pricing::kDescriptionsFile);
 }
 
 void Pricing::SaveDescriptions() {
@@ -538,7 +546,6 @@ void Pricing::ExitMarkupsClick() {
     if (!FramePricing.visible()) hide();
 }
 
-
 // ---------------------------------------------------------------------------
 // System selection
 
@@ -720,8 +727,8 @@ void Pricing::ShowLabourAndMaterial(bool shown) {
 }
 
 void Pricing::ClearStuff() {
-    for (forms::TextBox* box : {&Description, &Units, &Material, &OrderUnits, &Price, &UPO, &MnhrPO, &Waste, &WageRate,
-                                &UnitPrice, &EUP})
+    for (forms::TextBox* box :
+         {&Description, &Units, &Material, &OrderUnits, &Price, &UPO, &MnhrPO, &Waste, &WageRate, &UnitPrice, &EUP})
         box->setText("");
     EUP.setVisible(false);
     Label19.setVisible(false);
@@ -777,8 +784,8 @@ bool Pricing::currentRecordStored() const {
 
 pricing::PromptValues Pricing::promptValues() const {
     auto& self = const_cast<Pricing&>(*this);
-    pricing::PromptValues v{self.Units.text(), self.OrderUnits.text(), self.Description.text(), self.Material.text(),
-                            "", ""};
+    pricing::PromptValues v{
+        self.Units.text(), self.OrderUnits.text(), self.Description.text(), self.Material.text(), "", ""};
     if (currentRecordStored()) {
         const std::size_t at = static_cast<std::size_t>(currentRecordStart());
         v.f4 = catalogue().system.item(at + 4);
@@ -950,8 +957,8 @@ void Pricing::MaterialGotFocus() {
         MaterialList.setListIndex(0);
     }
     if (MaterialList.listIndex() >= 0)
-        Material.setToolTip(pricing::materialTooltip(static_cast<std::size_t>(MaterialList.listIndex()) + 1,
-                                                     Description.text()));
+        Material.setToolTip(
+            pricing::materialTooltip(static_cast<std::size_t>(MaterialList.listIndex()) + 1, Description.text()));
 }
 
 void Pricing::MaterialEnter() {
@@ -1029,8 +1036,9 @@ void Pricing::MaterialDeleteClick() {
     // The new-material row has no record behind it: nothing to delete.
     if (!currentRecordStored()) return;
     const std::size_t b = static_cast<std::size_t>(row) * kRecordItems;
-    c.system.items.erase(c.system.items.begin() + static_cast<std::ptrdiff_t>(b),
-                         c.system.items.begin() + static_cast<std::ptrdiff_t>(std::min(b + kRecordItems, c.system.items.size())));
+    c.system.items.erase(
+        c.system.items.begin() + static_cast<std::ptrdiff_t>(b),
+        c.system.items.begin() + static_cast<std::ptrdiff_t>(std::min(b + kRecordItems, c.system.items.size())));
     MaterialList.removeItem(row);
     if (row < MaterialList.listCount()) MaterialList.setListIndex(row);
     SaveSystem();
@@ -1278,7 +1286,8 @@ void Pricing::PrintSystemClick() {
     printer.setFontName("MS Gothic");
     printer.setFontSize(12);
     bool printed = true;
-    for (const std::string& line : pricing::printedSystem(catalogue().system)) printed = printer.printLine(line) && printed;
+    for (const std::string& line : pricing::printedSystem(catalogue().system))
+        printed = printer.printLine(line) && printed;
     if (!printer.endDoc() || !printed) services::msgBox("The system " + Description.text() + " could not be printed.");
 }
 

@@ -26,10 +26,10 @@ public:
     forms::Label LabelUnits{FramePricing, "LabelUnits"};
     forms::TextBox Units{FramePricing, "Units"};  // the takeoff unit code
     forms::Label LabelUnitPrice{FramePricing, "LabelUnitPrice"};
-    forms::TextBox UnitPrice{FramePricing, "UnitPrice"};  // blank or zero: priced from labour and material
-    forms::Label Label3{FramePricing, "Label3"};          // the unit price's hint
-    forms::Label Label19{FramePricing, "Label19"};        // "  Estimated Unit Price"
-    forms::TextBox EUP{FramePricing, "EUP"};              // the estimated unit price, read-only
+    forms::TextBox UnitPrice{FramePricing, "UnitPrice"};        // blank or zero: priced from labour and material
+    forms::Label Label3{FramePricing, "Label3"};                // the unit price's hint
+    forms::Label Label19{FramePricing, "Label19"};              // "  Estimated Unit Price"
+    forms::TextBox EUP{FramePricing, "EUP"};                    // the estimated unit price, read-only
     forms::CommandButton Command1{FramePricing, "Command1"};    // "Notes"
     forms::CommandButton Command2{FramePricing, "Command2"};    // "Color"
     forms::TextBox PricingNotes{FramePricing, "PricingNotes"};  // the system's notes (hidden)
@@ -74,9 +74,9 @@ public:
     // ---- export and import ----
     forms::Frame IEFrame{*this, "IEFrame"};  // the browser of the exchange files
     forms::DriveListBox Drive1{IEFrame, "Drive1"};
-    forms::DirListBox Dir1{IEFrame, "Dir1"};    // a key pressed here exports into its folder
-    forms::FileListBox File1{IEFrame, "File1"}; // a click imports the file
-    forms::Label IELabel{IEFrame, "IELabel"};  // "Import System"
+    forms::DirListBox Dir1{IEFrame, "Dir1"};     // a key pressed here exports into its folder
+    forms::FileListBox File1{IEFrame, "File1"};  // a click imports the file
+    forms::Label IELabel{IEFrame, "IELabel"};    // "Import System"
 
     // ---- the markups ----
     forms::Frame MarkupsFrame{*this, "MarkupsFrame"};
@@ -168,7 +168,6 @@ public:
     void SetUpoUpm();
     // Shows the current record in the material boxes.
     void ShowSystem();
-
 
 protected:
     void onInitialize() override { Init(); }

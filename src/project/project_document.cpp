@@ -22,9 +22,9 @@ std::size_t Document::observe(Observer observer) {
 }
 
 void Document::forget(std::size_t key) {
-    observers_.erase(std::remove_if(observers_.begin(), observers_.end(),
-                                    [key](const auto& o) { return o.first == key; }),
-                     observers_.end());
+    observers_.erase(
+        std::remove_if(observers_.begin(), observers_.end(), [key](const auto& o) { return o.first == key; }),
+        observers_.end());
 }
 
 void Document::tell(Change what, std::string_view name) {

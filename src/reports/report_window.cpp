@@ -117,8 +117,10 @@ void Reports::MinimalRecapSheet() {
     HideReportLists();
     Reporter.clear();
     Reporter1.clear();
-    const reports::RecapKind kind = appState().detailedRecap ? reports::RecapKind::Detailed : reports::RecapKind::Overview;
-    fillList(Reporter, reports::recapSheet(inputs_, appSettings().dataPath, shell::projectId(), kind, appState().lineColor));
+    const reports::RecapKind kind =
+        appState().detailedRecap ? reports::RecapKind::Detailed : reports::RecapKind::Overview;
+    fillList(Reporter,
+             reports::recapSheet(inputs_, appSettings().dataPath, shell::projectId(), kind, appState().lineColor));
     Reporter.setVisible(true);
 }
 
@@ -198,7 +200,8 @@ void Reports::BillofMaterial() {
     HideReportLists();
     Reporter.clear();
     Reporter1.clear();
-    fillList(Reporter, reports::billOfMaterials(inputs_, appSettings().dataPath, shell::projectId(), appState().lineColor));
+    fillList(Reporter,
+             reports::billOfMaterials(inputs_, appSettings().dataPath, shell::projectId(), appState().lineColor));
     Reporter.setVisible(true);
 }
 

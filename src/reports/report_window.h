@@ -14,7 +14,7 @@ class Reports : public forms::Window {
 public:
     Reports();
 
-    forms::Frame Frame1{*this, "Frame1"};          // the office copy's totals
+    forms::Frame Frame1{*this, "Frame1"};  // the office copy's totals
     // Totals and completion of the office copy: material, labour and all.
     forms::Label tmLabel{Frame1, "tmLabel"};
     forms::TextBox tmText{Frame1, "tmText"};  // total material
@@ -33,7 +33,7 @@ public:
     forms::Label tcLabel{Frame1, "tcLabel"};
     forms::TextBox tcText{Frame1, "tcText"};  // total complete
     forms::Label pcLabel{Frame1, "pcLabel"};
-    forms::TextBox pcText{Frame1, "pcText"};  // percentage complete
+    forms::TextBox pcText{Frame1, "pcText"};       // percentage complete
     forms::ListBox Reporter{*this, "Reporter"};    // every report but the office copy
     forms::ListBox Reporter1{*this, "Reporter1"};  // the office copy, a tick on every line
     forms::TextBox Flag{*this, "Flag"};            // shows the copy made next: "True" office copy, "False" field copy

@@ -10,7 +10,6 @@
 
 namespace brevan {
 
-
 BottomLine::BottomLine() : Window("BottomLine") {
     setCaption("The Bottom Line");
     move(0, 0, 6000, 6300);

@@ -13,7 +13,7 @@ public:
     BottomLine();
 
     forms::Frame oiFrame{*this, "oiFrame"};
-    forms::TextBox Item{oiFrame, "Item"};      // the item name
+    forms::TextBox Item{oiFrame, "Item"};  // the item name
     forms::Label ItemLabel{oiFrame, "ItemLabel"};
     forms::TextBox iPrice{oiFrame, "iPrice"};  // its price
     forms::Label PriceLabel{oiFrame, "PriceLabel"};

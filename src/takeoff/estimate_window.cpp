@@ -34,7 +34,8 @@ void EstimateForm::Layout() {
             {&UnitsLabel, "TakeOff Units", &Units, 5, 1440, 900, nullptr, nullptr},
             {&HiteLabel, "Height or Width:", &Hite, 11, 1860, 1320, &HiteHint,
              "Leave blank and press Enter for new Description"},
-            {&LengthLabel, "Length:", &eLength, 11, 2520, 1320, &LengthHint, "Leave blank and press Enter for new Height"},
+            {&LengthLabel, "Length:", &eLength, 11, 2520, 1320, &LengthHint,
+             "Leave blank and press Enter for new Height"},
         },
         {1680, 1800, 4100});
     Area.setAlignment(forms::Align::Center);

@@ -27,9 +27,9 @@ public:
     forms::Label LengthLabel{*this, "LengthLabel"};
     forms::TextBox eLength{*this, "eLength"};  // length or count
     forms::Label LengthHint{*this, "LengthHint"};
-    forms::ListBox Lengths{*this, "Lengths"};              // the entries made for the row (hidden)
-    forms::ListBox AreaList{*this, "AreaList"};            // the current area's rows
-    forms::ListBox AreasList{*this, "AreasList"};          // drop-down of the project's areas
+    forms::ListBox Lengths{*this, "Lengths"};                    // the entries made for the row (hidden)
+    forms::ListBox AreaList{*this, "AreaList"};                  // the current area's rows
+    forms::ListBox AreasList{*this, "AreasList"};                // drop-down of the project's areas
     forms::ListBox DescriptionsList{*this, "DescriptionsList"};  // drop-down of the system names
 
     forms::Menu CopyArea{*this, "CopyArea", " &CopyArea"};

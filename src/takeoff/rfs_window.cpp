@@ -33,7 +33,8 @@ void RFSForm::Layout() {
             {&UnitsLabel, "TakeOff Units", &Units, 5, 1440, 900, nullptr, nullptr},
             {&HOWLabel, "Height or Width:", &How, 11, 1860, 1320, &HOW1Label,
              "Leave blank and press Enter for new Description"},
-            {&LengthLabel, "Length:", &Length, 11, 2520, 1320, &LengthHint, "Leave blank and press Enter for new Height"},
+            {&LengthLabel, "Length:", &Length, 11, 2520, 1320, &LengthHint,
+             "Leave blank and press Enter for new Height"},
         },
         {1680, 1800, 4600});
     Room.setAlignment(forms::Align::Center);
@@ -458,7 +459,8 @@ void RFSForm::PlaceLine() {
                          takeoff::roomRow(Description.text(), Area.text(), takeoff::parseRoomRow(rows[p]).quantityText,
                                           Units.text()));
     } else {
-        const std::string row = takeoff::roomRow(Description.text(), Area.text(), takeoff::kNewRoomQuantity, Units.text());
+        const std::string row =
+            takeoff::roomRow(Description.text(), Area.text(), takeoff::kNewRoomQuantity, Units.text());
         Description.setText("");
         Area.setText("");
         if (p < rows.size()) {
@@ -634,8 +636,8 @@ void RFSForm::LengthEnter() {
     const double quantity = takeoff::roomTakeoffQuantity(units, row.quantity, Length.text(), How.text());
     setPlanDrawMode(0);
     if (units == UnitClass::Area) LoadSystem();
-    RoomList.setList(selected, takeoff::roomRow(Description.text(), Area.text(), takeoff::roomQuantityText(quantity),
-                                                Units.text()));
+    RoomList.setList(
+        selected, takeoff::roomRow(Description.text(), Area.text(), takeoff::roomQuantityText(quantity), Units.text()));
     Lengths.addItem(units == UnitClass::Area ? takeoff::heightLengthsEntry(How.text(), Length.text())
                                              : takeoff::lengthsEntry(Length.text()));
     Length.setText("");

@@ -32,9 +32,9 @@ public:
     forms::Label LengthLabel{*this, "LengthLabel"};
     forms::TextBox Length{*this, "Length"};  // a length or count of the walk
     forms::Label LengthHint{*this, "LengthHint"};
-    forms::ListBox Lengths{*this, "Lengths"};      // the entries made for the line (hidden)
-    forms::ListBox RoomList{*this, "RoomList"};    // the room's lines
-    forms::ListBox RoomsList{*this, "RoomsList"};  // drop-down of the project's rooms
+    forms::ListBox Lengths{*this, "Lengths"};                    // the entries made for the line (hidden)
+    forms::ListBox RoomList{*this, "RoomList"};                  // the room's lines
+    forms::ListBox RoomsList{*this, "RoomsList"};                // drop-down of the project's rooms
     forms::ListBox DescriptionsList{*this, "DescriptionsList"};  // drop-down of the system names
     forms::ListBox AreaList{*this, "AreaList"};                  // drop-down of the surface names
 

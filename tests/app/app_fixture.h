@@ -35,9 +35,8 @@ protected:
         const char* old = std::getenv("HOME");
         oldHome_ = old ? old : "";
         ::setenv("HOME", home.c_str(), 1);
-        OST::setViewerFactory([](forms::PictureBox&, forms::PictureBox&) {
-            return std::make_unique<viewer::HeadlessPlanView>();
-        });
+        OST::setViewerFactory(
+            [](forms::PictureBox&, forms::PictureBox&) { return std::make_unique<viewer::HeadlessPlanView>(); });
     }
     ~AppTest() override {
         runtime.reset();
@@ -59,8 +58,8 @@ protected:
 
     // A complete settings file with the given data path and mode.
     void writeSettingsFor(const std::string& dataPath, const std::string& mode) {
-        std::vector<std::string> lines = {"07", "Pat Estimator", "Acme Drywall", "555-0100", dataPath,
-                                          "000000255", "3", mode, " 1 ", "3"};
+        std::vector<std::string> lines = {
+            "07", "Pat Estimator", "Acme Drywall", "555-0100", dataPath, "000000255", "3", mode, " 1 ", "3"};
         lines.resize(21);
         writeSettings(lines);
     }
@@ -93,18 +92,26 @@ protected:
     std::string lockedText() { return state().projectLocked ? "True" : "False"; }
     std::string modeText() {
         switch (state().mode) {
-            case WindowMode::OnSiteTakeoff: return "1";
-            case WindowMode::OnlinePlans: return "2";
-            default: return "";
+            case WindowMode::OnSiteTakeoff:
+                return "1";
+            case WindowMode::OnlinePlans:
+                return "2";
+            default:
+                return "";
         }
     }
     std::string operationText() {
         switch (state().lastOperation) {
-            case ProjectOperation::Create: return "1";
-            case ProjectOperation::Open: return "2";
-            case ProjectOperation::Delete: return "3";
-            case ProjectOperation::OpenFromPlan: return "7";
-            default: return "";
+            case ProjectOperation::Create:
+                return "1";
+            case ProjectOperation::Open:
+                return "2";
+            case ProjectOperation::Delete:
+                return "3";
+            case ProjectOperation::OpenFromPlan:
+                return "7";
+            default:
+                return "";
         }
     }
 

@@ -21,7 +21,7 @@ protected:
 TEST_F(MenuCommands, WithoutAProjectTheReportsShowTheListAndHideItAgain) {
     tmp.write("Data/Brevan/Jobs.lst", "07-2503001   First\r\n");
     forms::Menu* commands[] = {&main().Quantities, &main().RecapSheet, &main().DetailedRecap, &main().BillOfMaterial,
-                               &main().oCopy, &main().fCopy, &main().ProjectNFO};
+                               &main().oCopy,      &main().fCopy,      &main().ProjectNFO};
     for (forms::Menu* m : commands) {
         clickMenu(*m);
         EXPECT_TRUE(main().JobsList.visible()) << m->name();
@@ -37,7 +37,8 @@ TEST_F(MenuCommands, OnlyTheOfficeCopyShowsTheProjectManagerFile) {
     EXPECT_TRUE(reports().MakeProjectFile.visible());
     EXPECT_EQ(reports().Flag.text(), "True");
     EXPECT_EQ(reports().Reporter1.list(1), "Office Copy");
-    for (forms::Menu* m : {&main().Quantities, &main().RecapSheet, &main().BillOfMaterial, &main().fCopy, &main().ProjectNFO}) {
+    for (forms::Menu* m :
+         {&main().Quantities, &main().RecapSheet, &main().BillOfMaterial, &main().fCopy, &main().ProjectNFO}) {
         clickMenu(main().oCopy);
         clickMenu(*m);
         EXPECT_FALSE(reports().MakeProjectFile.visible()) << m->name();
@@ -53,7 +54,8 @@ TEST_F(MenuCommands, QuantitiesSumsTheRoomsAndAreasAndFollowsAChange) {
     const std::string job = "Data/Brevan/Projects/07-2503001/";
     tmp.write(job + "Rooms/Rooms.brevan", "101\r\nTrue\r\n");
     // room rows: name in 21 columns, surface in 11, quantity in 14, units
-    tmp.write(job + "Rooms/101.rfs", "8\r\nWall" + std::string(17, ' ') + "N" + std::string(10 + 11, ' ') + "100 SF\r\n");
+    tmp.write(job + "Rooms/101.rfs",
+              "8\r\nWall" + std::string(17, ' ') + "N" + std::string(10 + 11, ' ') + "100 SF\r\n");
     tmp.write(job + "ATOs/Areas.brevan", "Lobby\r\nTrue\r\n");
     // area rows: the quantity ends in column 35
     const auto areaRow = [](const std::string& name, const std::string& quantity, const std::string& units) {

@@ -39,8 +39,9 @@ TEST_F(ProjectCommands, CreateAndExitProjectInformationMakeTheProject) {
     NewProjectClick("Harbor View\rJune 3\r1\rBase bid\rAlt 1\rBoard\rPaint\rR. Lee\rfirst");
     EXPECT_EQ(read("Jobs.lst"), "07-2503001   Harbor View\r\n07-2502004   Older Job\r\n");
     EXPECT_EQ(read("Project.num"), "07-2503001\r\n");
-    EXPECT_EQ(read("Projects/07-2503001/JobNFO.brevan"),
-              "07-2503001\r\nHarbor View\r\nJune 3\r\n1\r\nBase bid\r\nAlt 1\r\nBoard\r\nPaint\r\nR. Lee\r\n\r\nfirst\r\n");
+    EXPECT_EQ(
+        read("Projects/07-2503001/JobNFO.brevan"),
+        "07-2503001\r\nHarbor View\r\nJune 3\r\n1\r\nBase bid\r\nAlt 1\r\nBoard\r\nPaint\r\nR. Lee\r\n\r\nfirst\r\n");
     for (const char* sub : {"Systems", "Rooms", "ATOs", "Plans", "PM"})
         EXPECT_TRUE(files::folderExists(data + "Projects/07-2503001/" + sub)) << sub;
     EXPECT_FALSE(main().JobNFOFrame.visible());

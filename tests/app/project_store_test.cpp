@@ -155,8 +155,9 @@ TEST_F(ProjectStore, TheNameBoxDropsPathCharactersAlsoWhenPasted) {
 
 TEST_F(ProjectStore, InformationIsReadAndWrittenBackLineForLine) {
     const std::string id = "07-2503004";
-    const std::string file = id + "\r\nDelta Hall\r\n05/05/2025\r\n1,2\r\nBid\r\nItems\r\nIn\r\nOut\r\nArch\r\n" + data +
-                             "Projects/" + id + "/Plans/A101-Marked.pdf\r\n3/12\r\n4\r\n 120 \r\n-15 \r\n 0 \r\n1/4\r\n8\r\n\" = ' \r\n"
+    const std::string file = id + "\r\nDelta Hall\r\n05/05/2025\r\n1,2\r\nBid\r\nItems\r\nIn\r\nOut\r\nArch\r\n" +
+                             data + "Projects/" + id +
+                             "/Plans/A101-Marked.pdf\r\n3/12\r\n4\r\n 120 \r\n-15 \r\n 0 \r\n1/4\r\n8\r\n\" = ' \r\n"
                              "first note\r\n\r\nsecond note\r\n";
     tmp.write("Data/Brevan/Projects/" + id + "/JobNFO.brevan", file);
     tmp.write("Data/Brevan/Jobs.lst", id + "   Delta Hall\r\n");
@@ -197,7 +198,8 @@ TEST_F(ProjectStore, ModeTwoRestoresTheViewersPageZoomAndScrollPositions) {
     start();
     const std::string id = "07-2503004";
     tmp.write("Data/Brevan/Projects/" + id + "/JobNFO.brevan",
-              id + "\r\nDelta\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\nC:\\Plans\\A101.pdf\r\n3/12\r\n3\r\n 120 \r\n-15 \r\n 7.5 \r\n\r\n\r\n\r\n");
+              id + "\r\nDelta\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\nC:\\Plans\\A101.pdf\r\n3/12\r\n3\r\n 120 \r\n-15 \r\n 7.5 "
+                   "\r\n\r\n\r\n\r\n");
     view().setPageCountForTests(12);
     run([&] {
         main().JobID.setText(id);
@@ -215,7 +217,8 @@ TEST_F(ProjectStore, ModeTwoRestoresTheViewersPageZoomAndScrollPositions) {
 
 TEST_F(ProjectStore, AProjectWithoutAPlanShowsTheBlankPlanAndKeepsTheScale) {
     const std::string id = "07-2503004";
-    tmp.write("Data/Brevan/Projects/" + id + "/JobNFO.brevan", id + "\r\nDelta\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\nnote\r\n");
+    tmp.write("Data/Brevan/Projects/" + id + "/JobNFO.brevan",
+              id + "\r\nDelta\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\nnote\r\n");
     tmp.write("Program/Blank.pdf", "%PDF-1.4");
     run([&] {
         ost().Scale1.setText("3/8");
@@ -231,10 +234,8 @@ TEST_F(ProjectStore, AProjectWithoutAPlanShowsTheBlankPlanAndKeepsTheScale) {
 
 TEST_F(ProjectStore, ThePlanIsRecordedAsTheProjectsMarkedCopy) {
     const std::pair<const char*, const char*> cases[] = {
-        {"C:\\Plans\\A101.PDF", "A101"},
-        {"/home/u/Plans/A101-Marked-Marked.pdf", "A101"},
-        {"A101.pdf.PDF", "A101"},
-        {"D:\\x\\A101-marked.pdf", "A101-marked"},
+        {"C:\\Plans\\A101.PDF", "A101"}, {"/home/u/Plans/A101-Marked-Marked.pdf", "A101"},
+        {"A101.pdf.PDF", "A101"},        {"D:\\x\\A101-marked.pdf", "A101-marked"},
         {"Sheet 2.pdf", "Sheet 2"},
     };
     NewProjectClick("Plans Test");

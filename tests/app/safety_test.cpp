@@ -177,8 +177,8 @@ TEST_F(Safety, DeleteKeepsHiddenFilesOfOtherPrograms) {
 
 struct SaverCase {
     const char* name;
-    std::string file;          // data-relative, or "Program/..." for the program folder
-    std::string readOnly;      // the folder made read-only (relative to the test folder)
+    std::string file;      // data-relative, or "Program/..." for the program folder
+    std::string readOnly;  // the folder made read-only (relative to the test folder)
     std::function<void()> act;
 };
 
@@ -197,8 +197,7 @@ protected:
                  forms::user::type("Changed Name");
                  forms::user::click(settings().Command1);
              }},
-            {"project information", "Data/Brevan/Projects/07-2503001/JobNFO.brevan",
-             "Data/Brevan/Projects/07-2503001",
+            {"project information", "Data/Brevan/Projects/07-2503001/JobNFO.brevan", "Data/Brevan/Projects/07-2503001",
              [this] {
                  openFirstProject();
                  forms::user::clickMenu(main().ProjectInformation);
@@ -371,9 +370,10 @@ TEST_F(Safety, AnotherCopysChangesToTheListAreKept) {
 
 TEST_F(Safety, HugeNumbersInTheInformationFileAreHeldInRange) {
     tmp.write("Data/Brevan/Jobs.lst", "07-2503001   Huge\r\n");
-    tmp.write("Data/Brevan/Projects/07-2503001/JobNFO.brevan",
-              "07-2503001\r\nHuge\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n" + data +
-                  "Projects/07-2503001/Plans/A-Marked.pdf\r\n1e400/2\r\n-1e300\r\n 9e99 \r\n-nan \r\n 1e19 \r\n\r\n\r\n\r\n");
+    tmp.write(
+        "Data/Brevan/Projects/07-2503001/JobNFO.brevan",
+        "07-2503001\r\nHuge\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n" + data +
+            "Projects/07-2503001/Plans/A-Marked.pdf\r\n1e400/2\r\n-1e300\r\n 9e99 \r\n-nan \r\n 1e19 \r\n\r\n\r\n\r\n");
     writeSettingsFor(data, "2");
     runtime.reset();
     runtime = std::make_unique<forms::Runtime>();

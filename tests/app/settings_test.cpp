@@ -177,7 +177,8 @@ TEST_F(SettingsWindow, AFileEndingBeforeTheDataPathNeverLeavesItBlank) {
     EXPECT_EQ(settings().EstimatorName.text(), "Pat");
     EXPECT_EQ(settings().CompanyName.text(), "Pat") << "a read past the end leaves the buffer as it was";
     EXPECT_EQ(settings().DataPath.text(), program + "/");
-    EXPECT_TRUE(files::folderExists(program + "/Projects")) << "data folders go to the program folder, not the working folder";
+    EXPECT_TRUE(files::folderExists(program + "/Projects"))
+        << "data folders go to the program folder, not the working folder";
 }
 
 TEST_F(SettingsWindow, AFileThatCannotBeOpenedChangesNothing) {

@@ -6,8 +6,8 @@
 namespace brevan::testing {
 namespace {
 
-using forms::user::clickMenu;
 using forms::user::click;
+using forms::user::clickMenu;
 
 bool isLoaded(const std::string& name) {
     const auto& loaded = forms::Runtime::current().loadedWindows();
@@ -21,8 +21,8 @@ protected:
     // the plan window in "Online Plans".
     void expectWindowsOfMode(WindowMode mode) {
         const bool plans = mode == WindowMode::OnlinePlans;
-        for (forms::Menu* m : {&main().Project, &main().Pricing2, &main().Estimate, &main().Reports1,
-                               &main().Settings1, &main().Docs1, &main().Exit, &main().OST1})
+        for (forms::Menu* m : {&main().Project, &main().Pricing2, &main().Estimate, &main().Reports1, &main().Settings1,
+                               &main().Docs1, &main().Exit, &main().OST1})
             EXPECT_EQ(m->visible(), !plans) << m->name();
         for (forms::Menu* m : {&main().UnitsPricing, &main().Markups, &main().Drawings, &main().CopySystem})
             EXPECT_FALSE(m->visible()) << m->name();

@@ -125,7 +125,8 @@ int main(int argc, char** argv) {
         const std::string dir = std::string(argv[2]) + "/";
         bool ok = write(dir + "medium.pdf", planPdf(Sheet::Medium)) && write(dir + "dense.pdf", planPdf(Sheet::Dense));
         for (int mb : {1, 20, 100})
-            ok = ok && write(dir + "plan-" + std::to_string(mb) + "MB.pdf", planPdf(Sheet::Dense, std::size_t(mb) << 20));
+            ok = ok &&
+                 write(dir + "plan-" + std::to_string(mb) + "MB.pdf", planPdf(Sheet::Dense, std::size_t(mb) << 20));
         return ok ? 0 : 1;
     }
     if (command == "paint" && argc == 4) {

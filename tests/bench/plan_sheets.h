@@ -54,15 +54,16 @@ inline std::string sheetContent(Sheet kind, unsigned seed) {
                 const double tx = x + k * cw / 4;
                 s += fmt(tx) + " " + fmt(y - 6) + " m " + fmt(tx + 3) + " " + fmt(y - 3) + " l S\n";
             }
-            s += "BT /F1 5 Tf " + fmt(x + cw / 3) + " " + fmt(y + ch / 2) + " Td (RM " + std::to_string(r * cols + c + 100) +
-                 ") Tj ET\n";
+            s += "BT /F1 5 Tf " + fmt(x + cw / 3) + " " + fmt(y + ch / 2) + " Td (RM " +
+                 std::to_string(r * cols + c + 100) + ") Tj ET\n";
             // hatched areas (stairs, shafts, wet rooms)
             if (kind == Sheet::Dense || (r + c) % 3 == 0) {
                 s += "0.2 w 0.4 G\n";
                 const int n = kind == Sheet::Dense ? 14 : 8;
                 for (int k = 1; k < n; ++k) {
                     const double t = k * (cw - 8) / n;
-                    s += fmt(x + 4 + t) + " " + fmt(y + 4) + " m " + fmt(x + 4) + " " + fmt(y + 4 + t * ch / cw) + " l S\n";
+                    s += fmt(x + 4 + t) + " " + fmt(y + 4) + " m " + fmt(x + 4) + " " + fmt(y + 4 + t * ch / cw) +
+                         " l S\n";
                 }
                 s += "0.6 w 0 G\n";
             }
@@ -77,8 +78,8 @@ inline std::string sheetContent(Sheet kind, unsigned seed) {
         // furniture and fixtures: small curves everywhere
         for (int k = 0; k < 8000; ++k) {
             const double x = 60 + u(rng) * (W - 520), y = 100 + u(rng) * (H - 220), r = 2 + 4 * u(rng);
-            s += fmt(x + r) + " " + fmt(y) + " m " + fmt(x + r) + " " + fmt(y + r) + " " + fmt(x) + " " + fmt(y + r) + " " +
-                 fmt(x - r) + " " + fmt(y) + " c S\n";
+            s += fmt(x + r) + " " + fmt(y) + " m " + fmt(x + r) + " " + fmt(y + r) + " " + fmt(x) + " " + fmt(y + r) +
+                 " " + fmt(x - r) + " " + fmt(y) + " c S\n";
         }
     }
     return s;
@@ -102,8 +103,9 @@ inline std::string planPdf(Sheet kind, std::size_t targetBytes = 0) {
         const std::string content = sheetContent(kind, seed++);
         const int contentObj = next++, pageObj = next++;
         add(contentObj, "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
-        add(pageObj, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 2592 1728] /Resources << /Font << /F1 3 0 R >> >> /Contents " +
-                         std::to_string(contentObj) + " 0 R >>");
+        add(pageObj,
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 2592 1728] /Resources << /Font << /F1 3 0 R >> >> /Contents " +
+                std::to_string(contentObj) + " 0 R >>");
         pages.push_back(std::to_string(pageObj) + " 0 R");
     } while (out.size() < targetBytes);
     add(1, "<< /Type /Catalog /Pages 2 0 R >>");
@@ -117,8 +119,8 @@ inline std::string planPdf(Sheet kind, std::size_t targetBytes = 0) {
         std::snprintf(line, sizeof line, "%010zu 00000 n\r\n", offsets[i]);
         out += line;
     }
-    out += "trailer\n<< /Size " + std::to_string(offsets.size()) + " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) +
-           "\n%%EOF\n";
+    out += "trailer\n<< /Size " + std::to_string(offsets.size()) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
     return out;
 }
 

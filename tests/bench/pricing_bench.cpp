@@ -29,10 +29,10 @@ struct Catalogue {
             system.notes = "first line\r\nsecond line";
             for (int m = 0; m < 10; ++m) {
                 const std::string k = std::to_string(m + 1);
-                for (const std::string& item :
-                     {"Material " + k, std::string("BD"), k + ".75", std::to_string(20 + m), std::string(m % 2 ? "opu" : "upo"),
-                      std::to_string(100 + 7 * m), std::string(m % 3 ? "upm" : "mpu"), std::to_string(m % 10),
-                      std::string("31.25"), std::string(), std::string(), std::string()})
+                for (const std::string& item : {"Material " + k, std::string("BD"), k + ".75", std::to_string(20 + m),
+                                                std::string(m % 2 ? "opu" : "upo"), std::to_string(100 + 7 * m),
+                                                std::string(m % 3 ? "upm" : "mpu"), std::to_string(m % 10),
+                                                std::string("31.25"), std::string(), std::string(), std::string()})
                     system.items.push_back(item);
             }
             paths.push_back(folder + "/" + system.name + ".sys");

@@ -9,8 +9,8 @@ TEST(ColourText, ReadsNineDigitsThreePerComponent) {
     EXPECT_EQ(parseColourText("255000000"), (Rgb{255, 0, 0}));
     EXPECT_EQ(parseColourText("000128255"), (Rgb{0, 128, 255}));
     EXPECT_EQ(parseColourText("999300256"), (Rgb{255, 255, 255}));  // above 255 counts as 255
-    EXPECT_EQ(parseColourText("0a1002003"), (Rgb{0, 2, 3}));         // leading number of each part
-    EXPECT_EQ(parseColourText("-10-20-30"), (Rgb{0, 0, 0}));         // below 0 counts as 0
+    EXPECT_EQ(parseColourText("0a1002003"), (Rgb{0, 2, 3}));        // leading number of each part
+    EXPECT_EQ(parseColourText("-10-20-30"), (Rgb{0, 0, 0}));        // below 0 counts as 0
     for (const char* notAColour : {"", "NoColor", "25500000", "2550000000", "255 0 0"})
         EXPECT_FALSE(parseColourText(notAColour).has_value()) << notAColour;
 }

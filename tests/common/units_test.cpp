@@ -7,10 +7,9 @@ namespace {
 
 TEST(UnitClasses, ComparedInUpperCase) {
     const std::pair<const char*, UnitClass> cases[] = {
-        {"LF", UnitClass::Linear},  {"lm", UnitClass::Linear},   {"Ly", UnitClass::Linear},
-        {"EA", UnitClass::Count},   {"ct", UnitClass::Count},    {"each", UnitClass::Count},
-        {"Count", UnitClass::Count}, {"SF", UnitClass::Area},    {"SY", UnitClass::Area},
-        {"", UnitClass::Area},      {"LF ", UnitClass::Area},    {"EACHES", UnitClass::Area},
+        {"LF", UnitClass::Linear}, {"lm", UnitClass::Linear},  {"Ly", UnitClass::Linear},   {"EA", UnitClass::Count},
+        {"ct", UnitClass::Count},  {"each", UnitClass::Count}, {"Count", UnitClass::Count}, {"SF", UnitClass::Area},
+        {"SY", UnitClass::Area},   {"", UnitClass::Area},      {"LF ", UnitClass::Area},    {"EACHES", UnitClass::Area},
     };
     for (auto [code, cls] : cases) EXPECT_EQ(unitClass(code), cls) << '"' << code << '"';
 }

@@ -89,7 +89,8 @@ class Program {
 public:
     explicit Program(const std::string& settingsDataPath) {
         ::setenv("HOME", (scratch() + "home").c_str(), 1);
-        std::string lines = "07\r\nFuzz\r\nCo\r\n555\r\n" + settingsDataPath + "\r\n255000000\r\n2\r\n1\r\n 1 \r\n3\r\n";
+        std::string lines =
+            "07\r\nFuzz\r\nCo\r\n555\r\n" + settingsDataPath + "\r\n255000000\r\n2\r\n1\r\n 1 \r\n3\r\n";
         if (!std::filesystem::exists(scratch() + "Program/Settings.brevan"))
             writeFile(scratch() + "Program/Settings.brevan", lines);
         runtime = std::make_unique<forms::Runtime>();
@@ -102,8 +103,8 @@ public:
     services::FixedScreen screen{15360, 11520};
     services::ScriptedProgram programService;
     FixedClock clock{Date{2025, 3, 14}};
-    services::Install install{services::Set{&messages, &printer, &clipboard, &screen, &programService, &clock,
-                                            scratch() + "Program"}};
+    services::Install install{
+        services::Set{&messages, &printer, &clipboard, &screen, &programService, &clock, scratch() + "Program"}};
     std::unique_ptr<forms::Runtime> runtime;
 };
 

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string& job = p.job;
     const std::string& project = p.folder;
     fuzz::writeParts(rest, {project + "ATOs/Areas.brevan", project + "ATOs/Area.ato", project + "Rooms/Rooms.brevan",
-          project + "Rooms/Room.rfs"});
+                            project + "Rooms/Room.rfs"});
 
     ReportInputs in;
     loadAreas(in, dataPath, job);

@@ -23,7 +23,6 @@ bool holdsLineBreak(const std::vector<std::string>& lines) {
     return false;
 }
 
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -11,9 +11,7 @@
 #include "takeoff/model/takeoff_lines.h"
 
 namespace {
-bool plainNumber(const std::string& text) {
-    return text.find_first_of("einaf") == std::string::npos;
-}
+bool plainNumber(const std::string& text) { return text.find_first_of("einaf") == std::string::npos; }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

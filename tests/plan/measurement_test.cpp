@@ -53,11 +53,20 @@ TEST_F(PlanMeasurement, TheScaleMenuWritesTheThreeBoxes) {
         forms::Menu OST::*entry;
         const char *paper, *feet;
     } cases[] = {
-        {&OST::Sixteenth, "1/16", "1"},       {&OST::ThirtySecond, "3/32", "1"},   {&OST::Eighth, "1/8", "1"},
-        {&OST::ThreeSixteenth, "3/16", "1"},  {&OST::Quarter, "1/4", "1"},         {&OST::ThreeEighth, "3/8", "1"},
-        {&OST::Half, "1/2", "1"},             {&OST::ThreeQuarters, "3/4", "1"},   {&OST::Inch, "1", "1"},
-        {&OST::OneOneHalf, "1 1/2", "1"},     {&OST::OneThreeQuarters, "1 3/4", "1"}, {&OST::ThreeInch, "3", "1"},
-        {&OST::Twenty, "1", "20"},            {&OST::TwoHundred, "1", "200"},
+        {&OST::Sixteenth, "1/16", "1"},
+        {&OST::ThirtySecond, "3/32", "1"},
+        {&OST::Eighth, "1/8", "1"},
+        {&OST::ThreeSixteenth, "3/16", "1"},
+        {&OST::Quarter, "1/4", "1"},
+        {&OST::ThreeEighth, "3/8", "1"},
+        {&OST::Half, "1/2", "1"},
+        {&OST::ThreeQuarters, "3/4", "1"},
+        {&OST::Inch, "1", "1"},
+        {&OST::OneOneHalf, "1 1/2", "1"},
+        {&OST::OneThreeQuarters, "1 3/4", "1"},
+        {&OST::ThreeInch, "3", "1"},
+        {&OST::Twenty, "1", "20"},
+        {&OST::TwoHundred, "1", "200"},
     };
     run([&] { ost().show(); });
     for (const Case& c : cases) {
@@ -105,9 +114,9 @@ TEST_F(PlanMeasurement, APressWithoutAScaleWarnsOnLeftAndRightButtonsOnly) {
         int button;
         bool warns;
     } cases[] = {
-        {"", "", forms::LeftButton, true},          {"1/4", "", forms::RightButton, true},
-        {"1/4", "0", forms::LeftButton, true},      {"", "", forms::MiddleButton, false},
-        {"1 1/2", "1", forms::LeftButton, false},   {"1/4", "1", forms::RightButton, false},
+        {"", "", forms::LeftButton, true},        {"1/4", "", forms::RightButton, true},
+        {"1/4", "0", forms::LeftButton, true},    {"", "", forms::MiddleButton, false},
+        {"1 1/2", "1", forms::LeftButton, false}, {"1/4", "1", forms::RightButton, false},
     };
     for (const Case& c : cases) {
         setScale(c.scale1, c.scale2, kInchLabel);
@@ -187,7 +196,8 @@ TEST_F(PlanMeasurement, TheLengthGoesToTheBoxThatLastHadTheFocus) {
     };
     // The room schedule's window stays hidden without rooms: its boxes take
     // the text but not the focus.
-    const Case cases[] = {{"EL", &estimate().eLength}, {"EH", &estimate().Hite}, {"RH", &rfs().How}, {"RL", &rfs().Length}};
+    const Case cases[] = {
+        {"EL", &estimate().eLength}, {"EH", &estimate().Hite}, {"RH", &rfs().How}, {"RL", &rfs().Length}};
     setScale("1", "20", kInchLabel);
     run([&] { estimate().show(); });
     for (const Case& c : cases) {
@@ -201,7 +211,8 @@ TEST_F(PlanMeasurement, TheLengthGoesToTheBoxThatLastHadTheFocus) {
         EXPECT_EQ(c.box->text(), "5000.0") << c.target << ": without the thousands separator";
         forms::Control* f = forms::Runtime::current().focusedControl();
         const bool visible = c.box->window().visible();
-        EXPECT_EQ(f, visible ? static_cast<forms::Control*>(c.box) : &ost().picPlotik) << c.target << " " << (f ? f->name() : "none");
+        EXPECT_EQ(f, visible ? static_cast<forms::Control*>(c.box) : &ost().picPlotik)
+            << c.target << " " << (f ? f->name() : "none");
     }
     EXPECT_FALSE(rfs().visible());
 }
@@ -228,7 +239,8 @@ TEST_F(PlanMeasurement, ZeroGoesToTheRoomBoxesButNotTheAreaBoxes) {
         state().measurementTarget = targetOf(target);
         draw(0.01);  // 0.04 feet shows as 0.0
         if (std::string(target) == "EH") {
-            EXPECT_EQ(forms::Runtime::current().focusedControl(), &estimate().Hite) << "the box takes the focus all the same";
+            EXPECT_EQ(forms::Runtime::current().focusedControl(), &estimate().Hite)
+                << "the box takes the focus all the same";
         }
     }
     EXPECT_EQ(estimate().eLength.text(), "");

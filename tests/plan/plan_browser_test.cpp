@@ -139,8 +139,13 @@ TEST_F(PlanBrowser, TheInformationMenuShowsTheViewersText) {
 TEST_F(PlanBrowser, AProjectReopenedBeforeItsFirstMarkShowsItsPlan) {
     tmp.write("Sheets/North/A102.pdf", "%PDF A102");
     const std::pair<const char*, std::function<void()>> ways[] = {
-        {"chosen in the browser", [&] { browseSheets(); clickItem(ost().File1, 1); }},
-        {"typed into the plan location", [&] {
+        {"chosen in the browser",
+         [&] {
+             browseSheets();
+             clickItem(ost().File1, 1);
+         }},
+        {"typed into the plan location",
+         [&] {
              focus(ost().PlanLocation);
              run([&] { ost().PlanLocation.setText(""); });
              type(tmp / "Sheets/North/A102.pdf");

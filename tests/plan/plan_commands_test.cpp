@@ -122,14 +122,15 @@ TEST_F(PlanCommands, ClearCopyPasteAndDelete) {
     EXPECT_EQ(ost().ProjectName.text(), "");
     EXPECT_FALSE(state().projectLocked);
     clickMenu(ost().PasteProject);
-    EXPECT_EQ(messages.texts().back(), "No project is open to paste 07-2503001 into.\rOpen or create the project first.");
+    EXPECT_EQ(messages.texts().back(),
+              "No project is open to paste 07-2503001 into.\rOpen or create the project first.");
 }
 
 TEST_F(PlanCommands, EstimateCommandsTestTheLockFirst) {
     openFirst();
     lock();
-    forms::Menu* commands[] = {&ost().Pricing2, &ost().EnterRFS, &ost().TakeoffRFS, &ost().NRFS, &ost().BottomLine1,
-                               &ost().PriceAdjustment};
+    forms::Menu* commands[] = {&ost().Pricing2, &ost().EnterRFS,    &ost().TakeoffRFS,
+                               &ost().NRFS,     &ost().BottomLine1, &ost().PriceAdjustment};
     for (forms::Menu* m : commands) {
         messages.clear();
         clickMenu(*m);

@@ -67,18 +67,12 @@ TEST_F(PlanWindow, TheTopBarKeepsItsPlacesAndWidths) {
         forms::Control* control;
         int left, top, width, height;
     } boxes[] = {
-        {&w.PlanLocation, 119, 0, 8175, 375},
-        {&w.ProjectName, 4920, 360, 3375, 375},
-        {&w.PageText, 8449, 0, 959, 375},
-        {&w.ZoomLevel, 9520, 0, 735, 375},
-        {&w.Text3, 10320, 0, 2385, 375},
-        {&w.Scale1, 10440, 40, 600, 300},
-        {&w.Text5, 11160, 25, 1425, 300},
-        {&w.Scale2, 11640, 25, 600, 300},
-        {&w.Mode, 12720, 0, 1215, 375},
-        {&w.DistanceText, 14040, 0, 975, 375},
-        {&w.Command3, 15120, 0, 1335, 550},
-        {&w.Command2, 16560, 0, 1911, 550},
+        {&w.PlanLocation, 119, 0, 8175, 375}, {&w.ProjectName, 4920, 360, 3375, 375},
+        {&w.PageText, 8449, 0, 959, 375},     {&w.ZoomLevel, 9520, 0, 735, 375},
+        {&w.Text3, 10320, 0, 2385, 375},      {&w.Scale1, 10440, 40, 600, 300},
+        {&w.Text5, 11160, 25, 1425, 300},     {&w.Scale2, 11640, 25, 600, 300},
+        {&w.Mode, 12720, 0, 1215, 375},       {&w.DistanceText, 14040, 0, 975, 375},
+        {&w.Command3, 15120, 0, 1335, 550},   {&w.Command2, 16560, 0, 1911, 550},
     };
     for (const Box& b : boxes) {
         const forms::Control& c = *b.control;

@@ -41,73 +41,73 @@ inline const std::string kLibraryFile = "libPlotikBase.so";
 
 // Each test gets its own registry file, temporary folder and scripted backend.
 class Sandbox : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ::unsetenv("PLOTIK_REGISTRY");
-    char pattern[] = "/tmp/plotiktest-XXXXXX";
-    root_ = ::mkdtemp(pattern);
-    SetRegistryPath(root_ + "/registry.reg");
-    win::SetBackend(&backend_);
-  }
-  void TearDown() override {
-    win::SetBackend(nullptr);
-    SetRegistryPath("");
-    std::error_code ec;
-    fs::remove_all(root_, ec);  // loaded copies stay mapped
-  }
-
-  // Copies the built files named into root/folder; answers the folder.
-  std::string Install(const std::string& folder, std::initializer_list<std::string> files) {
-    fs::path dir = fs::path(root_) / folder;
-    fs::create_directories(dir);
-    for (const auto& f : files) {
-      fs::path from = fs::path(kBuilt) / f;
-      if (!fs::exists(from)) from = fs::path(kBuilt) / "System" / f;
-      fs::copy_file(from, dir / fs::path(f).filename(), fs::copy_options::overwrite_existing);
+protected:
+    void SetUp() override {
+        ::unsetenv("PLOTIK_REGISTRY");
+        char pattern[] = "/tmp/plotiktest-XXXXXX";
+        root_ = ::mkdtemp(pattern);
+        SetRegistryPath(root_ + "/registry.reg");
+        win::SetBackend(&backend_);
     }
-    return dir.string();
-  }
+    void TearDown() override {
+        win::SetBackend(nullptr);
+        SetRegistryPath("");
+        std::error_code ec;
+        fs::remove_all(root_, ec);  // loaded copies stay mapped
+    }
 
-  // Calls an exported function of a library file (loading it).
-  static HRESULT CallEntry(const std::string& path, const char* name) {
-    void* h = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!h) ADD_FAILURE() << ::dlerror();
-    auto fn = reinterpret_cast<HRESULT (*)()>(h ? ::dlsym(h, name) : nullptr);
-    return fn ? fn() : E_FAIL;
-  }
-  static void* Symbol(const std::string& path, const char* name) {
-    void* h = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    return h ? ::dlsym(h, name) : nullptr;
-  }
-  static bool IsLoaded(const std::string& path) {
-    void* h = ::dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
-    if (h) ::dlclose(h);  // only drops the count NOLOAD added
-    return h != nullptr;
-  }
+    // Copies the built files named into root/folder; answers the folder.
+    std::string Install(const std::string& folder, std::initializer_list<std::string> files) {
+        fs::path dir = fs::path(root_) / folder;
+        fs::create_directories(dir);
+        for (const auto& f : files) {
+            fs::path from = fs::path(kBuilt) / f;
+            if (!fs::exists(from)) from = fs::path(kBuilt) / "System" / f;
+            fs::copy_file(from, dir / fs::path(f).filename(), fs::copy_options::overwrite_existing);
+        }
+        return dir.string();
+    }
 
-  std::string root_;
-  win::ScriptedBackend backend_;
+    // Calls an exported function of a library file (loading it).
+    static HRESULT CallEntry(const std::string& path, const char* name) {
+        void* h = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!h) ADD_FAILURE() << ::dlerror();
+        auto fn = reinterpret_cast<HRESULT (*)()>(h ? ::dlsym(h, name) : nullptr);
+        return fn ? fn() : E_FAIL;
+    }
+    static void* Symbol(const std::string& path, const char* name) {
+        void* h = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        return h ? ::dlsym(h, name) : nullptr;
+    }
+    static bool IsLoaded(const std::string& path) {
+        void* h = ::dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+        if (h) ::dlclose(h);  // only drops the count NOLOAD added
+        return h != nullptr;
+    }
+
+    std::string root_;
+    win::ScriptedBackend backend_;
 };
 
 // Runs f on a thread of its own: the loader keeps its state per thread.
 inline void OnNewThread(const std::function<void()>& f) {
-  std::thread t(f);
-  t.join();
+    std::thread t(f);
+    t.join();
 }
 
 // The error number and description a failing call reports.
 struct Raised {
-  int32_t number = 0;
-  std::u16string description;
+    int32_t number = 0;
+    std::u16string description;
 };
 template <class F>
 Raised Catch(F&& f) {
-  try {
-    f();
-  } catch (const Error& e) {
-    return {e.number, e.description};
-  }
-  return {};
+    try {
+        f();
+    } catch (const Error& e) {
+        return {e.number, e.description};
+    }
+    return {};
 }
 
 }  // namespace plotiktest

@@ -33,9 +33,10 @@ protected:
 };
 
 TEST_F(MarkupsWindow, TheBoxesAndTheirCaptions) {
-    const char* captions[] = {"Material Overhead :", "Material Tax :",   "Material Markup:",       "Labor Overhead :",
-                              "Laborl Tax :",        "Labor Markup:",    "Bottom Line Overhead :", "Bottom Line Tax :",
-                              "Bottom Line Markup :", "Misc. Overhead :", "Misc. Tax :",           "Misc. Markup:"};
+    const char* captions[] = {"Material Overhead :",    "Material Tax :",    "Material Markup:",
+                              "Labor Overhead :",       "Laborl Tax :",      "Labor Markup:",
+                              "Bottom Line Overhead :", "Bottom Line Tax :", "Bottom Line Markup :",
+                              "Misc. Overhead :",       "Misc. Tax :",       "Misc. Markup:"};
     const char* names[] = {"MOH", "MTX", "MMU", "LOH", "LTX", "LMU", "BLOH", "BLTX", "BLMU", "MIOH", "MITX", "MIMU"};
     for (std::size_t i = 0; i < pricing::kMarkupCount; ++i) {
         EXPECT_EQ(pricing().MarkupLabel[i].caption(), captions[i]);
@@ -58,7 +59,8 @@ TEST_F(MarkupsWindow, EnterStoresEveryRateAndMovesOnInACycle) {
         << "no project open: the data folder's file; reaching LMU stored it too";
     type(".1\r.05\r.06\r.07\r.01\r.02\r.03\r");
     EXPECT_TRUE(box(pricing::MOH).hasFocus()) << "Enter in MIMU goes back to MOH";
-    EXPECT_EQ(read("Markups.brevan"), lines({".10", ".07", ".15", ".2", ".08", ".1", ".05", ".06", ".07", ".01", ".02", ".03"}));
+    EXPECT_EQ(read("Markups.brevan"),
+              lines({".10", ".07", ".15", ".2", ".08", ".1", ".05", ".06", ".07", ".01", ".02", ".03"}));
     EXPECT_EQ(pricing::catalogue().markups[pricing::MIMU], ".03");
 
     type("abc\r");

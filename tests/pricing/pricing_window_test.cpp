@@ -107,8 +107,8 @@ TEST_F(PricingWindow, TwoMaterialsOneInEachConversionMode) {
 
     EXPECT_EQ(systemFile("Wall A"),
               head("Wall A", "SF", "0.00") +
-                  lines({"Board", "BD", "12.50", "32", "upo", "400", "upm", "5", "28.00", "", "", "",
-                         "Tape", "RL", "3.00", ".002", "opu", ".01", "mpu", "0", "30.00", "", "", ""}));
+                  lines({"Board", "BD", "12.50", "32",   "upo", "400", "upm", "5", "28.00", "", "", "",
+                         "Tape",  "RL", "3.00",  ".002", "opu", ".01", "mpu", "0", "30.00", "", "", ""}));
     EXPECT_EQ(read("Materials.brevan"), "Board\r\nTape\r\n");
     EXPECT_EQ(read("oUnits.brevan"), "BD\r\nRL\r\n");
     EXPECT_EQ(read("Wages.brevan"), "28.00\r\n30.00\r\n");
@@ -150,8 +150,7 @@ TEST_F(PricingWindow, AMaterialInOrderUnitsPerTakeoffUnitIsPricedTheSameInAnothe
 TEST_F(PricingWindow, AnOrderUnitThatIsTheTakeoffUnitIsRefused) {
     startMaterialSystem("Wall A");
     type("Board\rsf\r");
-    EXPECT_EQ(messages.texts().back(),
-              "The term \"sf\" Can't be used.\r\n\r\nsf is being used as the unit for Wall A");
+    EXPECT_EQ(messages.texts().back(), "The term \"sf\" Can't be used.\r\n\r\nsf is being used as the unit for Wall A");
     EXPECT_TRUE(pricing().OrderUnits.hasFocus());
     EXPECT_FALSE(exists("oUnits.brevan"));
     messages.clear();
@@ -231,7 +230,8 @@ TEST_F(PricingWindow, TheHintAndThePalettesCaptionsCanBeRead) {
     EXPECT_LE(p.FramePricing.width(), p.width());
     for (const forms::Label& swatch : p.Swatch) {
         const std::string c = swatch.caption();
-        const bool dark = c == "Blue" || c == "Navy" || c == "Purple" || c == "Dk Green" || c == "Brown" || c == "Maroon";
+        const bool dark =
+            c == "Blue" || c == "Navy" || c == "Purple" || c == "Dk Green" || c == "Brown" || c == "Maroon";
         const bool light = c == "Yellow" || c == "Lt Grn" || c == "Teal" || c == "Lt Blue" || c == "Green";
         if (dark) {
             EXPECT_EQ(swatch.foreColor(), forms::colors::white) << c;

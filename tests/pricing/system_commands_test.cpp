@@ -77,7 +77,8 @@ TEST_F(SystemCommands, AColourIsStoredAndShownOnTheSampleLine) {
     focus(pricing().UnitPrice);
     type("\r");
     const std::string file = systemFile("Paint");
-    const std::string colour = file.substr(file.find("1.50\r\n") + 6, file.find("\r\n\r\n\x01") - file.find("1.50\r\n") - 6);
+    const std::string colour =
+        file.substr(file.find("1.50\r\n") + 6, file.find("\r\n\r\n\x01") - file.find("1.50\r\n") - 6);
     EXPECT_NE(colour.size(), 9u) << colour;
 }
 
@@ -89,7 +90,7 @@ TEST_F(SystemCommands, CopyAndPasteTheMaterialsIntoAnotherSystem) {
     clickMenu(pricing().CopySystem);
     EXPECT_TRUE(pricing().PasteSystem.enabled());
     clickItem(pricing().MaterialList, pricing().MaterialList.listCount() - 1);  // the new-material row
-    type("\r");  // a blank name finishes Wall A
+    type("\r");                                                                 // a blank name finishes Wall A
     ASSERT_TRUE(pricing().Description.hasFocus());
     type("Wall B\rSF\r\r");
     clickMenu(pricing().PasteSystem);
@@ -183,7 +184,8 @@ TEST_F(SystemCommands, ExportThenImportIntoAnEmptyDataFolderGivesTheSameSystem) 
     EXPECT_EQ(tmp.read("Other/Brevan/Systems/Wall A.sys"), tmp.read("Data/Brevan/Systems/Wall A.sys"));
     EXPECT_EQ(tmp.read("Other/Brevan/Systems/Board.mat"), tmp.read("Data/Brevan/Systems/Board.mat"));
     EXPECT_EQ(tmp.read("Other/Brevan/Systems/Tape.mat"),
-              "Tape\r\nRL\r\n3.00\r\n.002\r\nopu\r\n.01\r\nmpu\r\n0\r\n30.00\r\n") << "the record's own flags";
+              "Tape\r\nRL\r\n3.00\r\n.002\r\nopu\r\n.01\r\nmpu\r\n0\r\n30.00\r\n")
+        << "the record's own flags";
     EXPECT_EQ(tmp.read("Other/Brevan/Descriptions.brevan"), "Wall A\r\n") << "the imported system is listed";
     EXPECT_EQ(pricing().EUP.text(), eup);
     EXPECT_EQ(pricing().MaterialList.listIndex(), 0);
@@ -191,9 +193,10 @@ TEST_F(SystemCommands, ExportThenImportIntoAnEmptyDataFolderGivesTheSameSystem) 
 }
 
 TEST_F(SystemCommands, ImportRefusesNamesThatCannotBeFileNames) {
-    const std::string hostile[] = {"..\r\nSF\r\n2.00\r\n\r\n\r\n\r\n\r\n",
-                                   "Wall\r\nSF\r\n0\r\n\r\n\r\n\r\n\r\n../../evil\r\nBD\r\n1\r\n1\r\nupo\r\n1\r\nupm\r\n0\r\n1\r\n\r\n\r\n\r\n",
-                                   "Wall\r\nSF\r\n0\r\n\r\n\r\n\r\n\r\na/b\r\n"};
+    const std::string hostile[] = {
+        "..\r\nSF\r\n2.00\r\n\r\n\r\n\r\n\r\n",
+        "Wall\r\nSF\r\n0\r\n\r\n\r\n\r\n\r\n../../evil\r\nBD\r\n1\r\n1\r\nupo\r\n1\r\nupm\r\n0\r\n1\r\n\r\n\r\n\r\n",
+        "Wall\r\nSF\r\n0\r\n\r\n\r\n\r\n\r\na/b\r\n"};
     for (const std::string& file : hostile) {
         tmp.write("Stick/Bad.sys", file);
         clickMenu(pricing().ImportSystem);

@@ -79,7 +79,8 @@ bool oneColour(const QImage& image) {
 ::testing::AssertionResult isDrawn(QWidget* w) {
     QImage shown = shownOnScreen(w);
     if (shown.isNull()) return ::testing::AssertionFailure() << "nothing drawn";
-    if (oneColour(shown)) return ::testing::AssertionFailure() << "blank where " << w->objectName().toStdString() << " is";
+    if (oneColour(shown))
+        return ::testing::AssertionFailure() << "blank where " << w->objectName().toStdString() << " is";
     if (shown != drawnBy(w))
         return ::testing::AssertionFailure() << "the window does not show " << w->objectName().toStdString();
     return ::testing::AssertionSuccess();
@@ -233,7 +234,8 @@ TEST_F(Program, APrintedSystemReadsBackFromItsPdf) {
     const std::string pdfFolder = tmp.path() + "pdf";
     ::mkdir(pdfFolder.c_str(), 0777);
     qt::QtPrinter pdfPrinter(QString::fromStdString(pdfFolder));
-    services::Install toPdf{services::Set{&messages, &pdfPrinter, &clipboard, &screen, &program, &clock, programFolder}};
+    services::Install toPdf{
+        services::Set{&messages, &pdfPrinter, &clipboard, &screen, &program, &clock, programFolder}};
     start();
     auto* menuBar = backend.windowWidget(main())->findChild<QMenuBar*>();
     ASSERT_NE(menuBar, nullptr);
@@ -248,7 +250,8 @@ TEST_F(Program, APrintedSystemReadsBackFromItsPdf) {
     ASSERT_FALSE(pdfPrinter.lastPdf().isEmpty()) << "no PDF was written";
     const std::string text = tmp.path() + "printed.txt";
     const std::string command = "pdftotext -layout '" + pdfPrinter.lastPdf().toStdString() + "' '" + text + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << "pdftotext (poppler-utils) is needed: tools/install-deps.sh installs it";
+    ASSERT_EQ(std::system(command.c_str()), 0)
+        << "pdftotext (poppler-utils) is needed: tools/install-deps.sh installs it";
     const std::string printed = tmp.read("printed.txt");
     // Each label with its value, in the fixed-pitch font: every value in
     // one column, the takeoff units one to the left.
@@ -257,11 +260,16 @@ TEST_F(Program, APrintedSystemReadsBackFromItsPdf) {
         const char* value;
         int shift;
     };
-    const Printed lines[] = {{"System Name", "Wall A", 0},          {"TakeOff Units", "SF", -1},
-                             {"Unit Price", "0.00", 0},             {"Material", "Board", 0},
-                             {"Order Units", "BD", 0},              {"Cost per Order Unit", "12.50", 0},
-                             {"TakeOff units per Order Unit", "32", 0}, {"TakeOff Units per Manhour", "400", 0},
-                             {"Waste Percentage", "5", 0},          {"Wage Rate", "28.00", 0}};
+    const Printed lines[] = {{"System Name", "Wall A", 0},
+                             {"TakeOff Units", "SF", -1},
+                             {"Unit Price", "0.00", 0},
+                             {"Material", "Board", 0},
+                             {"Order Units", "BD", 0},
+                             {"Cost per Order Unit", "12.50", 0},
+                             {"TakeOff units per Order Unit", "32", 0},
+                             {"TakeOff Units per Manhour", "400", 0},
+                             {"Waste Percentage", "5", 0},
+                             {"Wage Rate", "28.00", 0}};
     std::size_t column = std::string::npos;
     for (const Printed& p : lines) {
         const std::size_t at = printed.find(std::string(p.label) + " ");
@@ -310,7 +318,7 @@ TEST_F(Program, TheRoomFinishScheduleTakesARoomByKeys) {
     menu('p', 'o');
     clickRow(backend.widget(main().JobsList), 0);
     ASSERT_EQ(main().JobID.text(), "00-2612001");
-    menu('e', 'r');  // Estimate > Room Finish Schedule
+    menu('e', 'r');    // Estimate > Room Finish Schedule
     press(Qt::Key_E);  // > Enter Room Finish Schedule
     RFSForm& schedule = forms::form<RFSForm>();
     ASSERT_TRUE(schedule.visible());
@@ -329,7 +337,8 @@ TEST_F(Program, TheRecapPrintsToAPdfAndCopiesToTheClipboard) {
     const std::string pdfFolder = tmp.path() + "pdf";
     ::mkdir(pdfFolder.c_str(), 0777);
     qt::QtPrinter pdfPrinter(QString::fromStdString(pdfFolder));
-    services::Install toPdf{services::Set{&messages, &pdfPrinter, &clipboard, &screen, &program, &clock, programFolder}};
+    services::Install toPdf{
+        services::Set{&messages, &pdfPrinter, &clipboard, &screen, &program, &clock, programFolder}};
     // The priced project of the recap tests, in the default data folder.
     reports::fixture::writeProject(tmp, "home/Brevan/");
     tmp.write("home/Brevan/Jobs.lst", "07-2503001   Harbor School\r\n");
@@ -338,14 +347,15 @@ TEST_F(Program, TheRecapPrintsToAPdfAndCopiesToTheClipboard) {
     menu('p', 'o');
     clickRow(backend.widget(main().JobsList), 0);
     ASSERT_EQ(main().JobID.text(), "07-2503001");
-    menu('t', 'r');  // Reports > Recap
+    menu('t', 'r');    // Reports > Recap
     press(Qt::Key_R);  // > Recap Overview
     Reports& reports = forms::form<Reports>();
     ASSERT_TRUE(reports.visible());
     auto* list = qobject_cast<QListWidget*>(backend.widget(reports.Reporter));
     ASSERT_NE(list, nullptr);
     ASSERT_GT(list->count(), 30);
-    EXPECT_EQ(list->item(2)->text().toStdString(), "  Drywall                        1000 SF   EUP      .83        836.00");
+    EXPECT_EQ(list->item(2)->text().toStdString(),
+              "  Drywall                        1000 SF   EUP      .83        836.00");
     // (the list reaches two pixels past the window's inside, as it always did)
     EXPECT_FALSE(oneColour(shownOnScreen(list))) << "the recap is not drawn";
 
@@ -366,7 +376,8 @@ TEST_F(Program, TheRecapPrintsToAPdfAndCopiesToTheClipboard) {
     // Each word of the PDF with its box, as pdftotext -bbox lists them.
     const std::string boxes = tmp.path() + "recap.html";
     const std::string command = "pdftotext -bbox '" + pdfPrinter.lastPdf().toStdString() + "' '" + boxes + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << "pdftotext (poppler-utils) is needed: tools/install-deps.sh installs it";
+    ASSERT_EQ(std::system(command.c_str()), 0)
+        << "pdftotext (poppler-utils) is needed: tools/install-deps.sh installs it";
     const std::string html = tmp.read("recap.html");
     struct Word {
         std::string text;
@@ -379,8 +390,8 @@ TEST_F(Program, TheRecapPrintsToAPdfAndCopiesToTheClipboard) {
             return std::stod(html.substr(p + std::string(name).size() + 2));
         };
         const std::size_t open = html.find('>', at) + 1;
-        words.push_back({html.substr(open, html.find('<', open) - open), attribute("xMin"), attribute("xMax"),
-                         attribute("yMin")});
+        words.push_back(
+            {html.substr(open, html.find('<', open) - open), attribute("xMin"), attribute("xMax"), attribute("yMin")});
     }
     auto word = [&](const std::string& text) -> const Word* {
         for (const Word& w : words)
@@ -450,7 +461,8 @@ TEST_F(Program, ATakeoffEntryRemakesTheRecapShownInPlace) {
     Reports& reports = forms::form<Reports>();
     auto* list = qobject_cast<QListWidget*>(backend.widget(reports.Reporter));
     ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->item(2)->text().toStdString(), "  Drywall                        1000 SF   EUP      .83        836.00");
+    ASSERT_EQ(list->item(2)->text().toStdString(),
+              "  Drywall                        1000 SF   EUP      .83        836.00");
     // The user scrolls the recap down a few lines.
     list->verticalScrollBar()->setValue(4);
     settle();
@@ -532,7 +544,8 @@ TEST_F(Program, ALineDrawnOnThePlanGoesInFeetToTheFocusedBox) {
     // the line is drawn in the pen's colour where the mouse went
     const QImage drawn = canvas->grab().toImage();
     const QPoint mid0 = from + QPoint(70, 0);
-    const QColor mid = drawn.pixelColor(mid0.x() * drawn.width() / canvas->width(), mid0.y() * drawn.height() / canvas->height());
+    const QColor mid =
+        drawn.pixelColor(mid0.x() * drawn.width() / canvas->width(), mid0.y() * drawn.height() / canvas->height());
     EXPECT_TRUE(mid.red() > 200 && mid.green() < 80 && mid.blue() < 80) << mid.name().toStdString();
 }
 
@@ -610,7 +623,6 @@ TEST_F(Program, InOnlinePlansThePlanWindowRunsAProjectFromStartToRecap) {
     EXPECT_TRUE(plan.visible());
 }
 
-
 // ---- two copies of the program on one data folder ----
 
 // What each copy is told by the test that starts it.
@@ -648,9 +660,9 @@ TEST_F(Program, OneCopyOnASharedDataFolder) {
     if (!run) GTEST_SKIP() << "started only by TwoCopiesOnOneDataFolder";
     const std::string& me = run->copy;
     std::string settings;
-    for (const std::string& line : {std::string("07"), std::string("Pat"), std::string("Acme"), std::string("555"),
-                                    run->data, std::string("000000255"), std::string("3"), std::string("1"),
-                                    std::string(" 1 "), std::string("3")})
+    for (const std::string& line :
+         {std::string("07"), std::string("Pat"), std::string("Acme"), std::string("555"), run->data,
+          std::string("000000255"), std::string("3"), std::string("1"), std::string(" 1 "), std::string("3")})
         settings += line + "\r\n";
     tmp.write("Program/Settings.brevan", settings);
     // Each save waits a while between reading the file and writing it, so
@@ -792,14 +804,16 @@ namespace {
 TEST_F(Program, ClosingThePlanWindowWhileItsPagesAreDrawnEndsTheProgram) {
     OST::setViewerFactory(qt::makePlanView);
     qt::QtProgram realProgram;  // DoEvents runs the event loop, as in the program
-    services::Install real{services::Set{&messages, &printer, &clipboard, &screen, &realProgram, &clock, programFolder}};
+    services::Install real{
+        services::Set{&messages, &printer, &clipboard, &screen, &realProgram, &clock, programFolder}};
     writeSettings("2");
     std::vector<testing::SmallPage> pages(12, testing::SmallPage{2592, 1728, 0});
     const std::string plans = tmp.path() + "home/Brevan/Projects/00-2612001/Plans/";
     tmp.write("home/Brevan/Projects/00-2612001/Plans/A101.pdf", testing::smallPdf(pages));
     tmp.write("home/Brevan/Jobs.lst", "00-2612001   Harbor\r\n");
     tmp.write("home/Brevan/Projects/00-2612001/JobNFO.brevan",
-              "00-2612001\r\nHarbor\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n" + plans + "A101.pdf\r\n3/12\r\n4\r\n 120 \r\n-15 \r\n 0 \r\n1/4\r\n8\r\n\r\n");
+              "00-2612001\r\nHarbor\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n" + plans +
+                  "A101.pdf\r\n3/12\r\n4\r\n 120 \r\n-15 \r\n 0 \r\n1/4\r\n8\r\n\r\n");
     start();
     OST& plan = forms::form<OST>();
     ASSERT_TRUE(plan.visible());

@@ -32,9 +32,9 @@ protected:
     QWidget* inside = w->parentWidget();
     const QRect r(w->mapTo(inside, QPoint(0, 0)), w->size());
     if (!inside->rect().contains(r))
-        return ::testing::AssertionFailure() << w->objectName().toStdString() << " at " << r.x() << "," << r.y() << " "
-                                             << r.width() << "x" << r.height() << " in an inside of "
-                                             << inside->width() << "x" << inside->height();
+        return ::testing::AssertionFailure()
+               << w->objectName().toStdString() << " at " << r.x() << "," << r.y() << " " << r.width() << "x"
+               << r.height() << " in an inside of " << inside->width() << "x" << inside->height();
     return ::testing::AssertionSuccess();
 }
 

@@ -32,7 +32,8 @@ TEST_F(RoomScheduleRefresh, ALengthEnteredInARoomRemakesTheRecapShown) {
     Reports& reports = forms::form<Reports>();
     auto* recap = qobject_cast<QListWidget*>(backend.widget(reports.Reporter));
     ASSERT_NE(recap, nullptr);
-    ASSERT_EQ(recap->item(2)->text().toStdString(), "  Drywall                        1000 SF   EUP      .83        836.00");
+    ASSERT_EQ(recap->item(2)->text().toStdString(),
+              "  Drywall                        1000 SF   EUP      .83        836.00");
 
     // Estimate > Room Finish Schedule > Enter Room Finish Schedule: room
     // 101, its Drywall line, a wall 10 long at the room's height of 8.

@@ -18,8 +18,8 @@ struct Heard {
     std::size_t key = 0;
     explicit Heard(Document& d) {
         key = d.observe([this](const Notice& n) {
-            static const char* const names[] = {"Opened", "Closed", "Information", "AreaList", "Area",
-                                                "RoomList", "Room",  "Items",       "Adjustment"};
+            static const char* const names[] = {"Opened",   "Closed", "Information", "AreaList",  "Area",
+                                                "RoomList", "Room",   "Items",       "Adjustment"};
             notices.push_back(std::string(names[static_cast<int>(n.what)]) + (n.name.empty() ? "" : " " + n.name));
         });
     }
@@ -27,7 +27,8 @@ struct Heard {
 
 TEST(ProjectDocument, EachSavedChangeIsToldWithWhatChanged) {
     TempFolder data;
-    for (const char* sub : {"ATOs", "Rooms"}) std::filesystem::create_directories(data.path() + "Projects/07-2612001/" + sub);
+    for (const char* sub : {"ATOs", "Rooms"})
+        std::filesystem::create_directories(data.path() + "Projects/07-2612001/" + sub);
     Document d;
     Heard heard(d);
     d.setId("07-2612001");
@@ -40,7 +41,7 @@ TEST(ProjectDocument, EachSavedChangeIsToldWithWhatChanged) {
     EXPECT_TRUE(d.saveAdjustment(data.path(), "250").ok());
     d.setId("");
     EXPECT_EQ(heard.notices, (std::vector<std::string>{"Opened", "Area Lobby", "AreaList", "Room 101", "RoomList",
-                                                        "Items", "Adjustment", "Closed"}));
+                                                       "Items", "Adjustment", "Closed"}));
     EXPECT_EQ(data.read("Projects/07-2612001/ATOs/Lobby.ato"), "Base                             19 LF\r\n");
     EXPECT_EQ(data.read("Projects/07-2612001/ATOs/Areas.brevan"), "Lobby\r\nTrue\r\n");
     EXPECT_EQ(data.read("Projects/07-2612001/Adjustment.brevan"), "250\r\n");

@@ -56,7 +56,8 @@ TEST_F(ReportLayout, TheListsFitTheWindowsInsideAndFollowItsSize) {
         if (!s.byUser) {
             EXPECT_EQ(r.width(), s.width ? s.width : 9465);
         }
-        for (forms::Control* c : {static_cast<forms::Control*>(&r.Reporter), static_cast<forms::Control*>(&r.Reporter1)}) {
+        for (forms::Control* c :
+             {static_cast<forms::Control*>(&r.Reporter), static_cast<forms::Control*>(&r.Reporter1)}) {
             EXPECT_TRUE(fitsInside(r, *c));
             // the list takes the whole width and reaches to the margin below
             EXPECT_EQ(c->width(), r.scaleWidth() - 180) << c->name();

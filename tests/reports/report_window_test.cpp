@@ -266,8 +266,7 @@ protected:
         tmp.write(project + "Systems/Gyp Wall.sys",
                   "Gyp Wall\r\nSF\r\n0\r\n000128255\r\n\x01\r\n\r\n\r\n"
                   "Gyp Board\r\nSHT\r\n12.50\r\n32\r\nupo\r\n40\r\nupm\r\n10\r\n35\r\n\r\n\r\n\r\n");
-        tmp.write(project + "Markups.brevan",
-                  ".1\r\n.1\r\n.1\r\n.1\r\n.1\r\n.1\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n");
+        tmp.write(project + "Markups.brevan", ".1\r\n.1\r\n.1\r\n.1\r\n.1\r\n.1\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n");
     }
     std::vector<std::string> boxes() {
         Reports& r = reports();

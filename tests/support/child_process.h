@@ -16,11 +16,11 @@
 namespace brevan::testing {
 
 enum class ChildLimit {
-    FileSize,    // writes stop after four bytes: a save fails part-way
+    FileSize,  // writes stop after four bytes: a save fails part-way
     // The same limit, with SIGXFSZ left as the program set it: a program that
     // did not ignore it is killed by the first write past the limit.
     FileSizeAsTheProgramSetIt,
-    Unprivileged // folders marked read-only are read-only, also for the superuser
+    Unprivileged  // folders marked read-only are read-only, also for the superuser
 };
 
 // Opens a folder tree to an ordinary user (reading and entering only), so
@@ -28,10 +28,12 @@ enum class ChildLimit {
 inline void openTreeForReading(const std::string& top) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    fs::permissions(top, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                             fs::perms::others_read | fs::perms::others_exec,
+    fs::permissions(top,
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                        fs::perms::others_exec,
                     ec);
-    for (auto it = fs::recursive_directory_iterator(top, ec); it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(top, ec); it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
         fs::perms add = fs::perms::others_read | fs::perms::group_read;
         if (it->is_directory(ec)) add |= fs::perms::others_exec | fs::perms::group_exec;
         fs::permissions(it->path(), add, fs::perm_options::add, ec);

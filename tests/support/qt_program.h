@@ -43,9 +43,8 @@ class QtProgram : public ::testing::Test {
 protected:
     QtProgram() {
         application();
-        OST::setViewerFactory([](forms::PictureBox&, forms::PictureBox&) {
-            return std::make_unique<viewer::HeadlessPlanView>();
-        });
+        OST::setViewerFactory(
+            [](forms::PictureBox&, forms::PictureBox&) { return std::make_unique<viewer::HeadlessPlanView>(); });
         ::mkdir(programFolder.c_str(), 0777);
         ::mkdir((tmp.path() + "home").c_str(), 0777);
         ::setenv("HOME", (tmp.path() + "home").c_str(), 1);
@@ -113,8 +112,7 @@ protected:
     qt::QtScreen screen;
     services::ScriptedProgram program;
     FixedClock clock{Date{2026, 12, 14}};
-    services::Install install{
-        services::Set{&messages, &printer, &clipboard, &screen, &program, &clock, programFolder}};
+    services::Install install{services::Set{&messages, &printer, &clipboard, &screen, &program, &clock, programFolder}};
     forms::Runtime rt;
     qt::QtBackend backend{rt};
 };

@@ -27,7 +27,8 @@ inline std::string smallPdf(const std::vector<SmallPage>& pages) {
     object("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(n) + " >>");
     for (std::size_t i = 0; i < n; ++i) {
         char box[128];
-        std::snprintf(box, sizeof box, "[0 0 %d %d]", static_cast<int>(pages[i].width), static_cast<int>(pages[i].height));
+        std::snprintf(box, sizeof box, "[0 0 %d %d]", static_cast<int>(pages[i].width),
+                      static_cast<int>(pages[i].height));
         object("<< /Type /Page /Parent 2 0 R /MediaBox " + std::string(box) + " /Rotate " +
                std::to_string(pages[i].rotate) + " /Contents " + std::to_string(4 + 2 * i) + " 0 R >>");
         std::string content = "0.5 g 10 10 20 20 re f\n";

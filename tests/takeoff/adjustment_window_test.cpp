@@ -14,7 +14,8 @@ protected:
     void SetUp() override {
         writeSettingsFor(data, "1");
         start();
-        for (const char* id : {"07-2503001", "07-2503002"}) std::filesystem::create_directories(data + "Projects/" + id);
+        for (const char* id : {"07-2503001", "07-2503002"})
+            std::filesystem::create_directories(data + "Projects/" + id);
         tmp.write("Data/Brevan/Jobs.lst", "07-2503001   First\r\n07-2503002   Second\r\n");
     }
     AdjustmentForm& window() { return forms::form<AdjustmentForm>(); }

@@ -109,8 +109,8 @@ TEST_F(AreaTakeoff, InsertSystemMakesARowOfItsOwnAboveTheOneClicked) {
     EXPECT_EQ(area("Lobby"), row("Base", "19", "LF") + "\r\n\r\n" + row("Paint", "110", "SF") + "\r\n");
     forms::user::focus(window().eDescription);
     type("Door\r3\r");
-    EXPECT_EQ(area("Lobby"), row("Base", "19", "LF") + "\r\n" + row("Door", "3", "EA") + "\r\n" +
-                                 row("Paint", "110", "SF") + "\r\n");
+    EXPECT_EQ(area("Lobby"),
+              row("Base", "19", "LF") + "\r\n" + row("Door", "3", "EA") + "\r\n" + row("Paint", "110", "SF") + "\r\n");
 }
 
 TEST_F(AreaTakeoff, AnAreaTypedInAnotherLetterCaseIsThatArea) {

@@ -35,8 +35,7 @@ std::string jobsListPath(std::string_view dataPath) { return dataFile(dataPath, 
 
 std::string projectNumberPath(std::string_view dataPath) { return dataFile(dataPath, "Project.num"); }
 
-std::optional<std::string> projectPath(std::string_view dataPath, std::string_view jobId,
-                                       std::string_view relative) {
+std::optional<std::string> projectPath(std::string_view dataPath, std::string_view jobId, std::string_view relative) {
     std::optional<std::string> folder = projectFolder(dataPath, jobId);
     if (!folder || relative.empty()) return folder;
     return *folder + "/" + std::string(relative);
@@ -140,8 +139,7 @@ std::string readLockFlag(std::string_view dataPath, std::string_view jobId) {
     std::optional<std::string> path = lockFilePath(dataPath, jobId);
     TextFile f;
     std::string flag;
-    if (!path || f.open(*path, TextFile::Mode::Input) != files::kOk || f.readField(flag) != files::kOk)
-        flag = "False";
+    if (!path || f.open(*path, TextFile::Mode::Input) != files::kOk || f.readField(flag) != files::kOk) flag = "False";
     return flag;
 }
 

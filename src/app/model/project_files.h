@@ -17,8 +17,7 @@ using files::ErrorCode;
 std::string jobsListPath(std::string_view dataPath);       // dataPath + "Jobs.lst"
 std::string projectNumberPath(std::string_view dataPath);  // dataPath + "Project.num"
 // "<data>/Projects/<id>/<relative>"; nothing for an empty or unsafe identifier.
-std::optional<std::string> projectPath(std::string_view dataPath, std::string_view jobId,
-                                       std::string_view relative);
+std::optional<std::string> projectPath(std::string_view dataPath, std::string_view jobId, std::string_view relative);
 // "<data>/Projects/<id>Locked.brevan", beside the project folder.
 std::optional<std::string> lockFilePath(std::string_view dataPath, std::string_view jobId);
 
@@ -71,9 +70,9 @@ std::string readLockFlag(std::string_view dataPath, std::string_view jobId);
                                              std::string& failedPath);
 
 struct DeleteOutcome {
-    bool refused = false;         // the identifier or folder is not one of "Projects"
+    bool refused = false;  // the identifier or folder is not one of "Projects"
     bool removedAnything = false;
-    bool folderGone = false;      // no project folder is left (or there was none)
+    bool folderGone = false;  // no project folder is left (or there was none)
     // What stayed, relative to the project folder ("Plans/Sheet.pdf", "Rooms/"
     // for a folder or link that was not ours to empty), when the folder stays.
     std::vector<std::string> remaining;

@@ -37,9 +37,9 @@ std::optional<ProjectInfo> readProjectInfo(const std::string& path) {
 files::ErrorCode writeProjectInfo(const std::string& path, const ProjectInfo& info) {
     TextFile f;
     if (files::ErrorCode rc = f.open(path, TextFile::Mode::Output)) return rc;
-    for (const std::string* field : {&info.jobId, &info.jobName, &info.bidDate, &info.addenda, &info.phase,
-                                     &info.bidItems, &info.inclusions, &info.exclusions, &info.architect,
-                                     &info.planLocation})
+    for (const std::string* field :
+         {&info.jobId, &info.jobName, &info.bidDate, &info.addenda, &info.phase, &info.bidItems, &info.inclusions,
+          &info.exclusions, &info.architect, &info.planLocation})
         f.writeLine(*field);
     if (!info.planLocation.empty()) {
         f.writeLine(info.pageText);

@@ -14,7 +14,7 @@ struct ProjectInfo {
     // The project's marked plan; "" when it has none, and then the plan
     // lines (page to scale) are not in the file.
     std::string planLocation;
-    std::string pageText;   // "3/12"
+    std::string pageText;  // "3/12"
     std::string zoomLevel;
     std::array<double, 3> scrollPositions{0, 0, 0};  // the plan view's three scroll bars
     std::string scale1, scale2, scaleUnit;

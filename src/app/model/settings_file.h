@@ -24,7 +24,6 @@ struct SettingsLines {
 // Nothing when the file is missing or cannot be opened.
 std::optional<SettingsLines> readSettingsFile(const std::string& path);
 // Writes the ten values (the report option as a number) and eleven empty lines.
-[[nodiscard]] files::ErrorCode writeSettingsFile(const std::string& path, const SettingsLines& lines,
-                                                 int autoUpdate);
+[[nodiscard]] files::ErrorCode writeSettingsFile(const std::string& path, const SettingsLines& lines, int autoUpdate);
 
 }  // namespace brevan

@@ -68,7 +68,8 @@ files::ErrorCode copyPlanOnce(const std::string& source, const std::string& targ
     if (ok && ::link(pattern.c_str(), target.c_str()) != 0 && errno != EEXIST) {
         // a file system without hard links: a rename, looked before
         struct stat st {};
-        if (::stat(target.c_str(), &st) != 0 && ::rename(pattern.c_str(), target.c_str()) != 0) rc = files::kPermissionDenied;
+        if (::stat(target.c_str(), &st) != 0 && ::rename(pattern.c_str(), target.c_str()) != 0)
+            rc = files::kPermissionDenied;
     }
     ::unlink(pattern.c_str());
     return rc;

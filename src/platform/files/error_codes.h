@@ -6,19 +6,19 @@ namespace brevan::files {
 
 enum ErrorCode : int {
     kOk = 0,
-    kBadFileName = 52,       // empty or unusable name
+    kBadFileName = 52,  // empty or unusable name
     kFileNotFound = 53,
-    kBadFileMode = 54,       // reading a file opened for output, or the reverse
+    kBadFileMode = 54,  // reading a file opened for output, or the reverse
     kFileAlreadyOpen = 55,
-    kDeviceIOError = 57,     // a write that did not reach the disk
+    kDeviceIOError = 57,  // a write that did not reach the disk
     kFileAlreadyExists = 58,
     kDiskFull = 61,
     kInputPastEnd = 62,
     kPermissionDenied = 70,
-    kPathFileAccess = 75,    // a folder where a file was expected, a folder not empty, ...
+    kPathFileAccess = 75,  // a folder where a file was expected, a folder not empty, ...
     kPathNotFound = 76,
-    kPrinterError = 482,     // the printer could not take a line or a page (none installed)
-    kFileLocked = 1070,      // another copy of the program held the file's lock too long
+    kPrinterError = 482,  // the printer could not take a line or a page (none installed)
+    kFileLocked = 1070,   // another copy of the program held the file's lock too long
 };
 
 // Keeps the code of the last failed step of a procedure, the way a loader

@@ -35,12 +35,16 @@ std::map<std::string, Held>& heldLocks() {
 ErrorCode codeForErrno(int err) {
     switch (err) {
         case ENOENT:
-        case ENOTDIR: return kPathNotFound;
+        case ENOTDIR:
+            return kPathNotFound;
         case EACCES:
         case EPERM:
-        case EROFS: return kPermissionDenied;
-        case ENOSPC: return kDiskFull;
-        default: return kPathFileAccess;
+        case EROFS:
+            return kPermissionDenied;
+        case ENOSPC:
+            return kDiskFull;
+        default:
+            return kPathFileAccess;
     }
 }
 
@@ -89,9 +93,10 @@ ErrorCode FolderLock::lock(std::string_view path) {
     if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(key.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     // Where no lock file can be made (a missing or read-only folder), nothing
     // else can be written either: the save goes on and reports its own failure.
-    if (fd < 0) return errno == ENOENT || errno == ENOTDIR || errno == EACCES || errno == EROFS || errno == EPERM
-                           ? kOk
-                           : codeForErrno(errno);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR || errno == EACCES || errno == EROFS || errno == EPERM
+                   ? kOk
+                   : codeForErrno(errno);
     const auto deadline = std::chrono::steady_clock::now() + lockTimeout();
     for (;;) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) break;

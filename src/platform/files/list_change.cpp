@@ -78,7 +78,8 @@ ListChange describeChange(const Lines& base, const Lines& mine) {
 Lines applyChange(const ListChange& change, const Lines& onDisk, const Lines& mine) {
     Lines out = onDisk;
     switch (change.kind) {
-        case ListChange::Kind::None: break;
+        case ListChange::Kind::None:
+            break;
         case ListChange::Kind::Insert: {
             if (findEntry(out, change.entry) != out.end()) break;
             auto at = out.begin();
@@ -114,7 +115,9 @@ Lines applyChange(const ListChange& change, const Lines& onDisk, const Lines& mi
             if (it != out.end()) std::rotate(out.begin(), it, it + 1);
             break;
         }
-        case ListChange::Kind::Whole: out = mine; break;
+        case ListChange::Kind::Whole:
+            out = mine;
+            break;
     }
     return out;
 }

@@ -56,18 +56,26 @@ void sortIgnoringCase(std::vector<std::string>& names) {
 
 ErrorCode codeForErrno(int err) {
     switch (err) {
-        case ENOENT: return kFileNotFound;
-        case ENOTDIR: return kPathNotFound;
+        case ENOENT:
+            return kFileNotFound;
+        case ENOTDIR:
+            return kPathNotFound;
         case EACCES:
         case EPERM:
-        case EROFS: return kPermissionDenied;
+        case EROFS:
+            return kPermissionDenied;
         case ENOSPC:
-        case EDQUOT: return kDiskFull;
-        case EEXIST: return kFileAlreadyExists;
+        case EDQUOT:
+            return kDiskFull;
+        case EEXIST:
+            return kFileAlreadyExists;
         case EISDIR:
-        case ENOTEMPTY: return kPathFileAccess;
-        case ENAMETOOLONG: return kBadFileName;
-        default: return kPathFileAccess;
+        case ENOTEMPTY:
+            return kPathFileAccess;
+        case ENAMETOOLONG:
+            return kBadFileName;
+        default:
+            return kPathFileAccess;
     }
 }
 
@@ -86,9 +94,9 @@ std::string resolvePath(std::string_view rawPath) {
     // resolves to itself: one look-up instead of one for each component.
     const bool plain = path.find("//") == std::string::npos && path.find("/./") == std::string::npos &&
                        path.find("/../") == std::string::npos && path.rfind("./", 0) != 0 &&
-                       path.rfind("../", 0) != 0 && !path.ends_with("/.") && !path.ends_with("/..") &&
-                       path != "." && path != "..";
-    if (struct stat st {}; plain && statPath(path, st)) return path;
+                       path.rfind("../", 0) != 0 && !path.ends_with("/.") && !path.ends_with("/..") && path != "." &&
+                       path != "..";
+    if (struct stat st{}; plain && statPath(path, st)) return path;
 
     std::string resolved = path.front() == '/' ? "/" : "";
     bool trailing = path.size() > 1 && path.back() == '/';
@@ -122,8 +130,7 @@ std::string resolvePath(std::string_view rawPath) {
     return resolved;
 }
 
-std::optional<std::string> childPath(std::string_view folder, std::string_view name,
-                                     std::string_view suffix) {
+std::optional<std::string> childPath(std::string_view folder, std::string_view name, std::string_view suffix) {
     if (!isSafeName(name)) return std::nullopt;
     std::string out(folder);
     if (!out.empty() && out.back() != '/' && out.back() != '\\') out += '/';
@@ -145,8 +152,8 @@ std::string folderOf(std::string_view path) {
 bool wildcardMatch(std::string_view pattern, std::string_view name) {
     // As on the classic platform, a pattern ending in ".*" also takes names
     // without an extension: "*.*" is every file.
-    if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
-        name.find('.') == std::string_view::npos && wildcardMatch(pattern.substr(0, pattern.size() - 2), name))
+    if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" && name.find('.') == std::string_view::npos &&
+        wildcardMatch(pattern.substr(0, pattern.size() - 2), name))
         return true;
     // Iterative match with back-tracking to the last "*".
     std::size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;

@@ -25,8 +25,7 @@ using brevan::isSafeName;
 
 // folder + name + suffix when the name is safe; nothing otherwise.
 // A "/" is put between folder and name when the folder does not end in one.
-std::optional<std::string> childPath(std::string_view folder, std::string_view name,
-                                     std::string_view suffix = {});
+std::optional<std::string> childPath(std::string_view folder, std::string_view name, std::string_view suffix = {});
 
 // The last component of a path (after the last "/" or "\").
 std::string fileNameOf(std::string_view path);

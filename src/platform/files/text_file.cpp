@@ -26,14 +26,20 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 ErrorCode codeForOpenErrno(int err) {
     switch (err) {
-        case ENOENT: return kFileNotFound;
-        case ENOTDIR: return kPathNotFound;
+        case ENOENT:
+            return kFileNotFound;
+        case ENOTDIR:
+            return kPathNotFound;
         case EACCES:
         case EPERM:
-        case EROFS: return kPermissionDenied;
-        case ENOSPC: return kDiskFull;
-        case ENAMETOOLONG: return kBadFileName;
-        default: return kPathFileAccess;
+        case EROFS:
+            return kPermissionDenied;
+        case ENOSPC:
+            return kDiskFull;
+        case ENAMETOOLONG:
+            return kBadFileName;
+        default:
+            return kPathFileAccess;
     }
 }
 
@@ -216,8 +222,8 @@ ErrorCode TextFile::open(std::string_view path, Mode mode) {
         // A small file unchanged since it was last read is taken from memory:
         // a report made again after one takeoff entry reads one file, not all.
         struct stat seen {};
-        const bool cacheable = ::stat(target.c_str(), &seen) == 0 && S_ISREG(seen.st_mode) &&
-                               seen.st_size <= kCachedFileLimit;
+        const bool cacheable =
+            ::stat(target.c_str(), &seen) == 0 && S_ISREG(seen.st_mode) && seen.st_size <= kCachedFileLimit;
         if (cacheable && readCache().find(target, seen, data_)) {
             pos_ = 0;
             mode_ = Reading;

@@ -58,11 +58,11 @@ public:
 private:
     enum State { Closed, Reading, Writing };
     State mode_ = Closed;
-    std::string data_;      // input: the file's bytes
-    std::size_t pos_ = 0;   // input: read position
+    std::string data_;     // input: the file's bytes
+    std::size_t pos_ = 0;  // input: read position
     std::FILE* out_ = nullptr;
-    std::string target_;    // output: the file that close() replaces
-    std::string temp_;      // output: the temporary file written
+    std::string target_;  // output: the file that close() replaces
+    std::string temp_;    // output: the temporary file written
     ErrorCode writeError_ = kOk;
 
     void abandon();

@@ -69,24 +69,42 @@ void Control::changed(Prop p) {
     if (sink) sink(p);
 }
 
-bool Control::visible() const { touch(); return c_.visible; }
+bool Control::visible() const {
+    touch();
+    return c_.visible;
+}
 void Control::setVisible(bool v) {
     touch();
     if (c_.visible == v) return;
     c_.visible = v;
     changed(Prop::Visible);
 }
-bool Control::enabled() const { touch(); return c_.enabled; }
+bool Control::enabled() const {
+    touch();
+    return c_.enabled;
+}
 void Control::setEnabled(bool e) {
     touch();
     if (c_.enabled == e) return;
     c_.enabled = e;
     changed(Prop::Enabled);
 }
-int Control::left() const { touch(); return c_.left; }
-int Control::top() const { touch(); return c_.top; }
-int Control::width() const { touch(); return c_.width; }
-int Control::height() const { touch(); return c_.height; }
+int Control::left() const {
+    touch();
+    return c_.left;
+}
+int Control::top() const {
+    touch();
+    return c_.top;
+}
+int Control::width() const {
+    touch();
+    return c_.width;
+}
+int Control::height() const {
+    touch();
+    return c_.height;
+}
 void Control::setLeft(int v) { move(v, c_.top, c_.width, c_.height); }
 void Control::setTop(int v) { move(c_.left, v, c_.width, c_.height); }
 void Control::setWidth(int v) { move(c_.left, c_.top, v, c_.height); }
@@ -100,14 +118,23 @@ void Control::move(int left, int top, int width, int height) {
     changed(Prop::Geometry);
     if (kind_ == Kind::PictureBox) raise(static_cast<PictureBox*>(this)->onResize);
 }
-std::string Control::toolTip() const { touch(); return c_.toolTip; }
+std::string Control::toolTip() const {
+    touch();
+    return c_.toolTip;
+}
 void Control::setToolTip(std::string_view t) {
     touch();
     c_.toolTip = t;
     changed(Prop::ToolTip);
 }
-Color Control::backColor() const { touch(); return c_.backColor; }
-Color Control::foreColor() const { touch(); return c_.foreColor; }
+Color Control::backColor() const {
+    touch();
+    return c_.backColor;
+}
+Color Control::foreColor() const {
+    touch();
+    return c_.foreColor;
+}
 void Control::setBackColor(Color c) {
     touch();
     c_.backColor = c;
@@ -118,7 +145,10 @@ void Control::setForeColor(Color c) {
     c_.foreColor = c;
     changed(Prop::Colors);
 }
-Font Control::font() const { touch(); return c_.font; }
+Font Control::font() const {
+    touch();
+    return c_.font;
+}
 void Control::setFont(const Font& f) {
     touch();
     c_.font = f;
@@ -139,12 +169,30 @@ void Control::setFontBold(bool b) {
     c_.font.bold = b;
     changed(Prop::Font);
 }
-int Control::tabIndex() const { touch(); return c_.tabIndex; }
-void Control::setTabIndex(int i) { touch(); c_.tabIndex = i; }
-bool Control::tabStop() const { touch(); return c_.tabStop; }
-void Control::setTabStop(bool t) { touch(); c_.tabStop = t; }
-std::string Control::tag() const { touch(); return c_.tag; }
-void Control::setTag(std::string_view t) { touch(); c_.tag = t; }
+int Control::tabIndex() const {
+    touch();
+    return c_.tabIndex;
+}
+void Control::setTabIndex(int i) {
+    touch();
+    c_.tabIndex = i;
+}
+bool Control::tabStop() const {
+    touch();
+    return c_.tabStop;
+}
+void Control::setTabStop(bool t) {
+    touch();
+    c_.tabStop = t;
+}
+std::string Control::tag() const {
+    touch();
+    return c_.tag;
+}
+void Control::setTag(std::string_view t) {
+    touch();
+    c_.tag = t;
+}
 
 void Control::zOrder() {
     touch();
@@ -185,10 +233,19 @@ TextBox::TextBox(Container& parent, std::string name) : Control(parent, std::mov
     c_.foreColor = colors::windowText;
     c_.height = 285;
 }
-void TextBox::keepDesign() { Control::keepDesign(); pDesign_ = p_; }
-void TextBox::restoreDesign() { Control::restoreDesign(); p_ = pDesign_; }
+void TextBox::keepDesign() {
+    Control::keepDesign();
+    pDesign_ = p_;
+}
+void TextBox::restoreDesign() {
+    Control::restoreDesign();
+    p_ = pDesign_;
+}
 
-std::string TextBox::text() const { touch(); return p_.text; }
+std::string TextBox::text() const {
+    touch();
+    return p_.text;
+}
 void TextBox::setText(std::string_view t) {
     touch();
     if (p_.text == t) return;
@@ -198,20 +255,68 @@ void TextBox::setText(std::string_view t) {
     changed(Prop::Text);
     raise(onChange);
 }
-bool TextBox::multiLine() const { touch(); return p_.multiLine; }
-void TextBox::setMultiLine(bool m) { touch(); p_.multiLine = m; changed(Prop::Style); }
-int TextBox::maxLength() const { touch(); return p_.maxLength; }
-void TextBox::setMaxLength(int n) { touch(); p_.maxLength = std::max(0, n); changed(Prop::MaxLength); }
-bool TextBox::locked() const { touch(); return p_.locked; }
-void TextBox::setLocked(bool l) { touch(); p_.locked = l; changed(Prop::Locked); }
-Align TextBox::alignment() const { touch(); return p_.alignment; }
-void TextBox::setAlignment(Align a) { touch(); p_.alignment = a; changed(Prop::Style); }
-bool TextBox::border() const { touch(); return p_.border; }
-void TextBox::setBorder(bool b) { touch(); p_.border = b; changed(Prop::Style); }
-int TextBox::scrollBars() const { touch(); return p_.scrollBars; }
-void TextBox::setScrollBars(int s) { touch(); p_.scrollBars = s; changed(Prop::Style); }
-int TextBox::selStart() const { touch(); return p_.selStart; }
-int TextBox::selLength() const { touch(); return p_.selLength; }
+bool TextBox::multiLine() const {
+    touch();
+    return p_.multiLine;
+}
+void TextBox::setMultiLine(bool m) {
+    touch();
+    p_.multiLine = m;
+    changed(Prop::Style);
+}
+int TextBox::maxLength() const {
+    touch();
+    return p_.maxLength;
+}
+void TextBox::setMaxLength(int n) {
+    touch();
+    p_.maxLength = std::max(0, n);
+    changed(Prop::MaxLength);
+}
+bool TextBox::locked() const {
+    touch();
+    return p_.locked;
+}
+void TextBox::setLocked(bool l) {
+    touch();
+    p_.locked = l;
+    changed(Prop::Locked);
+}
+Align TextBox::alignment() const {
+    touch();
+    return p_.alignment;
+}
+void TextBox::setAlignment(Align a) {
+    touch();
+    p_.alignment = a;
+    changed(Prop::Style);
+}
+bool TextBox::border() const {
+    touch();
+    return p_.border;
+}
+void TextBox::setBorder(bool b) {
+    touch();
+    p_.border = b;
+    changed(Prop::Style);
+}
+int TextBox::scrollBars() const {
+    touch();
+    return p_.scrollBars;
+}
+void TextBox::setScrollBars(int s) {
+    touch();
+    p_.scrollBars = s;
+    changed(Prop::Style);
+}
+int TextBox::selStart() const {
+    touch();
+    return p_.selStart;
+}
+int TextBox::selLength() const {
+    touch();
+    return p_.selLength;
+}
 std::string TextBox::selText() const {
     touch();
     return p_.text.substr(static_cast<std::size_t>(p_.selStart), static_cast<std::size_t>(p_.selLength));
@@ -264,27 +369,88 @@ Label::Label(Container& parent, std::string name) : Control(parent, std::move(na
     c_.height = 255;
     c_.tabStop = false;
 }
-void Label::keepDesign() { Control::keepDesign(); pDesign_ = p_; }
-void Label::restoreDesign() { Control::restoreDesign(); p_ = pDesign_; }
-std::string Label::caption() const { touch(); return p_.caption; }
-void Label::setCaption(std::string_view c) { touch(); p_.caption = c; changed(Prop::Caption); }
-Align Label::alignment() const { touch(); return p_.alignment; }
-void Label::setAlignment(Align a) { touch(); p_.alignment = a; changed(Prop::Style); }
-bool Label::autoSize() const { touch(); return p_.autoSize; }
-void Label::setAutoSize(bool a) { touch(); p_.autoSize = a; changed(Prop::Style); }
-bool Label::wordWrap() const { touch(); return p_.wordWrap; }
-void Label::setWordWrap(bool w) { touch(); p_.wordWrap = w; changed(Prop::Style); }
-bool Label::transparent() const { touch(); return p_.transparent; }
-void Label::setTransparent(bool t) { touch(); p_.transparent = t; changed(Prop::Style); }
-bool Label::border() const { touch(); return p_.border; }
-void Label::setBorder(bool b) { touch(); p_.border = b; changed(Prop::Style); }
+void Label::keepDesign() {
+    Control::keepDesign();
+    pDesign_ = p_;
+}
+void Label::restoreDesign() {
+    Control::restoreDesign();
+    p_ = pDesign_;
+}
+std::string Label::caption() const {
+    touch();
+    return p_.caption;
+}
+void Label::setCaption(std::string_view c) {
+    touch();
+    p_.caption = c;
+    changed(Prop::Caption);
+}
+Align Label::alignment() const {
+    touch();
+    return p_.alignment;
+}
+void Label::setAlignment(Align a) {
+    touch();
+    p_.alignment = a;
+    changed(Prop::Style);
+}
+bool Label::autoSize() const {
+    touch();
+    return p_.autoSize;
+}
+void Label::setAutoSize(bool a) {
+    touch();
+    p_.autoSize = a;
+    changed(Prop::Style);
+}
+bool Label::wordWrap() const {
+    touch();
+    return p_.wordWrap;
+}
+void Label::setWordWrap(bool w) {
+    touch();
+    p_.wordWrap = w;
+    changed(Prop::Style);
+}
+bool Label::transparent() const {
+    touch();
+    return p_.transparent;
+}
+void Label::setTransparent(bool t) {
+    touch();
+    p_.transparent = t;
+    changed(Prop::Style);
+}
+bool Label::border() const {
+    touch();
+    return p_.border;
+}
+void Label::setBorder(bool b) {
+    touch();
+    p_.border = b;
+    changed(Prop::Style);
+}
 
 CommandButton::CommandButton(Container& parent, std::string name)
     : Control(parent, std::move(name), Kind::CommandButton) {}
-void CommandButton::keepDesign() { Control::keepDesign(); captionDesign_ = caption_; }
-void CommandButton::restoreDesign() { Control::restoreDesign(); caption_ = captionDesign_; }
-std::string CommandButton::caption() const { touch(); return caption_; }
-void CommandButton::setCaption(std::string_view c) { touch(); caption_ = c; changed(Prop::Caption); }
+void CommandButton::keepDesign() {
+    Control::keepDesign();
+    captionDesign_ = caption_;
+}
+void CommandButton::restoreDesign() {
+    Control::restoreDesign();
+    caption_ = captionDesign_;
+}
+std::string CommandButton::caption() const {
+    touch();
+    return caption_;
+}
+void CommandButton::setCaption(std::string_view c) {
+    touch();
+    caption_ = c;
+    changed(Prop::Caption);
+}
 
 // ---- CheckBox, OptionButton -------------------------------------------------------
 
@@ -299,9 +465,19 @@ void CheckBox::restoreDesign() {
     caption_ = captionDesign_;
     value_ = valueDesign_;
 }
-std::string CheckBox::caption() const { touch(); return caption_; }
-void CheckBox::setCaption(std::string_view c) { touch(); caption_ = c; changed(Prop::Caption); }
-int CheckBox::value() const { touch(); return value_; }
+std::string CheckBox::caption() const {
+    touch();
+    return caption_;
+}
+void CheckBox::setCaption(std::string_view c) {
+    touch();
+    caption_ = c;
+    changed(Prop::Caption);
+}
+int CheckBox::value() const {
+    touch();
+    return value_;
+}
 bool CheckBox::setValue(int v) {
     touch();
     if (v < 0 || v > 2) return false;
@@ -329,9 +505,19 @@ void OptionButton::restoreDesign() {
     caption_ = captionDesign_;
     value_ = valueDesign_;
 }
-std::string OptionButton::caption() const { touch(); return caption_; }
-void OptionButton::setCaption(std::string_view c) { touch(); caption_ = c; changed(Prop::Caption); }
-bool OptionButton::value() const { touch(); return value_; }
+std::string OptionButton::caption() const {
+    touch();
+    return caption_;
+}
+void OptionButton::setCaption(std::string_view c) {
+    touch();
+    caption_ = c;
+    changed(Prop::Caption);
+}
+bool OptionButton::value() const {
+    touch();
+    return value_;
+}
 void OptionButton::setValue(bool v) {
     touch();
     if (!v) {
@@ -374,27 +560,69 @@ void Frame::restoreDesign() {
     caption_ = captionDesign_;
     border_ = borderDesign_;
 }
-std::string Frame::caption() const { touch(); return caption_; }
-void Frame::setCaption(std::string_view c) { touch(); caption_ = c; changed(Prop::Caption); }
-bool Frame::border() const { touch(); return border_; }
-void Frame::setBorder(bool b) { touch(); border_ = b; changed(Prop::Style); }
-
-PictureBox::PictureBox(Container& parent, std::string name)
-    : Control(parent, std::move(name), Kind::PictureBox) {}
-void PictureBox::keepDesign() { Control::keepDesign(); borderDesign_ = border_; }
-void PictureBox::restoreDesign() { Control::restoreDesign(); border_ = borderDesign_; }
-bool PictureBox::border() const { touch(); return border_; }
-void PictureBox::setBorder(bool b) { touch(); border_ = b; changed(Prop::Style); }
-
-Line::Line(Container& parent, std::string name) : Control(parent, std::move(name), Kind::Line) {
-    c_.tabStop = false;
+std::string Frame::caption() const {
+    touch();
+    return caption_;
 }
-void Line::keepDesign() { Control::keepDesign(); pDesign_ = p_; }
-void Line::restoreDesign() { Control::restoreDesign(); p_ = pDesign_; }
-int Line::x1() const { touch(); return p_.x1; }
-int Line::y1() const { touch(); return p_.y1; }
-int Line::x2() const { touch(); return p_.x2; }
-int Line::y2() const { touch(); return p_.y2; }
+void Frame::setCaption(std::string_view c) {
+    touch();
+    caption_ = c;
+    changed(Prop::Caption);
+}
+bool Frame::border() const {
+    touch();
+    return border_;
+}
+void Frame::setBorder(bool b) {
+    touch();
+    border_ = b;
+    changed(Prop::Style);
+}
+
+PictureBox::PictureBox(Container& parent, std::string name) : Control(parent, std::move(name), Kind::PictureBox) {}
+void PictureBox::keepDesign() {
+    Control::keepDesign();
+    borderDesign_ = border_;
+}
+void PictureBox::restoreDesign() {
+    Control::restoreDesign();
+    border_ = borderDesign_;
+}
+bool PictureBox::border() const {
+    touch();
+    return border_;
+}
+void PictureBox::setBorder(bool b) {
+    touch();
+    border_ = b;
+    changed(Prop::Style);
+}
+
+Line::Line(Container& parent, std::string name) : Control(parent, std::move(name), Kind::Line) { c_.tabStop = false; }
+void Line::keepDesign() {
+    Control::keepDesign();
+    pDesign_ = p_;
+}
+void Line::restoreDesign() {
+    Control::restoreDesign();
+    p_ = pDesign_;
+}
+int Line::x1() const {
+    touch();
+    return p_.x1;
+}
+int Line::y1() const {
+    touch();
+    return p_.y1;
+}
+int Line::x2() const {
+    touch();
+    return p_.x2;
+}
+int Line::y2() const {
+    touch();
+    return p_.y2;
+}
 void Line::setPoints(int x1, int y1, int x2, int y2) {
     touch();
     p_.x1 = x1;
@@ -403,10 +631,24 @@ void Line::setPoints(int x1, int y1, int x2, int y2) {
     p_.y2 = y2;
     changed(Prop::Geometry);
 }
-int Line::borderWidth() const { touch(); return p_.borderWidth; }
-void Line::setBorderWidth(int w) { touch(); p_.borderWidth = w; changed(Prop::Style); }
-Color Line::borderColor() const { touch(); return p_.borderColor; }
-void Line::setBorderColor(Color c) { touch(); p_.borderColor = c; changed(Prop::Colors); }
+int Line::borderWidth() const {
+    touch();
+    return p_.borderWidth;
+}
+void Line::setBorderWidth(int w) {
+    touch();
+    p_.borderWidth = w;
+    changed(Prop::Style);
+}
+Color Line::borderColor() const {
+    touch();
+    return p_.borderColor;
+}
+void Line::setBorderColor(Color c) {
+    touch();
+    p_.borderColor = c;
+    changed(Prop::Colors);
+}
 
 // ---- ListBox ----------------------------------------------------------------------
 
@@ -414,8 +656,14 @@ ListBox::ListBox(Container& parent, std::string name, Kind kind) : Control(paren
     c_.backColor = colors::windowBackground;
     c_.foreColor = colors::windowText;
 }
-void ListBox::keepDesign() { Control::keepDesign(); pDesign_ = p_; }
-void ListBox::restoreDesign() { Control::restoreDesign(); p_ = pDesign_; }
+void ListBox::keepDesign() {
+    Control::keepDesign();
+    pDesign_ = p_;
+}
+void ListBox::restoreDesign() {
+    Control::restoreDesign();
+    p_ = pDesign_;
+}
 
 void ListBox::addItem(std::string_view text, int index) {
     touch();
@@ -456,7 +704,10 @@ void ListBox::clear() {
     p_.topIndex = 0;
     changed(Prop::Items);
 }
-int ListBox::listCount() const { touch(); return static_cast<int>(p_.items.size()); }
+int ListBox::listCount() const {
+    touch();
+    return static_cast<int>(p_.items.size());
+}
 std::string ListBox::list(int index) const {
     touch();
     if (index < 0 || index >= static_cast<int>(p_.items.size())) return {};
@@ -470,7 +721,10 @@ bool ListBox::setList(int index, std::string_view text) {
     changed(Prop::ItemChanged);
     return true;
 }
-int ListBox::listIndex() const { touch(); return p_.listIndex; }
+int ListBox::listIndex() const {
+    touch();
+    return p_.listIndex;
+}
 bool ListBox::setListIndex(int index) {
     touch();
     if (index < -1 || index >= static_cast<int>(p_.items.size())) return false;
@@ -487,7 +741,10 @@ bool ListBox::selectSilently(int index) {
     changed(Prop::ListIndex);
     return true;
 }
-int ListBox::topIndex() const { touch(); return p_.topIndex; }
+int ListBox::topIndex() const {
+    touch();
+    return p_.topIndex;
+}
 void ListBox::setTopIndex(int index) {
     touch();
     p_.topIndex = std::clamp(index, 0, std::max(0, static_cast<int>(p_.items.size()) - 1));
@@ -504,7 +761,10 @@ bool ListBox::setItemData(int index, std::int32_t data) {
     p_.items[static_cast<std::size_t>(index)].data = data;
     return true;
 }
-int ListBox::newIndex() const { touch(); return p_.newIndex; }
+int ListBox::newIndex() const {
+    touch();
+    return p_.newIndex;
+}
 bool ListBox::selected(int index) const {
     touch();
     if (index < 0 || index >= static_cast<int>(p_.items.size())) return false;
@@ -526,10 +786,23 @@ bool ListBox::setSelected(int index, bool s) {
     if (p_.listIndex == index) return setListIndex(-1);
     return true;
 }
-bool ListBox::checkBoxes() const { touch(); return p_.checkBoxes; }
-void ListBox::setCheckBoxes(bool c) { touch(); p_.checkBoxes = c; changed(Prop::Style); }
-bool ListBox::sorted() const { touch(); return p_.sorted; }
-void ListBox::setSorted(bool s) { touch(); p_.sorted = s; }
+bool ListBox::checkBoxes() const {
+    touch();
+    return p_.checkBoxes;
+}
+void ListBox::setCheckBoxes(bool c) {
+    touch();
+    p_.checkBoxes = c;
+    changed(Prop::Style);
+}
+bool ListBox::sorted() const {
+    touch();
+    return p_.sorted;
+}
+void ListBox::setSorted(bool s) {
+    touch();
+    p_.sorted = s;
+}
 
 void ListBox::userClickItem(int index) {
     if (index < 0 || index >= static_cast<int>(p_.items.size())) return;
@@ -563,15 +836,29 @@ void ListBox::replaceItems(std::vector<std::string> texts) {
 
 // ---- HScrollBar ---------------------------------------------------------------------
 
-HScrollBar::HScrollBar(Container& parent, std::string name)
-    : Control(parent, std::move(name), Kind::HScrollBar) {
+HScrollBar::HScrollBar(Container& parent, std::string name) : Control(parent, std::move(name), Kind::HScrollBar) {
     c_.height = 255;
 }
-void HScrollBar::keepDesign() { Control::keepDesign(); pDesign_ = p_; }
-void HScrollBar::restoreDesign() { Control::restoreDesign(); p_ = pDesign_; }
-int HScrollBar::min() const { touch(); return p_.min; }
-int HScrollBar::max() const { touch(); return p_.max; }
-int HScrollBar::value() const { touch(); return p_.value; }
+void HScrollBar::keepDesign() {
+    Control::keepDesign();
+    pDesign_ = p_;
+}
+void HScrollBar::restoreDesign() {
+    Control::restoreDesign();
+    p_ = pDesign_;
+}
+int HScrollBar::min() const {
+    touch();
+    return p_.min;
+}
+int HScrollBar::max() const {
+    touch();
+    return p_.max;
+}
+int HScrollBar::value() const {
+    touch();
+    return p_.value;
+}
 bool HScrollBar::setValue(int v) {
     touch();
     if (v < std::min(p_.min, p_.max) || v > std::max(p_.min, p_.max)) return false;
@@ -590,12 +877,34 @@ void HScrollBar::clampValue() {
         raise(onChange);
     }
 }
-void HScrollBar::setMin(int v) { touch(); p_.min = v; clampValue(); }
-void HScrollBar::setMax(int v) { touch(); p_.max = v; clampValue(); }
-int HScrollBar::smallChange() const { touch(); return p_.smallChange; }
-int HScrollBar::largeChange() const { touch(); return p_.largeChange; }
-void HScrollBar::setSmallChange(int v) { touch(); p_.smallChange = v; changed(Prop::Range); }
-void HScrollBar::setLargeChange(int v) { touch(); p_.largeChange = v; changed(Prop::Range); }
+void HScrollBar::setMin(int v) {
+    touch();
+    p_.min = v;
+    clampValue();
+}
+void HScrollBar::setMax(int v) {
+    touch();
+    p_.max = v;
+    clampValue();
+}
+int HScrollBar::smallChange() const {
+    touch();
+    return p_.smallChange;
+}
+int HScrollBar::largeChange() const {
+    touch();
+    return p_.largeChange;
+}
+void HScrollBar::setSmallChange(int v) {
+    touch();
+    p_.smallChange = v;
+    changed(Prop::Range);
+}
+void HScrollBar::setLargeChange(int v) {
+    touch();
+    p_.largeChange = v;
+    changed(Prop::Range);
+}
 void HScrollBar::userScroll(int v, bool released) {
     v = std::clamp(v, std::min(p_.min, p_.max), std::max(p_.min, p_.max));
     bool differs = v != p_.value;
@@ -610,14 +919,22 @@ void HScrollBar::userScroll(int v, bool released) {
 
 // ---- drive, folder and file lists -------------------------------------------------
 
-DriveListBox::DriveListBox(Container& parent, std::string name)
-    : ListBox(parent, std::move(name), Kind::DriveListBox) {
+DriveListBox::DriveListBox(Container& parent, std::string name) : ListBox(parent, std::move(name), Kind::DriveListBox) {
     p_.items.push_back(Item{"/", 0, false});
     p_.listIndex = 0;
 }
-void DriveListBox::keepDesign() { ListBox::keepDesign(); driveDesign_ = drive_; }
-void DriveListBox::restoreDesign() { ListBox::restoreDesign(); drive_ = driveDesign_; }
-std::string DriveListBox::drive() const { touch(); return drive_; }
+void DriveListBox::keepDesign() {
+    ListBox::keepDesign();
+    driveDesign_ = drive_;
+}
+void DriveListBox::restoreDesign() {
+    ListBox::restoreDesign();
+    drive_ = driveDesign_;
+}
+std::string DriveListBox::drive() const {
+    touch();
+    return drive_;
+}
 bool DriveListBox::setDrive(std::string_view d) {
     touch();
     if (d.empty()) return false;
@@ -632,13 +949,19 @@ DirListBox::DirListBox(Container& parent, std::string name)
     : ListBox(parent, std::move(name), Kind::DirListBox), path_(currentFolder()) {
     refresh();
 }
-void DirListBox::keepDesign() { ListBox::keepDesign(); pathDesign_ = path_; }
+void DirListBox::keepDesign() {
+    ListBox::keepDesign();
+    pathDesign_ = path_;
+}
 void DirListBox::restoreDesign() {
     ListBox::restoreDesign();
     path_ = pathDesign_;
     refresh();
 }
-std::string DirListBox::path() const { touch(); return path_; }
+std::string DirListBox::path() const {
+    touch();
+    return path_;
+}
 bool DirListBox::setPath(std::string_view p) {
     touch();
     std::string folder = trimFolder(p);
@@ -695,7 +1018,10 @@ void FileListBox::restoreDesign() {
     pattern_ = patternDesign_;
     refresh();
 }
-std::string FileListBox::path() const { touch(); return path_; }
+std::string FileListBox::path() const {
+    touch();
+    return path_;
+}
 bool FileListBox::setPath(std::string_view p) {
     touch();
     std::string folder = trimFolder(p);
@@ -708,7 +1034,10 @@ bool FileListBox::setPath(std::string_view p) {
     raise(onPathChange);
     return true;
 }
-std::string FileListBox::pattern() const { touch(); return pattern_; }
+std::string FileListBox::pattern() const {
+    touch();
+    return pattern_;
+}
 void FileListBox::setPattern(std::string_view p) {
     touch();
     if (pattern_ == p) return;
@@ -740,9 +1069,23 @@ void Menu::restoreDesign() {
     caption_ = captionDesign_;
     checked_ = checkedDesign_;
 }
-std::string Menu::caption() const { touch(); return caption_; }
-void Menu::setCaption(std::string_view c) { touch(); caption_ = c; changed(Prop::Caption); }
-bool Menu::checked() const { touch(); return checked_; }
-void Menu::setChecked(bool c) { touch(); checked_ = c; changed(Prop::Value); }
+std::string Menu::caption() const {
+    touch();
+    return caption_;
+}
+void Menu::setCaption(std::string_view c) {
+    touch();
+    caption_ = c;
+    changed(Prop::Caption);
+}
+bool Menu::checked() const {
+    touch();
+    return checked_;
+}
+void Menu::setChecked(bool c) {
+    touch();
+    checked_ = c;
+    changed(Prop::Value);
+}
 
 }  // namespace brevan::forms

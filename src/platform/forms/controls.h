@@ -29,8 +29,20 @@ public:
 };
 
 enum class Kind {
-    TextBox, Label, CommandButton, CheckBox, OptionButton, Frame, ListBox, Line, PictureBox,
-    HScrollBar, DriveListBox, DirListBox, FileListBox, Menu
+    TextBox,
+    Label,
+    CommandButton,
+    CheckBox,
+    OptionButton,
+    Frame,
+    ListBox,
+    Line,
+    PictureBox,
+    HScrollBar,
+    DriveListBox,
+    DirListBox,
+    FileListBox,
+    Menu
 };
 
 class Control {

@@ -9,11 +9,16 @@ Stroke strokeFor(unsigned char ch) {
     if (ch >= 'A' && ch <= 'Z') return {ch, ShiftMask};
     if (ch >= '0' && ch <= '9') return {ch, 0};
     switch (ch) {
-        case '\r': return {Return, 0};
-        case '\b': return {Back, 0};
-        case '\t': return {Tab, 0};
-        case 27: return {Escape, 0};
-        case ' ': return {Space, 0};
+        case '\r':
+            return {Return, 0};
+        case '\b':
+            return {Back, 0};
+        case '\t':
+            return {Tab, 0};
+        case 27:
+            return {Escape, 0};
+        case ' ':
+            return {Space, 0};
     }
     static const char* plain = ";=,-./`[\\]'";
     static const char* shifted = ":+<_>?~{|}\"";
@@ -22,7 +27,8 @@ Stroke strokeFor(unsigned char ch) {
         if (const char* p = std::strchr(plain, ch)) return {codes[p - plain], 0};
         if (const char* p = std::strchr(shifted, ch)) return {codes[p - shifted], ShiftMask};
         static const char* digitsShifted = ")!@#$%^&*(";
-        if (const char* p = std::strchr(digitsShifted, ch)) return {'0' + static_cast<int>(p - digitsShifted), ShiftMask};
+        if (const char* p = std::strchr(digitsShifted, ch))
+            return {'0' + static_cast<int>(p - digitsShifted), ShiftMask};
     }
     return {0, 0};
 }

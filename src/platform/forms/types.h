@@ -56,11 +56,35 @@ enum class UnloadMode { TitleBar = 0, Code = 1 };
 // ItemInserted, ItemRemoved and ItemChanged name one list entry, whose
 // index ListBox::props().changedIndex holds; Items means the whole list.
 enum class Prop {
-    Text, Caption, Visible, Enabled, Locked, Geometry, Font, Colors, ToolTip, Selection,
-    MaxLength, Items, ItemInserted, ItemRemoved, ItemChanged, ListIndex, TopIndex, Value, Range, Path, Focus, Style,
-    ZOrder, Refresh,
+    Text,
+    Caption,
+    Visible,
+    Enabled,
+    Locked,
+    Geometry,
+    Font,
+    Colors,
+    ToolTip,
+    Selection,
+    MaxLength,
+    Items,
+    ItemInserted,
+    ItemRemoved,
+    ItemChanged,
+    ListIndex,
+    TopIndex,
+    Value,
+    Range,
+    Path,
+    Focus,
+    Style,
+    ZOrder,
+    Refresh,
     // windows
-    WindowState, Owner, Active, Menus
+    WindowState,
+    Owner,
+    Active,
+    Menus
 };
 
 // An event slot. Assign a lambda: control.onClick = [this] { ... };

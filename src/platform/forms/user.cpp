@@ -234,13 +234,18 @@ void click(Control& c) {
         release(c, LeftButton);
         if (rt().ended()) return;
         switch (c.kind()) {
-            case Kind::CheckBox: static_cast<CheckBox&>(c).userClick(); break;
-            case Kind::OptionButton: static_cast<OptionButton&>(c).userClick(); break;
+            case Kind::CheckBox:
+                static_cast<CheckBox&>(c).userClick();
+                break;
+            case Kind::OptionButton:
+                static_cast<OptionButton&>(c).userClick();
+                break;
             case Kind::ListBox:
             case Kind::FileListBox:
             case Kind::DirListBox:
             case Kind::DriveListBox:
-            case Kind::Menu: break;
+            case Kind::Menu:
+                break;
             default:
                 if (c.onClick) c.onClick();
         }

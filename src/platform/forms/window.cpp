@@ -136,10 +136,22 @@ void Window::setCaption(std::string_view c) {
     p_.caption = c;
     changed(Prop::Caption);
 }
-int Window::left() const { const_cast<Window*>(this)->load(); return p_.left; }
-int Window::top() const { const_cast<Window*>(this)->load(); return p_.top; }
-int Window::width() const { const_cast<Window*>(this)->load(); return p_.width; }
-int Window::height() const { const_cast<Window*>(this)->load(); return p_.height; }
+int Window::left() const {
+    const_cast<Window*>(this)->load();
+    return p_.left;
+}
+int Window::top() const {
+    const_cast<Window*>(this)->load();
+    return p_.top;
+}
+int Window::width() const {
+    const_cast<Window*>(this)->load();
+    return p_.width;
+}
+int Window::height() const {
+    const_cast<Window*>(this)->load();
+    return p_.height;
+}
 void Window::setLeft(int v) { move(v, p_.top, p_.width, p_.height); }
 void Window::setTop(int v) { move(p_.left, v, p_.width, p_.height); }
 void Window::setWidth(int v) { move(p_.left, p_.top, v, p_.height); }
@@ -169,7 +181,10 @@ int Window::scaleHeight() const {
         if (m->common().visible) bar = true;
     return std::max(0, p_.height - 2 * kBorderTwips - kCaptionTwips - (bar ? kMenuBarTwips : 0));
 }
-WindowState Window::windowState() const { const_cast<Window*>(this)->load(); return p_.state; }
+WindowState Window::windowState() const {
+    const_cast<Window*>(this)->load();
+    return p_.state;
+}
 void Window::setWindowState(WindowState s) {
     load();
     if (p_.state == s) return;
@@ -178,15 +193,27 @@ void Window::setWindowState(WindowState s) {
     changed(Prop::WindowState);
     if (loaded_ && live()) onResize();
 }
-bool Window::keyPreview() const { const_cast<Window*>(this)->load(); return p_.keyPreview; }
-void Window::setKeyPreview(bool k) { load(); p_.keyPreview = k; }
-Color Window::backColor() const { const_cast<Window*>(this)->load(); return p_.backColor; }
+bool Window::keyPreview() const {
+    const_cast<Window*>(this)->load();
+    return p_.keyPreview;
+}
+void Window::setKeyPreview(bool k) {
+    load();
+    p_.keyPreview = k;
+}
+Color Window::backColor() const {
+    const_cast<Window*>(this)->load();
+    return p_.backColor;
+}
 void Window::setBackColor(Color c) {
     load();
     p_.backColor = c;
     changed(Prop::Colors);
 }
-bool Window::enabled() const { const_cast<Window*>(this)->load(); return p_.enabled; }
+bool Window::enabled() const {
+    const_cast<Window*>(this)->load();
+    return p_.enabled;
+}
 void Window::setEnabled(bool e) {
     load();
     p_.enabled = e;

@@ -33,18 +33,35 @@ void ControlBinding::detach() {
 void ControlBinding::update(Prop p) {
     const auto& k = c_.common();
     switch (p) {
-        case Prop::Visible: be_.quietly([&] { w_->setVisible(k.visible); }); break;
-        case Prop::Enabled: be_.quietly([&] { w_->setEnabled(k.enabled); }); break;
-        case Prop::Geometry: w_->setGeometry(px(k.left), px(k.top), px(k.width), px(k.height)); break;
-        case Prop::Font: w_->setFont(toQtFont(k.font)); break;
-        case Prop::ToolTip: w_->setToolTip(toQt(k.toolTip)); break;
-        case Prop::Colors: colours(); break;
-        case Prop::ZOrder: w_->raise(); break;
-        case Prop::Refresh: w_->repaint(); break;
+        case Prop::Visible:
+            be_.quietly([&] { w_->setVisible(k.visible); });
+            break;
+        case Prop::Enabled:
+            be_.quietly([&] { w_->setEnabled(k.enabled); });
+            break;
+        case Prop::Geometry:
+            w_->setGeometry(px(k.left), px(k.top), px(k.width), px(k.height));
+            break;
+        case Prop::Font:
+            w_->setFont(toQtFont(k.font));
+            break;
+        case Prop::ToolTip:
+            w_->setToolTip(toQt(k.toolTip));
+            break;
+        case Prop::Colors:
+            colours();
+            break;
+        case Prop::ZOrder:
+            w_->raise();
+            break;
+        case Prop::Refresh:
+            w_->repaint();
+            break;
         case Prop::Focus:
             if (c_.hasFocus() && !w_->hasFocus() && w_->isVisible()) w_->setFocus(Qt::OtherFocusReason);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -72,13 +89,13 @@ bool ControlBinding::eventFilter(QObject* o, QEvent* e) {
         case QEvent::FocusIn: {
             auto r = static_cast<QFocusEvent*>(e)->reason();
             // Window activation, pop-ups and menus move no focus of the program's own.
-            if (!be_.quiet() && (r == Qt::MouseFocusReason || r == Qt::TabFocusReason ||
-                                 r == Qt::BacktabFocusReason || r == Qt::ShortcutFocusReason ||
-                                 r == Qt::OtherFocusReason))
+            if (!be_.quiet() && (r == Qt::MouseFocusReason || r == Qt::TabFocusReason || r == Qt::BacktabFocusReason ||
+                                 r == Qt::ShortcutFocusReason || r == Qt::OtherFocusReason))
                 be_.input([&] { be_.runtime().moveFocus(c_); });
             break;
         }
-        case QEvent::KeyPress: return keyPress(*static_cast<QKeyEvent*>(e));
+        case QEvent::KeyPress:
+            return keyPress(*static_cast<QKeyEvent*>(e));
         case QEvent::KeyRelease: {
             auto* k = static_cast<QKeyEvent*>(e);
             if (k->isAutoRepeat()) break;
@@ -102,7 +119,9 @@ bool ControlBinding::eventFilter(QObject* o, QEvent* e) {
                 clickedByMouse();
             break;
         }
-        case QEvent::MouseButtonDblClick: raise(c_.onDblClick); break;
+        case QEvent::MouseButtonDblClick:
+            raise(c_.onDblClick);
+            break;
         case QEvent::MouseMove: {
             auto* m = static_cast<QMouseEvent*>(e);
             raise(c_.onMouseMove, buttonsOf(m->buttons()), shiftOf(m->modifiers()), tw(m->position().x()),
@@ -116,7 +135,8 @@ bool ControlBinding::eventFilter(QObject* o, QEvent* e) {
                 return true;
             }
             return contextMenu(static_cast<QContextMenuEvent*>(e));
-        default: break;
+        default:
+            break;
     }
     return false;
 }
@@ -144,20 +164,41 @@ bool ControlBinding::keyPress(QKeyEvent& k) {
 std::unique_ptr<ControlBinding> bindControl(QtBackend& be, forms::Control& c, QWidget* parent) {
     std::unique_ptr<ControlBinding> b;
     switch (c.kind()) {
-        case Kind::TextBox: b = bindTextBox(be, static_cast<forms::TextBox&>(c), parent); break;
-        case Kind::Label: b = bindLabel(be, static_cast<forms::Label&>(c), parent); break;
-        case Kind::CommandButton: b = bindCommandButton(be, static_cast<forms::CommandButton&>(c), parent); break;
-        case Kind::CheckBox: b = bindCheckBox(be, static_cast<forms::CheckBox&>(c), parent); break;
-        case Kind::OptionButton: b = bindOptionButton(be, static_cast<forms::OptionButton&>(c), parent); break;
-        case Kind::Frame: b = bindFrame(be, static_cast<forms::Frame&>(c), parent); break;
-        case Kind::PictureBox: b = bindPictureBox(be, static_cast<forms::PictureBox&>(c), parent); break;
-        case Kind::Line: b = bindLine(be, static_cast<forms::Line&>(c), parent); break;
-        case Kind::HScrollBar: b = bindHScrollBar(be, static_cast<forms::HScrollBar&>(c), parent); break;
+        case Kind::TextBox:
+            b = bindTextBox(be, static_cast<forms::TextBox&>(c), parent);
+            break;
+        case Kind::Label:
+            b = bindLabel(be, static_cast<forms::Label&>(c), parent);
+            break;
+        case Kind::CommandButton:
+            b = bindCommandButton(be, static_cast<forms::CommandButton&>(c), parent);
+            break;
+        case Kind::CheckBox:
+            b = bindCheckBox(be, static_cast<forms::CheckBox&>(c), parent);
+            break;
+        case Kind::OptionButton:
+            b = bindOptionButton(be, static_cast<forms::OptionButton&>(c), parent);
+            break;
+        case Kind::Frame:
+            b = bindFrame(be, static_cast<forms::Frame&>(c), parent);
+            break;
+        case Kind::PictureBox:
+            b = bindPictureBox(be, static_cast<forms::PictureBox&>(c), parent);
+            break;
+        case Kind::Line:
+            b = bindLine(be, static_cast<forms::Line&>(c), parent);
+            break;
+        case Kind::HScrollBar:
+            b = bindHScrollBar(be, static_cast<forms::HScrollBar&>(c), parent);
+            break;
         case Kind::ListBox:
         case Kind::DriveListBox:
         case Kind::DirListBox:
-        case Kind::FileListBox: b = bindListBox(be, static_cast<forms::ListBox&>(c), parent); break;
-        case Kind::Menu: return nullptr;
+        case Kind::FileListBox:
+            b = bindListBox(be, static_cast<forms::ListBox&>(c), parent);
+            break;
+        case Kind::Menu:
+            return nullptr;
     }
     b->updateAll();
     return b;

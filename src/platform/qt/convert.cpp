@@ -12,10 +12,9 @@ namespace brevan::qt {
 
 namespace {
 // Unicode of the bytes 0x80..0x9F; 0 marks the five bytes without a character.
-constexpr char16_t kHigh[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr char16_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                                0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 }  // namespace
 
 QString toQt(std::string_view bytes) {
@@ -106,14 +105,22 @@ QColor toQtColor(forms::Color c) {
     if (!forms::colors::isSystem(c)) return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
     QPalette p = QApplication::palette();
     switch (c & 0xFF) {
-        case 0x05: return p.color(QPalette::Base);
-        case 0x08: return p.color(QPalette::Text);
-        case 0x0D: return p.color(QPalette::Highlight);
-        case 0x0E: return p.color(QPalette::HighlightedText);
-        case 0x0F: return p.color(QPalette::Window);  // the 3-D face is the dialog background
-        case 0x12: return p.color(QPalette::ButtonText);
-        case 0x00: return p.color(QPalette::Mid);
-        default: return p.color(QPalette::Window);
+        case 0x05:
+            return p.color(QPalette::Base);
+        case 0x08:
+            return p.color(QPalette::Text);
+        case 0x0D:
+            return p.color(QPalette::Highlight);
+        case 0x0E:
+            return p.color(QPalette::HighlightedText);
+        case 0x0F:
+            return p.color(QPalette::Window);  // the 3-D face is the dialog background
+        case 0x12:
+            return p.color(QPalette::ButtonText);
+        case 0x00:
+            return p.color(QPalette::Mid);
+        default:
+            return p.color(QPalette::Window);
     }
 }
 
@@ -125,49 +132,84 @@ int keyCodeOf(const QKeyEvent& e) {
     if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return 112 + (k - Qt::Key_F1);
     switch (k) {
         case Qt::Key_Return:
-        case Qt::Key_Enter: return 13;
-        case Qt::Key_Backspace: return 8;
+        case Qt::Key_Enter:
+            return 13;
+        case Qt::Key_Backspace:
+            return 8;
         case Qt::Key_Tab:
-        case Qt::Key_Backtab: return 9;
-        case Qt::Key_Escape: return 27;
-        case Qt::Key_Space: return 32;
-        case Qt::Key_PageUp: return 33;
-        case Qt::Key_PageDown: return 34;
-        case Qt::Key_End: return 35;
-        case Qt::Key_Home: return 36;
-        case Qt::Key_Left: return 37;
-        case Qt::Key_Up: return 38;
-        case Qt::Key_Right: return 39;
-        case Qt::Key_Down: return 40;
-        case Qt::Key_Insert: return 45;
-        case Qt::Key_Delete: return 46;
-        case Qt::Key_Shift: return 16;
-        case Qt::Key_Control: return 17;
-        case Qt::Key_Alt: return 18;
-        case Qt::Key_Asterisk: return keypad ? 106 : '8';
-        case Qt::Key_Plus: return keypad ? 107 : 187;
-        case Qt::Key_Minus: return keypad ? 109 : 189;
-        case Qt::Key_Period: return keypad ? 110 : 190;
-        case Qt::Key_Slash: return keypad ? 111 : 191;
+        case Qt::Key_Backtab:
+            return 9;
+        case Qt::Key_Escape:
+            return 27;
+        case Qt::Key_Space:
+            return 32;
+        case Qt::Key_PageUp:
+            return 33;
+        case Qt::Key_PageDown:
+            return 34;
+        case Qt::Key_End:
+            return 35;
+        case Qt::Key_Home:
+            return 36;
+        case Qt::Key_Left:
+            return 37;
+        case Qt::Key_Up:
+            return 38;
+        case Qt::Key_Right:
+            return 39;
+        case Qt::Key_Down:
+            return 40;
+        case Qt::Key_Insert:
+            return 45;
+        case Qt::Key_Delete:
+            return 46;
+        case Qt::Key_Shift:
+            return 16;
+        case Qt::Key_Control:
+            return 17;
+        case Qt::Key_Alt:
+            return 18;
+        case Qt::Key_Asterisk:
+            return keypad ? 106 : '8';
+        case Qt::Key_Plus:
+            return keypad ? 107 : 187;
+        case Qt::Key_Minus:
+            return keypad ? 109 : 189;
+        case Qt::Key_Period:
+            return keypad ? 110 : 190;
+        case Qt::Key_Slash:
+            return keypad ? 111 : 191;
         case Qt::Key_Semicolon:
-        case Qt::Key_Colon: return 186;
-        case Qt::Key_Equal: return 187;
+        case Qt::Key_Colon:
+            return 186;
+        case Qt::Key_Equal:
+            return 187;
         case Qt::Key_Comma:
-        case Qt::Key_Less: return 188;
-        case Qt::Key_Underscore: return 189;
-        case Qt::Key_Greater: return 190;
-        case Qt::Key_Question: return 191;
+        case Qt::Key_Less:
+            return 188;
+        case Qt::Key_Underscore:
+            return 189;
+        case Qt::Key_Greater:
+            return 190;
+        case Qt::Key_Question:
+            return 191;
         case Qt::Key_QuoteLeft:
-        case Qt::Key_AsciiTilde: return 192;
+        case Qt::Key_AsciiTilde:
+            return 192;
         case Qt::Key_BracketLeft:
-        case Qt::Key_BraceLeft: return 219;
+        case Qt::Key_BraceLeft:
+            return 219;
         case Qt::Key_Backslash:
-        case Qt::Key_Bar: return 220;
+        case Qt::Key_Bar:
+            return 220;
         case Qt::Key_BracketRight:
-        case Qt::Key_BraceRight: return 221;
+        case Qt::Key_BraceRight:
+            return 221;
         case Qt::Key_Apostrophe:
-        case Qt::Key_QuoteDbl: return 222;
-        default: break;
+        case Qt::Key_QuoteDbl:
+            return 222;
+        default:
+            break;
     }
     return 0;
 }
@@ -184,10 +226,14 @@ int shiftOf(Qt::KeyboardModifiers m) {
 
 int buttonOf(Qt::MouseButton b) {
     switch (b) {
-        case Qt::LeftButton: return forms::LeftButton;
-        case Qt::RightButton: return forms::RightButton;
-        case Qt::MiddleButton: return forms::MiddleButton;
-        default: return 0;
+        case Qt::LeftButton:
+            return forms::LeftButton;
+        case Qt::RightButton:
+            return forms::RightButton;
+        case Qt::MiddleButton:
+            return forms::MiddleButton;
+        default:
+            return 0;
     }
 }
 
@@ -202,12 +248,17 @@ int buttonsOf(Qt::MouseButtons b) {
 int keyAsciiOf(const QKeyEvent& e) {
     switch (e.key()) {
         case Qt::Key_Return:
-        case Qt::Key_Enter: return (e.modifiers() & Qt::ControlModifier) ? 10 : 13;  // Ctrl+Enter: line feed
-        case Qt::Key_Backspace: return 8;
-        case Qt::Key_Escape: return 27;
+        case Qt::Key_Enter:
+            return (e.modifiers() & Qt::ControlModifier) ? 10 : 13;  // Ctrl+Enter: line feed
+        case Qt::Key_Backspace:
+            return 8;
+        case Qt::Key_Escape:
+            return 27;
         case Qt::Key_Tab:
-        case Qt::Key_Backtab: return 0;
-        default: break;
+        case Qt::Key_Backtab:
+            return 0;
+        default:
+            break;
     }
     // Whatever types a character (also with AltGr or other modifiers) passes
     // KeyPress; shortcuts such as Ctrl+C type control characters and do not.

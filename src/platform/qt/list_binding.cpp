@@ -68,7 +68,9 @@ public:
 class ListBinding final : public ControlBinding {
 public:
     ListBinding(QtBackend& be, forms::ListBox& l, QWidget* parent)
-        : ControlBinding(be, l, new ListWidget(parent)), l_(l), w2_(static_cast<ListWidget*>(w_)),
+        : ControlBinding(be, l, new ListWidget(parent)),
+          l_(l),
+          w2_(static_cast<ListWidget*>(w_)),
           viewport_(w2_->viewport()) {
         w2_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
         w2_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -173,7 +175,8 @@ public:
                 ControlBinding::update(p);
                 measureRows();
                 break;
-            default: ControlBinding::update(p);
+            default:
+                ControlBinding::update(p);
         }
     }
     void updateAll() override {
@@ -216,9 +219,12 @@ protected:
                         if (auto* d = dirList()) be_.input([&] { d->userOpenItem(row - headerRows()); });
                     return true;
                 }
-                case QEvent::MouseMove: return ControlBinding::eventFilter(o, e);
-                case QEvent::ContextMenu: return ControlBinding::eventFilter(o, e);
-                default: return false;
+                case QEvent::MouseMove:
+                    return ControlBinding::eventFilter(o, e);
+                case QEvent::ContextMenu:
+                    return ControlBinding::eventFilter(o, e);
+                default:
+                    return false;
             }
         }
         return ControlBinding::eventFilter(o, e);
@@ -274,8 +280,8 @@ private:
     ListWidget* w2_;
     WidestRowDelegate* delegate_ = nullptr;
     bool fixedPitch_ = false;
-    int widest_ = -1;          // the widest row's width, pixels
-    qsizetype longest_ = 0;    // the longest row's length, characters
+    int widest_ = -1;        // the widest row's width, pixels
+    qsizetype longest_ = 0;  // the longest row's length, characters
     QString widestText_;
     QWidget* viewport_;
     bool syncing_ = false;

@@ -119,7 +119,8 @@ bool PlanRenderer::open(const std::string& path) {
     if (!data->file.open(QIODevice::ReadOnly) || data->file.size() <= 0) return false;
     uchar* mapped = data->file.map(0, data->file.size());
     if (mapped) {
-        data->bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), static_cast<qsizetype>(data->file.size()));
+        data->bytes =
+            QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), static_cast<qsizetype>(data->file.size()));
     } else {
         data->bytes = data->file.readAll();
     }
@@ -217,16 +218,17 @@ void PlanRenderer::requestView(int page, int scaleMilli, QRect part, std::functi
     QPointer<PlanRenderer> self(this);
     // before any tile: it is what the view shows first
     pool_.start(new Job([data, view, page, scaleMilli, part, self, ready = std::move(ready)] {
-        if (data->view != view) return;  // no longer wanted
-        QImage image = renderWith(*data, page, scaleMilli / 1000.0, part);
-        QMetaObject::invokeMethod(
-            self.data(),
-            [data, view, self, ready, image = std::move(image)]() mutable {
-                if (!self || self->data_ != data || self->view_ != view || !ready) return;
-                ready(std::move(image));
-            },
-            Qt::QueuedConnection);
-    }), 1);
+                    if (data->view != view) return;  // no longer wanted
+                    QImage image = renderWith(*data, page, scaleMilli / 1000.0, part);
+                    QMetaObject::invokeMethod(
+                        self.data(),
+                        [data, view, self, ready, image = std::move(image)]() mutable {
+                            if (!self || self->data_ != data || self->view_ != view || !ready) return;
+                            ready(std::move(image));
+                        },
+                        Qt::QueuedConnection);
+                }),
+                1);
 }
 
 void PlanRenderer::requestPage(int page, double scale, std::function<void(QImage)> ready) {
@@ -242,16 +244,17 @@ void PlanRenderer::startPage(QThreadPool& pool, int page, double scale, std::fun
     std::shared_ptr<Data> data = data_;
     QPointer<PlanRenderer> self(this);
     pool.start(new Job([data, page, scale, self, ready = std::move(ready)] {
-        QImage image = renderWith(*data, page, scale, QRect(-1, -1, -1, -1));
-        if (image.isNull()) return;
-        QMetaObject::invokeMethod(
-            self.data(),
-            [data, self, ready, image = std::move(image)]() mutable {
-                if (!self || self->data_ != data || !ready) return;
-                ready(std::move(image));
-            },
-            Qt::QueuedConnection);
-    }), -1);
+                   QImage image = renderWith(*data, page, scale, QRect(-1, -1, -1, -1));
+                   if (image.isNull()) return;
+                   QMetaObject::invokeMethod(
+                       self.data(),
+                       [data, self, ready, image = std::move(image)]() mutable {
+                           if (!self || self->data_ != data || !ready) return;
+                           ready(std::move(image));
+                       },
+                       Qt::QueuedConnection);
+               }),
+               -1);
 }
 
 int PlanRenderer::documentsParsed() const { return data_ ? data_->parsed.load() : 0; }

@@ -90,8 +90,8 @@ private:
     QThreadPool pool_;
     QThreadPool thumbnailPool_;
     std::shared_ptr<Data> data_;
-    quint64 generation_ = 0;   // the plan opened
-    quint64 view_ = 0;         // the view's current request set
+    quint64 generation_ = 0;  // the plan opened
+    quint64 view_ = 0;        // the view's current request set
     QHash<TileKey, QImage> cache_;
     std::list<TileKey> order_;  // least recently used first
     QSet<TileKey> pending_;

@@ -87,10 +87,13 @@ private:
 // Runs a routine when a widget is shown or resized.
 class ThumbnailWatcher final : public QObject {
 public:
-    ThumbnailWatcher(QWidget* w, std::function<void()> f) : QObject(w), f_(std::move(f)) { w->installEventFilter(this); }
+    ThumbnailWatcher(QWidget* w, std::function<void()> f) : QObject(w), f_(std::move(f)) {
+        w->installEventFilter(this);
+    }
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::Resize || e->type() == QEvent::Show)
-            QMetaObject::invokeMethod(this, [this] { f_(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { f_(); }, Qt::QueuedConnection);
         return false;
     }
 
@@ -117,13 +120,15 @@ public:
                 const int page = thumbs_->row(item) + 1;
                 asUserInput([&] { setCurrentPage(page); });
             });
-            QObject::connect(thumbs_->verticalScrollBar(), &QScrollBar::valueChanged, thumbs_, [this] { userScrolled(2); });
+            QObject::connect(thumbs_->verticalScrollBar(), &QScrollBar::valueChanged, thumbs_,
+                             [this] { userScrolled(2); });
             // thumbnails are rendered as they come into view
             QObject::connect(thumbs_->verticalScrollBar(), &QScrollBar::valueChanged, thumbs_,
                              [this] { askVisibleThumbnails(); });
             new ThumbnailWatcher(thumbs_->viewport(), [this] { askVisibleThumbnails(); });
         }
-        QObject::connect(canvas_->horizontalScrollBar(), &QScrollBar::valueChanged, canvas_, [this] { userScrolled(0); });
+        QObject::connect(canvas_->horizontalScrollBar(), &QScrollBar::valueChanged, canvas_,
+                         [this] { userScrolled(0); });
         QObject::connect(canvas_->verticalScrollBar(), &QScrollBar::valueChanged, canvas_, [this] { userScrolled(1); });
     }
     ~PopplerPlanView() override {
@@ -246,8 +251,9 @@ public:
         const viewer::PageGeometry& g = doc_->page(page_ - 1);
         char size[64];
         std::snprintf(size, sizeof size, "%.4g x %.4g in", g.shownWidth() / 72.0, g.shownHeight() / 72.0);
-        return QFileInfo(QString::fromStdString(doc_->path())).fileName().toStdString() + ", page " + std::to_string(page_) +
-               " of " + std::to_string(doc_->pageCount()) + ", " + size + ", " + std::to_string(doc_->marks().size()) + " marks";
+        return QFileInfo(QString::fromStdString(doc_->path())).fileName().toStdString() + ", page " +
+               std::to_string(page_) + " of " + std::to_string(doc_->pageCount()) + ", " + size + ", " +
+               std::to_string(doc_->marks().size()) + " marks";
     }
 
     // ---- for the canvas ----
@@ -256,7 +262,8 @@ public:
     QSize pagePixels() const {
         if (!doc_->isOpen()) return {};
         const viewer::PageGeometry& g = doc_->page(page_ - 1);
-        return QSize(static_cast<int>(std::ceil(g.shownWidth() * scale())), static_cast<int>(std::ceil(g.shownHeight() * scale())));
+        return QSize(static_cast<int>(std::ceil(g.shownWidth() * scale())),
+                     static_cast<int>(std::ceil(g.shownHeight() * scale())));
     }
     // The page's top-left corner in the viewport.
     QPointF pageOrigin() const {
@@ -310,7 +317,8 @@ public:
         if (!current && shown_.page == page_ && !shown_.image.isNull() && shown_.scaleMilli > 0) {
             const double k = milli / static_cast<double>(shown_.scaleMilli);
             p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-            p.drawImage(QRectF(origin + QPointF(shown_.part.topLeft()) * k, QSizeF(shown_.part.size()) * k), shown_.image);
+            p.drawImage(QRectF(origin + QPointF(shown_.part.topLeft()) * k, QSizeF(shown_.part.size()) * k),
+                        shown_.image);
         }
         if (!seen.isEmpty()) {
             const int c0 = static_cast<int>(seen.left()) / t, c1 = static_cast<int>(std::ceil(seen.right())) / t;
@@ -482,8 +490,9 @@ private:
         if (!thumbs_ || shown_.page < 1 || shown_.page > thumbs_->count()) return;
         const std::size_t row = static_cast<std::size_t>(shown_.page - 1);
         if (row >= thumbnailAsked_.size() || thumbnailAsked_[row]) return;
-        const QSize whole = QSize(static_cast<int>(std::ceil(doc_->page(shown_.page - 1).shownWidth() * shown_.scaleMilli / 1000.0)),
-                                  static_cast<int>(std::ceil(doc_->page(shown_.page - 1).shownHeight() * shown_.scaleMilli / 1000.0)));
+        const QSize whole =
+            QSize(static_cast<int>(std::ceil(doc_->page(shown_.page - 1).shownWidth() * shown_.scaleMilli / 1000.0)),
+                  static_cast<int>(std::ceil(doc_->page(shown_.page - 1).shownHeight() * shown_.scaleMilli / 1000.0)));
         if (shown_.part.topLeft() != QPoint(0, 0) || shown_.part.width() < whole.width() - 1 ||
             shown_.part.height() < whole.height() - 1)
             return;
@@ -531,11 +540,12 @@ public:
         }
     }
     void waitForRenders() { renderer_->waitForIdle(); }
-    PlanRenderCounts renderCounts() const { return {renderer_->documentsParsed(), renderer_->renders(), renderer_->cachedBytes()}; }
+    PlanRenderCounts renderCounts() const {
+        return {renderer_->documentsParsed(), renderer_->renders(), renderer_->cachedBytes()};
+    }
     std::function<void()> pixelsShown_;
 
 private:
-
     QWidget* drawingBox_;
     QPointer<QListWidget> thumbs_;
     PlanRenderer* renderer_ = nullptr;
@@ -570,8 +580,8 @@ private:
     bool thumbnailsWait_ = false;  // for the first view of a plan opened
     std::string saveMessage_;
     std::string openError_;
-    quint64 thumbnailFill_ = 0;            // the list's filling the renders are for
-    std::vector<char> thumbnailAsked_;     // per page: its thumbnail was asked for
+    quint64 thumbnailFill_ = 0;         // the list's filling the renders are for
+    std::vector<char> thumbnailAsked_;  // per page: its thumbnail was asked for
 };
 
 Canvas::Canvas(PopplerPlanView& view, QWidget* parent) : QAbstractScrollArea(parent), v_(view) {

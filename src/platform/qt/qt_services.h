@@ -74,7 +74,7 @@ private:
     std::vector<Line> lines_;  // the document's lines, laid out when it ends
     bool job_ = false;         // documents go on in the same file
     bool toFile_ = false;
-    bool sheetUsed_ = false;   // the current sheet holds a document already
+    bool sheetUsed_ = false;  // the current sheet holds a document already
 };
 
 class QtClipboard final : public services::Clipboard {

@@ -20,8 +20,7 @@ namespace {
 
 class TextBinding final : public ControlBinding {
 public:
-    TextBinding(QtBackend& be, forms::TextBox& t, QWidget* parent)
-        : ControlBinding(be, t, make(t, parent)), t_(t) {
+    TextBinding(QtBackend& be, forms::TextBox& t, QWidget* parent) : ControlBinding(be, t, make(t, parent)), t_(t) {
         // Every character arrives as a key, so the key handlers see it:
         // no input-method commits, no drops, no middle-button pastes.
         w_->setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -55,10 +54,14 @@ public:
                 selectionToWidget();
                 break;
             }
-            case Prop::Selection: selectionToWidget(); break;
+            case Prop::Selection:
+                selectionToWidget();
+                break;
             case Prop::Locked:
-                if (line_) line_->setReadOnly(k.locked);
-                else text_->setReadOnly(k.locked);
+                if (line_)
+                    line_->setReadOnly(k.locked);
+                else
+                    text_->setReadOnly(k.locked);
                 break;
             case Prop::Style:
                 if (line_) {
@@ -71,7 +74,8 @@ public:
                     text_->setVerticalScrollBarPolicy(k.scrollBars & 2 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
                 }
                 break;
-            default: ControlBinding::update(p);
+            default:
+                ControlBinding::update(p);
         }
     }
     void updateAll() override {

@@ -30,7 +30,8 @@ protected:
                 e->ignore();
                 be_.input([&] { be_.runtime().closeByTitleBar(w_); });
                 return true;
-            default: break;
+            default:
+                break;
         }
         return QWidget::event(e);
     }
@@ -56,9 +57,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* e) override {
         QWidget::resizeEvent(e);
-        be_.input([&] {
-            w_.userResized(toTwips(width(), logicalDpi()), toTwips(height(), logicalDpi()));
-        });
+        be_.input([&] { w_.userResized(toTwips(width(), logicalDpi()), toTwips(height(), logicalDpi())); });
     }
 
 private:
@@ -163,17 +162,22 @@ void QtBackend::WindowBinding::updateMenu(forms::Menu& m, Prop p) {
     QAction* a = actions[&m];
     const auto& k = m.common();
     switch (p) {
-        case Prop::Caption: a->setText(toQt(m.captionText())); break;
+        case Prop::Caption:
+            a->setText(toQt(m.captionText()));
+            break;
         case Prop::Visible:
             a->setVisible(k.visible);
             if (!m.parentMenu()) fitSpacers();
             break;
-        case Prop::Enabled: a->setEnabled(k.enabled); break;
+        case Prop::Enabled:
+            a->setEnabled(k.enabled);
+            break;
         case Prop::Value:
             a->setCheckable(m.checkedNow());
             a->setChecked(m.checkedNow());
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -187,7 +191,9 @@ void QtBackend::WindowBinding::update(Prop p) {
     const auto& k = w_.props();
     double dpi = logicalDpi();
     switch (p) {
-        case Prop::Caption: form->setWindowTitle(toQt(k.caption)); break;
+        case Prop::Caption:
+            form->setWindowTitle(toQt(k.caption));
+            break;
         case Prop::Geometry:
             form->move(toPixels(k.left, dpi), toPixels(k.top, dpi));
             // the outer size less a frame of 4 pixels and a title bar of 23
@@ -207,7 +213,9 @@ void QtBackend::WindowBinding::update(Prop p) {
             else
                 form->showNormal();
             break;
-        case Prop::Owner: owner(); break;
+        case Prop::Owner:
+            owner();
+            break;
         case Prop::Active:
             if (form->isVisible()) {
                 if (QApplication::activeWindow() != form) {
@@ -225,12 +233,17 @@ void QtBackend::WindowBinding::update(Prop p) {
             client->setPalette(pal);
             break;
         }
-        case Prop::Enabled: form->setEnabled(k.enabled); break;
+        case Prop::Enabled:
+            form->setEnabled(k.enabled);
+            break;
         case Prop::ZOrder:
             if (QGuiApplication::platformName() != QStringLiteral("offscreen")) form->raise();
             break;
-        case Prop::Refresh: form->repaint(); break;
-        default: break;
+        case Prop::Refresh:
+            form->repaint();
+            break;
+        default:
+            break;
     }
 }
 
@@ -266,8 +279,10 @@ void QtBackend::WindowBinding::fitSpacers() {
     while (lo < hi) {
         const int share = (lo + hi + 1) / 2;
         for (auto& [a, count] : spacers) a->setText(QString(std::max(1, count * share / 1000), QLatin1Char(' ')));
-        if (fits()) lo = share;
-        else hi = share - 1;
+        if (fits())
+            lo = share;
+        else
+            hi = share - 1;
     }
     for (auto& [a, count] : spacers) a->setText(QString(std::max(1, count * lo / 1000), QLatin1Char(' ')));
     fits();
@@ -276,7 +291,8 @@ void QtBackend::WindowBinding::fitSpacers() {
 bool QtBackend::WindowBinding::eventFilter(QObject* o, QEvent* e) {
     if (o == bar && e->type() == QEvent::Resize) {
         // after the bar has taken its new width
-        QMetaObject::invokeMethod(this, [this] { fitSpacers(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { fitSpacers(); }, Qt::QueuedConnection);
         return false;
     }
     // keys that reach the window itself (no control has the focus), not

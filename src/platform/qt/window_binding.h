@@ -30,9 +30,9 @@ struct QtBackend::WindowBinding : public QObject {
 
     QtBackend& be_;
     forms::Window& w_;
-    QWidget* form;     // the real window
+    QWidget* form;  // the real window
     QMenuBar* bar;
-    QWidget* client;   // its inside, below the menu bar
+    QWidget* client;  // its inside, below the menu bar
     std::vector<std::unique_ptr<ControlBinding>> controls;
     std::map<forms::Menu*, QAction*> actions;
     // Commands of the bar whose caption is blanks alone: room between the

@@ -63,7 +63,10 @@ private:
 
 class ScriptedClipboard final : public Clipboard {
 public:
-    void clear() override { text_.clear(); ++clears_; }
+    void clear() override {
+        text_.clear();
+        ++clears_;
+    }
     void setText(std::string_view text) override { text_ = text; }
     std::string text() const override { return text_; }
     int clears() const { return clears_; }

@@ -46,11 +46,11 @@ public:
     std::string infoText() const override { return infoText_; }
 
     // ---- what tests look at and do ---------------------------------------
-    std::string openedPath;                 // the document shown
-    std::vector<std::string> openedPaths;   // every document opened, in order
-    std::vector<std::string> savedPaths;    // every SaveAs, in order
-    int marks = 0;                          // marks drawn and not removed
-    int countMarks = 0;                     // of them, the marks of the current count
+    std::string openedPath;                // the document shown
+    std::vector<std::string> openedPaths;  // every document opened, in order
+    std::vector<std::string> savedPaths;   // every SaveAs, in order
+    int marks = 0;                         // marks drawn and not removed
+    int countMarks = 0;                    // of them, the marks of the current count
     double startupSize() const { return startupSize_; }
     int unitSystem() const { return unitSystem_; }
     unsigned penColor() const { return penColor_; }

@@ -75,10 +75,14 @@ unsigned readColour(QPDFObjectHandle c) {
 std::string circlePath(double cx, double cy, double r) {
     const double k = 0.5523 * r;
     std::string s = num(cx + r) + " " + num(cy) + " m\n";
-    s += num(cx + r) + " " + num(cy + k) + " " + num(cx + k) + " " + num(cy + r) + " " + num(cx) + " " + num(cy + r) + " c\n";
-    s += num(cx - k) + " " + num(cy + r) + " " + num(cx - r) + " " + num(cy + k) + " " + num(cx - r) + " " + num(cy) + " c\n";
-    s += num(cx - r) + " " + num(cy - k) + " " + num(cx - k) + " " + num(cy - r) + " " + num(cx) + " " + num(cy - r) + " c\n";
-    s += num(cx + k) + " " + num(cy - r) + " " + num(cx + r) + " " + num(cy - k) + " " + num(cx + r) + " " + num(cy) + " c\n";
+    s += num(cx + r) + " " + num(cy + k) + " " + num(cx + k) + " " + num(cy + r) + " " + num(cx) + " " + num(cy + r) +
+         " c\n";
+    s += num(cx - k) + " " + num(cy + r) + " " + num(cx - r) + " " + num(cy + k) + " " + num(cx - r) + " " + num(cy) +
+         " c\n";
+    s += num(cx - r) + " " + num(cy - k) + " " + num(cx - k) + " " + num(cy - r) + " " + num(cx) + " " + num(cy - r) +
+         " c\n";
+    s += num(cx + k) + " " + num(cy - r) + " " + num(cx + r) + " " + num(cy - k) + " " + num(cx + r) + " " + num(cy) +
+         " c\n";
     return s;
 }
 
@@ -262,27 +266,38 @@ struct TempFile {
 
 double paperLength(double points, int unitSystem) {
     switch (unitSystem) {
-        case 1: return points / 72.0 * 2.54;
-        case 2: return points / 72.0 * 25.4;
-        default: return points / 72.0;
+        case 1:
+            return points / 72.0 * 2.54;
+        case 2:
+            return points / 72.0 * 25.4;
+        default:
+            return points / 72.0;
     }
 }
 
 PagePoint PageGeometry::toPdf(PagePoint s) const {
     switch (rotate) {
-        case 90: return {x0 + s.y, y0 + s.x};
-        case 180: return {x1 - s.x, y0 + s.y};
-        case 270: return {x1 - s.y, y1 - s.x};
-        default: return {x0 + s.x, y1 - s.y};
+        case 90:
+            return {x0 + s.y, y0 + s.x};
+        case 180:
+            return {x1 - s.x, y0 + s.y};
+        case 270:
+            return {x1 - s.y, y1 - s.x};
+        default:
+            return {x0 + s.x, y1 - s.y};
     }
 }
 
 PagePoint PageGeometry::toShown(PagePoint p) const {
     switch (rotate) {
-        case 90: return {p.y - y0, p.x - x0};
-        case 180: return {x1 - p.x, p.y - y0};
-        case 270: return {y1 - p.y, x1 - p.x};
-        default: return {p.x - x0, y1 - p.y};
+        case 90:
+            return {p.y - y0, p.x - x0};
+        case 180:
+            return {x1 - p.x, p.y - y0};
+        case 270:
+            return {y1 - p.y, x1 - p.x};
+        default:
+            return {p.x - x0, y1 - p.y};
     }
 }
 
@@ -299,7 +314,8 @@ bool PlanDocument::open(const std::string& path, std::string& error) {
     cutPartialUpdate(path, stamp);
     const std::size_t size = static_cast<std::size_t>(stamp.size);
     std::string head = readRange(path, 0, std::min(size, kHeadBytes));
-    std::string tail = readRange(path, static_cast<long long>(size - std::min(size, kTailBytes)), std::min(size, kTailBytes));
+    std::string tail =
+        readRange(path, static_cast<long long>(size - std::min(size, kTailBytes)), std::min(size, kTailBytes));
     auto pdf = std::make_unique<QPDF>();
     pdf->setSuppressWarnings(true);
     try {
@@ -325,7 +341,8 @@ void PlanDocument::markPlan() {
 void PlanDocument::cutPartialUpdate(const std::string& path, Stamp& stamp) {
     if (!stamp.exists || stamp.size <= 0) return;
     const std::size_t size = static_cast<std::size_t>(stamp.size);
-    std::string end = readRange(path, static_cast<long long>(size - std::min(size, kTailBytes)), std::min(size, kTailBytes));
+    std::string end =
+        readRange(path, static_cast<long long>(size - std::min(size, kTailBytes)), std::min(size, kTailBytes));
     if (end.find("%%EOF") == std::string::npos) {
         const std::size_t more = std::min<std::size_t>(size, 8 << 20);
         end = readRange(path, static_cast<long long>(size - more), more);
@@ -578,7 +595,8 @@ bool PlanDocument::applyChanges(std::vector<int>& changedPages, std::vector<std:
             t = m.a.y + m.radius;
             content = colourOperands(m.rgb) + " rg\n" + circlePath(m.a.x, m.a.y, m.radius) + "f\n";
             annot.replaceKey("/Subtype", QPDFObjectHandle::newName("/Circle"));
-            annot.replaceKey("/IC", numbers({(m.rgb & 0xFF) / 255.0, ((m.rgb >> 8) & 0xFF) / 255.0, ((m.rgb >> 16) & 0xFF) / 255.0}));
+            annot.replaceKey("/IC", numbers({(m.rgb & 0xFF) / 255.0, ((m.rgb >> 8) & 0xFF) / 255.0,
+                                             ((m.rgb >> 16) & 0xFF) / 255.0}));
             QPDFObjectHandle bs = QPDFObjectHandle::newDictionary();
             bs.replaceKey("/W", QPDFObjectHandle::newInteger(0));
             annot.replaceKey("/BS", bs);
@@ -591,7 +609,8 @@ bool PlanDocument::applyChanges(std::vector<int>& changedPages, std::vector<std:
         apDict.replaceKey("/Length", QPDFObjectHandle::newInteger(static_cast<long long>(content.size())));
         annot.replaceKey("/Type", QPDFObjectHandle::newName("/Annot"));
         annot.replaceKey("/Rect", numbers({l, b, r, t}));
-        annot.replaceKey("/C", numbers({(m.rgb & 0xFF) / 255.0, ((m.rgb >> 8) & 0xFF) / 255.0, ((m.rgb >> 16) & 0xFF) / 255.0}));
+        annot.replaceKey(
+            "/C", numbers({(m.rgb & 0xFF) / 255.0, ((m.rgb >> 8) & 0xFF) / 255.0, ((m.rgb >> 16) & 0xFF) / 255.0}));
         annot.replaceKey("/F", QPDFObjectHandle::newInteger(4));
         annot.replaceKey("/NM", QPDFObjectHandle::newString(kMarkPrefix + std::to_string(m.sequence)));
         annot.replaceKey("/P", all[static_cast<std::size_t>(m.page)]);
@@ -680,8 +699,9 @@ bool PlanDocument::saveAs(const std::string& target, std::string& error) {
                 if (!rebaseOn(target, ignored)) whole = true;
             } else {
                 whole = true;
-                notice_ = target + " was replaced by another file after the plan was opened. It was not added to: the plan "
-                                   "that was opened is saved there with its marks.";
+                notice_ = target +
+                          " was replaced by another file after the plan was opened. It was not added to: the plan "
+                          "that was opened is saved there with its marks.";
             }
         }
     } else if (memory_.empty() && othersMarks()) {
@@ -760,7 +780,8 @@ bool PlanDocument::saveAs(const std::string& target, std::string& error) {
             const long long xref = static_cast<long long>(sourceSize + out.size());
             out += "xref\n0 1\n0000000000 65535 f\r\n";
             for (auto& [obj, where] : offsets)
-                out += std::to_string(obj) + " 1\n" + padded(where.second, 10) + " " + padded(where.first, 5) + " n\r\n";
+                out +=
+                    std::to_string(obj) + " 1\n" + padded(where.second, 10) + " " + padded(where.first, 5) + " n\r\n";
             out += "trailer\n<< /Size " + std::to_string(size) + " /Root " + trailer.getKey("/Root").unparse();
             if (trailer.getKey("/Info").isIndirect()) out += " /Info " + trailer.getKey("/Info").unparse();
             if (trailer.getKey("/ID").isArray()) out += " /ID " + trailer.getKey("/ID").unparse();
@@ -802,7 +823,8 @@ bool PlanDocument::saveAs(const std::string& target, std::string& error) {
             if (!writeWhole(tmp->fd) || ::fsync(tmp->fd) != 0) return fail();
             PlanDocument check;
             std::string ignored;
-            if (!check.open(tmp->path, ignored) || check.pageCount() != pageCount() || check.marks_.size() != marks_.size())
+            if (!check.open(tmp->path, ignored) || check.pageCount() != pageCount() ||
+                check.marks_.size() != marks_.size())
                 return fail();
         }
     } catch (const std::exception&) {

@@ -46,13 +46,13 @@ enum class MarkKind { Line, Count };
 
 struct Mark {
     MarkKind kind = MarkKind::Line;
-    int page = 0;          // 0-based
-    PagePoint a, b;        // a line's ends; a count mark's centre in a
-    double radius = 0;     // count marks
-    unsigned rgb = 0;      // red in the low byte
-    double width = 1;      // line width in points
+    int page = 0;            // 0-based
+    PagePoint a, b;          // a line's ends; a count mark's centre in a
+    double radius = 0;       // count marks
+    unsigned rgb = 0;        // red in the low byte
+    double width = 1;        // line width in points
     long long sequence = 0;  // order of setting, across pages
-    int savedObject = 0;   // the annotation's object in the file read (0: new)
+    int savedObject = 0;     // the annotation's object in the file read (0: new)
     int savedGeneration = 0;
 };
 

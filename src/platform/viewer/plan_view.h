@@ -41,7 +41,7 @@ public:
     virtual void setUnitName(const std::string& name) = 0;
     virtual std::string unitName() const = 0;
     virtual void setUnitSystem(int system) = 0;
-    virtual void setPenColor(unsigned rgb) = 0;   // red in the low byte
+    virtual void setPenColor(unsigned rgb) = 0;  // red in the low byte
     virtual void setPenWidth(double points) = 0;
     virtual void setMarkColor(unsigned rgb) = 0;
     virtual void setZoomPercent(int percent) = 0;

@@ -51,111 +51,263 @@ constexpr plotik::GUID DIID___CCommonDialog = plotik::MakeGuid("AD03B4E4-47FA-42
 // CScrollBars: its Style, Orientation and the bar (eBar) of its indexed
 // properties and events.
 enum EFSStyleConstants : int32_t {
-  efsRegular = 0, efsEncarta = 1, efsFlat = 2,
+    efsRegular = 0,
+    efsEncarta = 1,
+    efsFlat = 2,
 };
 enum EFSOrientationConstants : int32_t {
-  efsoHorizontal = 0, efsoVertical = 1, efsoBoth = 2,
+    efsoHorizontal = 0,
+    efsoVertical = 1,
+    efsoBoth = 2,
 };
 enum EFSScrollBarConstants : int32_t {
-  efsHorizontal = 0, efsVertical = 1,
+    efsHorizontal = 0,
+    efsVertical = 1,
 };
 
 // CCommonDialog: the error numbers its dialogs raise (CdlCancel: the user
 // cancelled while CancelError is True), then the printer settings, and the
 // Flags of each dialog.
 enum CdlErrorConstants : int32_t {
-  CdlCancel = 32755, CdlBufferTooSmall = 20476, CdlInvalidFileName = 20477, CdlSubclassFailure = 20478,
-  CdlMaxLessThanMin = 24573, CdlNoFonts = 24574, CdlPrinterNotFound = 28660, CdlCreateICFailure = 28661,
-  CdlDndmMismatch = 28662, CdlNoDefaultPrn = 28663, CdlNoDevices = 28664, CdlInitFailure = 28665,
-  CdlGetDevModeFail = 28666, CdlLoadDrvFailure = 28667, CdlRetDefFailure = 28668, CdlParseFailure = 28669,
-  CdlHelp = 32751, CdlBufferLengthZero = 36848,
+    CdlCancel = 32755,
+    CdlBufferTooSmall = 20476,
+    CdlInvalidFileName = 20477,
+    CdlSubclassFailure = 20478,
+    CdlMaxLessThanMin = 24573,
+    CdlNoFonts = 24574,
+    CdlPrinterNotFound = 28660,
+    CdlCreateICFailure = 28661,
+    CdlDndmMismatch = 28662,
+    CdlNoDefaultPrn = 28663,
+    CdlNoDevices = 28664,
+    CdlInitFailure = 28665,
+    CdlGetDevModeFail = 28666,
+    CdlLoadDrvFailure = 28667,
+    CdlRetDefFailure = 28668,
+    CdlParseFailure = 28669,
+    CdlHelp = 32751,
+    CdlBufferLengthZero = 36848,
 };
 enum CdlPRORConstants : int32_t {
-  CdlPRORPortrait = 1, CdlPRORLandscape = 2,
+    CdlPRORPortrait = 1,
+    CdlPRORLandscape = 2,
 };
 enum CdlPRPSConstants : int32_t {
-  CdlPRPSLetter = 1, CdlPRPSLetterSmall = 2, CdlPRPSTabloid = 3, CdlPRPSLedger = 4, CdlPRPSLegal = 5,
-  CdlPRPSStatement = 6, CdlPRPSExecutive = 7, CdlPRPSA3 = 8, CdlPRPSA4 = 9, CdlPRPSA4Small = 10,
-  CdlPRPSA5 = 11, CdlPRPSB4 = 12, CdlPRPSB5 = 13, CdlPRPSFolio = 14, CdlPRPSQuarto = 15, CdlPRPS10x14 = 16,
-  CdlPRPS11x17 = 17, CdlPRPSNote = 18, CdlPRPSEnv9 = 19, CdlPRPSEnv10 = 20, CdlPRPSEnv11 = 21,
-  CdlPRPSEnv12 = 22, CdlPRPSEnv14 = 23, CdlPRPSCSheet = 24, CdlPRPSDSheet = 25, CdlPRPSESheet = 26,
-  CdlPRPSEnvDL = 27, CdlPRPSEnvC5 = 28, CdlPRPSEnvC3 = 29, CdlPRPSEnvC4 = 30, CdlPRPSEnvC6 = 31,
-  CdlPRPSEnvC65 = 32, CdlPRPSEnvB4 = 33, CdlPRPSEnvB5 = 34, CdlPRPSEnvB6 = 35, CdlPRPSEnvItaly = 36,
-  CdlPRPSEnvMonarch = 37, CdlPRPSEnvPersonal = 38, CdlPRPSFanfoldUS = 39, CdlPRPSFanfoldStdGerman = 40,
-  CdlPRPSFanfoldLglGerman = 41, CdlPRPSUser = 256,
+    CdlPRPSLetter = 1,
+    CdlPRPSLetterSmall = 2,
+    CdlPRPSTabloid = 3,
+    CdlPRPSLedger = 4,
+    CdlPRPSLegal = 5,
+    CdlPRPSStatement = 6,
+    CdlPRPSExecutive = 7,
+    CdlPRPSA3 = 8,
+    CdlPRPSA4 = 9,
+    CdlPRPSA4Small = 10,
+    CdlPRPSA5 = 11,
+    CdlPRPSB4 = 12,
+    CdlPRPSB5 = 13,
+    CdlPRPSFolio = 14,
+    CdlPRPSQuarto = 15,
+    CdlPRPS10x14 = 16,
+    CdlPRPS11x17 = 17,
+    CdlPRPSNote = 18,
+    CdlPRPSEnv9 = 19,
+    CdlPRPSEnv10 = 20,
+    CdlPRPSEnv11 = 21,
+    CdlPRPSEnv12 = 22,
+    CdlPRPSEnv14 = 23,
+    CdlPRPSCSheet = 24,
+    CdlPRPSDSheet = 25,
+    CdlPRPSESheet = 26,
+    CdlPRPSEnvDL = 27,
+    CdlPRPSEnvC5 = 28,
+    CdlPRPSEnvC3 = 29,
+    CdlPRPSEnvC4 = 30,
+    CdlPRPSEnvC6 = 31,
+    CdlPRPSEnvC65 = 32,
+    CdlPRPSEnvB4 = 33,
+    CdlPRPSEnvB5 = 34,
+    CdlPRPSEnvB6 = 35,
+    CdlPRPSEnvItaly = 36,
+    CdlPRPSEnvMonarch = 37,
+    CdlPRPSEnvPersonal = 38,
+    CdlPRPSFanfoldUS = 39,
+    CdlPRPSFanfoldStdGerman = 40,
+    CdlPRPSFanfoldLglGerman = 41,
+    CdlPRPSUser = 256,
 };
 enum CdlPRBNConstants : int32_t {
-  CdlPRBNUpper = 1, CdlPRBNLower = 2, CdlPRBNMiddle = 3, CdlPRBNManual = 4, CdlPRBNEnvelope = 5,
-  CdlPRBNEnvManual = 6, CdlPRBNAuto = 7, CdlPRBNTractor = 8, CdlPRBNSmallFmt = 9, CdlPRBNLargeFmt = 10,
-  CdlPRBNLargeCapacity = 11, CdlPRBNCassette = 14,
+    CdlPRBNUpper = 1,
+    CdlPRBNLower = 2,
+    CdlPRBNMiddle = 3,
+    CdlPRBNManual = 4,
+    CdlPRBNEnvelope = 5,
+    CdlPRBNEnvManual = 6,
+    CdlPRBNAuto = 7,
+    CdlPRBNTractor = 8,
+    CdlPRBNSmallFmt = 9,
+    CdlPRBNLargeFmt = 10,
+    CdlPRBNLargeCapacity = 11,
+    CdlPRBNCassette = 14,
 };
 enum CdlPRPQConstants : int32_t {
-  CdlPRPQHigh = -4, CdlPRPQMedium = -3, CdlPRPQLow = -2, CdlPRPQDraft = -1,
+    CdlPRPQHigh = -4,
+    CdlPRPQMedium = -3,
+    CdlPRPQLow = -2,
+    CdlPRPQDraft = -1,
 };
 enum CdlPRCMConstants : int32_t {
-  CdlPRCMMonochrome = 1, CdlPRCMColor = 2,
+    CdlPRCMMonochrome = 1,
+    CdlPRCMColor = 2,
 };
 enum CdlPRDPConstants : int32_t {
-  CdlPRDPSimplex = 1, CdlPRDPHorizontal = 2, CdlPRDPVertical = 3,
+    CdlPRDPSimplex = 1,
+    CdlPRDPHorizontal = 2,
+    CdlPRDPVertical = 3,
 };
 enum CdlOFNConstants : int32_t {
-  CdlOFNReadOnly = 0x1, CdlOFNOverwritePrompt = 0x2, CdlOFNHideReadOnly = 0x4, CdlOFNNoChangeDir = 0x8,
-  CdlOFNHelpButton = 0x10, CdlOFNNoValidate = 0x100, CdlOFNAllowMultiSelect = 0x200,
-  CdlOFNExtensionDifferent = 0x400, CdlOFNPathMustExist = 0x800, CdlOFNFileMustExist = 0x1000,
-  CdlOFNCreatePrompt = 0x2000, CdlOFNShareAware = 0x4000, CdlOFNNoReadOnlyReturn = 0x8000,
-  CdlOFNNoNetworkButton = 0x20000, CdlOFNExplorer = 0x80000, CdlOFNNoDereferenceLinks = 0x100000,
-  CdlOFNDontAddToRecent = 0x2000000, CdlOFNForcesShowHidden = 0x10000000,
+    CdlOFNReadOnly = 0x1,
+    CdlOFNOverwritePrompt = 0x2,
+    CdlOFNHideReadOnly = 0x4,
+    CdlOFNNoChangeDir = 0x8,
+    CdlOFNHelpButton = 0x10,
+    CdlOFNNoValidate = 0x100,
+    CdlOFNAllowMultiSelect = 0x200,
+    CdlOFNExtensionDifferent = 0x400,
+    CdlOFNPathMustExist = 0x800,
+    CdlOFNFileMustExist = 0x1000,
+    CdlOFNCreatePrompt = 0x2000,
+    CdlOFNShareAware = 0x4000,
+    CdlOFNNoReadOnlyReturn = 0x8000,
+    CdlOFNNoNetworkButton = 0x20000,
+    CdlOFNExplorer = 0x80000,
+    CdlOFNNoDereferenceLinks = 0x100000,
+    CdlOFNDontAddToRecent = 0x2000000,
+    CdlOFNForcesShowHidden = 0x10000000,
 };
 enum CdlOFNShareViResultConstants : int32_t {
-  CdlOFNShareViResultWarn = 0, CdlOFNShareViResultNoWarn = 1, CdlOFNShareViResultFallThrough = 2,
+    CdlOFNShareViResultWarn = 0,
+    CdlOFNShareViResultNoWarn = 1,
+    CdlOFNShareViResultFallThrough = 2,
 };
 enum CdlCCConstants : int32_t {
-  CdlCCRGBInit = 0x1, CdlCCFullOpen = 0x2, CdlCCPreventFullOpen = 0x4, CdlCCHelpButton = 0x8,
-  CdlCCSolidColor = 0x80, CdlCCAnyColor = 0x100,
+    CdlCCRGBInit = 0x1,
+    CdlCCFullOpen = 0x2,
+    CdlCCPreventFullOpen = 0x4,
+    CdlCCHelpButton = 0x8,
+    CdlCCSolidColor = 0x80,
+    CdlCCAnyColor = 0x100,
 };
 enum CdlCFConstants : int32_t {
-  CdlCFScreenFonts = 0x1, CdlCFPrinterFonts = 0x2, CdlCFHelpButton = 0x4, CdlCFEffects = 0x100,
-  CdlCFApply = 0x200, CdlCFScriptsOnly = 0x400, CdlCFNoVectorFonts = 0x800, CdlCFLimitSize = 0x2000,
-  CdlCFFixedPitchOnly = 0x4000, CdlCFForceFontExist = 0x10000, CdlCFScalableOnly = 0x20000,
-  CdlCFTTOnly = 0x40000, CdlCFNoFaceSel = 0x80000, CdlCFNoStyleSel = 0x100000, CdlCFNoSizeSel = 0x200000,
-  CdlCFSelectScript = 0x400000, CdlCFNoScriptSel = 0x800000, CdlCFNoVertFonts = 0x1000000,
+    CdlCFScreenFonts = 0x1,
+    CdlCFPrinterFonts = 0x2,
+    CdlCFHelpButton = 0x4,
+    CdlCFEffects = 0x100,
+    CdlCFApply = 0x200,
+    CdlCFScriptsOnly = 0x400,
+    CdlCFNoVectorFonts = 0x800,
+    CdlCFLimitSize = 0x2000,
+    CdlCFFixedPitchOnly = 0x4000,
+    CdlCFForceFontExist = 0x10000,
+    CdlCFScalableOnly = 0x20000,
+    CdlCFTTOnly = 0x40000,
+    CdlCFNoFaceSel = 0x80000,
+    CdlCFNoStyleSel = 0x100000,
+    CdlCFNoSizeSel = 0x200000,
+    CdlCFSelectScript = 0x400000,
+    CdlCFNoScriptSel = 0x800000,
+    CdlCFNoVertFonts = 0x1000000,
 };
 enum CdlPDConstants : int32_t {
-  CdlPDAllPages = 0, CdlPDSelection = 0x1, CdlPDPageNums = 0x2, CdlPDNoSelection = 0x4, CdlPDNoPageNums = 0x8,
-  CdlPDCollate = 0x10, CdlPDPrintToFile = 0x20, CdlPDPrintSetup = 0x40, CdlPDNoWarning = 0x80,
-  CdlPDReturnDC = 0x100, CdlPDReturnIC = 0x200, CdlPDReturnDefault = 0x400, CdlPDHelpButton = 0x800,
-  CdlPDUseDevModeCopies = 0x40000, CdlPDUseDevModeCopiesAndCollate = 0x40000,
-  CdlPDDisablePrintToFile = 0x80000, CdlPDCurrentPage = 0x400000, CdlPDHidePrintToFile = 0x100000,
-  CdlPDNoNetworkButton = 0x200000, CdlPDNoCurrentPage = 0x800000,
+    CdlPDAllPages = 0,
+    CdlPDSelection = 0x1,
+    CdlPDPageNums = 0x2,
+    CdlPDNoSelection = 0x4,
+    CdlPDNoPageNums = 0x8,
+    CdlPDCollate = 0x10,
+    CdlPDPrintToFile = 0x20,
+    CdlPDPrintSetup = 0x40,
+    CdlPDNoWarning = 0x80,
+    CdlPDReturnDC = 0x100,
+    CdlPDReturnIC = 0x200,
+    CdlPDReturnDefault = 0x400,
+    CdlPDHelpButton = 0x800,
+    CdlPDUseDevModeCopies = 0x40000,
+    CdlPDUseDevModeCopiesAndCollate = 0x40000,
+    CdlPDDisablePrintToFile = 0x80000,
+    CdlPDCurrentPage = 0x400000,
+    CdlPDHidePrintToFile = 0x100000,
+    CdlPDNoNetworkButton = 0x200000,
+    CdlPDNoCurrentPage = 0x800000,
 };
 enum CdlPDResultConstants : int32_t {
-  CdlPDResultCancel = 0, CdlPDResultPrint = 1, CdlPDResultApply = 2,
+    CdlPDResultCancel = 0,
+    CdlPDResultPrint = 1,
+    CdlPDResultApply = 2,
 };
 enum CdlHelpConstants : int32_t {
-  CdlHelpContext = 1, CdlHelpQuit = 2, CdlHelpIndex = 3, CdlHelpContents = 3, CdlHelpHelpOnHelp = 4,
-  CdlHelpSetIndex = 5, CdlHelpSetContents = 5, CdlHelpContextPopup = 8, CdlHelpForceFile = 9,
-  CdlHelpKey = 0x101, CdlHelpCommandHelp = 0x102, CdlHelpPartialKey = 0x105,
+    CdlHelpContext = 1,
+    CdlHelpQuit = 2,
+    CdlHelpIndex = 3,
+    CdlHelpContents = 3,
+    CdlHelpHelpOnHelp = 4,
+    CdlHelpSetIndex = 5,
+    CdlHelpSetContents = 5,
+    CdlHelpContextPopup = 8,
+    CdlHelpForceFile = 9,
+    CdlHelpKey = 0x101,
+    CdlHelpCommandHelp = 0x102,
+    CdlHelpPartialKey = 0x105,
 };
 enum CdlPSDConstants : int32_t {
-  CdlPSDDefaultMinMargins = 0, CdlPSDMinMargins = 0x1, CdlPSDMargins = 0x2, CdlPSDInThousandthsOfInches = 0x4,
-  CdlPSDInHundredthsOfMillimeters = 0x8, CdlPSDDisableMargins = 0x10, CdlPSDDisablePrinter = 0x20,
-  CdlPSDNoWarning = 0x80, CdlPSDDisableOrientation = 0x100, CdlPSDDisablePaper = 0x200,
-  CdlPSDReturnDefault = 0x400, CdlPSDHelpButton = 0x800, CdlPSDDisablePagePainting = 0x80000,
-  CdlPSDNoNetworkButton = 0x200000,
+    CdlPSDDefaultMinMargins = 0,
+    CdlPSDMinMargins = 0x1,
+    CdlPSDMargins = 0x2,
+    CdlPSDInThousandthsOfInches = 0x4,
+    CdlPSDInHundredthsOfMillimeters = 0x8,
+    CdlPSDDisableMargins = 0x10,
+    CdlPSDDisablePrinter = 0x20,
+    CdlPSDNoWarning = 0x80,
+    CdlPSDDisableOrientation = 0x100,
+    CdlPSDDisablePaper = 0x200,
+    CdlPSDReturnDefault = 0x400,
+    CdlPSDHelpButton = 0x800,
+    CdlPSDDisablePagePainting = 0x80000,
+    CdlPSDNoNetworkButton = 0x200000,
 };
 enum CdlBIFConstants : int32_t {
-  CdlBIFReturnOnlyFSDirs = 0x1, CdlBIFDontGoBelowDomain = 0x2, CdlBIFStatusText = 0x4,
-  CdlBIFReturnFSAncestors = 0x8, CdlBIFEditBox = 0x10, CdlBIFValidate = 0x20, CdlBIFNewDialogStyle = 0x40,
-  CdlBIFBrowseIncludeURLs = 0x80, CdlBIFUseNewUI = 0x50, CdlBIFUAHint = 0x100,
-  CdlBIFNoNewFolderButton = 0x200, CdlBIFNoTranslateTargets = 0x400, CdlBIFBrowseForComputer = 0x1000,
-  CdlBIFBrowseForPrinter = 0x2000, CdlBIFBrowseIncludeFiles = 0x4000, CdlBIFShareable = 0x8000,
-  CdlBIFBrowseFileJunctions = 0x10000,
+    CdlBIFReturnOnlyFSDirs = 0x1,
+    CdlBIFDontGoBelowDomain = 0x2,
+    CdlBIFStatusText = 0x4,
+    CdlBIFReturnFSAncestors = 0x8,
+    CdlBIFEditBox = 0x10,
+    CdlBIFValidate = 0x20,
+    CdlBIFNewDialogStyle = 0x40,
+    CdlBIFBrowseIncludeURLs = 0x80,
+    CdlBIFUseNewUI = 0x50,
+    CdlBIFUAHint = 0x100,
+    CdlBIFNoNewFolderButton = 0x200,
+    CdlBIFNoTranslateTargets = 0x400,
+    CdlBIFBrowseForComputer = 0x1000,
+    CdlBIFBrowseForPrinter = 0x2000,
+    CdlBIFBrowseIncludeFiles = 0x4000,
+    CdlBIFShareable = 0x8000,
+    CdlBIFBrowseFileJunctions = 0x10000,
 };
 enum CdlFRConstants : int32_t {
-  CdlFRDown = 0x1, CdlFRWholeWord = 0x2, CdlFRMatchCase = 0x4, CdlFRFindNext = 0x8, CdlFRReplace = 0x10,
-  CdlFRReplaceAll = 0x20, CdlFRHelpButton = 0x80, CdlFRNoUpDown = 0x400, CdlFRNoMatchCase = 0x800,
-  CdlFRNoWholeWord = 0x1000, CdlFRHideUpDown = 0x4000, CdlFRHideMatchCase = 0x8000,
-  CdlFRHideWholeWord = 0x10000,
+    CdlFRDown = 0x1,
+    CdlFRWholeWord = 0x2,
+    CdlFRMatchCase = 0x4,
+    CdlFRFindNext = 0x8,
+    CdlFRReplace = 0x10,
+    CdlFRReplaceAll = 0x20,
+    CdlFRHelpButton = 0x80,
+    CdlFRNoUpDown = 0x400,
+    CdlFRNoMatchCase = 0x800,
+    CdlFRNoWholeWord = 0x1000,
+    CdlFRHideUpDown = 0x4000,
+    CdlFRHideMatchCase = 0x8000,
+    CdlFRHideWholeWord = 0x10000,
 };
 
 // ---- other error numbers ---------------------------------------------------------------------
@@ -164,14 +316,14 @@ enum CdlFRConstants : int32_t {
 // one of these; a raw result code turns into the number with
 // plotik::HresultToErrorNumber.
 namespace errors {
-constexpr int32_t InvalidProcedureCall = 5;   // CustomColors: an array of two or more dimensions
-constexpr int32_t Overflow = 6;               // arithmetic out of the Long range
-constexpr int32_t SubscriptOutOfRange = 9;    // CScrollBars: Min, Max or Value of a bar other than 0 or 1
-constexpr int32_t ObjectNotSet = 91;          // CustomColors: an array without storage; no outside constructor
-constexpr int32_t InvalidPropertyValue = 380; // a put outside the accepted values
-constexpr int32_t PropertyReadOnly = 383;     // a put of hDC, FileTitle or FileOffset
-constexpr int32_t PropertyWriteOnly = 394;    // a get of Action
-constexpr int32_t CannotCreateObject = 429;   // CreateObject of a class that is not registered
+constexpr int32_t InvalidProcedureCall = 5;            // CustomColors: an array of two or more dimensions
+constexpr int32_t Overflow = 6;                        // arithmetic out of the Long range
+constexpr int32_t SubscriptOutOfRange = 9;             // CScrollBars: Min, Max or Value of a bar other than 0 or 1
+constexpr int32_t ObjectNotSet = 91;                   // CustomColors: an array without storage; no outside constructor
+constexpr int32_t InvalidPropertyValue = 380;          // a put outside the accepted values
+constexpr int32_t PropertyReadOnly = 383;              // a put of hDC, FileTitle or FileOffset
+constexpr int32_t PropertyWriteOnly = 394;             // a get of Action
+constexpr int32_t CannotCreateObject = 429;            // CreateObject of a class that is not registered
 constexpr int32_t LoaderFailed = int32_t(0x80040000);  // an outside library could not be loaded
 }  // namespace errors
 
@@ -292,12 +444,12 @@ constexpr plotik::DISPID CommonDialogEvent_ReplaceAll = 10;
 // owner window, 0 or below a dialog hook.
 
 class ISubclass : public plotik::IDispatch {
- public:
-  virtual plotik::HRESULT Message(int32_t hWnd, int32_t wMsg, int32_t wParam, int32_t lParam, int32_t dwRefData,
-                                  int32_t* result) = 0;
+public:
+    virtual plotik::HRESULT Message(int32_t hWnd, int32_t wMsg, int32_t wParam, int32_t lParam, int32_t dwRefData,
+                                    int32_t* result) = 0;
 
- protected:
-  ~ISubclass() = default;
+protected:
+    ~ISubclass() = default;
 };
 
 }  // namespace plotikbase

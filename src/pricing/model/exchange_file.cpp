@@ -49,16 +49,21 @@ std::vector<std::string> printedSystem(const SystemData& s) {
     auto labelled = [](const char* label, std::size_t blanks, const std::string& value) {
         return std::string(label) + std::string(blanks, ' ') + value;
     };
-    std::vector<std::string> out{"", labelled("System Name", 19, s.name), labelled("TakeOff Units", 16, s.units),
-                                 labelled("Unit Price", 20, s.unitPrice), "", ""};
+    std::vector<std::string> out{"",
+                                 labelled("System Name", 19, s.name),
+                                 labelled("TakeOff Units", 16, s.units),
+                                 labelled("Unit Price", 20, s.unitPrice),
+                                 "",
+                                 ""};
     if (numericValue(s.unitPrice) != 0) return out;
     for (std::size_t k = 0; k < s.recordCount(); ++k) {
         const MaterialRecord r = s.record(k);
         out.push_back(labelled("Material", 22, r.name));
         out.push_back(labelled("Order Units", 19, r.orderUnit));
         out.push_back(labelled("Cost per Order Unit", 11, r.cost));
-        out.push_back(labelled(r.conversionMode == "opu" ? "Order Units per Takeoff Unit  " : "TakeOff units per Order Unit  ",
-                               0, r.conversion));
+        out.push_back(
+            labelled(r.conversionMode == "opu" ? "Order Units per Takeoff Unit  " : "TakeOff units per Order Unit  ", 0,
+                     r.conversion));
         out.push_back(r.labourMode == "upm" ? labelled("TakeOff Units per Manhour", 5, r.labour)
                                             : labelled("Manhours per TakeOff Unit", 4, r.labour));
         out.push_back(labelled("Waste Percentage", 14, r.waste));

@@ -7,11 +7,10 @@ namespace brevan::pricing {
 
 namespace {
 
-constexpr const char* kOrdinals[] = {"",           "First",      "Second",      "Third",      "Fourth",
-                                     "Fifth",      "Sixth",      "Seventh",     "Eighth",     "Ninth",
-                                     "Tenth",      "Eleventh",   "Twelfth",     "Thirteenth", "Fourteenth",
-                                     "Fifteenth",  "Sixteenth",  "Seventeenth", "Eighteenth", "Nineteenth",
-                                     "Twentieth"};
+constexpr const char* kOrdinals[] = {"",           "First",      "Second",     "Third",     "Fourth",    "Fifth",
+                                     "Sixth",      "Seventh",    "Eighth",     "Ninth",     "Tenth",     "Eleventh",
+                                     "Twelfth",    "Thirteenth", "Fourteenth", "Fifteenth", "Sixteenth", "Seventeenth",
+                                     "Eighteenth", "Nineteenth", "Twentieth"};
 
 std::string concat(std::initializer_list<std::string_view> parts) {
     std::string out;

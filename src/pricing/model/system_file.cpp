@@ -74,8 +74,7 @@ std::optional<std::string> librarySystemPath(std::string_view dataPath, std::str
     return files::childPath(dataFile(dataPath, "Systems"), name, ".sys");
 }
 
-std::optional<std::string> projectSystemPath(std::string_view dataPath, std::string_view jobId,
-                                             std::string_view name) {
+std::optional<std::string> projectSystemPath(std::string_view dataPath, std::string_view jobId, std::string_view name) {
     std::optional<std::string> folder = projectFolder(dataPath, jobId);
     if (!folder) return std::nullopt;
     return files::childPath(*folder + "/Systems", name, ".sys");
@@ -95,8 +94,7 @@ SaveOutcome saveSystem(std::string_view dataPath, std::string_view jobId, System
     SaveOutcome out;
     if (system.name.empty()) return out;
     std::optional<std::string> library = librarySystemPath(dataPath, system.name);
-    std::optional<std::string> project =
-        jobId.empty() ? std::nullopt : projectSystemPath(dataPath, jobId, system.name);
+    std::optional<std::string> project = jobId.empty() ? std::nullopt : projectSystemPath(dataPath, jobId, system.name);
     if (!library || (!jobId.empty() && !project)) {
         out.badName = true;
         return out;

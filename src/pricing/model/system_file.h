@@ -20,7 +20,7 @@ inline constexpr std::string_view kSeparatorLine = "\x01";
 // A material and its labour: the first nine of its twelve items (the last
 // three are reserved and always written empty).
 struct MaterialRecord {
-    std::string name;            // at most 12 characters
+    std::string name;  // at most 12 characters
     std::string orderUnit;
     std::string cost;            // per order unit, money text
     std::string conversion;      // a number as typed
@@ -63,8 +63,7 @@ std::optional<SystemData> readSystemFile(const std::string& path);
 // "<data>/Systems/<name>.sys" and "<data>/Projects/<id>/Systems/<name>.sys";
 // nothing for a name or identifier that cannot stand in a path.
 std::optional<std::string> librarySystemPath(std::string_view dataPath, std::string_view name);
-std::optional<std::string> projectSystemPath(std::string_view dataPath, std::string_view jobId,
-                                             std::string_view name);
+std::optional<std::string> projectSystemPath(std::string_view dataPath, std::string_view jobId, std::string_view name);
 
 // The system of that name as the catalogue finds it: the open project's
 // copy, else the library's (also when the project has none). Nothing when

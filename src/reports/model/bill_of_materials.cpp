@@ -25,8 +25,10 @@ void addRow(ReportInputs& in, std::string_view dataPath, std::string_view jobId,
         const double waste = numericValue(recordItem(in.system, at + 7));
         double q = t;
         // a conversion of 0 that divides gives nothing, as in the cost model
-        if (mode == "upo") q = conversion == 0 ? 0 : t / conversion;
-        else if (mode == "opu") q = t * conversion;
+        if (mode == "upo")
+            q = conversion == 0 ? 0 : t / conversion;
+        else if (mode == "opu")
+            q = t * conversion;
         q = q + waste / 100 * q;
 
         const auto found = std::find(in.description.begin(), in.description.end(), name);

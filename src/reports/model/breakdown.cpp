@@ -14,8 +14,8 @@ double percent(double part, double whole) { return whole == 0 ? 0 : intFloor(par
 
 }  // namespace
 
-Breakdown breakdownFigures(double rawLabour, double rawMaterial, double bottomLineSum,
-                           const pricing::Markups& markups, double adjustment) {
+Breakdown breakdownFigures(double rawLabour, double rawMaterial, double bottomLineSum, const pricing::Markups& markups,
+                           double adjustment) {
     using namespace pricing;
     const MarkupRates r = markupRates(markups);
     Breakdown b;

@@ -28,8 +28,8 @@ struct Breakdown {
 // The figures from the project's raw labour, raw material (whole dollars),
 // bottom-line sum, markup rates and adjustment. A profit whose divisor is 0
 // is 0 %.
-Breakdown breakdownFigures(double rawLabour, double rawMaterial, double bottomLineSum,
-                           const pricing::Markups& markups, double adjustment);
+Breakdown breakdownFigures(double rawLabour, double rawMaterial, double bottomLineSum, const pricing::Markups& markups,
+                           double adjustment);
 
 // The open project's breakdown: the cost model's inputs, the summed takeoff
 // walked for raw labour and material, the bottom-line items summed. A

@@ -24,8 +24,7 @@ MarkupRates markupRates(const pricing::Markups& markups) {
     return rates;
 }
 
-bool loadCostInputs(ReportInputs& in, std::string_view dataPath, std::string_view jobId,
-                    pricing::Markups& markups) {
+bool loadCostInputs(ReportInputs& in, std::string_view dataPath, std::string_view jobId, pricing::Markups& markups) {
     loadoiList(in, dataPath, jobId);
     const bool adjustmentMissing = loadAdj(in, dataPath, jobId);
     calculate(in, dataPath, jobId);
@@ -129,8 +128,8 @@ double printedTotal(double projectTotal) { return roundHalfUp(projectTotal); }
 
 double wholeManhours(double manhours) { return roundUpTenth(manhours); }
 
-CostModel runCostModel(ReportInputs& in, std::string_view dataPath, std::string_view jobId,
-                       pricing::Markups& markups, std::string& lineColor) {
+CostModel runCostModel(ReportInputs& in, std::string_view dataPath, std::string_view jobId, pricing::Markups& markups,
+                       std::string& lineColor) {
     loadCostInputs(in, dataPath, jobId, markups);
     const MarkupRates rates = markupRates(markups);
 

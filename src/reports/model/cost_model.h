@@ -54,7 +54,7 @@ struct SystemCost {
     double rawLabour = 0;
     double rawMaterial = 0;
     double markups = 0;
-    double total = 0;  // the system total (a unit-priced system: its cost)
+    double total = 0;     // the system total (a unit-priced system: its cost)
     double manhours = 0;  // unrounded, summed over its materials
     double eup = 0;       // the estimated unit price in whole hundredths
     std::string eupText;  // "12.34", ".40", ".00"; empty for a unit-priced system
@@ -89,8 +89,7 @@ struct CostModel {
 // The inputs: the bottom-line items, the adjustment, the takeoff sum and the
 // project's markups, in this order. Answers whether the adjustment file is
 // missing (the price adjustment window is then hidden).
-bool loadCostInputs(ReportInputs& in, std::string_view dataPath, std::string_view jobId,
-                    pricing::Markups& markups);
+bool loadCostInputs(ReportInputs& in, std::string_view dataPath, std::string_view jobId, pricing::Markups& markups);
 
 // A labour cost below one hour's wage is raised to the wage itself (the
 // recap), or to the wage in whole dollars, a tenth or more counting one (the
@@ -124,7 +123,7 @@ double wholeManhours(double manhours);
 
 // The whole cost model over the open project. `lineColor` receives the colour of
 // each system read, as the system loader gives it.
-CostModel runCostModel(ReportInputs& in, std::string_view dataPath, std::string_view jobId,
-                       pricing::Markups& markups, std::string& lineColor);
+CostModel runCostModel(ReportInputs& in, std::string_view dataPath, std::string_view jobId, pricing::Markups& markups,
+                       std::string& lineColor);
 
 }  // namespace brevan::reports

@@ -5,9 +5,9 @@ namespace brevan::reports {
 std::vector<std::string> projectInformationLines(const ProjectFields& f) {
     std::vector<std::string> lines = {std::string(kProjectInformationTitle), ""};
     const std::pair<const char*, const std::string*> labelled[] = {
-        {"  Project ID Number:     ", &f.jobId},     {"  Project Name           ", &f.jobName},
-        {"  BidDate:               ", &f.bidDate},   {"  Phase Of Project:      ", &f.phase},
-        {"  Addenda Received:      ", &f.addenda},   {"  Inclusions:            ", &f.inclusions},
+        {"  Project ID Number:     ", &f.jobId},      {"  Project Name           ", &f.jobName},
+        {"  BidDate:               ", &f.bidDate},    {"  Phase Of Project:      ", &f.phase},
+        {"  Addenda Received:      ", &f.addenda},    {"  Inclusions:            ", &f.inclusions},
         {"  Exclusions:            ", &f.exclusions}, {"  Architect:             ", &f.architect},
     };
     for (const auto& [label, value] : labelled) {

@@ -31,13 +31,12 @@ std::string nameAndQuantity(std::string_view name, std::string_view quantity) {
     return s;
 }
 
-constexpr std::array<std::string_view, 7> kLabourLabels = {"-Raw Labor       ", "Labor Overhead   ", "Labor Tax        ",
-                                                           "Labor Markup     ", "Misc. Overhead   ", "Misc. Tax        ",
-                                                           "Misc. Markup     "};
-constexpr std::array<std::string_view, 7> kMaterialLabels = {"-Raw Material    ", "Material Overhead",
-                                                             "Material Tax     ", "Material Markup  ",
-                                                             "Misc. Overhead   ", "Misc. Tax        ",
-                                                             "Misc. Markup     "};
+constexpr std::array<std::string_view, 7> kLabourLabels = {
+    "-Raw Labor       ", "Labor Overhead   ", "Labor Tax        ", "Labor Markup     ",
+    "Misc. Overhead   ", "Misc. Tax        ", "Misc. Markup     "};
+constexpr std::array<std::string_view, 7> kMaterialLabels = {
+    "-Raw Material    ", "Material Overhead", "Material Tax     ", "Material Markup  ",
+    "Misc. Overhead   ", "Misc. Tax        ", "Misc. Markup     "};
 
 // The adjustment as the line shows it: whole dollars as the file holds them
 // with ".00"; an amount with cents (or written otherwise) as money text, so
@@ -136,8 +135,8 @@ std::vector<std::string> recapLines(const CostModel& model, RecapKind kind) {
     return lines;
 }
 
-std::vector<std::string> recapSheet(ReportInputs& in, std::string_view dataPath, std::string_view jobId,
-                                    RecapKind kind, std::string& lineColor) {
+std::vector<std::string> recapSheet(ReportInputs& in, std::string_view dataPath, std::string_view jobId, RecapKind kind,
+                                    std::string& lineColor) {
     in.prList.clear();
     pricing::Markups markups;
     const CostModel model = runCostModel(in, dataPath, jobId, markups, lineColor);

@@ -17,8 +17,7 @@ enum class RecapKind { Overview, Detailed };
 
 // The rule under the systems and under the items, and the one under the
 // adjustment.
-inline constexpr std::string_view kRecapRule =
-    "    _________________________________________________________________";
+inline constexpr std::string_view kRecapRule = "    _________________________________________________________________";
 inline constexpr std::string_view kAdjustmentRule =
     "                                                             __________";
 
@@ -31,7 +30,7 @@ std::vector<std::string> recapLines(const CostModel& model, RecapKind kind);
 
 // Prices the open project and lays out its recap. `lineColor` receives the
 // colour of each system read, as the system loader gives it.
-std::vector<std::string> recapSheet(ReportInputs& in, std::string_view dataPath, std::string_view jobId,
-                                    RecapKind kind, std::string& lineColor);
+std::vector<std::string> recapSheet(ReportInputs& in, std::string_view dataPath, std::string_view jobId, RecapKind kind,
+                                    std::string& lineColor);
 
 }  // namespace brevan::reports

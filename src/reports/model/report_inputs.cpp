@@ -90,8 +90,7 @@ std::string loadSystemName(const ReportInputs& in, std::string_view reporterTitl
     return entryAt(in.description, in.walkIndex);
 }
 
-std::string loadSystem1Name(const ReportInputs& in, std::string_view reporter1Title,
-                            std::string_view reporterLine1) {
+std::string loadSystem1Name(const ReportInputs& in, std::string_view reporter1Title, std::string_view reporterLine1) {
     if (isNamedSystemTitle(reporter1Title) || reporterLine1 == kFieldCopyLine) return in.systemName;
     return entryAt(in.description, in.walkIndex);
 }
@@ -146,8 +145,8 @@ void loadSystem(ReportInputs& in, std::string_view dataPath, std::string_view jo
     loadSystemNamed(in, dataPath, jobId, loadSystemName(in, reporterTitle), lineColor);
 }
 
-void loadSystem1(ReportInputs& in, std::string_view dataPath, std::string_view jobId,
-                 std::string_view reporter1Title, std::string_view reporterLine1, std::string& lineColor) {
+void loadSystem1(ReportInputs& in, std::string_view dataPath, std::string_view jobId, std::string_view reporter1Title,
+                 std::string_view reporterLine1, std::string& lineColor) {
     loadSystemNamed(in, dataPath, jobId, loadSystem1Name(in, reporter1Title, reporterLine1), lineColor);
 }
 
@@ -179,8 +178,10 @@ bool loadAdj(ReportInputs& in, std::string_view dataPath, std::string_view jobId
         return rc == files::kFileNotFound;
     }
     std::string value;
-    if (files::ErrorCode rc = f.readField(value)) in.errCode = rc;
-    else in.adjustment = std::move(value);
+    if (files::ErrorCode rc = f.readField(value))
+        in.errCode = rc;
+    else
+        in.adjustment = std::move(value);
     (void)f.close();
     return false;
 }

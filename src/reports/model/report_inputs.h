@@ -77,8 +77,7 @@ void loadRoom(ReportInputs& in, std::string_view dataPath, std::string_view jobI
 // otherwise the summed system at `walkIndex`. loadSystem also opens
 // `systemName` under an empty title; loadSystem1 also under the field copy.
 std::string loadSystemName(const ReportInputs& in, std::string_view reporterTitle);
-std::string loadSystem1Name(const ReportInputs& in, std::string_view reporter1Title,
-                            std::string_view reporterLine1);
+std::string loadSystem1Name(const ReportInputs& in, std::string_view reporter1Title, std::string_view reporterLine1);
 // Reads the project's copy of the named system (never the library's):
 // `system`, `sysUnits`, `sysUnitPrice`, and the system's colour into
 // lineColor. A system that cannot be opened is empty and leaves lineColor
@@ -87,8 +86,8 @@ void loadSystemNamed(ReportInputs& in, std::string_view dataPath, std::string_vi
                      std::string& lineColor);
 void loadSystem(ReportInputs& in, std::string_view dataPath, std::string_view jobId, std::string_view reporterTitle,
                 std::string& lineColor);
-void loadSystem1(ReportInputs& in, std::string_view dataPath, std::string_view jobId,
-                 std::string_view reporter1Title, std::string_view reporterLine1, std::string& lineColor);
+void loadSystem1(ReportInputs& in, std::string_view dataPath, std::string_view jobId, std::string_view reporter1Title,
+                 std::string_view reporterLine1, std::string& lineColor);
 
 // The systems one report has read: a report that walks every takeoff row
 // reads each system file once, however many rows name it.

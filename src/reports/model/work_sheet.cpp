@@ -107,14 +107,16 @@ struct MaterialFigures {
 };
 
 MaterialFigures figuresOf(const std::vector<std::string>& items, std::size_t at) {
-    return MaterialFigures{numericValue(recordItem(items, at + 2)), numericValue(recordItem(items, at + 3)),
-                           numericValue(recordItem(items, at + 5)), numericValue(recordItem(items, at + 7)),
-                           numericValue(recordItem(items, at + 8)), recordItem(items, at + 4),
+    return MaterialFigures{numericValue(recordItem(items, at + 2)),
+                           numericValue(recordItem(items, at + 3)),
+                           numericValue(recordItem(items, at + 5)),
+                           numericValue(recordItem(items, at + 7)),
+                           numericValue(recordItem(items, at + 8)),
+                           recordItem(items, at + 4),
                            recordItem(items, at + 6)};
 }
 
-WorkSheetQuantities quantitiesOf(const MaterialFigures& m, double materialTakeoff, double labourTakeoff,
-                                 bool roomRow) {
+WorkSheetQuantities quantitiesOf(const MaterialFigures& m, double materialTakeoff, double labourTakeoff, bool roomRow) {
     double q = converted(materialTakeoff, m.conversion, m.conversionMode, "upo", "opu");
     q = q + m.waste / 100 * q;
     const double h = converted(labourTakeoff, m.labourQuantity, m.labourMode, "upm", "mpu");
@@ -156,8 +158,13 @@ class Builder {
 public:
     Builder(ReportInputs& in, std::string_view dataPath, std::string_view jobId, const pricing::Markups& markups,
             WorkSheetCopy copy, std::string& lineColor, const WorkSheetSink& sink)
-        : in_(in), dataPath_(dataPath), jobId_(jobId), rates_(markupRates(markups)), copy_(copy),
-          lineColor_(lineColor), sink_(sink) {}
+        : in_(in),
+          dataPath_(dataPath),
+          jobId_(jobId),
+          rates_(markupRates(markups)),
+          copy_(copy),
+          lineColor_(lineColor),
+          sink_(sink) {}
 
     WorkSheet build() {
         const bool office = copy_ == WorkSheetCopy::Office;
@@ -254,10 +261,9 @@ private:
         const bool office = copy_ == WorkSheetCopy::Office;
         // The titles the report lists show while this copy is built: the
         // office copy fills Reporter1, the field copy Reporter.
-        const std::string name =
-            roomRow ? loadSystem1Name(in_, office ? kProjectManagerTitle : std::string_view(),
-                                      office ? std::string_view() : kFieldCopyLine)
-                    : loadSystemName(in_, office ? std::string_view() : kProjectManagerTitle);
+        const std::string name = roomRow ? loadSystem1Name(in_, office ? kProjectManagerTitle : std::string_view(),
+                                                           office ? std::string_view() : kFieldCopyLine)
+                                         : loadSystemName(in_, office ? std::string_view() : kProjectManagerTitle);
         lastSystem_ = &systems_.read(in_, dataPath_, jobId_, name, lineColor_);
         return *lastSystem_;
     }
@@ -292,10 +298,10 @@ private:
         openRow();
         add(rowLine, LineKind::Row);
 
-        const double materialTakeoff = numericValue(
-            columns(row, roomRow ? kRoomQuantityColumn : kAreaQuantityColumn, kQuantityWidth));
-        const double labourTakeoff = numericValue(
-            columns(row, roomRow ? kRoomQuantityColumn : kAreaLabourQuantityColumn, kQuantityWidth));
+        const double materialTakeoff =
+            numericValue(columns(row, roomRow ? kRoomQuantityColumn : kAreaQuantityColumn, kQuantityWidth));
+        const double labourTakeoff =
+            numericValue(columns(row, roomRow ? kRoomQuantityColumn : kAreaLabourQuantityColumn, kQuantityWidth));
         const std::string_view prefix = roomRow && !office ? "___  " : "     ";
         double rowSum = 0;
         for (std::size_t at = 0; at < items.size(); at += pricing::kRecordItems) {
@@ -365,13 +371,13 @@ private:
 
 }  // namespace
 
-WorkSheetQuantities workSheetQuantities(const std::vector<std::string>& items, std::size_t at,
-                                        double materialTakeoff, double labourTakeoff, bool roomRow) {
+WorkSheetQuantities workSheetQuantities(const std::vector<std::string>& items, std::size_t at, double materialTakeoff,
+                                        double labourTakeoff, bool roomRow) {
     return quantitiesOf(figuresOf(items, at), materialTakeoff, labourTakeoff, roomRow);
 }
 
-WorkSheetMoney workSheetMoney(const std::vector<std::string>& items, std::size_t at,
-                              const WorkSheetQuantities& shown, const MarkupRates& rates, bool roomRow) {
+WorkSheetMoney workSheetMoney(const std::vector<std::string>& items, std::size_t at, const WorkSheetQuantities& shown,
+                              const MarkupRates& rates, bool roomRow) {
     return moneyOf(figuresOf(items, at), shown, rates, roomRow);
 }
 

@@ -52,8 +52,8 @@ struct WorkSheetQuantities {
 // Room rows cut the quantity to hundredths, area rows round it. A mode
 // other than "upo" / "upm" leaves the takeoff quantity as it is; a
 // conversion or labour quantity of 0 that divides gives 0.
-WorkSheetQuantities workSheetQuantities(const std::vector<std::string>& items, std::size_t at,
-                                        double materialTakeoff, double labourTakeoff, bool roomRow);
+WorkSheetQuantities workSheetQuantities(const std::vector<std::string>& items, std::size_t at, double materialTakeoff,
+                                        double labourTakeoff, bool roomRow);
 
 // The money of one material and of its labour, whole dollars: each priced
 // by itself with its own markups. Room and area rows round their labour
@@ -62,8 +62,8 @@ struct WorkSheetMoney {
     double material = 0;
     double labour = 0;
 };
-WorkSheetMoney workSheetMoney(const std::vector<std::string>& items, std::size_t at,
-                              const WorkSheetQuantities& shown, const MarkupRates& rates, bool roomRow);
+WorkSheetMoney workSheetMoney(const std::vector<std::string>& items, std::size_t at, const WorkSheetQuantities& shown,
+                              const MarkupRates& rates, bool roomRow);
 
 // Where the lines' texts go as they are made, in order, when the caller
 // keeps them itself (the report list): each text is then written once.

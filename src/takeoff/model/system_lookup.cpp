@@ -11,9 +11,7 @@ namespace brevan::takeoff {
 
 using files::TextFile;
 
-std::string descriptionsPath(std::string_view dataPath) {
-    return dataFolderFile(dataPath, pricing::kDescriptionsFile);
-}
+std::string descriptionsPath(std::string_view dataPath) { return dataFolderFile(dataPath, pricing::kDescriptionsFile); }
 
 ListLoad readDescriptions(std::string_view dataPath) {
     return readListFile(descriptionsPath(dataPath), ListReading::Fields);
@@ -105,8 +103,7 @@ std::optional<Rgb> penColour(std::string_view colourText) {
     int parts[3] = {0, 0, 0};
     for (int i = 0; i < 3; ++i) {
         const std::size_t at = static_cast<std::size_t>(i) * 3;
-        std::optional<long long> v =
-            at < colourText.size() ? wholeNumberOf(colourText.substr(at, 3)) : std::nullopt;
+        std::optional<long long> v = at < colourText.size() ? wholeNumberOf(colourText.substr(at, 3)) : std::nullopt;
         if (!v || *v < 0) return std::nullopt;
         parts[i] = *v > 255 ? 255 : static_cast<int>(*v);
     }

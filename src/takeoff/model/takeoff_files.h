@@ -25,8 +25,7 @@ std::optional<std::string> projectFile(std::string_view dataPath, std::string_vi
 // "<data>/Projects/<id>/<subfolder>/<name><suffix>"; nothing when the
 // identifier or the name cannot stand in a path.
 std::optional<std::string> projectChildFile(std::string_view dataPath, std::string_view jobId,
-                                            std::string_view subfolder, std::string_view name,
-                                            std::string_view suffix);
+                                            std::string_view subfolder, std::string_view name, std::string_view suffix);
 
 // ---- list files -----------------------------------------------------------
 // A list as a loader got it. A file that cannot be opened gives no

@@ -17,8 +17,8 @@ namespace brevan::takeoff {
 inline constexpr std::size_t kAreaNameColumns = 20;
 inline constexpr std::size_t kAreaQuantityEnd = 35;
 // The quantities an area row can hold in its columns 21-35.
-inline constexpr double kAreaQuantityMax = 999999999999999.0;   // 15 digits
-inline constexpr double kAreaQuantityMin = -99999999999999.0;   // "-" and 14 digits
+inline constexpr double kAreaQuantityMax = 999999999999999.0;  // 15 digits
+inline constexpr double kAreaQuantityMin = -99999999999999.0;  // "-" and 14 digits
 
 // The row of a system with a whole quantity (held within the row's range,
 // rounded half up if it has a fraction). A name longer than its 20 columns
@@ -42,8 +42,8 @@ double areaRowQuantity(std::string_view row);
 inline constexpr std::size_t kRoomNameColumns = 20;
 inline constexpr std::size_t kRoomSurfaceColumns = 10;
 inline constexpr std::size_t kRoomQuantityColumns = 14;
-inline constexpr double kRoomQuantityMax = 99999999999999.0;   // 14 digits
-inline constexpr double kRoomQuantityMin = -9999999999999.0;   // "-" and 13 digits
+inline constexpr double kRoomQuantityMax = 99999999999999.0;  // 14 digits
+inline constexpr double kRoomQuantityMin = -9999999999999.0;  // "-" and 13 digits
 // The quantity of a new room row.
 inline constexpr std::string_view kNewRoomQuantity = "0";
 

@@ -29,10 +29,12 @@ TEST(Paths, SplitsNamesWithEitherSeparator) {
 
 TEST(Paths, WildcardsIgnoreCase) {
     const std::tuple<const char*, const char*, bool> cases[] = {
-        {"*.ato", "Lobby.ATO", true},   {"*.ato", "Lobby.ato.bak", false}, {"*", "anything", true},
-        {"?.pdf", "A.pdf", true},       {"?.pdf", "AB.pdf", false},        {"*-Marked.pdf", "A1-marked.PDF", true},
-        {"a*b*c", "aXXbYYc", true},     {"a*b*c", "aXXbYY", false},        {"*.*", "noext", true},
-        {"a.*", "a", true},             {"a.*", "ab", false},
+        {"*.ato", "Lobby.ATO", true}, {"*.ato", "Lobby.ato.bak", false},
+        {"*", "anything", true},      {"?.pdf", "A.pdf", true},
+        {"?.pdf", "AB.pdf", false},   {"*-Marked.pdf", "A1-marked.PDF", true},
+        {"a*b*c", "aXXbYYc", true},   {"a*b*c", "aXXbYY", false},
+        {"*.*", "noext", true},       {"a.*", "a", true},
+        {"a.*", "ab", false},
     };
     for (auto [pattern, name, match] : cases) EXPECT_EQ(wildcardMatch(pattern, name), match) << pattern << " " << name;
 }
@@ -77,12 +79,12 @@ TEST(Folders, DeleteByWildcardStaysInOneFolder) {
 
 TEST(Folders, ListFilesAndFoldersSortedByPattern) {
     TempFolder dir;
-    for (const char* name : {"b.pdf", "A.PDF", "c.txt", "d.Pdf", ".hidden.pdf"}) dir.write(std::string("Plans/") + name, "");
+    for (const char* name : {"b.pdf", "A.PDF", "c.txt", "d.Pdf", ".hidden.pdf"})
+        dir.write(std::string("Plans/") + name, "");
     dir.write("Plans/zfolder.pdf/x", "");
     dir.write("Plans/Area 2/x", "");
     EXPECT_EQ(listFiles(dir / "plans", "*.pdf"), (std::vector<std::string>{"A.PDF", "b.pdf", "d.Pdf"}));
-    EXPECT_EQ(listFiles(dir / "Plans", "*.txt; *.pdf"),
-              (std::vector<std::string>{"A.PDF", "b.pdf", "c.txt", "d.Pdf"}));
+    EXPECT_EQ(listFiles(dir / "Plans", "*.txt; *.pdf"), (std::vector<std::string>{"A.PDF", "b.pdf", "c.txt", "d.Pdf"}));
     EXPECT_EQ(listFolders(dir / "Plans"), (std::vector<std::string>{"Area 2", "zfolder.pdf"}));
     EXPECT_TRUE(listFiles(dir / "Nothing", "*").empty());
 }

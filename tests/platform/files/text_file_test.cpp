@@ -83,8 +83,8 @@ TEST(TextFile, ReadsFieldsAsTheLoadersExpect) {
         ASSERT_EQ(f.readField(field), kOk);
         fields.push_back(field);
     }
-    EXPECT_EQ(fields, (std::vector<std::string>{"plain value", "a", "b", "c", "quoted, with comma", "closed",
-                                                "next", "", "last"}));
+    EXPECT_EQ(fields, (std::vector<std::string>{"plain value", "a", "b", "c", "quoted, with comma", "closed", "next",
+                                                "", "last"}));
     EXPECT_EQ(f.readField(field), kInputPastEnd);
     EXPECT_EQ(f.readLine(field), kInputPastEnd);
 }
@@ -121,8 +121,7 @@ TEST(TextFile, WrongDirectionAndDoubleOpenAreRefused) {
 TEST(TextFile, OpensAFolderSpelledInAnotherCase) {
     TempFolder dir;
     dir.write("Projects/07-2612001/ATOs/Areas.brevan", "First Floor\r\n");
-    EXPECT_EQ(readLines(dir / "PROJECTS/07-2612001/Atos/areas.BREVAN"),
-              (std::vector<std::string>{"First Floor"}));
+    EXPECT_EQ(readLines(dir / "PROJECTS/07-2612001/Atos/areas.BREVAN"), (std::vector<std::string>{"First Floor"}));
 
     // Writing through another spelling replaces the existing file, keeping its name.
     TextFile f;

@@ -100,7 +100,7 @@ TEST_F(Events, OptionFromCodeRaisesClickOnChangeAndClearsItsGroupOnly) {
     e.Two.setValue(true);
     EXPECT_FALSE(e.One.value());
     EXPECT_TRUE(e.Feet.value());  // another frame, another group
-    e.Two.setValue(false);         // clearing raises nothing
+    e.Two.setValue(false);        // clearing raises nothing
     e.Two.setValue(true);
     user::click(e.One);
     user::click(e.Metres);
@@ -157,8 +157,8 @@ TEST_F(Events, ALostFocusHandlerThatTakesTheFocusBackKeepsIt) {
 TEST_F(Events, TypingRaisesKeyPressAndChangeAndAKeyPressHandlerDropsOrChangesKeys) {
     user::type("a/b");
     EXPECT_EQ(e.Name.text(), "ab");
-    EXPECT_EQ(journal(), (Lines{"Name.KeyPress 97", "Name.Change a", "Name.KeyPress 47", "Name.KeyPress 98",
-                                "Name.Change ab"}));
+    EXPECT_EQ(journal(),
+              (Lines{"Name.KeyPress 97", "Name.Change a", "Name.KeyPress 47", "Name.KeyPress 98", "Name.Change ab"}));
     e.Name.onKeyPress = [](int& key) {
         if (key >= 'a' && key <= 'z') key -= 32;
     };

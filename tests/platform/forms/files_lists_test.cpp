@@ -73,7 +73,8 @@ TEST(FileLists, PatternsMatchWithoutRegardToCase) {
         {"A101.PDF", "*.pdf", true},      {"A101.pdf", "*.txt;*.pdf", true}, {"readme", "*.*", true},
         {"A101.pdf.bak", "*.pdf", false}, {"ab.pdf", "?b.pdf", true},        {"abc.pdf", "?b.pdf", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(forms::matchesPattern(c.name, c.pattern), c.match) << c.name << " " << c.pattern;
+    for (const auto& c : cases)
+        EXPECT_EQ(forms::matchesPattern(c.name, c.pattern), c.match) << c.name << " " << c.pattern;
 }
 
 }  // namespace

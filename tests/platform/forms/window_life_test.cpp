@@ -113,8 +113,8 @@ TEST_F(WindowLife, ShowActivatesAndFocusesTheFirstControlHideActivatesTheOwner) 
     h.show();
     journal().clear();
     e.show(h);
-    EXPECT_EQ(journal(), (std::vector<std::string>{"Entry.Load", "Helper.Deactivate", "Entry.Activate",
-                                                   "Name.GotFocus"}));
+    EXPECT_EQ(journal(),
+              (std::vector<std::string>{"Entry.Load", "Helper.Deactivate", "Entry.Activate", "Name.GotFocus"}));
     EXPECT_EQ(e.owner(), &h);
     EXPECT_TRUE(e.isActive());
     EXPECT_EQ(e.activeControl(), &e.Name);

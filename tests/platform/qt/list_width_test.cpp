@@ -61,16 +61,22 @@ TEST(ListWidth, TheListScrollsSidewaysToItsWidestRow) {
         bool scrolls;
     };
     const Step steps[] = {
-        {"short rows", [&] { for (int i = 0; i < 5; ++i) w.List.addItem("row " + std::to_string(i)); }, false},
+        {"short rows",
+         [&] {
+             for (int i = 0; i < 5; ++i) w.List.addItem("row " + std::to_string(i));
+         },
+         false},
         {"a wide row among them", [&] { w.List.addItem(wide, 2); }, true},
         {"the wide row taken away", [&] { w.List.removeItem(2); }, false},
         {"a row changed to a wide one", [&] { w.List.setList(4, wide); }, true},
         {"and back", [&] { w.List.setList(4, "row 4"); }, false},
-        {"filled anew, the wide row first", [&] {
+        {"filled anew, the wide row first",
+         [&] {
              w.List.clear();
              w.List.addItem(wide);
              for (int i = 0; i < 50; ++i) w.List.addItem("row");
-         }, true},
+         },
+         true},
     };
     for (const Step& s : steps) {
         backend.input(s.change);

@@ -79,7 +79,7 @@ protected:
     }
     void typeText(QWidget* w, const QString& s) {
         for (QChar c : s) {
-            Qt::Key k = c.isLetter() ? Qt::Key(Qt::Key_A + (c.toUpper().unicode() - 'A'))
+            Qt::Key k = c.isLetter()  ? Qt::Key(Qt::Key_A + (c.toUpper().unicode() - 'A'))
                         : c.isDigit() ? Qt::Key(Qt::Key_0 + (c.unicode() - '0'))
                         : c == '/'    ? Qt::Key_Slash
                                       : Qt::Key_unknown;
@@ -96,8 +96,8 @@ TEST_F(QtWindows, ControlsBecomeWidgetsPlacedInPixels) {
     auto* name = qobject_cast<QLineEdit*>(backend.widget(e.Name));
     ASSERT_NE(name, nullptr);
     double dpi = qt::logicalDpi();
-    EXPECT_EQ(name->geometry(), QRect(qt::toPixels(120, dpi), qt::toPixels(120, dpi), qt::toPixels(2400, dpi),
-                                      qt::toPixels(285, dpi)));
+    EXPECT_EQ(name->geometry(),
+              QRect(qt::toPixels(120, dpi), qt::toPixels(120, dpi), qt::toPixels(2400, dpi), qt::toPixels(285, dpi)));
     EXPECT_TRUE(backend.windowWidget(e)->isVisible());
     EXPECT_EQ(backend.windowWidget(e)->windowTitle(), "Entry");
     EXPECT_FALSE(backend.widget(e.Inside)->isVisible());  // in the hidden frame
@@ -114,8 +114,8 @@ TEST_F(QtWindows, TypedKeysReachKeyPressAndADroppedKeyNeverAppears) {
     typeText(name, "a/b");
     EXPECT_EQ(qobject_cast<QLineEdit*>(name)->text(), "ab");
     EXPECT_EQ(e.Name.text(), "ab");
-    EXPECT_EQ(journal(), (Lines{"Name.KeyPress 97", "Name.Change a", "Name.KeyPress 47", "Name.KeyPress 98",
-                                "Name.Change ab"}));
+    EXPECT_EQ(journal(),
+              (Lines{"Name.KeyPress 97", "Name.Change a", "Name.KeyPress 47", "Name.KeyPress 98", "Name.Change ab"}));
     EXPECT_EQ(e.previewed, "a/b");
 
     // a changed key goes in changed
@@ -152,11 +152,11 @@ TEST_F(QtWindows, AClickOnAListEntryRaisesOneClick) {
     ASSERT_EQ(list->count(), 3);
     journal().clear();
     QPoint at = list->visualItemRect(list->item(1)).center();
-    QMouseEvent press(QEvent::MouseButtonPress, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, at, list->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(list->viewport(), &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, list->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QApplication::sendEvent(list->viewport(), &release);
     EXPECT_EQ(count(journal(), "Items.Click 1"), 1);
     EXPECT_EQ(e.Items.listIndex(), 1);
@@ -256,8 +256,8 @@ TEST_F(QtWindows, APopUpMenuReplacesTheWidgetsOwnAndRaisesThePickedEntry) {
     backend.popupChooser = [this](forms::Menu& m) { return &m == &e.Edit ? &e.Delete : nullptr; };
     auto* list = qobject_cast<QListWidget*>(backend.widget(e.Items));
     QPoint at = list->visualItemRect(list->item(0)).center();
-    QMouseEvent press(QEvent::MouseButtonPress, at, list->viewport()->mapToGlobal(at), Qt::RightButton,
-                      Qt::RightButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, at, list->viewport()->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(list->viewport(), &press);
     EXPECT_EQ(count(journal(), "Delete.Click"), 1);
 }
@@ -420,7 +420,8 @@ TEST_F(QtWindows, EndStopsTheProgramAndNoMoreInputReachesIt) {
 TEST_F(QtWindows, DoEventsRunsWhatIsPending) {
     qt::QtProgram program;
     bool ran = false;
-    QMetaObject::invokeMethod(&app(), [&] { ran = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &app(), [&] { ran = true; }, Qt::QueuedConnection);
     program.doEvents();
     EXPECT_TRUE(ran);
 }
@@ -489,8 +490,8 @@ TEST_F(QtWindows, TheFolderListShowsTheFoldersAboveAndOpensThemByDoubleClick) {
     EXPECT_EQ(list->item(header)->text().trimmed(), "Sub");
 
     QPoint at = list->visualItemRect(list->item(header - 2)).center();  // the parent folder
-    QMouseEvent dbl(QEvent::MouseButtonDblClick, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
-                    Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, at, list->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
     QApplication::sendEvent(list->viewport(), &dbl);
     EXPECT_EQ(f.Dir1.path(), dir.path().toStdString());
     EXPECT_EQ(f.File1.path(), f.Dir1.path());
@@ -533,9 +534,12 @@ TEST(QtConvert, TwipsLineBreaksFontsAndKeys) {
         {Qt::Key_Return, Qt::NoModifier, "\r", 13, 13},
         {Qt::Key_Return, Qt::ControlModifier, "\r", 13, 10},
         {Qt::Key_Enter, Qt::KeypadModifier, "\r", 13, 13},
-        {Qt::Key_A, Qt::NoModifier, "a", 65, 97},          {Qt::Key_A, Qt::ShiftModifier, "A", 65, 65},
-        {Qt::Key_Backspace, Qt::NoModifier, "\b", 8, 8},   {Qt::Key_Delete, Qt::NoModifier, "", 46, 0},
-        {Qt::Key_Backslash, Qt::NoModifier, "\\", 220, 92}, {Qt::Key_5, Qt::KeypadModifier, "5", 101, 53},
+        {Qt::Key_A, Qt::NoModifier, "a", 65, 97},
+        {Qt::Key_A, Qt::ShiftModifier, "A", 65, 65},
+        {Qt::Key_Backspace, Qt::NoModifier, "\b", 8, 8},
+        {Qt::Key_Delete, Qt::NoModifier, "", 46, 0},
+        {Qt::Key_Backslash, Qt::NoModifier, "\\", 220, 92},
+        {Qt::Key_5, Qt::KeypadModifier, "5", 101, 53},
         {Qt::Key_C, Qt::ControlModifier, "\x03", 67, 0},
         {Qt::Key_Backslash, Qt::AltModifier | Qt::ControlModifier, "\\", 220, 92},
     };
@@ -746,8 +750,12 @@ TEST_F(PlanRendering, AViewIsRenderedInOneImageThroughTheDocumentOpened) {
 // The view on Poppler in a window's picture boxes.
 struct Events final : viewer::PlanViewEvents {
     std::vector<std::string> seen;
-    void pageChanged(int n, int o) override { seen.push_back("page " + std::to_string(n) + " from " + std::to_string(o)); }
-    void modeChanged(int n, int o) override { seen.push_back("mode " + std::to_string(n) + " from " + std::to_string(o)); }
+    void pageChanged(int n, int o) override {
+        seen.push_back("page " + std::to_string(n) + " from " + std::to_string(o));
+    }
+    void modeChanged(int n, int o) override {
+        seen.push_back("mode " + std::to_string(n) + " from " + std::to_string(o));
+    }
     void circleCountChanged(int c) override { seen.push_back("count " + std::to_string(c)); }
     bool zoomWheel(int steps) override {
         seen.push_back("wheel " + std::to_string(steps));
@@ -797,8 +805,8 @@ TEST_F(PlanRendering, TheViewOpensTurnsPagesAndCountsMarks) {
     // Ctrl and the wheel: the window is asked to zoom, a notch at a time
     const int zoom = view->zoomPercent();
     for (const int delta : {120, -240}) {
-        QWheelEvent wheel(QPointF(canvas->rect().center()), canvas->mapToGlobal(QPointF(canvas->rect().center())), QPoint(),
-                          QPoint(0, delta), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(QPointF(canvas->rect().center()), canvas->mapToGlobal(QPointF(canvas->rect().center())),
+                          QPoint(), QPoint(0, delta), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(canvas, &wheel);
     }
     EXPECT_EQ(view->zoomPercent(), zoom) << "the window zooms";

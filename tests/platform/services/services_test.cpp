@@ -21,7 +21,7 @@ TEST(MessageBoxDouble, RecordsEveryTextAndAnswersYesNoFromTheScript) {
     EXPECT_EQ(services::msgBox("Delete again ?", Buttons::YesNo), Answer::No);
     EXPECT_EQ(services::msgBox("unscripted ?", Buttons::YesNo), Answer::No);
     EXPECT_EQ(d.messages.texts(), (std::vector<std::string>{"Project is locked.", "Delete 01-2503001\rLobby ?",
-                                                           "Delete again ?", "unscripted ?"}));
+                                                            "Delete again ?", "unscripted ?"}));
     EXPECT_EQ(d.messages.shown()[1].buttons, Buttons::YesNo);
 }
 

@@ -73,9 +73,11 @@ Pixmap readPpm(const std::string& path) {
 
 bool isRed(const Pixmap& p, int x, int y) { return p.at(x, y, 0) > 180 && p.at(x, y, 1) < 90 && p.at(x, y, 2) < 90; }
 bool isBlue(const Pixmap& p, int x, int y) { return p.at(x, y, 2) > 180 && p.at(x, y, 0) < 90 && p.at(x, y, 1) < 90; }
-bool isWhite(const Pixmap& p, int x, int y) { return p.at(x, y, 0) > 240 && p.at(x, y, 1) > 240 && p.at(x, y, 2) > 240; }
+bool isWhite(const Pixmap& p, int x, int y) {
+    return p.at(x, y, 0) > 240 && p.at(x, y, 1) > 240 && p.at(x, y, 2) > 240;
+}
 
-constexpr unsigned kRed = 0x0000FF;   // red in the low byte
+constexpr unsigned kRed = 0x0000FF;  // red in the low byte
 constexpr unsigned kBlue = 0xFF0000;
 
 class PlanDocumentTest : public ::testing::Test {
@@ -153,9 +155,10 @@ TEST_F(PlanDocumentTest, APlanThatCannotBeReadSaysWhy) {
     const std::string good = smallPdf({SmallPage{}, SmallPage{}});
     tmp.write("Good.pdf", good);
     ASSERT_EQ(runCommand("qpdf --encrypt user owner 256 -- " + (tmp / "Good.pdf") + " " + (tmp / "Locked.pdf")), 0);
-    const std::string noPages = "%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"
-                                "2 0 obj\n<< /Type /Pages /Kids [] /Count 0 >>\nendobj\n"
-                                "trailer\n<< /Root 1 0 R >>\n%%EOF\n";
+    const std::string noPages =
+        "%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"
+        "2 0 obj\n<< /Type /Pages /Kids [] /Count 0 >>\nendobj\n"
+        "trailer\n<< /Root 1 0 R >>\n%%EOF\n";
     const struct Case {
         std::string name, bytes, reason;
     } cases[] = {
@@ -183,7 +186,9 @@ TEST_F(PlanDocumentTest, ARepairedPlanIsSavedWhole) {
     std::string bytes = smallPdf({SmallPage{}, SmallPage{792, 612, 90}});
     // every object's offset in the table points 7 bytes off
     for (std::size_t at = bytes.find(" 00000 n"); at != std::string::npos; at = bytes.find(" 00000 n", at + 1))
-        bytes[at - 1] = static_cast<char>(bytes[at - 1] == '9' ? '2' : bytes[at - 1] + 7 > '9' ? '0' : bytes[at - 1] + 7);
+        bytes[at - 1] = static_cast<char>(bytes[at - 1] == '9'      ? '2'
+                                          : bytes[at - 1] + 7 > '9' ? '0'
+                                                                    : bytes[at - 1] + 7);
     // only the pages' contents, read when a page is drawn, are off
     std::string contentsOff = smallPdf({SmallPage{}, SmallPage{792, 612, 90}});
     for (int object : {4, 6}) {
@@ -425,8 +430,10 @@ TEST_F(PlanDocumentTest, AnAppendThatFailsPartWayIsCutBack) {
         if (report.empty() && !d.open(marked, e)) report = "open: " + e;
         if (report.empty()) {
             for (int i = 0; i < 5; ++i) d.addCount(0, {20.0 + 10 * i, 20}, 5, kBlue);
-            if (d.saveAs(marked, e)) report = "the save said it worked";
-            else if (d.marks().size() != 7 || !d.modified()) report = "the marks were lost";
+            if (d.saveAs(marked, e))
+                report = "the save said it worked";
+            else if (d.marks().size() != 7 || !d.modified())
+                report = "the marks were lost";
         }
         (void)!::write(fds[1], report.data(), report.size());
         ::_exit(0);
@@ -486,7 +493,6 @@ TEST_F(PlanDocumentTest, NothingChangedNothingWritten) {
     ::stat(path.c_str(), &after);
     EXPECT_EQ(before.st_ino, after.st_ino);
 }
-
 
 // ---------------------------------------------------------------------------
 // One marked plan, several copies of the program: two documents stand for two

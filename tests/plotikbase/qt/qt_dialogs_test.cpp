@@ -38,360 +38,362 @@ using namespace plotik;
 
 // The Qt backend on a screen of a chosen density (0: the screen's own).
 class DensityBackend : public qt::QtBackend {
- public:
-  int32_t dpi = 0;
-  int32_t ScreenDpiY() override { return dpi ? dpi : qt::QtBackend::ScreenDpiY(); }
+public:
+    int32_t dpi = 0;
+    int32_t ScreenDpiY() override { return dpi ? dpi : qt::QtBackend::ScreenDpiY(); }
 };
 
 class QtDialogs : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/plotikqtfd-XXXXXX";
-    root_ = ::mkdtemp(pattern);
-    ::unsetenv("PLOTIK_REGISTRY");
-    SetRegistryPath(root_ + "/registry.reg");
-    std::string lib = std::string(PLOTIKBASE_DIR) + "/libPlotikBase.so";
-    void* module = ::dlopen(lib.c_str(), RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(module, nullptr) << ::dlerror();
-    auto registerServer = reinterpret_cast<plotikbase::DllRegisterServerFn>(::dlsym(module, "DllRegisterServer"));
-    ASSERT_EQ(registerServer(), S_OK);
-    std::filesystem::create_directories(root_ + "/Plans");
-    std::ofstream(root_ + "/Plans/plan.pdf") << "%PDF";
-    std::ofstream(root_ + "/Plans/notes.txt") << "x";
-    dialog_ = CreateObject(u"PlotikBase.CCommonDialog");
-  }
-  void TearDown() override {
-    dialog_.Reset();
-    SetRegistryPath("");
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
-  // Once the real dialog is up, does what the user would, then presses OK or Cancel.
-  template <class D = QFileDialog>
-  void WhenUp(std::function<void(D*)> user) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, user] {
-      for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* d = qobject_cast<D*>(w);
-        if (d && d->isVisible()) {
-          poll->stop();
-          poll->deleteLater();
-          // PLOTIK_SCREENSHOTS names a folder that gets a picture of each dialog.
-          if (qEnvironmentVariableIsSet("PLOTIK_SCREENSHOTS")) {
-            QEventLoop settle;  // the dialog fills its lists first
-            QTimer::singleShot(600, &settle, &QEventLoop::quit);
-            settle.exec();
-            d->grab().save(QDir(qEnvironmentVariable("PLOTIK_SCREENSHOTS")).filePath(
-                d->metaObject()->className() + QString("-") + d->windowTitle().replace(' ', '_') + ".png"));
-          }
-          QPointer<D> still(d);
-          user(d);
-          // A dialog the user's action did not close would stop the test: it fails instead.
-          QTimer::singleShot(3000, [still] {
-            if (still && still->isVisible()) {
-              ADD_FAILURE() << "the dialog stayed open";
-              still->reject();
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/plotikqtfd-XXXXXX";
+        root_ = ::mkdtemp(pattern);
+        ::unsetenv("PLOTIK_REGISTRY");
+        SetRegistryPath(root_ + "/registry.reg");
+        std::string lib = std::string(PLOTIKBASE_DIR) + "/libPlotikBase.so";
+        void* module = ::dlopen(lib.c_str(), RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(module, nullptr) << ::dlerror();
+        auto registerServer = reinterpret_cast<plotikbase::DllRegisterServerFn>(::dlsym(module, "DllRegisterServer"));
+        ASSERT_EQ(registerServer(), S_OK);
+        std::filesystem::create_directories(root_ + "/Plans");
+        std::ofstream(root_ + "/Plans/plan.pdf") << "%PDF";
+        std::ofstream(root_ + "/Plans/notes.txt") << "x";
+        dialog_ = CreateObject(u"PlotikBase.CCommonDialog");
+    }
+    void TearDown() override {
+        dialog_.Reset();
+        SetRegistryPath("");
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
+    }
+    // Once the real dialog is up, does what the user would, then presses OK or Cancel.
+    template <class D = QFileDialog>
+    void WhenUp(std::function<void(D*)> user) {
+        auto* poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, user] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* d = qobject_cast<D*>(w);
+                if (d && d->isVisible()) {
+                    poll->stop();
+                    poll->deleteLater();
+                    // PLOTIK_SCREENSHOTS names a folder that gets a picture of each dialog.
+                    if (qEnvironmentVariableIsSet("PLOTIK_SCREENSHOTS")) {
+                        QEventLoop settle;  // the dialog fills its lists first
+                        QTimer::singleShot(600, &settle, &QEventLoop::quit);
+                        settle.exec();
+                        d->grab().save(QDir(qEnvironmentVariable("PLOTIK_SCREENSHOTS"))
+                                           .filePath(d->metaObject()->className() + QString("-") +
+                                                     d->windowTitle().replace(' ', '_') + ".png"));
+                    }
+                    QPointer<D> still(d);
+                    user(d);
+                    // A dialog the user's action did not close would stop the test: it fails instead.
+                    QTimer::singleShot(3000, [still] {
+                        if (still && still->isVisible()) {
+                            ADD_FAILURE() << "the dialog stayed open";
+                            still->reject();
+                        }
+                    });
+                    return;
+                }
             }
-          });
-          return;
-        }
-      }
-    });
-    poll->start(20);
-  }
-  std::u16string U(const std::string& s) { return Utf8ToUtf16(s); }
+        });
+        poll->start(20);
+    }
+    std::u16string U(const std::string& s) { return Utf8ToUtf16(s); }
 
-  std::string root_;
-  DensityBackend backend_;
-  ComPtr<IDispatch> dialog_;
+    std::string root_;
+    DensityBackend backend_;
+    ComPtr<IDispatch> dialog_;
 };
 
 TEST_F(QtDialogs, TheRealOpenDialogReturnsTheChosenFile) {
-  PutProperty(dialog_.Get(), u"Filter", Variant::String(u"Plans|*.pdf|All files|*"));
-  PutProperty(dialog_.Get(), u"InitDir", Variant::String(U(root_ + "/Plans")));
-  PutProperty(dialog_.Get(), u"DialogTitle", Variant::String(u"Open a plan"));
-  PutProperty(dialog_.Get(), u"HookEvents", Variant::Bool(true));
-  std::vector<std::u16string> validated;
-  ComPtr<IDispatch> sink = MakeEventSink(plotikbase::DIID___CCommonDialog, [&](DISPID id, std::vector<VARIANT*>& a) {
-    if (id == plotikbase::dispid::CommonDialogEvent_FileValidate) validated.push_back(Variant(*a[0]).ToString());
-  });
-  ConnectEvents(dialog_.Get(), plotikbase::DIID___CCommonDialog, sink.Get());
-  QString title, filter;
-  WhenUp<QFileDialog>([&](QFileDialog* d) {
-    title = d->windowTitle();
-    filter = d->selectedNameFilter();
-    // The user types the name (the list may still be filling).
-    if (auto* name = d->findChild<QLineEdit*>("fileNameEdit")) name->setText("plan.pdf");
-    else d->selectFile(QString::fromStdString(root_ + "/Plans/plan.pdf"));
-    static_cast<QDialog*>(d)->accept();
-  });
-  EXPECT_TRUE(CallMethod(dialog_.Get(), u"ShowOpen").ToBool());
-  EXPECT_EQ(title, "Open a plan");
-  EXPECT_EQ(filter, "Plans (*.pdf)");
-  EXPECT_EQ(GetProperty(dialog_.Get(), u"FileName").ToString(), U(root_ + "/Plans/plan.pdf"));
-  EXPECT_EQ(GetProperty(dialog_.Get(), u"FileTitle").ToString(), u"plan.pdf");
-  EXPECT_EQ(GetProperty(dialog_.Get(), u"FileOffset").ToLong(), int32_t(root_.size() + 7));
-  EXPECT_EQ(GetProperty(dialog_.Get(), u"FilterIndex").ToLong(), 1);
-  EXPECT_EQ(validated, std::vector<std::u16string>{U(root_ + "/Plans/plan.pdf")});
+    PutProperty(dialog_.Get(), u"Filter", Variant::String(u"Plans|*.pdf|All files|*"));
+    PutProperty(dialog_.Get(), u"InitDir", Variant::String(U(root_ + "/Plans")));
+    PutProperty(dialog_.Get(), u"DialogTitle", Variant::String(u"Open a plan"));
+    PutProperty(dialog_.Get(), u"HookEvents", Variant::Bool(true));
+    std::vector<std::u16string> validated;
+    ComPtr<IDispatch> sink = MakeEventSink(plotikbase::DIID___CCommonDialog, [&](DISPID id, std::vector<VARIANT*>& a) {
+        if (id == plotikbase::dispid::CommonDialogEvent_FileValidate) validated.push_back(Variant(*a[0]).ToString());
+    });
+    ConnectEvents(dialog_.Get(), plotikbase::DIID___CCommonDialog, sink.Get());
+    QString title, filter;
+    WhenUp<QFileDialog>([&](QFileDialog* d) {
+        title = d->windowTitle();
+        filter = d->selectedNameFilter();
+        // The user types the name (the list may still be filling).
+        if (auto* name = d->findChild<QLineEdit*>("fileNameEdit"))
+            name->setText("plan.pdf");
+        else
+            d->selectFile(QString::fromStdString(root_ + "/Plans/plan.pdf"));
+        static_cast<QDialog*>(d)->accept();
+    });
+    EXPECT_TRUE(CallMethod(dialog_.Get(), u"ShowOpen").ToBool());
+    EXPECT_EQ(title, "Open a plan");
+    EXPECT_EQ(filter, "Plans (*.pdf)");
+    EXPECT_EQ(GetProperty(dialog_.Get(), u"FileName").ToString(), U(root_ + "/Plans/plan.pdf"));
+    EXPECT_EQ(GetProperty(dialog_.Get(), u"FileTitle").ToString(), u"plan.pdf");
+    EXPECT_EQ(GetProperty(dialog_.Get(), u"FileOffset").ToLong(), int32_t(root_.size() + 7));
+    EXPECT_EQ(GetProperty(dialog_.Get(), u"FilterIndex").ToLong(), 1);
+    EXPECT_EQ(validated, std::vector<std::u16string>{U(root_ + "/Plans/plan.pdf")});
 }
 
 TEST_F(QtDialogs, CancelAndTheHelpButton) {
-  PutProperty(dialog_.Get(), u"Flags", Variant::Long(0x10));  // show help
-  bool helpShown = false;
-  WhenUp<QFileDialog>([&](QFileDialog* d) {
-    helpShown = d->findChild<QPushButton*>("plotikHelpButton") != nullptr;
-    d->reject();
-  });
-  EXPECT_FALSE(CallMethod(dialog_.Get(), u"ShowSave").ToBool());
-  EXPECT_TRUE(helpShown) << "Qt's dialog gets the help button the flags ask for";
-  EXPECT_EQ(GetProperty(dialog_.Get(), u"FileName").ToString(), u"");
+    PutProperty(dialog_.Get(), u"Flags", Variant::Long(0x10));  // show help
+    bool helpShown = false;
+    WhenUp<QFileDialog>([&](QFileDialog* d) {
+        helpShown = d->findChild<QPushButton*>("plotikHelpButton") != nullptr;
+        d->reject();
+    });
+    EXPECT_FALSE(CallMethod(dialog_.Get(), u"ShowSave").ToBool());
+    EXPECT_TRUE(helpShown) << "Qt's dialog gets the help button the flags ask for";
+    EXPECT_EQ(GetProperty(dialog_.Get(), u"FileName").ToString(), u"");
 }
 
 TEST_F(QtDialogs, TheRealColourDialogKeepsTheObjectsOwnCustomColours) {
-  SAFEARRAY* a = SafeArrayCreateVector(VT_I4, 0, 1);
-  int32_t i0 = 0, mine = 0x00336699;
-  SafeArrayPutElement(a, &i0, &mine);
-  PutProperty(dialog_.Get(), u"CustomColors", Variant::Array(a, VT_I4));
-  PutProperty(dialog_.Get(), u"Color", Variant::Long(0x000000FF));
-  PutProperty(dialog_.Get(), u"Flags", Variant::Long(1));
-  QColorDialog::setCustomColor(0, QColor(1, 2, 3));  // the program's own
-  QColor started, custom0;
-  WhenUp<QColorDialog>([&](QColorDialog* d) {
-    started = d->currentColor();
-    custom0 = QColorDialog::customColor(0);
-    QColorDialog::setCustomColor(1, QColor(0x10, 0x20, 0x30));  // the user adds one
-    d->setCurrentColor(QColor(0x11, 0x22, 0x33));
-    static_cast<QDialog*>(d)->accept();
-  });
-  EXPECT_TRUE(CallMethod(dialog_.Get(), u"ShowColor").ToBool());
-  EXPECT_EQ(started, QColor(255, 0, 0));
-  EXPECT_EQ(custom0, QColor(0x99, 0x66, 0x33)) << "the dialog shows the object's custom colours";
-  EXPECT_EQ(GetProperty(dialog_.Get(), u"Color").ToLong(), 0x00332211);
-  Variant colors = GetProperty(dialog_.Get(), u"CustomColors");
-  int32_t k = 1, c1 = 0;
-  SafeArrayGetElement(colors.parray, &k, &c1);
-  EXPECT_EQ(c1, 0x00302010) << "the new custom colour is the object's";
-  EXPECT_EQ(QColorDialog::customColor(0), QColor(1, 2, 3)) << "the program's own are back";
+    SAFEARRAY* a = SafeArrayCreateVector(VT_I4, 0, 1);
+    int32_t i0 = 0, mine = 0x00336699;
+    SafeArrayPutElement(a, &i0, &mine);
+    PutProperty(dialog_.Get(), u"CustomColors", Variant::Array(a, VT_I4));
+    PutProperty(dialog_.Get(), u"Color", Variant::Long(0x000000FF));
+    PutProperty(dialog_.Get(), u"Flags", Variant::Long(1));
+    QColorDialog::setCustomColor(0, QColor(1, 2, 3));  // the program's own
+    QColor started, custom0;
+    WhenUp<QColorDialog>([&](QColorDialog* d) {
+        started = d->currentColor();
+        custom0 = QColorDialog::customColor(0);
+        QColorDialog::setCustomColor(1, QColor(0x10, 0x20, 0x30));  // the user adds one
+        d->setCurrentColor(QColor(0x11, 0x22, 0x33));
+        static_cast<QDialog*>(d)->accept();
+    });
+    EXPECT_TRUE(CallMethod(dialog_.Get(), u"ShowColor").ToBool());
+    EXPECT_EQ(started, QColor(255, 0, 0));
+    EXPECT_EQ(custom0, QColor(0x99, 0x66, 0x33)) << "the dialog shows the object's custom colours";
+    EXPECT_EQ(GetProperty(dialog_.Get(), u"Color").ToLong(), 0x00332211);
+    Variant colors = GetProperty(dialog_.Get(), u"CustomColors");
+    int32_t k = 1, c1 = 0;
+    SafeArrayGetElement(colors.parray, &k, &c1);
+    EXPECT_EQ(c1, 0x00302010) << "the new custom colour is the object's";
+    EXPECT_EQ(QColorDialog::customColor(0), QColor(1, 2, 3)) << "the program's own are back";
 }
 
 TEST_F(QtDialogs, TheRealFontDialogTakesTenthsOfAPoint) {
-  PutProperty(dialog_.Get(), u"FontSize", Variant::Single(12));
-  bool sized = false;
-  WhenUp<QFontDialog>([&](QFontDialog* d) {
-    QFont f = d->currentFont();
-    f.setItalic(true);
-    d->setCurrentFont(f);
-    for (QLineEdit* e : d->findChildren<QLineEdit*>())
-      if (e->validator() && e->validator()->inherits("QDoubleValidator")) {
-        e->setText("10.5");
-        sized = true;
-      }
-    static_cast<QDialog*>(d)->accept();
-  });
-  EXPECT_TRUE(CallMethod(dialog_.Get(), u"ShowFont").ToBool());
-  ASSERT_TRUE(sized) << "the size box takes tenths";
-  EXPECT_FLOAT_EQ(float(GetProperty(dialog_.Get(), u"FontSize").ToDouble()), 10.5f);
-  EXPECT_TRUE(GetProperty(dialog_.Get(), u"FontItalic").ToBool());
-  EXPECT_FALSE(GetProperty(dialog_.Get(), u"fontName").ToString().empty());
+    PutProperty(dialog_.Get(), u"FontSize", Variant::Single(12));
+    bool sized = false;
+    WhenUp<QFontDialog>([&](QFontDialog* d) {
+        QFont f = d->currentFont();
+        f.setItalic(true);
+        d->setCurrentFont(f);
+        for (QLineEdit* e : d->findChildren<QLineEdit*>())
+            if (e->validator() && e->validator()->inherits("QDoubleValidator")) {
+                e->setText("10.5");
+                sized = true;
+            }
+        static_cast<QDialog*>(d)->accept();
+    });
+    EXPECT_TRUE(CallMethod(dialog_.Get(), u"ShowFont").ToBool());
+    ASSERT_TRUE(sized) << "the size box takes tenths";
+    EXPECT_FLOAT_EQ(float(GetProperty(dialog_.Get(), u"FontSize").ToDouble()), 10.5f);
+    EXPECT_TRUE(GetProperty(dialog_.Get(), u"FontItalic").ToBool());
+    EXPECT_FALSE(GetProperty(dialog_.Get(), u"fontName").ToString().empty());
 }
 
 TEST_F(QtDialogs, TheRealFontDialogOpensAtWholePointsAndOkWritesThemBack) {
-  struct Start {
-    float size;     // 0: the new object's own 8
-    int32_t points; // what the dialog shows
-  };
-  for (int32_t dpi : {72, 96, 120}) {
-    backend_.dpi = dpi;
-    for (const Start& st : {Start{0, 8}, Start{8.5f, 8}, Start{9.5f, 10}, Start{10, 10}}) {
-      SCOPED_TRACE(testing::Message() << st.size << " points at " << dpi << " dpi");
-      dialog_ = CreateObject(u"PlotikBase.CCommonDialog");
-      if (st.size) PutProperty(dialog_.Get(), u"FontSize", Variant::Single(st.size));
-      QString typed;
-      double shown = 0;
-      WhenUp<QFontDialog>([&](QFontDialog* d) {
-        shown = d->currentFont().pointSizeF();
-        for (QLineEdit* e : d->findChildren<QLineEdit*>())
-          if (e->validator() && e->validator()->inherits("QDoubleValidator")) typed = e->text();
-        static_cast<QDialog*>(d)->accept();  // OK without a change
-      });
-      EXPECT_TRUE(CallMethod(dialog_.Get(), u"ShowFont").ToBool());
-      EXPECT_EQ(shown, double(st.points));
-      EXPECT_EQ(typed, QString::number(st.points));
-      EXPECT_FLOAT_EQ(float(GetProperty(dialog_.Get(), u"FontSize").ToDouble()), float(st.points));
+    struct Start {
+        float size;      // 0: the new object's own 8
+        int32_t points;  // what the dialog shows
+    };
+    for (int32_t dpi : {72, 96, 120}) {
+        backend_.dpi = dpi;
+        for (const Start& st : {Start{0, 8}, Start{8.5f, 8}, Start{9.5f, 10}, Start{10, 10}}) {
+            SCOPED_TRACE(testing::Message() << st.size << " points at " << dpi << " dpi");
+            dialog_ = CreateObject(u"PlotikBase.CCommonDialog");
+            if (st.size) PutProperty(dialog_.Get(), u"FontSize", Variant::Single(st.size));
+            QString typed;
+            double shown = 0;
+            WhenUp<QFontDialog>([&](QFontDialog* d) {
+                shown = d->currentFont().pointSizeF();
+                for (QLineEdit* e : d->findChildren<QLineEdit*>())
+                    if (e->validator() && e->validator()->inherits("QDoubleValidator")) typed = e->text();
+                static_cast<QDialog*>(d)->accept();  // OK without a change
+            });
+            EXPECT_TRUE(CallMethod(dialog_.Get(), u"ShowFont").ToBool());
+            EXPECT_EQ(shown, double(st.points));
+            EXPECT_EQ(typed, QString::number(st.points));
+            EXPECT_FLOAT_EQ(float(GetProperty(dialog_.Get(), u"FontSize").ToDouble()), float(st.points));
+        }
     }
-  }
 }
 
 TEST_F(QtDialogs, TheRealFontDialogKeepsTheRecordsFamilyAndStyle) {
-  if (!QFontDatabase::hasFamily("DejaVu Sans") || !QFontDatabase::hasFamily("DejaVu Serif"))
-    GTEST_SKIP() << "the DejaVu fonts are not installed";
-  struct Case {
-    const char16_t* family;
-    int32_t weight;
-    bool italic;
-    QString style;  // what the dialog selects
-  };
-  std::vector<Case> cases = {{u"DejaVu Sans", 400, false, "Book"},
-                             {u"DejaVu Serif", 400, false, "Book"},
-                             {u"DejaVu Sans", 700, true, "Bold Oblique"},
-                             {u"DejaVu Serif", 400, true, "Italic"},
-                             {u"DejaVu Sans", 700, false, "Bold"}};
-  // A family that the system has from more than one foundry.
-  if (QFontDatabase::hasFamily("Nimbus Sans")) cases.push_back({u"Nimbus Sans", 400, false, "Regular"});
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << QString::fromStdU16String(c.family).toStdString() << " " << c.weight
-                                    << (c.italic ? " italic" : ""));
-    dialog_ = CreateObject(u"PlotikBase.CCommonDialog");
-    PutProperty(dialog_.Get(), u"fontName", Variant::String(c.family));
-    PutProperty(dialog_.Get(), u"FontWeight", Variant::Long(c.weight));
-    PutProperty(dialog_.Get(), u"FontItalic", Variant::Bool(c.italic));
-    QString style;
-    WhenUp<QFontDialog>([&](QFontDialog* d) {
-      style = d->currentFont().styleName();
-      static_cast<QDialog*>(d)->accept();  // OK without a change
-    });
-    EXPECT_TRUE(CallMethod(dialog_.Get(), u"ShowFont").ToBool());
-    EXPECT_EQ(style.toStdString(), c.style.toStdString());
-    EXPECT_EQ(GetProperty(dialog_.Get(), u"fontName").ToString(), c.family) << "without the foundry";
-    EXPECT_EQ(GetProperty(dialog_.Get(), u"FontItalic").ToBool(), c.italic);
-    EXPECT_EQ(GetProperty(dialog_.Get(), u"FontWeight").ToLong(), c.weight);
-  }
+    if (!QFontDatabase::hasFamily("DejaVu Sans") || !QFontDatabase::hasFamily("DejaVu Serif"))
+        GTEST_SKIP() << "the DejaVu fonts are not installed";
+    struct Case {
+        const char16_t* family;
+        int32_t weight;
+        bool italic;
+        QString style;  // what the dialog selects
+    };
+    std::vector<Case> cases = {{u"DejaVu Sans", 400, false, "Book"},
+                               {u"DejaVu Serif", 400, false, "Book"},
+                               {u"DejaVu Sans", 700, true, "Bold Oblique"},
+                               {u"DejaVu Serif", 400, true, "Italic"},
+                               {u"DejaVu Sans", 700, false, "Bold"}};
+    // A family that the system has from more than one foundry.
+    if (QFontDatabase::hasFamily("Nimbus Sans")) cases.push_back({u"Nimbus Sans", 400, false, "Regular"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << QString::fromStdU16String(c.family).toStdString() << " " << c.weight
+                                        << (c.italic ? " italic" : ""));
+        dialog_ = CreateObject(u"PlotikBase.CCommonDialog");
+        PutProperty(dialog_.Get(), u"fontName", Variant::String(c.family));
+        PutProperty(dialog_.Get(), u"FontWeight", Variant::Long(c.weight));
+        PutProperty(dialog_.Get(), u"FontItalic", Variant::Bool(c.italic));
+        QString style;
+        WhenUp<QFontDialog>([&](QFontDialog* d) {
+            style = d->currentFont().styleName();
+            static_cast<QDialog*>(d)->accept();  // OK without a change
+        });
+        EXPECT_TRUE(CallMethod(dialog_.Get(), u"ShowFont").ToBool());
+        EXPECT_EQ(style.toStdString(), c.style.toStdString());
+        EXPECT_EQ(GetProperty(dialog_.Get(), u"fontName").ToString(), c.family) << "without the foundry";
+        EXPECT_EQ(GetProperty(dialog_.Get(), u"FontItalic").ToBool(), c.italic);
+        EXPECT_EQ(GetProperty(dialog_.Get(), u"FontWeight").ToLong(), c.weight);
+    }
 }
 
 TEST_F(QtDialogs, EveryWayOfClosingTheFindDialogEndsItAlike) {
-  QWidget owner;
-  owner.resize(300, 200);
-  owner.show();
-  QApplication::setActiveWindow(&owner);
-  if (QApplication::activeWindow() != &owner) GTEST_SKIP() << "the platform activates no window";
-  struct Way {
-    const char* name;
-    std::function<void(QWidget*)> close;
-  };
-  const Way ways[] = {
-      {"Escape",
-       [](QWidget* d) {
-         QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-         QApplication::sendEvent(d->focusWidget() ? d->focusWidget() : d, &press);
-       }},
-      {"Cancel", [](QWidget* d) { d->findChild<QPushButton*>("cancel")->click(); }},
-      {"the title bar", [](QWidget* d) { d->close(); }},
-  };
-  for (const Way& way : ways) {
-    for (const char16_t* show : {u"ShowFind", u"ShowReplace"}) {
-      SCOPED_TRACE(testing::Message() << way.name << " in " << QString::fromStdU16String(show).toStdString());
-      win::HWND h = CallMethod(dialog_.Get(), show).ToLong();
-      ASSERT_NE(h, 0);
-      QPointer<QWidget> d = backend_.Widget(h);
-      ASSERT_TRUE(d && d->isVisible());
-      d->activateWindow();
-      way.close(d);
-      EXPECT_TRUE(!d || !d->isVisible()) << "off the screen";
-      EXPECT_FALSE(win::IsWindow(h)) << "the window is gone";
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-      EXPECT_TRUE(d.isNull());
-      EXPECT_EQ(win::HookCount(), 0u) << "no modeless dialog is left registered";
+    QWidget owner;
+    owner.resize(300, 200);
+    owner.show();
+    QApplication::setActiveWindow(&owner);
+    if (QApplication::activeWindow() != &owner) GTEST_SKIP() << "the platform activates no window";
+    struct Way {
+        const char* name;
+        std::function<void(QWidget*)> close;
+    };
+    const Way ways[] = {
+        {"Escape",
+         [](QWidget* d) {
+             QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(d->focusWidget() ? d->focusWidget() : d, &press);
+         }},
+        {"Cancel", [](QWidget* d) { d->findChild<QPushButton*>("cancel")->click(); }},
+        {"the title bar", [](QWidget* d) { d->close(); }},
+    };
+    for (const Way& way : ways) {
+        for (const char16_t* show : {u"ShowFind", u"ShowReplace"}) {
+            SCOPED_TRACE(testing::Message() << way.name << " in " << QString::fromStdU16String(show).toStdString());
+            win::HWND h = CallMethod(dialog_.Get(), show).ToLong();
+            ASSERT_NE(h, 0);
+            QPointer<QWidget> d = backend_.Widget(h);
+            ASSERT_TRUE(d && d->isVisible());
+            d->activateWindow();
+            way.close(d);
+            EXPECT_TRUE(!d || !d->isVisible()) << "off the screen";
+            EXPECT_FALSE(win::IsWindow(h)) << "the window is gone";
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(d.isNull());
+            EXPECT_EQ(win::HookCount(), 0u) << "no modeless dialog is left registered";
+        }
     }
-  }
-  // The object no longer holds a dialog: a new one opens.
-  win::HWND h = CallMethod(dialog_.Get(), u"ShowFind").ToLong();
-  EXPECT_NE(h, 0);
-  QPointer<QWidget> last = backend_.Widget(h);
-  if (last) last->findChild<QPushButton*>("cancel")->click();
+    // The object no longer holds a dialog: a new one opens.
+    win::HWND h = CallMethod(dialog_.Get(), u"ShowFind").ToLong();
+    EXPECT_NE(h, 0);
+    QPointer<QWidget> last = backend_.Widget(h);
+    if (last) last->findChild<QPushButton*>("cancel")->click();
 }
 
 TEST_F(QtDialogs, TheFindDialogIsModelessAndReportsItsButtons) {
-  QWidget owner;
-  owner.resize(300, 200);
-  owner.show();
-  QApplication::setActiveWindow(&owner);
-  if (QApplication::activeWindow() != &owner) GTEST_SKIP() << "the platform activates no window";
-  std::vector<DISPID> events;
-  ComPtr<IDispatch> sink = MakeEventSink(plotikbase::DIID___CCommonDialog, [&](DISPID id, std::vector<VARIANT*>&) {
-    events.push_back(id);
-  });
-  ConnectEvents(dialog_.Get(), plotikbase::DIID___CCommonDialog, sink.Get());
-  PutProperty(dialog_.Get(), u"FindWhat", Variant::String(u"wall"));
-  win::HWND h = CallMethod(dialog_.Get(), u"ShowReplace").ToLong();  // returns at once: modeless
-  ASSERT_NE(h, 0);
-  QWidget* dialog = backend_.Widget(h);
-  ASSERT_NE(dialog, nullptr);
-  EXPECT_TRUE(dialog->isVisible());
-  if (qEnvironmentVariableIsSet("PLOTIK_SCREENSHOTS")) {
-    QEventLoop settle;
-    QTimer::singleShot(600, &settle, &QEventLoop::quit);
-    settle.exec();
-    dialog->grab().save(QDir(qEnvironmentVariable("PLOTIK_SCREENSHOTS")).filePath("ReplaceDialog.png"));
-  }
-  auto* find = dialog->findChild<QLineEdit*>("findWhat");
-  auto* with = dialog->findChild<QLineEdit*>("replaceWith");
-  ASSERT_TRUE(find && with);
-  EXPECT_EQ(find->text(), "wall");
-  find->setText("ceiling");
-  with->setText("floor");
-  dialog->findChild<QPushButton*>("replaceAll")->click();
-  EXPECT_EQ(events, std::vector<DISPID>{plotikbase::dispid::CommonDialogEvent_ReplaceAll});
-  EXPECT_EQ(GetProperty(dialog_.Get(), u"FindWhat").ToString(), u"ceiling");
-  EXPECT_EQ(GetProperty(dialog_.Get(), u"ReplaceWith").ToString(), u"floor");
-  EXPECT_EQ(CallMethod(dialog_.Get(), u"ShowFind").ToLong(), 0) << "one at a time";
+    QWidget owner;
+    owner.resize(300, 200);
+    owner.show();
+    QApplication::setActiveWindow(&owner);
+    if (QApplication::activeWindow() != &owner) GTEST_SKIP() << "the platform activates no window";
+    std::vector<DISPID> events;
+    ComPtr<IDispatch> sink = MakeEventSink(plotikbase::DIID___CCommonDialog,
+                                           [&](DISPID id, std::vector<VARIANT*>&) { events.push_back(id); });
+    ConnectEvents(dialog_.Get(), plotikbase::DIID___CCommonDialog, sink.Get());
+    PutProperty(dialog_.Get(), u"FindWhat", Variant::String(u"wall"));
+    win::HWND h = CallMethod(dialog_.Get(), u"ShowReplace").ToLong();  // returns at once: modeless
+    ASSERT_NE(h, 0);
+    QWidget* dialog = backend_.Widget(h);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    if (qEnvironmentVariableIsSet("PLOTIK_SCREENSHOTS")) {
+        QEventLoop settle;
+        QTimer::singleShot(600, &settle, &QEventLoop::quit);
+        settle.exec();
+        dialog->grab().save(QDir(qEnvironmentVariable("PLOTIK_SCREENSHOTS")).filePath("ReplaceDialog.png"));
+    }
+    auto* find = dialog->findChild<QLineEdit*>("findWhat");
+    auto* with = dialog->findChild<QLineEdit*>("replaceWith");
+    ASSERT_TRUE(find && with);
+    EXPECT_EQ(find->text(), "wall");
+    find->setText("ceiling");
+    with->setText("floor");
+    dialog->findChild<QPushButton*>("replaceAll")->click();
+    EXPECT_EQ(events, std::vector<DISPID>{plotikbase::dispid::CommonDialogEvent_ReplaceAll});
+    EXPECT_EQ(GetProperty(dialog_.Get(), u"FindWhat").ToString(), u"ceiling");
+    EXPECT_EQ(GetProperty(dialog_.Get(), u"ReplaceWith").ToString(), u"floor");
+    EXPECT_EQ(CallMethod(dialog_.Get(), u"ShowFind").ToLong(), 0) << "one at a time";
 
-  dialog->findChild<QPushButton*>("cancel")->click();
-  EXPECT_FALSE(win::IsWindow(h));
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_NE(CallMethod(dialog_.Get(), u"ShowFind").ToLong(), 0) << "closed: a new one opens";
+    dialog->findChild<QPushButton*>("cancel")->click();
+    EXPECT_FALSE(win::IsWindow(h));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_NE(CallMethod(dialog_.Get(), u"ShowFind").ToLong(), 0) << "closed: a new one opens";
 }
 
 TEST_F(QtDialogs, TheRealFolderBrowserReturnsTheChosenFolder) {
-  std::filesystem::create_directories(root_ + "/Plans/Old");
-  PutProperty(dialog_.Get(), u"InitDir", Variant::String(U(root_ + "/Plans")));
-  QString startedIn;
-  WhenUp<QFileDialog>([&](QFileDialog* d) {
-    startedIn = d->directory().absolutePath();
-    d->setDirectory(QString::fromStdString(root_ + "/Plans/Old"));  // the user opens the folder
-    static_cast<QDialog*>(d)->accept();
-  });
-  EXPECT_TRUE(CallMethod(dialog_.Get(), u"ShowFolderBrowser").ToBool());
-  EXPECT_EQ(startedIn.toStdString(), root_ + "/Plans") << "InitDir is selected";
-  EXPECT_EQ(GetProperty(dialog_.Get(), u"FileName").ToString(), U(root_ + "/Plans/Old/"));
-  EXPECT_EQ(GetProperty(dialog_.Get(), u"FileTitle").ToString(), u"");
+    std::filesystem::create_directories(root_ + "/Plans/Old");
+    PutProperty(dialog_.Get(), u"InitDir", Variant::String(U(root_ + "/Plans")));
+    QString startedIn;
+    WhenUp<QFileDialog>([&](QFileDialog* d) {
+        startedIn = d->directory().absolutePath();
+        d->setDirectory(QString::fromStdString(root_ + "/Plans/Old"));  // the user opens the folder
+        static_cast<QDialog*>(d)->accept();
+    });
+    EXPECT_TRUE(CallMethod(dialog_.Get(), u"ShowFolderBrowser").ToBool());
+    EXPECT_EQ(startedIn.toStdString(), root_ + "/Plans") << "InitDir is selected";
+    EXPECT_EQ(GetProperty(dialog_.Get(), u"FileName").ToString(), U(root_ + "/Plans/Old/"));
+    EXPECT_EQ(GetProperty(dialog_.Get(), u"FileTitle").ToString(), u"");
 }
 
 #ifdef PLOTIK_QT_PRINTING
 TEST_F(QtDialogs, TheRealPrintDialogReturnsThePageRange) {
-  PutProperty(dialog_.Get(), u"Min", Variant::Long(1));
-  PutProperty(dialog_.Get(), u"Max", Variant::Long(40));
-  PutProperty(dialog_.Get(), u"FromPage", Variant::Long(3));
-  PutProperty(dialog_.Get(), u"ToPage", Variant::Long(9));
-  PutProperty(dialog_.Get(), u"Flags", Variant::Long(0x2));  // page numbers
-  int shownFrom = 0;
-  WhenUp<QPrintDialog>([&](QPrintDialog* d) {
-    shownFrom = d->printer()->fromPage();
-    // The user types the range into the dialog's boxes.
-    auto* from = d->findChild<QSpinBox*>("from");
-    auto* to = d->findChild<QSpinBox*>("to");
-    if (!from || !to) {
-      ADD_FAILURE() << "no page range boxes";
-      d->reject();
-      return;
-    }
-    to->setValue(7);
-    from->setValue(5);
-    static_cast<QDialog*>(d)->accept();
-  });
-  EXPECT_TRUE(CallMethod(dialog_.Get(), u"ShowPrinter").ToBool());
-  EXPECT_EQ(shownFrom, 3);
-  EXPECT_EQ(GetProperty(dialog_.Get(), u"FromPage").ToLong(), 5);
-  EXPECT_EQ(GetProperty(dialog_.Get(), u"ToPage").ToLong(), 7);
+    PutProperty(dialog_.Get(), u"Min", Variant::Long(1));
+    PutProperty(dialog_.Get(), u"Max", Variant::Long(40));
+    PutProperty(dialog_.Get(), u"FromPage", Variant::Long(3));
+    PutProperty(dialog_.Get(), u"ToPage", Variant::Long(9));
+    PutProperty(dialog_.Get(), u"Flags", Variant::Long(0x2));  // page numbers
+    int shownFrom = 0;
+    WhenUp<QPrintDialog>([&](QPrintDialog* d) {
+        shownFrom = d->printer()->fromPage();
+        // The user types the range into the dialog's boxes.
+        auto* from = d->findChild<QSpinBox*>("from");
+        auto* to = d->findChild<QSpinBox*>("to");
+        if (!from || !to) {
+            ADD_FAILURE() << "no page range boxes";
+            d->reject();
+            return;
+        }
+        to->setValue(7);
+        from->setValue(5);
+        static_cast<QDialog*>(d)->accept();
+    });
+    EXPECT_TRUE(CallMethod(dialog_.Get(), u"ShowPrinter").ToBool());
+    EXPECT_EQ(shownFrom, 3);
+    EXPECT_EQ(GetProperty(dialog_.Get(), u"FromPage").ToLong(), 5);
+    EXPECT_EQ(GetProperty(dialog_.Get(), u"ToPage").ToLong(), 7);
 }
 
 TEST_F(QtDialogs, TheRealPageSetupDialogReturnsTheMargins) {
-  PutProperty(dialog_.Get(), u"Flags", Variant::Long(0x2 | 0x4));  // margins, in thousandths of an inch
-  PutProperty(dialog_.Get(), u"PageLeftMargin", Variant::Long(750));
-  PutProperty(dialog_.Get(), u"PageTopMargin", Variant::Long(500));
-  WhenUp<QPageSetupDialog>([&](QPageSetupDialog* d) { static_cast<QDialog*>(d)->accept(); });
-  EXPECT_TRUE(CallMethod(dialog_.Get(), u"ShowPageSetup").ToBool());
-  EXPECT_EQ(GetProperty(dialog_.Get(), u"PageLeftMargin").ToLong(), 750);
-  EXPECT_EQ(GetProperty(dialog_.Get(), u"PageTopMargin").ToLong(), 500);
+    PutProperty(dialog_.Get(), u"Flags", Variant::Long(0x2 | 0x4));  // margins, in thousandths of an inch
+    PutProperty(dialog_.Get(), u"PageLeftMargin", Variant::Long(750));
+    PutProperty(dialog_.Get(), u"PageTopMargin", Variant::Long(500));
+    WhenUp<QPageSetupDialog>([&](QPageSetupDialog* d) { static_cast<QDialog*>(d)->accept(); });
+    EXPECT_TRUE(CallMethod(dialog_.Get(), u"ShowPageSetup").ToBool());
+    EXPECT_EQ(GetProperty(dialog_.Get(), u"PageLeftMargin").ToLong(), 750);
+    EXPECT_EQ(GetProperty(dialog_.Get(), u"PageTopMargin").ToLong(), 500);
 }
 #endif
 

@@ -21,125 +21,125 @@ namespace {
 using namespace plotik;
 
 class QtBars : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/plotikqt-XXXXXX";
-    root_ = ::mkdtemp(pattern);
-    ::unsetenv("PLOTIK_REGISTRY");
-    SetRegistryPath(root_ + "/registry.reg");
-    std::string lib = std::string(PLOTIKBASE_DIR) + "/libPlotikBase.so";
-    void* module = ::dlopen(lib.c_str(), RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(module, nullptr) << ::dlerror();
-    auto registerServer = reinterpret_cast<plotikbase::DllRegisterServerFn>(::dlsym(module, "DllRegisterServer"));
-    ASSERT_NE(registerServer, nullptr);
-    ASSERT_EQ(registerServer(), S_OK);
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/plotikqt-XXXXXX";
+        root_ = ::mkdtemp(pattern);
+        ::unsetenv("PLOTIK_REGISTRY");
+        SetRegistryPath(root_ + "/registry.reg");
+        std::string lib = std::string(PLOTIKBASE_DIR) + "/libPlotikBase.so";
+        void* module = ::dlopen(lib.c_str(), RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(module, nullptr) << ::dlerror();
+        auto registerServer = reinterpret_cast<plotikbase::DllRegisterServerFn>(::dlsym(module, "DllRegisterServer"));
+        ASSERT_NE(registerServer, nullptr);
+        ASSERT_EQ(registerServer(), S_OK);
 
-    area_.setWidget(new QLabel("a long text that the bars scroll over"));
-    area_.resize(200, 150);
-    area_.show();
-    window_ = backend_.Handle(&area_);
-    bars_ = CreateObject(u"PlotikBase.CScrollBars");
-    sink_ = MakeEventSink(plotikbase::DIID___CScrollBars, [this](DISPID id, std::vector<VARIANT*>& args) {
-      events_.push_back({id, args.empty() ? -1 : Variant(*args[0]).ToLong()});
-    });
-    ConnectEvents(bars_.Get(), plotikbase::DIID___CScrollBars, sink_.Get());
-  }
-  void TearDown() override {
-    bars_.Reset();
-    SetRegistryPath("");
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
-  void Put(const char16_t* name, int32_t bar, Variant value) {
-    PutProperty(bars_.Get(), name, std::move(value), {Variant::Long(bar)});
-  }
-  int32_t Value(int32_t bar) { return GetProperty(bars_.Get(), u"Value", {Variant::Long(bar)}).ToLong(); }
+        area_.setWidget(new QLabel("a long text that the bars scroll over"));
+        area_.resize(200, 150);
+        area_.show();
+        window_ = backend_.Handle(&area_);
+        bars_ = CreateObject(u"PlotikBase.CScrollBars");
+        sink_ = MakeEventSink(plotikbase::DIID___CScrollBars, [this](DISPID id, std::vector<VARIANT*>& args) {
+            events_.push_back({id, args.empty() ? -1 : Variant(*args[0]).ToLong()});
+        });
+        ConnectEvents(bars_.Get(), plotikbase::DIID___CScrollBars, sink_.Get());
+    }
+    void TearDown() override {
+        bars_.Reset();
+        SetRegistryPath("");
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
+    }
+    void Put(const char16_t* name, int32_t bar, Variant value) {
+        PutProperty(bars_.Get(), name, std::move(value), {Variant::Long(bar)});
+    }
+    int32_t Value(int32_t bar) { return GetProperty(bars_.Get(), u"Value", {Variant::Long(bar)}).ToLong(); }
 
-  std::string root_;
-  qt::QtBackend backend_;
-  QScrollArea area_;
-  win::HWND window_ = 0;
-  ComPtr<IDispatch> bars_;
-  ComPtr<IDispatch> sink_;
-  std::vector<std::pair<DISPID, int32_t>> events_;
+    std::string root_;
+    qt::QtBackend backend_;
+    QScrollArea area_;
+    win::HWND window_ = 0;
+    ComPtr<IDispatch> bars_;
+    ComPtr<IDispatch> sink_;
+    std::vector<std::pair<DISPID, int32_t>> events_;
 };
 
 TEST_F(QtBars, TheClientsSettingsShowOnTheRealBarsAndTheirActionsComeBack) {
-  CallMethod(bars_.Get(), u"Create", {Variant::Long(window_)});
-  EXPECT_EQ(area_.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff) << "the window's bars start hidden";
-  PutProperty(bars_.Get(), u"Orientation", Variant::Long(2));
-  Put(u"Enabled", 1, Variant::Bool(true));
-  Put(u"LargeChange", 1, Variant::Long(10));
-  Put(u"Max", 1, Variant::Long(100));
-  Put(u"Value", 1, Variant::Long(40));
-  QScrollBar* v = area_.verticalScrollBar();
-  EXPECT_EQ(v->minimum(), 0);
-  EXPECT_EQ(v->maximum(), 101) << "the highest position: maximum - page + 1";
-  EXPECT_EQ(v->pageStep(), 10);
-  EXPECT_EQ(v->value(), 40);
-  EXPECT_TRUE(v->isEnabled());
-  EXPECT_EQ(area_.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn) << "both bars shown";
-  EXPECT_EQ(area_.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    CallMethod(bars_.Get(), u"Create", {Variant::Long(window_)});
+    EXPECT_EQ(area_.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff) << "the window's bars start hidden";
+    PutProperty(bars_.Get(), u"Orientation", Variant::Long(2));
+    Put(u"Enabled", 1, Variant::Bool(true));
+    Put(u"LargeChange", 1, Variant::Long(10));
+    Put(u"Max", 1, Variant::Long(100));
+    Put(u"Value", 1, Variant::Long(40));
+    QScrollBar* v = area_.verticalScrollBar();
+    EXPECT_EQ(v->minimum(), 0);
+    EXPECT_EQ(v->maximum(), 101) << "the highest position: maximum - page + 1";
+    EXPECT_EQ(v->pageStep(), 10);
+    EXPECT_EQ(v->value(), 40);
+    EXPECT_TRUE(v->isEnabled());
+    EXPECT_EQ(area_.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn) << "both bars shown";
+    EXPECT_EQ(area_.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 
-  // The user clicks the arrow: the object moves the bar by SmallChange.
-  Put(u"SmallChange", 1, Variant::Long(3));
-  events_.clear();
-  v->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-  EXPECT_EQ(v->value(), 43);
-  EXPECT_EQ(Value(1), 43);
-  EXPECT_EQ(events_, (std::vector<std::pair<DISPID, int32_t>>{{plotikbase::dispid::ScrollBarsEvent_Change, 1},
-                                                              {plotikbase::dispid::ScrollBarsEvent_Scrolled, 1}}));
-  v->triggerAction(QAbstractSlider::SliderPageStepSub);
-  EXPECT_EQ(v->value(), 33);
+    // The user clicks the arrow: the object moves the bar by SmallChange.
+    Put(u"SmallChange", 1, Variant::Long(3));
+    events_.clear();
+    v->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(v->value(), 43);
+    EXPECT_EQ(Value(1), 43);
+    EXPECT_EQ(events_, (std::vector<std::pair<DISPID, int32_t>>{{plotikbase::dispid::ScrollBarsEvent_Change, 1},
+                                                                {plotikbase::dispid::ScrollBarsEvent_Scrolled, 1}}));
+    v->triggerAction(QAbstractSlider::SliderPageStepSub);
+    EXPECT_EQ(v->value(), 33);
 
-  // A wheel notch toward the user over the viewport scrolls by three lines of three.
-  events_.clear();
-  QWheelEvent wheel(QPointF(5, 5), area_.viewport()->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
-                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-  QApplication::sendEvent(area_.viewport(), &wheel);
-  const int lines = QApplication::wheelScrollLines() > 0 ? QApplication::wheelScrollLines() : 3;
-  EXPECT_EQ(v->value(), 33 + 3 * lines);
-  ASSERT_FALSE(events_.empty());
-  EXPECT_EQ(events_.front().first, plotikbase::dispid::ScrollBarsEvent_MouseWheel);
+    // A wheel notch toward the user over the viewport scrolls by three lines of three.
+    events_.clear();
+    QWheelEvent wheel(QPointF(5, 5), area_.viewport()->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(area_.viewport(), &wheel);
+    const int lines = QApplication::wheelScrollLines() > 0 ? QApplication::wheelScrollLines() : 3;
+    EXPECT_EQ(v->value(), 33 + 3 * lines);
+    ASSERT_FALSE(events_.empty());
+    EXPECT_EQ(events_.front().first, plotikbase::dispid::ScrollBarsEvent_MouseWheel);
 
-  // Disabled, the real bar is disabled and keeps its place.
-  Put(u"Enabled", 1, Variant::Bool(false));
-  EXPECT_FALSE(v->isEnabled());
-  EXPECT_EQ(v->value(), Value(1));
+    // Disabled, the real bar is disabled and keeps its place.
+    Put(u"Enabled", 1, Variant::Bool(false));
+    EXPECT_FALSE(v->isEnabled());
+    EXPECT_EQ(v->value(), Value(1));
 }
 
 TEST_F(QtBars, FlatStylesAndTheOrientationReachTheRealBars) {
-  CallMethod(bars_.Get(), u"Create", {Variant::Long(window_)});
-  EXPECT_TRUE(GetProperty(bars_.Get(), u"CanBeFlat").ToBool());
-  PutProperty(bars_.Get(), u"Style", Variant::Long(2));
-  EXPECT_EQ(area_.verticalScrollBar()->property("plotikFlatStyle").toInt(), 2);
-  EXPECT_FALSE(area_.verticalScrollBar()->styleSheet().isEmpty());
-  PutProperty(bars_.Get(), u"Orientation", Variant::Long(1));
-  EXPECT_EQ(area_.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-  EXPECT_EQ(area_.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-  PutProperty(bars_.Get(), u"Style", Variant::Long(0));
-  EXPECT_TRUE(area_.verticalScrollBar()->styleSheet().isEmpty());
+    CallMethod(bars_.Get(), u"Create", {Variant::Long(window_)});
+    EXPECT_TRUE(GetProperty(bars_.Get(), u"CanBeFlat").ToBool());
+    PutProperty(bars_.Get(), u"Style", Variant::Long(2));
+    EXPECT_EQ(area_.verticalScrollBar()->property("plotikFlatStyle").toInt(), 2);
+    EXPECT_FALSE(area_.verticalScrollBar()->styleSheet().isEmpty());
+    PutProperty(bars_.Get(), u"Orientation", Variant::Long(1));
+    EXPECT_EQ(area_.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(area_.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    PutProperty(bars_.Get(), u"Style", Variant::Long(0));
+    EXPECT_TRUE(area_.verticalScrollBar()->styleSheet().isEmpty());
 }
 
 TEST_F(QtBars, APlainWidgetGetsBarsAlongItsEdges) {
-  QWidget plain;
-  plain.resize(300, 200);
-  plain.show();
-  win::HWND h = backend_.Handle(&plain);
-  CallMethod(bars_.Get(), u"Create", {Variant::Long(h)});
-  Put(u"Visible", 0, Variant::Bool(true));
-  Put(u"Enabled", 0, Variant::Bool(true));
-  Put(u"Max", 0, Variant::Long(50));
-  Put(u"Value", 0, Variant::Long(20));
-  QScrollBar* horizontal = backend_.ScrollBar(h, win::SB_HORZ);
-  ASSERT_NE(horizontal, nullptr);
-  EXPECT_EQ(horizontal->parentWidget(), &plain);
-  EXPECT_TRUE(horizontal->isVisible());
-  EXPECT_EQ(horizontal->value(), 20);
-  EXPECT_EQ(horizontal->geometry().bottom(), plain.height() - 1) << "along the bottom edge";
-  horizontal->triggerAction(QAbstractSlider::SliderToMaximum);
-  EXPECT_EQ(Value(0), 50);
-  EXPECT_EQ(horizontal->value(), 50);
+    QWidget plain;
+    plain.resize(300, 200);
+    plain.show();
+    win::HWND h = backend_.Handle(&plain);
+    CallMethod(bars_.Get(), u"Create", {Variant::Long(h)});
+    Put(u"Visible", 0, Variant::Bool(true));
+    Put(u"Enabled", 0, Variant::Bool(true));
+    Put(u"Max", 0, Variant::Long(50));
+    Put(u"Value", 0, Variant::Long(20));
+    QScrollBar* horizontal = backend_.ScrollBar(h, win::SB_HORZ);
+    ASSERT_NE(horizontal, nullptr);
+    EXPECT_EQ(horizontal->parentWidget(), &plain);
+    EXPECT_TRUE(horizontal->isVisible());
+    EXPECT_EQ(horizontal->value(), 20);
+    EXPECT_EQ(horizontal->geometry().bottom(), plain.height() - 1) << "along the bottom edge";
+    horizontal->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(Value(0), 50);
+    EXPECT_EQ(horizontal->value(), 50);
 }
 
 }  // namespace

@@ -17,8 +17,8 @@ SystemData wallA() {
     s.unitPrice = std::string("0.00");
     s.lineColor = std::string("000000175");
     s.notes = std::string("kept at home");
-    s.items = {"Board", "BD", "12.50", "32", "upo", "400", "upm", "5", "28.00", "", "", "",
-               "",      "",   "",      "",   "",    "",    "",    "", "",      "", "", "",
+    s.items = {"Board", "BD", "12.50", "32",   "upo", "400", "upm", "5", "28.00", "", "", "",
+               "",      "",   "",      "",     "",    "",    "",    "",  "",      "", "", "",
                "Tape",  "RL", "3.00",  ".002", "opu", ".01", "mpu", "0", "30.00", "", "", ""};
     return s;
 }

@@ -93,7 +93,8 @@ TEST(SystemFile, ShortAndOddFilesLoadWithTheirFallbacks) {
 
 TEST(SystemFile, PathsOnlyForNamesThatCanBeFileNames) {
     EXPECT_EQ(librarySystemPath("/d/Brevan/", "Wall A"), "/d/Brevan/Systems/Wall A.sys");
-    EXPECT_EQ(projectSystemPath("/d/Brevan/", "07-2612001", "Wall A"), "/d/Brevan/Projects/07-2612001/Systems/Wall A.sys");
+    EXPECT_EQ(projectSystemPath("/d/Brevan/", "07-2612001", "Wall A"),
+              "/d/Brevan/Projects/07-2612001/Systems/Wall A.sys");
     for (const char* bad : {"", "..", "../../x", "a/b", "a\\b"}) {
         EXPECT_EQ(librarySystemPath("/d/Brevan/", bad), std::nullopt) << bad;
         EXPECT_EQ(projectSystemPath("/d/Brevan/", "07-2612001", bad), std::nullopt) << bad;

@@ -36,13 +36,15 @@ void writeBillProject(const TempFolder& data) {
     data.write(kProject + "Rooms/101.rfs", file({"9", roomRow("Wall", "1000", "SF"), roomRow("Paint", "50", "SF")}));
     data.write(kProject + "ATOs/Areas.brevan", file({"Lobby", "True"}));
     data.write(kProject + "ATOs/Lobby.ato", file({areaRow("Ceiling", "200", "SF"), areaRow("Edge", "0", "LF")}));
-    data.write(kProject + "Systems/Wall.sys",
-               systemFile("Wall", "SF", "0", {rec("Board", "BD", "32", "upo", "10"), rec("Mud", "BX", "500", "upo", "5")}));
+    data.write(
+        kProject + "Systems/Wall.sys",
+        systemFile("Wall", "SF", "0", {rec("Board", "BD", "32", "upo", "10"), rec("Mud", "BX", "500", "upo", "5")}));
     data.write(kProject + "Systems/Ceiling.sys",
                systemFile("Ceiling", "SF", "0",
                           {rec("Board", "SHT", "32", "upo", "10"), rec("Tape", "RL", ".01", "opu", "2.5"),
                            rec("board", "bd", "1", "opu", "0")}));
-    data.write(kProject + "Systems/Paint.sys", systemFile("Paint", "SF", "2.35", {rec("Primer", "GAL", "0", "opu", "0")}));
+    data.write(kProject + "Systems/Paint.sys",
+               systemFile("Paint", "SF", "2.35", {rec("Primer", "GAL", "0", "opu", "0")}));
     data.write(kProject + "Systems/Edge.sys", systemFile("Edge", "LF", "0", {rec("Trim", "PC", "10", "upo", "0")}));
 }
 

@@ -58,46 +58,45 @@ void expectLines(const Lines& actual, const Lines& expected) {
 TEST(Breakdown, TheWorkedProjectLineByLine) {
     TempFolder data;
     writeBreakdownProject(data, "250.00", "0");
-    expectLines(breakdownOf(data),
-                {
-                    "BreakDown",
-                    "",
-                    "Total Bid Price:                                              $ 1359.00",
-                    "",
-                    "Labor",
-                    "    Total Labor:                                                 469.00",
-                    "        Raw Labor:                                    375.00",
-                    "        Labor Overhead:                 38.00",
-                    "        Labor Tax:                      18.00",
-                    "        Labor Markup:                   38.00",
-                    "",
-                    "Material",
-                    "    Total Material:                                              531.00",
-                    "        Raw Material:                                 403.00",
-                    "        Material Overhead:              40.00",
-                    "        Material Tax:                   28.00",
-                    "        Material Markup:                60.00",
-                    "",
-                    "Bottom Line Items",
-                    "    Total Bottom Line:                                           275.00",
-                    "        Raw Bottom Line:                              250.00",
-                    "        Bottom Line Overhead:            0.00",
-                    "        Bottom Line Tax:                 0.00",
-                    "        Bottom Line Markup:             25.00",
-                    "",
-                    "Miscellaneous",
-                    "    Total Miscellaneous:                                          84.00",
-                    "        Misc. Overhead:                 21.00",
-                    "        Misc. Tax:                      10.00",
-                    "        Misc. Markup:                   53.00",
-                    "_______________________________________________________________________",
-                    "",
-                    "Total Bid Price:                                              $ 1359.00",
-                    "    Gross Profit:         11 %",
-                    "    Net Profit:            9 %",
-                    "",
-                    "",
-                });
+    expectLines(breakdownOf(data), {
+                                       "BreakDown",
+                                       "",
+                                       "Total Bid Price:                                              $ 1359.00",
+                                       "",
+                                       "Labor",
+                                       "    Total Labor:                                                 469.00",
+                                       "        Raw Labor:                                    375.00",
+                                       "        Labor Overhead:                 38.00",
+                                       "        Labor Tax:                      18.00",
+                                       "        Labor Markup:                   38.00",
+                                       "",
+                                       "Material",
+                                       "    Total Material:                                              531.00",
+                                       "        Raw Material:                                 403.00",
+                                       "        Material Overhead:              40.00",
+                                       "        Material Tax:                   28.00",
+                                       "        Material Markup:                60.00",
+                                       "",
+                                       "Bottom Line Items",
+                                       "    Total Bottom Line:                                           275.00",
+                                       "        Raw Bottom Line:                              250.00",
+                                       "        Bottom Line Overhead:            0.00",
+                                       "        Bottom Line Tax:                 0.00",
+                                       "        Bottom Line Markup:             25.00",
+                                       "",
+                                       "Miscellaneous",
+                                       "    Total Miscellaneous:                                          84.00",
+                                       "        Misc. Overhead:                 21.00",
+                                       "        Misc. Tax:                      10.00",
+                                       "        Misc. Markup:                   53.00",
+                                       "_______________________________________________________________________",
+                                       "",
+                                       "Total Bid Price:                                              $ 1359.00",
+                                       "    Gross Profit:         11 %",
+                                       "    Net Profit:            9 %",
+                                       "",
+                                       "",
+                                   });
 }
 
 // Figures for other inputs, against the worked project's.
@@ -159,8 +158,8 @@ TEST(Breakdown, TaxesAndBottomLineAmountsAreCutTheRestRounded) {
     rates[pricing::LOH] = ".05";
     rates[pricing::BLOH] = ".1";
     const Breakdown b = breakdownFigures(379, 0, 19.99, rates, 0);
-    EXPECT_EQ(b.labourTax, 18);       // Int(18.95)
-    EXPECT_EQ(b.labourOverhead, 19);  // Int(18.95 + .5)
+    EXPECT_EQ(b.labourTax, 18);          // Int(18.95)
+    EXPECT_EQ(b.labourOverhead, 19);     // Int(18.95 + .5)
     EXPECT_EQ(b.bottomLineOverhead, 1);  // Int(1.999)
 }
 

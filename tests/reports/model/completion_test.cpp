@@ -28,7 +28,6 @@ using namespace fixture;
 // The boxes of a window that has built no copy yet, and after the first build.
 const CompletionBoxes kCleared{"0.00", "0.00", "0.00", "0.00", "0.00", "0.00"};
 
-
 // The room example's office copy: room 101, Gyp Wall 120 SF; Gyp Board
 // 4.12 SHT, money Int(51.5 + 15.45 + .9) = 67; labour 3.00 h,
 // Int(105 + 31.5 + .5) = 137. TotalSum 204, LaborSum 137, MaterialSum 67.
@@ -39,8 +38,8 @@ WorkSheet roomExampleOffice(const TempFolder& data) {
     data.write(kProject + "Rooms/101.rfs",
                file({"8", padded("Gyp Wall", 21) + padded("NORTH", 11) + rightAligned("120", 14) + " SF"}));
     data.write(kProject + "Systems/Gyp Wall.sys",
-               file({"Gyp Wall", "SF", "0", "255000000", "\x01", "", "", "Gyp Board", "SHT", "12.50", "32", "upo",
-                     "40", "upm", "10", "35", "", "", ""}));
+               file({"Gyp Wall", "SF", "0", "255000000", "\x01", "", "", "Gyp Board", "SHT", "12.50", "32", "upo", "40",
+                     "upm", "10", "35", "", "", ""}));
     ReportInputs in;
     std::string lineColor;
     return workSheet(in, data.path(), kJob, tenPercent(), WorkSheetCopy::Office, lineColor);
@@ -151,9 +150,15 @@ TEST(Completion, ZeroTotalsKeepTheirPercentagesInTheTickForm) {
         // Every priced line at zero money: TotalSum 0.
         WorkSheet s;
         s.lines = {{"     M", LineKind::Material, 0}, {"     Labor", LineKind::Labour, 0}};
-        cases.push_back({"all money zero: material", s, 0, {"0.00", "0.00", "0.00", ".00", "0.00", ".00"},
+        cases.push_back({"all money zero: material",
+                         s,
+                         0,
+                         {"0.00", "0.00", "0.00", ".00", "0.00", ".00"},
                          {"0.00", "0.00", "0.00", "0.00", "0.00", ".00"}});
-        cases.push_back({"all money zero: labour", s, 1, {"0.00", "0.00", "0.00", ".00", ".00", ".00"},
+        cases.push_back({"all money zero: labour",
+                         s,
+                         1,
+                         {"0.00", "0.00", "0.00", ".00", ".00", ".00"},
                          {"0.00", "0.00", "0.00", "0.00", ".00", ".00"}});
     }
     {
@@ -162,9 +167,15 @@ TEST(Completion, ZeroTotalsKeepTheirPercentagesInTheTickForm) {
         s.lines = {{"     M", LineKind::Material, 10}, {"     Labor", LineKind::Labour, 0}};
         s.totalSum = 10;
         s.materialSum = 10;
-        cases.push_back({"no labour money: labour", s, 1, {"0.00", "0.00", "0.00", ".00", ".00", ".00"},
+        cases.push_back({"no labour money: labour",
+                         s,
+                         1,
+                         {"0.00", "0.00", "0.00", ".00", ".00", ".00"},
                          {"0.00", "0.00", "0.00", ".000", ".00", ".00"}});
-        cases.push_back({"no labour money: material", s, 0, {"10.00", "0.00", "10.00", "100.00", "0.00", "100.00"},
+        cases.push_back({"no labour money: material",
+                         s,
+                         0,
+                         {"10.00", "0.00", "10.00", "100.00", "0.00", "100.00"},
                          {"0.00", "0.00", "0.00", ".000", "0.00", ".00"}});
     }
     for (const Case& c : cases) {
@@ -216,8 +227,8 @@ TEST(CompletionTexts, CompletedAmountsSharesAndThousandths) {
         const char* text;
     };
     const std::vector<Share> shares = {
-        {67, 67, "0.00", "100.00"}, {0, 67, "0.00", ".00"},  {1, 3, "0.00", "33.33"},  {52, 83, "0.00", "62.65"},
-        {1, 2000, "0.00", ".05"},   {5, 0, "0.00", ".00"},   {5, 0, "40.00", "40.00"}, {5, 0, ".00", ".00"},
+        {67, 67, "0.00", "100.00"}, {0, 67, "0.00", ".00"}, {1, 3, "0.00", "33.33"},  {52, 83, "0.00", "62.65"},
+        {1, 2000, "0.00", ".05"},   {5, 0, "0.00", ".00"},  {5, 0, "40.00", "40.00"}, {5, 0, ".00", ".00"},
     };
     for (const Share& s : shares)
         EXPECT_EQ(sharePercentText(s.part, s.whole, s.shown), s.text) << s.part << "/" << s.whole << " " << s.shown;

@@ -55,11 +55,11 @@ TEST(PriceMaterial, OrderUnitsManhoursAndMinimums) {
 }
 
 TEST(SystemEup, HundredthsAndText) {
-    EXPECT_EQ(eup(10, 3), 333);      // Int(333.33 + .05)
+    EXPECT_EQ(eup(10, 3), 333);        // Int(333.33 + .05)
     EXPECT_EQ(eup(12.3495, 1), 1235);  // .95 of a cent goes up
     EXPECT_EQ(eup(12.347, 1), 1234);   // less is cut
-    const std::vector<std::pair<double, std::string>> texts = {
-        {1234, "12.34"}, {333, "3.33"}, {40, ".40"}, {5, ".05"}, {0, ".00"}, {100, "1.00"}};
+    const std::vector<std::pair<double, std::string>> texts = {{1234, "12.34"}, {333, "3.33"}, {40, ".40"},
+                                                               {5, ".05"},      {0, ".00"},    {100, "1.00"}};
     for (const auto& [hundredths, text] : texts) EXPECT_EQ(eupText(hundredths), text) << hundredths;
 }
 

@@ -37,14 +37,14 @@ inline std::string file(const Lines& lines) {
 // One material record: name, order unit, cost, conversion, "upo"/"opu",
 // labour quantity, "upm"/"mpu", waste, wage, three empty items.
 inline Lines record(const std::string& cost, const std::string& conversion, const std::string& conversionMode,
-             const std::string& labour, const std::string& labourMode, const std::string& waste,
-             const std::string& wage) {
+                    const std::string& labour, const std::string& labourMode, const std::string& waste,
+                    const std::string& wage) {
     return {"Mat", "EA", cost, conversion, conversionMode, labour, labourMode, waste, wage, "", "", ""};
 }
 // A system file: name, units, unit price, colour, one note, the marker,
 // two empty lines, the records.
 inline std::string systemFile(const std::string& name, const std::string& units, const std::string& unitPrice,
-                       const std::vector<Lines>& records) {
+                              const std::vector<Lines>& records) {
     Lines lines = {name, units, unitPrice, "255000000", "a note", "\x01", "", ""};
     for (const Lines& r : records) lines.insert(lines.end(), r.begin(), r.end());
     return file(lines);
@@ -94,14 +94,12 @@ inline void writeProject(const TempFolder& data, const std::string& base = "") {
     data.write(project + "Systems/Paint.sys",
                systemFile("Paint", "SF", "2.35", {record("1", "1", "opu", "1", "mpu", "0", "30")}));
     data.write(project + "Systems/Caulk.sys", systemFile("Caulk", "LF", "5", {}));
-    data.write(project + "Systems/Sealant.sys",
-               systemFile("Sealant", "LF", "",
-                          {record("8", "0", "upo", "0", "upm", "0", "25"),
-                           record("3.32", ".5", "opu", ".02", "mpu", "0", "40")}));
+    data.write(project + "Systems/Sealant.sys", systemFile("Sealant", "LF", "",
+                                                           {record("8", "0", "upo", "0", "upm", "0", "25"),
+                                                            record("3.32", ".5", "opu", ".02", "mpu", "0", "40")}));
     data.write(project + "Markups.brevan", file({"0", ".05", "0", ".1", "0", "0", ".1", "0", "0", "0", "0", "0"}));
     data.write(project + "oItems.brevan", file({padded("Dumpster", 23) + "1500.50"}));
     data.write(project + "Adjustment.brevan", file({"-250"}));
 }
-
 
 }  // namespace brevan::reports::fixture

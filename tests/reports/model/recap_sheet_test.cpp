@@ -142,8 +142,8 @@ TEST(RecapSheet, EndBlockFollowsTheItemsAndTheAdjustment) {
     // Nothing priced at all.
     CostModel empty;
     expectLines(recapLines(empty, RecapKind::Overview),
-                {"Recap Sheet", "", rule, "", "          Total                                                $ 0.00", "",
-                 "", manhours0, note, ""});
+                {"Recap Sheet", "", rule, "", "          Total                                                $ 0.00",
+                 "", "", manhours0, note, ""});
 
     // One item of 100 with rates of 0 after a subtotal of 900: "Subtotal",
     // the item, its markup, the rule, and the total after the items.
@@ -167,8 +167,8 @@ TEST(RecapSheet, EndBlockFollowsTheItemsAndTheAdjustment) {
     adjusted.totalPrinted = 1741;
     adjusted.manhours = 3;
     expectLines(recapLines(adjusted, RecapKind::Overview),
-                {"Recap Sheet", "", rule, "", "          Subtotal                                          $ 1241.00", "",
-                 "                Subtotal                                    $ 1241.00", "",
+                {"Recap Sheet", "", rule, "", "          Subtotal                                          $ 1241.00",
+                 "", "                Subtotal                                    $ 1241.00", "",
                  "                                       Adjustment              500.00",
                  "                                                             __________", "",
                  "                Total                                       $ 1741.00", "", "",
@@ -195,9 +195,9 @@ TEST(RecapSheet, SystemLinesKeepTheirColumns) {
     built.units = "SF";
     built.total = 836;
     built.eupText = ".83";
-    EXPECT_EQ(recapSystemLines(built, RecapKind::Overview)[0],
-              "  Wall                           1000 SF   EUP " + std::string(5, ' ') + ".83" + std::string(8, ' ') +
-                  "836.00");
+    EXPECT_EQ(recapSystemLines(built, RecapKind::Overview)[0], "  Wall                           1000 SF   EUP " +
+                                                                   std::string(5, ' ') + ".83" + std::string(8, ' ') +
+                                                                   "836.00");
 
     // Too wide for the columns: a name and quantity of more than 35
     // characters keep a blank between them, as do units of five or more

@@ -88,7 +88,8 @@ TEST(LoadArea, UnsafeNamesOpenNothing) {
 TEST(LoadRoom, HeightDroppedRowsWhole) {
     TempFolder data;
     data.write(kProject + "Rooms/101.rfs",
-               "8.5\r\nPaint                Wall               120.5 SF\r\nBase                 Base                  40 LF\r\n");
+               "8.5\r\nPaint                Wall               120.5 SF\r\nBase                 Base                  "
+               "40 LF\r\n");
     ReportInputs in;
     in.roomsList = {"101"};
     loadRoom(in, data.path(), kJob);
@@ -136,7 +137,8 @@ TEST(SystemTitleRule, WhichSystemIsOpened) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(loadSystemName(in, c.reporter), c.loadSystem) << c.reporter;
-        EXPECT_EQ(loadSystem1Name(in, c.reporter1, c.reporterLine1), c.loadSystem1) << c.reporter1 << "|" << c.reporterLine1;
+        EXPECT_EQ(loadSystem1Name(in, c.reporter1, c.reporterLine1), c.loadSystem1)
+            << c.reporter1 << "|" << c.reporterLine1;
     }
     in.walkIndex = 5;
     EXPECT_EQ(loadSystemName(in, "Recap Sheet"), "") << "past the takeoff sum";

@@ -42,15 +42,9 @@ TEST(PrintedPages, BreakAfterEachFiftiethLineAndTheLookAhead) {
         {"50 lines fit one page", report(50), {positions(0, 49)}},
         // page 1 ends before the empty line 53, which is dropped; page 2 ends
         // after 100 and ten more (no empty line among them).
-        {"120 lines, 53 empty",
-         report(120, {53}),
-         {positions(0, 52), positions(54, 110), positions(111, 119)}},
-        {"51 to 60 full: ten more, then the next page",
-         report(70),
-         {positions(0, 60), positions(61, 69)}},
-        {"an empty line right after 50 is dropped",
-         report(60, {51}),
-         {positions(0, 50), positions(52, 59)}},
+        {"120 lines, 53 empty", report(120, {53}), {positions(0, 52), positions(54, 110), positions(111, 119)}},
+        {"51 to 60 full: ten more, then the next page", report(70), {positions(0, 60), positions(61, 69)}},
+        {"an empty line right after 50 is dropped", report(60, {51}), {positions(0, 50), positions(52, 59)}},
         // Empty lines away from a break print as empty lines.
         {"empty lines before the break are printed",
          report(160, {10, 20}),

@@ -88,9 +88,9 @@ TEST(TakeoffRowCuts, RoomAndAreaColumns) {
 // system.
 void writeProject(const TempFolder& data) {
     data.write(kProject + "Rooms/Rooms.brevan", file({"101", "True", "102", "True"}));
-    data.write(kProject + "Rooms/101.rfs", file({"8.5", roomRow("Paint", "Wall", "120.5", "SF"),
-                                                  roomRow("Base", "Base", "40", "LF"), "  ",
-                                                  roomRow("Trim", "Door", "12.5", "LF")}));
+    data.write(kProject + "Rooms/101.rfs",
+               file({"8.5", roomRow("Paint", "Wall", "120.5", "SF"), roomRow("Base", "Base", "40", "LF"), "  ",
+                     roomRow("Trim", "Door", "12.5", "LF")}));
     data.write(kProject + "Rooms/102.rfs",
                file({"9", roomRow("Trim", "Door", ".25", "LF"), roomRow("paint", "Wall", "10", "SF"),
                      roomRow("Paint", "CLNG", "30", "SY"), roomRow("Caulk", "Joint", "0", "LF"),
@@ -167,12 +167,12 @@ TEST(Quantities, OneLinePerSystemQuantityEndingInColumn32) {
 TEST(Quantities, AnAreaListedInSeveralLetterCasesCountsItsFileOnce) {
     TempFolder data;
     // Three names, one file: on a disk that ignores case they are one area.
-    data.write(kProject + "ATOs/Areas.brevan", file({"Lobby", "True", "LOBBY", "True", "lobby", "True", "Hall", "True"}));
+    data.write(kProject + "ATOs/Areas.brevan",
+               file({"Lobby", "True", "LOBBY", "True", "lobby", "True", "Hall", "True"}));
     data.write(kProject + "ATOs/Lobby.ato", file({areaRow("Base", "21", "LF")}));
     data.write(kProject + "ATOs/Hall.ato", file({areaRow("Base", "4", "LF")}));
     ReportInputs in;
-    EXPECT_EQ(quantities(in, data.path(), kJob),
-              (Lines{"Quantities", "", "Base                          25 LF"}));
+    EXPECT_EQ(quantities(in, data.path(), kJob), (Lines{"Quantities", "", "Base                          25 LF"}));
 }
 
 TEST(Quantities, NoRoomsAndNoAreas) {

@@ -15,9 +15,9 @@ namespace {
 using namespace fixture;
 
 // A material record with its name and order unit.
-Lines material(const std::string& name, const std::string& unit, const std::string& cost,
-               const std::string& conversion, const std::string& conversionMode, const std::string& labour,
-               const std::string& labourMode, const std::string& waste, const std::string& wage) {
+Lines material(const std::string& name, const std::string& unit, const std::string& cost, const std::string& conversion,
+               const std::string& conversionMode, const std::string& labour, const std::string& labourMode,
+               const std::string& waste, const std::string& wage) {
     return {name, unit, cost, conversion, conversionMode, labour, labourMode, waste, wage, "", "", ""};
 }
 
@@ -91,22 +91,23 @@ TEST(WorkSheet, RoomExampleBothCopies) {
     writeRoomExample(data);
 
     const Built office = build(data, WorkSheetCopy::Office);
-    EXPECT_EQ(texts(office.sheet), (Lines{
-                                       "Project Manager",
-                                       "Office Copy",
-                                       "",
-                                       "101",
-                                       "   Gyp Wall             NORTH                 120 SF                      204.00",
-                                       "     Gyp Board                      4.12 SHT(s)           67.00",
-                                       "     Labor                          3.00 Manhours        137.00",
-                                       "",
-                                       "_______________________________________________________________",
-                                       "",
-                                       "",
-                                       "   This project will take 3 manhours to complete",
-                                       "   excluding all unit priced descriptions and quantities.",
-                                       "",
-                                   }));
+    EXPECT_EQ(texts(office.sheet),
+              (Lines{
+                  "Project Manager",
+                  "Office Copy",
+                  "",
+                  "101",
+                  "   Gyp Wall             NORTH                 120 SF                      204.00",
+                  "     Gyp Board                      4.12 SHT(s)           67.00",
+                  "     Labor                          3.00 Manhours        137.00",
+                  "",
+                  "_______________________________________________________________",
+                  "",
+                  "",
+                  "   This project will take 3 manhours to complete",
+                  "   excluding all unit priced descriptions and quantities.",
+                  "",
+              }));
     EXPECT_EQ(office.sheet.totalSum, 204);
     EXPECT_EQ(office.sheet.labourSum, 137);
     EXPECT_EQ(office.sheet.materialSum, 67);
@@ -202,9 +203,9 @@ TEST(WorkSheet, AreaExampleBothCopies) {
 //   0 + 52 + 0 + 31 = 83; total 87. Hours 1 + .6 = 1.6 -> Int(2.5) = 2.
 void writeMixedProject(const TempFolder& data) {
     data.write(kProject + "Rooms/Rooms.brevan", file({"Kitchen", "True"}));
-    data.write(kProject + "Rooms/Kitchen.rfs", file({"9", roomRowOn("Tape", "EAST", "50", "LF"),
-                                                     roomRowOn("Paint", "SOUTH", "200", "SF"),
-                                                     roomRowOn("Ghost", "WEST", "10", "EA")}));
+    data.write(kProject + "Rooms/Kitchen.rfs",
+               file({"9", roomRowOn("Tape", "EAST", "50", "LF"), roomRowOn("Paint", "SOUTH", "200", "SF"),
+                     roomRowOn("Ghost", "WEST", "10", "EA")}));
     data.write(kProject + "ATOs/Areas.brevan", file({"Hall", "True"}));
     data.write(kProject + "ATOs/Hall.ato", file({"", areaRow("Tape", "30", "LF"), "Tape"}));
     data.write(kProject + "Systems/Tape.sys",
@@ -220,41 +221,42 @@ TEST(WorkSheet, KindsZeroMoneyUnitPriceAndBlankAreaLines) {
     TempFolder data;
     writeMixedProject(data);
     const Built office = build(data, WorkSheetCopy::Office);
-    EXPECT_EQ(texts(office.sheet), (Lines{
-                                       "Project Manager",
-                                       "Office Copy",
-                                       "",
-                                       "Kitchen",
-                                       "   Tape                 EAST                   50 LF                       54.00",
-                                       "     Labor Tape                      .50 RL(s)             2.00",
-                                       "     Labor                           .00 Manhours           .00",
-                                       "     Primer                          .00 GAL(s)             .00",
-                                       "     Labor                          1.00 Manhours         52.00",
-                                       "   Paint                SOUTH                 200 SF     Unit price item",
-                                       "   Ghost                WEST                   10 EA                        0.00",
-                                       "",
-                                       "Hall",
-                                       "   Tape                           30     LF                     33.00",
-                                       "     Labor Tape                  .30 RL(s)             2.00",
-                                       "     Labor                       .00 Manhours           .00",
-                                       "     Primer                      .00 GAL(s)             .00",
-                                       "     Labor                       .60 Manhours         31.00",
-                                       "",
-                                       "_______________________________________________________________",
-                                       "",
-                                       "",
-                                       "   This project will take 2 manhours to complete",
-                                       "   excluding all unit priced descriptions and quantities.",
-                                       "",
-                                   }));
+    EXPECT_EQ(texts(office.sheet),
+              (Lines{
+                  "Project Manager",
+                  "Office Copy",
+                  "",
+                  "Kitchen",
+                  "   Tape                 EAST                   50 LF                       54.00",
+                  "     Labor Tape                      .50 RL(s)             2.00",
+                  "     Labor                           .00 Manhours           .00",
+                  "     Primer                          .00 GAL(s)             .00",
+                  "     Labor                          1.00 Manhours         52.00",
+                  "   Paint                SOUTH                 200 SF     Unit price item",
+                  "   Ghost                WEST                   10 EA                        0.00",
+                  "",
+                  "Hall",
+                  "   Tape                           30     LF                     33.00",
+                  "     Labor Tape                  .30 RL(s)             2.00",
+                  "     Labor                       .00 Manhours           .00",
+                  "     Primer                      .00 GAL(s)             .00",
+                  "     Labor                       .60 Manhours         31.00",
+                  "",
+                  "_______________________________________________________________",
+                  "",
+                  "",
+                  "   This project will take 2 manhours to complete",
+                  "   excluding all unit priced descriptions and quantities.",
+                  "",
+              }));
     using K = LineKind;
-    const std::vector<K> kinds = {K::Other,    K::Other,  K::Other,  K::Other,    K::Row,    K::Material, K::Labour,
-                                  K::Material, K::Labour, K::Row,    K::Row,      K::Other,  K::Other,    K::Row,
-                                  K::Material, K::Labour, K::Material, K::Labour, K::Other,  K::Other,    K::Other,
-                                  K::Other,    K::Other,  K::Other,  K::Other};
+    const std::vector<K> kinds = {K::Other,    K::Other,  K::Other,    K::Other,  K::Row,   K::Material, K::Labour,
+                                  K::Material, K::Labour, K::Row,      K::Row,    K::Other, K::Other,    K::Row,
+                                  K::Material, K::Labour, K::Material, K::Labour, K::Other, K::Other,    K::Other,
+                                  K::Other,    K::Other,  K::Other,    K::Other};
     ASSERT_EQ(office.sheet.lines.size(), kinds.size());
     for (std::size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ(office.sheet.lines[i].kind, kinds[i]) << i;
-    EXPECT_EQ(office.sheet.lines[5].money, 2);   // Labor Tape, a material
+    EXPECT_EQ(office.sheet.lines[5].money, 2);  // Labor Tape, a material
     EXPECT_EQ(office.sheet.lines[8].money, 52);
     EXPECT_EQ(office.sheet.materialSum, 4);
     EXPECT_EQ(office.sheet.labourSum, 83);
@@ -308,8 +310,7 @@ TEST(WorkSheetQuantities, CutRoundModesAndZeroDivisors) {
         // 10 x .5 = 5 units; 10 x .02 = .2 h.
         {"opu and mpu multiply", material("M", "EA", "1", ".5", "opu", ".02", "mpu", "0", "0"), 10, true, 500, 20},
         // Any other mode leaves the takeoff quantity: 7 (+ 10 % = 7.7) and 7 h.
-        {"other modes leave the quantity", material("M", "EA", "1", "3", "x", "3", "", "10", "0"), 7, true, 770,
-         700},
+        {"other modes leave the quantity", material("M", "EA", "1", "3", "x", "3", "", "10", "0"), 7, true, 770, 700},
         // Dividing by 0 gives 0.
         {"zero divisors", material("M", "EA", "1", "0", "upo", "0", "upm", "10", "0"), 50, false, 0, 0},
         // .05 of a unit: 5 hundredths.
@@ -337,8 +338,12 @@ TEST(WorkSheetMoney, MaterialAndLabourOfRoomAndAreaRows) {
         {"area example", material("M", "CTN", "60", "", "", "", "", "", "35"), {1859, 425}, false, 1450, 194},
         // Labour 4.25 h at 35 on a room row: 148.75 + 3 x 14.875 = 193.375,
         // Int(193.875) = 193 (the area row rounds apart: 194).
-        {"room row rounds labour once", material("M", "CTN", "60", "", "", "", "", "", "35"), {1859, 425}, true,
-         1450, 193},
+        {"room row rounds labour once",
+         material("M", "CTN", "60", "", "", "", "", "", "35"),
+         {1859, 425},
+         true,
+         1450,
+         193},
         // Cost 0: Int(.9) = 0.
         {"zero cost", material("M", "EA", "0", "", "", "", "", "", "0"), {500, 0}, true, 0, 0},
     };

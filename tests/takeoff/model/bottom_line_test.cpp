@@ -37,7 +37,7 @@ TEST(ItemLine, Prices) {
         const char* typed;
         const char* money;
     };
-    const Case cases[] = {{"12.5", "12.50"}, {"1000", "1000.00"}, {".05", ".05"}, {"abc", "0.00"},
+    const Case cases[] = {{"12.5", "12.50"}, {"1000", "1000.00"}, {".05", ".05"},   {"abc", "0.00"},
                           {"", "0.00"},      {"-3", "-3.00"},     {"0.001", ".00"}, {"1e999", "0.00"}};
     for (const Case& c : cases) EXPECT_EQ(itemPriceText(c.typed), c.money) << c.typed;
 }
@@ -100,8 +100,8 @@ TEST(ProjectItems, LinesAsWritten) {
     putItemLine(lines, "Smith, Inc", "99.00");
     putItemLine(lines, "", "5.00");
     ASSERT_EQ(saveProjectItems(data.path(), kJob, lines), files::kOk);
-    const std::string bytes = "Permit" + blanks(19) + "12.50\r\nSmith, Inc" + blanks(15) + "99.00\r\n" + blanks(26) +
-                              "5.00\r\n";
+    const std::string bytes =
+        "Permit" + blanks(19) + "12.50\r\nSmith, Inc" + blanks(15) + "99.00\r\n" + blanks(26) + "5.00\r\n";
     EXPECT_EQ(data.read("Projects/07-2503001/oItems.brevan"), bytes);
     ListLoad back = readProjectItems(data.path(), kJob);
     EXPECT_EQ(back.entries, lines);
@@ -124,10 +124,9 @@ TEST(Adjustment, WholeDollarsOrZero) {
         const char* stored;
     };
     const Case cases[] = {
-        {"249.5", "250"},  {"249.49", "249"}, {"-75.5", "-75"}, {"-75.6", "-76"},
-        {"", "0.00"},      {"0", "0.00"},     {"abc", "0.00"},  {"12abc", "12"},
-        {"0.00", "0.00"},  {"0.3", "0"},      {"1,500", "1"},   {"9e99", "2147483647"},
-        {"-9e99", "-2147483648"},
+        {"249.5", "250"}, {"249.49", "249"},      {"-75.5", "-75"},         {"-75.6", "-76"}, {"", "0.00"},
+        {"0", "0.00"},    {"abc", "0.00"},        {"12abc", "12"},          {"0.00", "0.00"}, {"0.3", "0"},
+        {"1,500", "1"},   {"9e99", "2147483647"}, {"-9e99", "-2147483648"},
     };
     for (const Case& c : cases) EXPECT_EQ(adjustmentText(c.typed), c.stored) << c.typed;
 }

@@ -159,12 +159,9 @@ TEST(RoomHeight, WhatASaveWritesAsTheHeight) {
         const char* boxAfter;
     };
     const Case cases[] = {
-        {ScheduleMode::Entry, "9", "8", "9", "9"},
-        {ScheduleMode::Entry, "", "8", "8", "8"},
-        {ScheduleMode::Entry, "", "", "", ""},
-        {ScheduleMode::Walk, "12", "8", "8", "12"},  // the box holds a width
-        {ScheduleMode::Walk, "", "8", "8", "8"},
-        {ScheduleMode::None, "9", "8", "9", "9"},
+        {ScheduleMode::Entry, "9", "8", "9", "9"}, {ScheduleMode::Entry, "", "8", "8", "8"},
+        {ScheduleMode::Entry, "", "", "", ""},     {ScheduleMode::Walk, "12", "8", "8", "12"},  // the box holds a width
+        {ScheduleMode::Walk, "", "8", "8", "8"},   {ScheduleMode::None, "9", "8", "9", "9"},
     };
     for (const Case& c : cases) {
         std::string box = c.box;

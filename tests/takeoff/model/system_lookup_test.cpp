@@ -21,7 +21,8 @@ TEST(Descriptions, ReadAsFields) {
     ListLoad names = readDescriptions(data.path());
     EXPECT_TRUE(names.opened());
     EXPECT_EQ(names.code(), files::kOk);
-    EXPECT_EQ(names.entries, (std::vector<std::string>{"Paint", "Drywall", "Level 5", "Tape", "Quoted, x", "", "Last"}));
+    EXPECT_EQ(names.entries,
+              (std::vector<std::string>{"Paint", "Drywall", "Level 5", "Tape", "Quoted, x", "", "Last"}));
 }
 
 TEST(Descriptions, MissingEmptyAndUnreadable) {

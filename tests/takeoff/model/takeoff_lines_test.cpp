@@ -22,12 +22,9 @@ TEST(AreaRow, QuantityEndsInColumn35) {
     };
     const std::string twenty = "Drywall Level 5 Wall";  // 20 characters
     const Case cases[] = {
-        {"Paint", 0, "SF", "Paint" + blanks(29) + "0 SF"},
-        {"Paint", 1250, "SF", "Paint" + blanks(26) + "1250 SF"},
-        {twenty, 0, "SF", twenty + blanks(14) + "0 SF"},
-        {"Base", -12, "LF", "Base" + blanks(28) + "-12 LF"},
-        {"Base", 7, "", "Base" + blanks(30) + "7 "},
-        {"Paint", -0.0, "SF", "Paint" + blanks(29) + "0 SF"},
+        {"Paint", 0, "SF", "Paint" + blanks(29) + "0 SF"},   {"Paint", 1250, "SF", "Paint" + blanks(26) + "1250 SF"},
+        {twenty, 0, "SF", twenty + blanks(14) + "0 SF"},     {"Base", -12, "LF", "Base" + blanks(28) + "-12 LF"},
+        {"Base", 7, "", "Base" + blanks(30) + "7 "},         {"Paint", -0.0, "SF", "Paint" + blanks(29) + "0 SF"},
         {"Paint", 2.5, "SF", "Paint" + blanks(29) + "3 SF"},
     };
     for (const Case& c : cases) {
@@ -160,8 +157,7 @@ TEST(TakeoffRows, FindTheSystemsRowOrAFreePlace) {
     EXPECT_EQ(findSystemRow({areaRow("Paint Ceiling", 5, "SF")}, "Paint"), 1u) << "none: the end";
     EXPECT_EQ(findSystemRow({areaRow("Base", 5, "LF"), "", areaRow("Paint", 1, "SF")}, "Paint"), 1u)
         << "a blank row first";
-    EXPECT_EQ(findSystemRow({roomRow("Base", "WALLS", "0", "LF"), roomRow("Paint", "CLNG", "0", "SF")}, "Paint"),
-              1u);
+    EXPECT_EQ(findSystemRow({roomRow("Base", "WALLS", "0", "LF"), roomRow("Paint", "CLNG", "0", "SF")}, "Paint"), 1u);
     EXPECT_EQ(findSystemRow({}, "Paint"), 0u);
 }
 
@@ -243,10 +239,20 @@ TEST(AutoRoom, NextName) {
         const char* next;
     };
     const Case cases[] = {
-        {"101", "102"},      {"109", "110"},       {"Room 9", "Room10"}, {"199", "100"},
-        {"Office", "Offic1"}, {"A", "1"},           {"B1", "B1"},         {"Room 1", "Room 2"},
-        {"Unit 12", "Unit 13"}, {"Unit 99", "Unit 00"}, {"Lobby", "Lobb1"}, {"Lobb1", "Lobb1"},
-        {"", "1"},           {"9", "10"},
+        {"101", "102"},
+        {"109", "110"},
+        {"Room 9", "Room10"},
+        {"199", "100"},
+        {"Office", "Offic1"},
+        {"A", "1"},
+        {"B1", "B1"},
+        {"Room 1", "Room 2"},
+        {"Unit 12", "Unit 13"},
+        {"Unit 99", "Unit 00"},
+        {"Lobby", "Lobb1"},
+        {"Lobb1", "Lobb1"},
+        {"", "1"},
+        {"9", "10"},
     };
     for (const Case& c : cases) EXPECT_EQ(nextAutoRoomName(c.name), c.next) << c.name;
 }

@@ -18,44 +18,44 @@ namespace plotik {
 // ---- identifiers ----------------------------------------------------------
 
 struct GUID {
-  uint32_t Data1 = 0;
-  uint16_t Data2 = 0;
-  uint16_t Data3 = 0;
-  uint8_t Data4[8] = {};
+    uint32_t Data1 = 0;
+    uint16_t Data2 = 0;
+    uint16_t Data3 = 0;
+    uint8_t Data4[8] = {};
 };
 
 constexpr bool operator==(const GUID& a, const GUID& b) {
-  if (a.Data1 != b.Data1 || a.Data2 != b.Data2 || a.Data3 != b.Data3) return false;
-  for (int i = 0; i < 8; ++i)
-    if (a.Data4[i] != b.Data4[i]) return false;
-  return true;
+    if (a.Data1 != b.Data1 || a.Data2 != b.Data2 || a.Data3 != b.Data3) return false;
+    for (int i = 0; i < 8; ++i)
+        if (a.Data4[i] != b.Data4[i]) return false;
+    return true;
 }
 
 namespace detail {
 constexpr uint32_t HexDigit(char c) {
-  return c >= '0' && c <= '9'   ? uint32_t(c - '0')
-         : c >= 'a' && c <= 'f' ? uint32_t(c - 'a' + 10)
-         : c >= 'A' && c <= 'F' ? uint32_t(c - 'A' + 10)
-                                : throw "bad hex digit";
+    return c >= '0' && c <= '9'   ? uint32_t(c - '0')
+           : c >= 'a' && c <= 'f' ? uint32_t(c - 'a' + 10)
+           : c >= 'A' && c <= 'F' ? uint32_t(c - 'A' + 10)
+                                  : throw "bad hex digit";
 }
 constexpr uint32_t Hex(std::string_view s, size_t at, size_t n) {
-  uint32_t v = 0;
-  for (size_t i = 0; i < n; ++i) v = v * 16 + HexDigit(s[at + i]);
-  return v;
+    uint32_t v = 0;
+    for (size_t i = 0; i < n; ++i) v = v * 16 + HexDigit(s[at + i]);
+    return v;
 }
 }  // namespace detail
 
 // "XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX", with or without braces.
 constexpr GUID MakeGuid(std::string_view s) {
-  if (!s.empty() && s.front() == '{') s = s.substr(1, 36);
-  GUID g;
-  g.Data1 = detail::Hex(s, 0, 8);
-  g.Data2 = uint16_t(detail::Hex(s, 9, 4));
-  g.Data3 = uint16_t(detail::Hex(s, 14, 4));
-  g.Data4[0] = uint8_t(detail::Hex(s, 19, 2));
-  g.Data4[1] = uint8_t(detail::Hex(s, 21, 2));
-  for (int i = 0; i < 6; ++i) g.Data4[2 + i] = uint8_t(detail::Hex(s, 24 + 2 * i, 2));
-  return g;
+    if (!s.empty() && s.front() == '{') s = s.substr(1, 36);
+    GUID g;
+    g.Data1 = detail::Hex(s, 0, 8);
+    g.Data2 = uint16_t(detail::Hex(s, 9, 4));
+    g.Data3 = uint16_t(detail::Hex(s, 14, 4));
+    g.Data4[0] = uint8_t(detail::Hex(s, 19, 2));
+    g.Data4[1] = uint8_t(detail::Hex(s, 21, 2));
+    for (int i = 0; i < 6; ++i) g.Data4[2 + i] = uint8_t(detail::Hex(s, 24 + 2 * i, 2));
+    return g;
 }
 
 PLOTIK_API std::string GuidToString(const GUID& g);  // "{...}" in upper case
@@ -116,13 +116,13 @@ constexpr HRESULT CONNECT_E_CANNOTCONNECT = Hr(0x80040202);
 // ---- interfaces ---------------------------------------------------------------
 
 class IUnknown {
- public:
-  virtual HRESULT QueryInterface(const GUID& iid, void** out) = 0;
-  virtual uint32_t AddRef() = 0;
-  virtual uint32_t Release() = 0;
+public:
+    virtual HRESULT QueryInterface(const GUID& iid, void** out) = 0;
+    virtual uint32_t AddRef() = 0;
+    virtual uint32_t Release() = 0;
 
- protected:
-  ~IUnknown() = default;
+protected:
+    ~IUnknown() = default;
 };
 
 using OLECHAR = char16_t;
@@ -135,22 +135,22 @@ struct VARIANT;
 struct SAFEARRAY;
 
 struct DISPPARAMS {
-  VARIANT* rgvarg = nullptr;  // arguments in reverse order
-  DISPID* rgdispidNamedArgs = nullptr;
-  uint32_t cArgs = 0;
-  uint32_t cNamedArgs = 0;
+    VARIANT* rgvarg = nullptr;  // arguments in reverse order
+    DISPID* rgdispidNamedArgs = nullptr;
+    uint32_t cArgs = 0;
+    uint32_t cNamedArgs = 0;
 };
 
 struct EXCEPINFO {
-  uint16_t wCode = 0;
-  uint16_t wReserved = 0;
-  BSTR bstrSource = nullptr;
-  BSTR bstrDescription = nullptr;
-  BSTR bstrHelpFile = nullptr;
-  uint32_t dwHelpContext = 0;
-  void* pvReserved = nullptr;
-  void* pfnDeferredFillIn = nullptr;
-  HRESULT scode = 0;
+    uint16_t wCode = 0;
+    uint16_t wReserved = 0;
+    BSTR bstrSource = nullptr;
+    BSTR bstrDescription = nullptr;
+    BSTR bstrHelpFile = nullptr;
+    uint32_t dwHelpContext = 0;
+    void* pvReserved = nullptr;
+    void* pfnDeferredFillIn = nullptr;
+    HRESULT scode = 0;
 };
 
 constexpr uint16_t DISPATCH_METHOD = 1;
@@ -162,68 +162,67 @@ constexpr DISPID DISPID_UNKNOWN = -1;
 constexpr DISPID DISPID_PROPERTYPUT = -3;
 
 class IDispatch : public IUnknown {
- public:
-  virtual HRESULT GetTypeInfoCount(uint32_t* count) = 0;
-  virtual HRESULT GetTypeInfo(uint32_t index, LCID lcid, void** info) = 0;
-  virtual HRESULT GetIDsOfNames(const GUID& iid, OLECHAR** names, uint32_t count, LCID lcid,
-                                DISPID* ids) = 0;
-  virtual HRESULT Invoke(DISPID id, const GUID& iid, LCID lcid, uint16_t flags, DISPPARAMS* params,
-                         VARIANT* result, EXCEPINFO* excep, uint32_t* argErr) = 0;
+public:
+    virtual HRESULT GetTypeInfoCount(uint32_t* count) = 0;
+    virtual HRESULT GetTypeInfo(uint32_t index, LCID lcid, void** info) = 0;
+    virtual HRESULT GetIDsOfNames(const GUID& iid, OLECHAR** names, uint32_t count, LCID lcid, DISPID* ids) = 0;
+    virtual HRESULT Invoke(DISPID id, const GUID& iid, LCID lcid, uint16_t flags, DISPPARAMS* params, VARIANT* result,
+                           EXCEPINFO* excep, uint32_t* argErr) = 0;
 
- protected:
-  ~IDispatch() = default;
+protected:
+    ~IDispatch() = default;
 };
 
 class IClassFactory : public IUnknown {
- public:
-  virtual HRESULT CreateInstance(IUnknown* outer, const GUID& iid, void** out) = 0;
-  virtual HRESULT LockServer(int32_t lock) = 0;
+public:
+    virtual HRESULT CreateInstance(IUnknown* outer, const GUID& iid, void** out) = 0;
+    virtual HRESULT LockServer(int32_t lock) = 0;
 
- protected:
-  ~IClassFactory() = default;
+protected:
+    ~IClassFactory() = default;
 };
 
 class IConnectionPointContainer;
 
 class IConnectionPoint : public IUnknown {
- public:
-  virtual HRESULT GetConnectionInterface(GUID* iid) = 0;
-  virtual HRESULT GetConnectionPointContainer(IConnectionPointContainer** out) = 0;
-  virtual HRESULT Advise(IUnknown* sink, uint32_t* cookie) = 0;
-  virtual HRESULT Unadvise(uint32_t cookie) = 0;
-  virtual HRESULT EnumConnections(void** out) = 0;
+public:
+    virtual HRESULT GetConnectionInterface(GUID* iid) = 0;
+    virtual HRESULT GetConnectionPointContainer(IConnectionPointContainer** out) = 0;
+    virtual HRESULT Advise(IUnknown* sink, uint32_t* cookie) = 0;
+    virtual HRESULT Unadvise(uint32_t cookie) = 0;
+    virtual HRESULT EnumConnections(void** out) = 0;
 
- protected:
-  ~IConnectionPoint() = default;
+protected:
+    ~IConnectionPoint() = default;
 };
 
 class IConnectionPointContainer : public IUnknown {
- public:
-  virtual HRESULT EnumConnectionPoints(void** out) = 0;
-  virtual HRESULT FindConnectionPoint(const GUID& iid, IConnectionPoint** out) = 0;
+public:
+    virtual HRESULT EnumConnectionPoints(void** out) = 0;
+    virtual HRESULT FindConnectionPoint(const GUID& iid, IConnectionPoint** out) = 0;
 
- protected:
-  ~IConnectionPointContainer() = default;
+protected:
+    ~IConnectionPointContainer() = default;
 };
 
 class ISupportErrorInfo : public IUnknown {
- public:
-  virtual HRESULT InterfaceSupportsErrorInfo(const GUID& iid) = 0;
+public:
+    virtual HRESULT InterfaceSupportsErrorInfo(const GUID& iid) = 0;
 
- protected:
-  ~ISupportErrorInfo() = default;
+protected:
+    ~ISupportErrorInfo() = default;
 };
 
 class IErrorInfo : public IUnknown {
- public:
-  virtual HRESULT GetGUID(GUID* out) = 0;
-  virtual HRESULT GetSource(BSTR* out) = 0;
-  virtual HRESULT GetDescription(BSTR* out) = 0;
-  virtual HRESULT GetHelpFile(BSTR* out) = 0;
-  virtual HRESULT GetHelpContext(uint32_t* out) = 0;
+public:
+    virtual HRESULT GetGUID(GUID* out) = 0;
+    virtual HRESULT GetSource(BSTR* out) = 0;
+    virtual HRESULT GetDescription(BSTR* out) = 0;
+    virtual HRESULT GetHelpFile(BSTR* out) = 0;
+    virtual HRESULT GetHelpContext(uint32_t* out) = 0;
 
- protected:
-  ~IErrorInfo() = default;
+protected:
+    ~IErrorInfo() = default;
 };
 
 // ---- automation strings ---------------------------------------------------------
@@ -237,52 +236,68 @@ PLOTIK_API uint32_t SysStringLen(BSTR text);
 
 PLOTIK_API std::u16string Utf8ToUtf16(std::string_view text);
 PLOTIK_API std::string Utf16ToUtf8(std::u16string_view text);
-inline BSTR MakeBstr(std::u16string_view text) {
-  return SysAllocStringLen(text.data(), uint32_t(text.size()));
+inline BSTR MakeBstr(std::u16string_view text) { return SysAllocStringLen(text.data(), uint32_t(text.size())); }
+inline std::u16string_view BstrView(BSTR b) {
+    return b ? std::u16string_view(b, SysStringLen(b)) : std::u16string_view();
 }
-inline std::u16string_view BstrView(BSTR b) { return b ? std::u16string_view(b, SysStringLen(b)) : std::u16string_view(); }
 
 // ---- variants ------------------------------------------------------------------------
 
 enum VARENUM : uint16_t {
-  VT_EMPTY = 0, VT_NULL = 1, VT_I2 = 2, VT_I4 = 3, VT_R4 = 4, VT_R8 = 5, VT_CY = 6,
-  VT_DATE = 7, VT_BSTR = 8, VT_DISPATCH = 9, VT_ERROR = 10, VT_BOOL = 11, VT_VARIANT = 12,
-  VT_UNKNOWN = 13, VT_UI1 = 17, VT_VOID = 24, VT_HRESULT = 25,
-  VT_ARRAY = 0x2000, VT_BYREF = 0x4000, VT_TYPEMASK = 0x0FFF,
+    VT_EMPTY = 0,
+    VT_NULL = 1,
+    VT_I2 = 2,
+    VT_I4 = 3,
+    VT_R4 = 4,
+    VT_R8 = 5,
+    VT_CY = 6,
+    VT_DATE = 7,
+    VT_BSTR = 8,
+    VT_DISPATCH = 9,
+    VT_ERROR = 10,
+    VT_BOOL = 11,
+    VT_VARIANT = 12,
+    VT_UNKNOWN = 13,
+    VT_UI1 = 17,
+    VT_VOID = 24,
+    VT_HRESULT = 25,
+    VT_ARRAY = 0x2000,
+    VT_BYREF = 0x4000,
+    VT_TYPEMASK = 0x0FFF,
 };
 using VARTYPE = uint16_t;
 
 struct VARIANT {
-  VARTYPE vt;
-  uint16_t wReserved1, wReserved2, wReserved3;
-  union {
-    int16_t iVal;
-    int32_t lVal;
-    float fltVal;
-    double dblVal;
-    int64_t cyVal;  // currency: ten-thousandths
-    double date;
-    BSTR bstrVal;
-    IUnknown* punkVal;
-    IDispatch* pdispVal;
-    SAFEARRAY* parray;
-    VARIANT_BOOL boolVal;
-    HRESULT scode;
-    uint8_t bVal;
-    int16_t* piVal;
-    int32_t* plVal;
-    float* pfltVal;
-    double* pdblVal;
-    int64_t* pcyVal;
-    BSTR* pbstrVal;
-    IUnknown** ppunkVal;
-    IDispatch** ppdispVal;
-    SAFEARRAY** pparray;
-    VARIANT_BOOL* pboolVal;
-    uint8_t* pbVal;
-    VARIANT* pvarVal;
-    void* byref;
-  };
+    VARTYPE vt;
+    uint16_t wReserved1, wReserved2, wReserved3;
+    union {
+        int16_t iVal;
+        int32_t lVal;
+        float fltVal;
+        double dblVal;
+        int64_t cyVal;  // currency: ten-thousandths
+        double date;
+        BSTR bstrVal;
+        IUnknown* punkVal;
+        IDispatch* pdispVal;
+        SAFEARRAY* parray;
+        VARIANT_BOOL boolVal;
+        HRESULT scode;
+        uint8_t bVal;
+        int16_t* piVal;
+        int32_t* plVal;
+        float* pfltVal;
+        double* pdblVal;
+        int64_t* pcyVal;
+        BSTR* pbstrVal;
+        IUnknown** ppunkVal;
+        IDispatch** ppdispVal;
+        SAFEARRAY** pparray;
+        VARIANT_BOOL* pboolVal;
+        uint8_t* pbVal;
+        VARIANT* pvarVal;
+        void* byref;
+    };
 };
 
 PLOTIK_API void VariantInit(VARIANT* v);
@@ -298,17 +313,17 @@ PLOTIK_API HRESULT VariantChangeType(VARIANT* dest, const VARIANT* src, uint16_t
 // ---- arrays ---------------------------------------------------------------------------
 
 struct SAFEARRAYBOUND {
-  uint32_t cElements;
-  int32_t lLbound;
+    uint32_t cElements;
+    int32_t lLbound;
 };
 
 struct SAFEARRAY {
-  uint16_t cDims;
-  uint16_t fFeatures;
-  uint32_t cbElements;
-  uint32_t cLocks;
-  void* pvData;
-  SAFEARRAYBOUND rgsabound[1];  // cDims entries; the first is the rightmost dimension
+    uint16_t cDims;
+    uint16_t fFeatures;
+    uint32_t cbElements;
+    uint32_t cLocks;
+    void* pvData;
+    SAFEARRAYBOUND rgsabound[1];  // cDims entries; the first is the rightmost dimension
 };
 
 PLOTIK_API SAFEARRAY* SafeArrayCreate(VARTYPE vt, uint32_t dims, const SAFEARRAYBOUND* bounds);
@@ -350,67 +365,66 @@ PLOTIK_API int32_t HresultToErrorNumber(HRESULT hr);
 PLOTIK_API HRESULT SetErrorInfo(uint32_t reserved, IErrorInfo* info);
 PLOTIK_API HRESULT GetErrorInfo(uint32_t reserved, IErrorInfo** info);  // S_FALSE when none; clears it
 // Sets the thread's error info to (source, description) and answers the code.
-PLOTIK_API HRESULT ReportError(int32_t number, std::u16string_view description,
-                               std::u16string_view source = u"");
+PLOTIK_API HRESULT ReportError(int32_t number, std::u16string_view description, std::u16string_view source = u"");
 // The standard text of the language's run-time errors (empty for unknown ones).
 PLOTIK_API std::u16string StandardErrorText(int32_t number);
 
 // An error raised inside a library; turned into a result code and error info at
 // every interface boundary, never allowed to cross one.
 struct PLOTIK_API Error {
-  int32_t number;
-  std::u16string description;
-  Error(int32_t n, std::u16string d = {}) : number(n), description(std::move(d)) {
-    if (description.empty()) description = StandardErrorText(n);
-  }
+    int32_t number;
+    std::u16string description;
+    Error(int32_t n, std::u16string d = {}) : number(n), description(std::move(d)) {
+        if (description.empty()) description = StandardErrorText(n);
+    }
 };
 
 // ---- smart pointer -------------------------------------------------------------------------
 
 template <class T>
 class ComPtr {
- public:
-  ComPtr() = default;
-  ComPtr(std::nullptr_t) {}
-  explicit ComPtr(T* p, bool addRef = true) : p_(p) {
-    if (p_ && addRef) p_->AddRef();
-  }
-  ComPtr(const ComPtr& o) : p_(o.p_) {
-    if (p_) p_->AddRef();
-  }
-  ComPtr(ComPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
-  ~ComPtr() { Reset(); }
-  ComPtr& operator=(const ComPtr& o) {
-    ComPtr(o).Swap(*this);
-    return *this;
-  }
-  ComPtr& operator=(ComPtr&& o) noexcept {
-    ComPtr(std::move(o)).Swap(*this);
-    return *this;
-  }
-  void Swap(ComPtr& o) noexcept { std::swap(p_, o.p_); }
-  void Reset() {
-    if (T* p = std::exchange(p_, nullptr)) p->Release();
-  }
-  T* Get() const { return p_; }
-  T* operator->() const { return p_; }
-  explicit operator bool() const { return p_ != nullptr; }
-  T** Put() {
-    Reset();
-    return &p_;
-  }
-  void** PutVoid() { return reinterpret_cast<void**>(Put()); }
-  T* Detach() { return std::exchange(p_, nullptr); }
-  static ComPtr Attach(T* p) { return ComPtr(p, false); }
-  template <class U>
-  ComPtr<U> As(const GUID& iid) const {
-    ComPtr<U> out;
-    if (p_) p_->QueryInterface(iid, out.PutVoid());
-    return out;
-  }
+public:
+    ComPtr() = default;
+    ComPtr(std::nullptr_t) {}
+    explicit ComPtr(T* p, bool addRef = true) : p_(p) {
+        if (p_ && addRef) p_->AddRef();
+    }
+    ComPtr(const ComPtr& o) : p_(o.p_) {
+        if (p_) p_->AddRef();
+    }
+    ComPtr(ComPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
+    ~ComPtr() { Reset(); }
+    ComPtr& operator=(const ComPtr& o) {
+        ComPtr(o).Swap(*this);
+        return *this;
+    }
+    ComPtr& operator=(ComPtr&& o) noexcept {
+        ComPtr(std::move(o)).Swap(*this);
+        return *this;
+    }
+    void Swap(ComPtr& o) noexcept { std::swap(p_, o.p_); }
+    void Reset() {
+        if (T* p = std::exchange(p_, nullptr)) p->Release();
+    }
+    T* Get() const { return p_; }
+    T* operator->() const { return p_; }
+    explicit operator bool() const { return p_ != nullptr; }
+    T** Put() {
+        Reset();
+        return &p_;
+    }
+    void** PutVoid() { return reinterpret_cast<void**>(Put()); }
+    T* Detach() { return std::exchange(p_, nullptr); }
+    static ComPtr Attach(T* p) { return ComPtr(p, false); }
+    template <class U>
+    ComPtr<U> As(const GUID& iid) const {
+        ComPtr<U> out;
+        if (p_) p_->QueryInterface(iid, out.PutVoid());
+        return out;
+    }
 
- private:
-  T* p_ = nullptr;
+private:
+    T* p_ = nullptr;
 };
 
 // ---- live objects ---------------------------------------------------------------------------

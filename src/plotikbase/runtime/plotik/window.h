@@ -88,15 +88,15 @@ using SubclassProc = LRESULT (*)(HWND, UINT, WPARAM, LPARAM, uintptr_t id, intpt
 
 // A message as the thread's message loop takes it (28 bytes on the classic platform).
 struct POINT {
-  int32_t x = 0, y = 0;
+    int32_t x = 0, y = 0;
 };
 struct MSG {
-  HWND hwnd = 0;
-  UINT message = 0;
-  WPARAM wParam = 0;
-  LPARAM lParam = 0;
-  uint32_t time = 0;
-  POINT pt;
+    HWND hwnd = 0;
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+    uint32_t time = 0;
+    POINT pt;
 };
 
 // ---- scroll bars ---------------------------------------------------------------------------
@@ -139,22 +139,22 @@ constexpr int32_t FSB_ENCARTA_MODE = 1;
 constexpr int32_t FSB_FLAT_MODE = 2;
 
 struct SCROLLINFO {
-  UINT cbSize = 28;
-  UINT fMask = 0;
-  int32_t nMin = 0;
-  int32_t nMax = 0;
-  UINT nPage = 0;
-  int32_t nPos = 0;
-  int32_t nTrackPos = 0;
+    UINT cbSize = 28;
+    UINT fMask = 0;
+    int32_t nMin = 0;
+    int32_t nMax = 0;
+    UINT nPage = 0;
+    int32_t nPos = 0;
+    int32_t nTrackPos = 0;
 };
 
 // What a backend shows of one bar.
 struct ScrollBarState {
-  SCROLLINFO info;     // all fields filled
-  bool visible = false;
-  bool enabled = true;
-  int32_t flatStyle = FSB_REGULAR_MODE;  // when the window's flat bars are set up
-  bool tracking = false;                 // the thumb is being dragged
+    SCROLLINFO info;  // all fields filled
+    bool visible = false;
+    bool enabled = true;
+    int32_t flatStyle = FSB_REGULAR_MODE;  // when the window's flat bars are set up
+    bool tracking = false;                 // the thumb is being dragged
 };
 
 // ---- thread message hooks ------------------------------------------------------------------
@@ -168,52 +168,52 @@ using HOOKPROC = LRESULT (*)(int nCode, WPARAM, LPARAM);
 
 // What a windowing platform provides.
 class PLOTIK_API Backend {
- public:
-  virtual ~Backend();
-  // The window's own procedure, below every subclass.
-  virtual LRESULT WindowProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) = 0;
-  virtual void WindowDestroyed(HWND) {}
-  virtual HWND ActiveWindow() = 0;  // of the calling thread; 0: none
-  // A timer calls tick once per interval until stopped; ticks arrive on the
-  // thread that started it, from its event loop.
-  virtual uintptr_t StartTimer(uint32_t milliseconds, std::function<void()> tick) = 0;
-  virtual void StopTimer(uintptr_t id) = 0;
-  virtual double Clock() = 0;  // seconds, steadily increasing
-  virtual int32_t ScreenDpiY() = 0;  // vertical pixels per logical inch; 0: no screen
-  virtual int32_t SysColor(int index) = 0;  // RGB of a system colour; -1: no such colour
-  virtual int32_t WheelScrollLines() = 0;  // -1: a page per notch
-  // The window's bars changed (range, page, position, shown, enabled, flat style).
-  virtual void ScrollBarsChanged(HWND) {}
-  // Whether the window's bars can take the flat styles.
-  virtual bool FlatScrollBarsAvailable(HWND) { return true; }
-  // The window with the keyboard focus (0: none), and moving it.
-  virtual HWND Focus() { return 0; }
-  virtual void SetFocus(HWND) {}
-  // Offers a keyboard message to a dialog: true when the dialog took it (and
-  // did what its keys do, a Tab moving the focus among its controls, say).
-  virtual bool IsDialogMessage(HWND, const MSG&) { return false; }
-  // The user's measurement system: 0 metric, 1 U.S., -1 unknown.
-  virtual int32_t MeasurementSystem();
-  // The open and save dialogs (see plotik/dialogs.h): modal; false with the
-  // thread's extended error set (0: cancelled).
-  virtual bool GetOpenFileName(OPENFILENAMEW* ofn);
-  virtual bool GetSaveFileName(OPENFILENAMEW* ofn);
-  // The help engine: shows (or, for the quit command, closes) help of a file.
-  // data: the context number, or keyword the keyword (for the keyword commands).
-  virtual bool WinHelp(const std::u16string& file, UINT command, int32_t data, const std::u16string* keyword);
-  virtual bool ChooseColor(CHOOSECOLORW* cc);
-  virtual bool ChooseFont(CHOOSEFONTW* cf);
-  // Opens a modeless find or replace dialog; 0 with the extended error set.
-  virtual HWND FindReplace(FINDREPLACEW* fr, bool replace);
-  // Runs the folder browser: the chosen item list, 0 when cancelled.
-  virtual int32_t BrowseForFolder(BROWSEINFOW* bi);
-  // The system's printers, the default one, and the settings a printer keeps.
-  virtual std::vector<Printer> Printers();
-  virtual std::u16string DefaultPrinter();
-  virtual bool SetDefaultPrinter(const std::u16string& name);
-  virtual void PrinterSettingsChanged(const Printer&) {}
-  // The print dialogs: true for OK (the session wrote the record).
-  virtual bool PrintDialog(PrintDialogSession& session);
+public:
+    virtual ~Backend();
+    // The window's own procedure, below every subclass.
+    virtual LRESULT WindowProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) = 0;
+    virtual void WindowDestroyed(HWND) {}
+    virtual HWND ActiveWindow() = 0;  // of the calling thread; 0: none
+    // A timer calls tick once per interval until stopped; ticks arrive on the
+    // thread that started it, from its event loop.
+    virtual uintptr_t StartTimer(uint32_t milliseconds, std::function<void()> tick) = 0;
+    virtual void StopTimer(uintptr_t id) = 0;
+    virtual double Clock() = 0;               // seconds, steadily increasing
+    virtual int32_t ScreenDpiY() = 0;         // vertical pixels per logical inch; 0: no screen
+    virtual int32_t SysColor(int index) = 0;  // RGB of a system colour; -1: no such colour
+    virtual int32_t WheelScrollLines() = 0;   // -1: a page per notch
+    // The window's bars changed (range, page, position, shown, enabled, flat style).
+    virtual void ScrollBarsChanged(HWND) {}
+    // Whether the window's bars can take the flat styles.
+    virtual bool FlatScrollBarsAvailable(HWND) { return true; }
+    // The window with the keyboard focus (0: none), and moving it.
+    virtual HWND Focus() { return 0; }
+    virtual void SetFocus(HWND) {}
+    // Offers a keyboard message to a dialog: true when the dialog took it (and
+    // did what its keys do, a Tab moving the focus among its controls, say).
+    virtual bool IsDialogMessage(HWND, const MSG&) { return false; }
+    // The user's measurement system: 0 metric, 1 U.S., -1 unknown.
+    virtual int32_t MeasurementSystem();
+    // The open and save dialogs (see plotik/dialogs.h): modal; false with the
+    // thread's extended error set (0: cancelled).
+    virtual bool GetOpenFileName(OPENFILENAMEW* ofn);
+    virtual bool GetSaveFileName(OPENFILENAMEW* ofn);
+    // The help engine: shows (or, for the quit command, closes) help of a file.
+    // data: the context number, or keyword the keyword (for the keyword commands).
+    virtual bool WinHelp(const std::u16string& file, UINT command, int32_t data, const std::u16string* keyword);
+    virtual bool ChooseColor(CHOOSECOLORW* cc);
+    virtual bool ChooseFont(CHOOSEFONTW* cf);
+    // Opens a modeless find or replace dialog; 0 with the extended error set.
+    virtual HWND FindReplace(FINDREPLACEW* fr, bool replace);
+    // Runs the folder browser: the chosen item list, 0 when cancelled.
+    virtual int32_t BrowseForFolder(BROWSEINFOW* bi);
+    // The system's printers, the default one, and the settings a printer keeps.
+    virtual std::vector<Printer> Printers();
+    virtual std::u16string DefaultPrinter();
+    virtual bool SetDefaultPrinter(const std::u16string& name);
+    virtual void PrinterSettingsChanged(const Printer&) {}
+    // The print dialogs: true for OK (the session wrote the record).
+    virtual bool PrintDialog(PrintDialogSession& session);
 };
 
 // The backend in use (one per process); null until the host sets one.
@@ -281,40 +281,40 @@ PLOTIK_API void ForgetPointer(const void* p);
 
 template <class T>
 int32_t PointerToLong(const T* p) {
-  return PointerToLongSized(p, sizeof(T));
+    return PointerToLongSized(p, sizeof(T));
 }
 // A zero-terminated text, with its terminator.
 inline int32_t PointerToLong(const char16_t* text) {
-  size_t n = 0;
-  while (text && text[n]) ++n;
-  return PointerToLongSized(text, (n + 1) * sizeof(char16_t));
+    size_t n = 0;
+    while (text && text[n]) ++n;
+    return PointerToLongSized(text, (n + 1) * sizeof(char16_t));
 }
 template <class T>
 T* LongToRecord(int32_t value) {
-  return static_cast<T*>(LongToPointer(value, sizeof(T)));
+    return static_cast<T*>(LongToPointer(value, sizeof(T)));
 }
 // The text a number stands for, up to its first zero character and never past its record.
 inline std::u16string LongToText(int32_t value) {
-  auto* p = static_cast<const char16_t*>(LongToPointer(value, sizeof(char16_t)));
-  std::u16string out;
-  for (size_t i = 0, n = p ? PointerSize(value) / sizeof(char16_t) : 0; i < n && p[i]; ++i) out.push_back(p[i]);
-  return out;
+    auto* p = static_cast<const char16_t*>(LongToPointer(value, sizeof(char16_t)));
+    std::u16string out;
+    for (size_t i = 0, n = p ? PointerSize(value) / sizeof(char16_t) : 0; i < n && p[i]; ++i) out.push_back(p[i]);
+    return out;
 }
 
 // The number of a record for the time of a scope.
 class PointerNumber {
- public:
-  template <class T>
-  explicit PointerNumber(const T* p) : p_(p), n_(PointerToLong(p)) {}
-  PointerNumber(const void* p, size_t size) : p_(p), n_(PointerToLongSized(p, size)) {}
-  ~PointerNumber() { ForgetPointer(p_); }
-  PointerNumber(const PointerNumber&) = delete;
-  PointerNumber& operator=(const PointerNumber&) = delete;
-  int32_t get() const { return n_; }
+public:
+    template <class T>
+    explicit PointerNumber(const T* p) : p_(p), n_(PointerToLong(p)) {}
+    PointerNumber(const void* p, size_t size) : p_(p), n_(PointerToLongSized(p, size)) {}
+    ~PointerNumber() { ForgetPointer(p_); }
+    PointerNumber(const PointerNumber&) = delete;
+    PointerNumber& operator=(const PointerNumber&) = delete;
+    int32_t get() const { return n_; }
 
- private:
-  const void* p_;
-  int32_t n_;
+private:
+    const void* p_;
+    int32_t n_;
 };
 
 // ---- scroll bars ----------------------------------------------------------------------------
@@ -357,122 +357,122 @@ PLOTIK_API void RunGetMessageHooks(MSG* msg);
 // ---- the scripted backend, for tests --------------------------------------------------------
 
 class PLOTIK_API ScriptedBackend : public Backend {
- public:
-  struct Message {
-    HWND hwnd;
-    UINT msg;
-    WPARAM w;
-    LPARAM l;
-  };
-  ScriptedBackend();
-  ~ScriptedBackend() override;
+public:
+    struct Message {
+        HWND hwnd;
+        UINT msg;
+        WPARAM w;
+        LPARAM l;
+    };
+    ScriptedBackend();
+    ~ScriptedBackend() override;
 
-  LRESULT WindowProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) override;
-  HWND ActiveWindow() override;
-  uintptr_t StartTimer(uint32_t milliseconds, std::function<void()> tick) override;
-  void StopTimer(uintptr_t id) override;
-  double Clock() override;
-  int32_t ScreenDpiY() override;
-  int32_t SysColor(int index) override;
-  int32_t WheelScrollLines() override;
-  bool FlatScrollBarsAvailable(HWND) override;
-  HWND Focus() override;
-  void SetFocus(HWND hwnd) override;
-  // A dialog takes every key message of its own controls; a Tab moves the focus
-  // to its next control (Shift is not modelled), Escape sends the dialog its
-  // Cancel command (WM_COMMAND with IDCANCEL), Enter does nothing more.
-  bool IsDialogMessage(HWND dialog, const MSG& msg) override;
+    LRESULT WindowProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) override;
+    HWND ActiveWindow() override;
+    uintptr_t StartTimer(uint32_t milliseconds, std::function<void()> tick) override;
+    void StopTimer(uintptr_t id) override;
+    double Clock() override;
+    int32_t ScreenDpiY() override;
+    int32_t SysColor(int index) override;
+    int32_t WheelScrollLines() override;
+    bool FlatScrollBarsAvailable(HWND) override;
+    HWND Focus() override;
+    void SetFocus(HWND hwnd) override;
+    // A dialog takes every key message of its own controls; a Tab moves the focus
+    // to its next control (Shift is not modelled), Escape sends the dialog its
+    // Cancel command (WM_COMMAND with IDCANCEL), Enter does nothing more.
+    bool IsDialogMessage(HWND dialog, const MSG& msg) override;
 
-  // The thread's message loop takes a message: the get-message hooks see it,
-  // then, unless a hook made it WM_NULL, its window gets it.
-  void Deliver(MSG msg);
+    // The thread's message loop takes a message: the get-message hooks see it,
+    // then, unless a hook made it WM_NULL, its window gets it.
+    void Deliver(MSG msg);
 
-  int32_t MeasurementSystem() override;
-  bool GetOpenFileName(OPENFILENAMEW* ofn) override;
-  bool GetSaveFileName(OPENFILENAMEW* ofn) override;
+    int32_t MeasurementSystem() override;
+    bool GetOpenFileName(OPENFILENAMEW* ofn) override;
+    bool GetSaveFileName(OPENFILENAMEW* ofn) override;
 
-  // Script.
-  void SetMeasurementSystem(int32_t system);
-  struct HelpCall {
-    std::u16string file;
-    UINT command;
-    int32_t data;
-    bool hasKeyword;
-    std::u16string keyword;
-  };
-  bool WinHelp(const std::u16string& file, UINT command, int32_t data, const std::u16string* keyword) override;
-  void SetHelpAnswer(bool works);
-  std::vector<HelpCall> HelpCalls() const;
-  // What the user does in the next open or save dialogs: the script gets the
-  // session (see plotik/dialogs.h) and answers true for OK (after a Choose that
-  // was accepted), false for Cancel. Without a script every dialog is cancelled.
-  // failWith: an extended error the dialog fails with instead (0: none).
-  void SetFileDialogScript(std::function<bool(FileDialogSession&)> script);
-  void SetDialogFailure(uint32_t failWith);
-  bool ChooseColor(CHOOSECOLORW* cc) override;
-  bool ChooseFont(CHOOSEFONTW* cf) override;
-  // What the user does in the next colour and font dialogs (true: OK). Without
-  // a script they are cancelled.
-  void SetColorDialogScript(std::function<bool(ColorDialogSession&)> script);
-  void SetFontDialogScript(std::function<bool(FontDialogSession&)> script);
-  HWND FindReplace(FINDREPLACEW* fr, bool replace) override;
-  // The open find or replace dialog of that window, null when there is none.
-  FindDialogSession* FindDialog(HWND dialog);
-  int32_t BrowseForFolder(BROWSEINFOW* bi) override;
-  // What the user does in the next folder browsers (true: OK). Without a script they are cancelled.
-  void SetFolderBrowserScript(std::function<bool(FolderBrowserSession&)> script);
-  std::vector<Printer> Printers() override;
-  std::u16string DefaultPrinter() override;
-  bool SetDefaultPrinter(const std::u16string& name) override;
-  void PrinterSettingsChanged(const Printer& printer) override;
-  bool PrintDialog(PrintDialogSession& session) override;
-  void SetPrinters(std::vector<Printer> printers, std::u16string defaultPrinter);
-  // What the user does in the next print and page-setup dialogs (true: OK, which the script calls).
-  void SetPrintDialogScript(std::function<bool(PrintDialogSession&)> script);
-  int FileDialogsShown() const;
-  void SetFlatScrollBars(bool available);
-  void SetActiveWindow(HWND hwnd);
-  void SetAnswer(HWND hwnd, UINT msg, LRESULT answer);  // the window procedure's answer
-  void SetScreenDpiY(int32_t dpi);
-  void SetSysColor(int index, int32_t rgb);
-  void SetWheelScrollLines(int32_t lines);
-  // Moves the clock on, running each timer whose interval ends on the way, in time order.
-  void Advance(uint32_t milliseconds);
-  std::vector<Message> Received(HWND hwnd) const;  // what reached the windows' own procedures
-  size_t RunningTimers() const;
+    // Script.
+    void SetMeasurementSystem(int32_t system);
+    struct HelpCall {
+        std::u16string file;
+        UINT command;
+        int32_t data;
+        bool hasKeyword;
+        std::u16string keyword;
+    };
+    bool WinHelp(const std::u16string& file, UINT command, int32_t data, const std::u16string* keyword) override;
+    void SetHelpAnswer(bool works);
+    std::vector<HelpCall> HelpCalls() const;
+    // What the user does in the next open or save dialogs: the script gets the
+    // session (see plotik/dialogs.h) and answers true for OK (after a Choose that
+    // was accepted), false for Cancel. Without a script every dialog is cancelled.
+    // failWith: an extended error the dialog fails with instead (0: none).
+    void SetFileDialogScript(std::function<bool(FileDialogSession&)> script);
+    void SetDialogFailure(uint32_t failWith);
+    bool ChooseColor(CHOOSECOLORW* cc) override;
+    bool ChooseFont(CHOOSEFONTW* cf) override;
+    // What the user does in the next colour and font dialogs (true: OK). Without
+    // a script they are cancelled.
+    void SetColorDialogScript(std::function<bool(ColorDialogSession&)> script);
+    void SetFontDialogScript(std::function<bool(FontDialogSession&)> script);
+    HWND FindReplace(FINDREPLACEW* fr, bool replace) override;
+    // The open find or replace dialog of that window, null when there is none.
+    FindDialogSession* FindDialog(HWND dialog);
+    int32_t BrowseForFolder(BROWSEINFOW* bi) override;
+    // What the user does in the next folder browsers (true: OK). Without a script they are cancelled.
+    void SetFolderBrowserScript(std::function<bool(FolderBrowserSession&)> script);
+    std::vector<Printer> Printers() override;
+    std::u16string DefaultPrinter() override;
+    bool SetDefaultPrinter(const std::u16string& name) override;
+    void PrinterSettingsChanged(const Printer& printer) override;
+    bool PrintDialog(PrintDialogSession& session) override;
+    void SetPrinters(std::vector<Printer> printers, std::u16string defaultPrinter);
+    // What the user does in the next print and page-setup dialogs (true: OK, which the script calls).
+    void SetPrintDialogScript(std::function<bool(PrintDialogSession&)> script);
+    int FileDialogsShown() const;
+    void SetFlatScrollBars(bool available);
+    void SetActiveWindow(HWND hwnd);
+    void SetAnswer(HWND hwnd, UINT msg, LRESULT answer);  // the window procedure's answer
+    void SetScreenDpiY(int32_t dpi);
+    void SetSysColor(int index, int32_t rgb);
+    void SetWheelScrollLines(int32_t lines);
+    // Moves the clock on, running each timer whose interval ends on the way, in time order.
+    void Advance(uint32_t milliseconds);
+    std::vector<Message> Received(HWND hwnd) const;  // what reached the windows' own procedures
+    size_t RunningTimers() const;
 
- private:
-  struct Timer {
-    uintptr_t id;
-    uint32_t interval;
-    uint64_t due;
-    std::function<void()> tick;
-  };
-  mutable std::recursive_mutex mutex_;
-  uint64_t now_ = 0;  // milliseconds
-  uintptr_t nextTimer_ = 1;
-  std::vector<Timer> timers_;
-  HWND active_ = 0;
-  int32_t dpi_ = 96;
-  int32_t wheelLines_ = 3;
-  bool flatAvailable_ = true;
-  int32_t measurement_ = 0;
-  std::function<bool(FileDialogSession&)> fileScript_;
-  uint32_t dialogFailure_ = 0;
-  int fileDialogs_ = 0;
-  bool helpWorks_ = true;
-  std::function<bool(ColorDialogSession&)> colorScript_;
-  std::function<bool(FontDialogSession&)> fontScript_;
-  std::vector<std::shared_ptr<FindDialogSession>> findDialogs_;
-  std::function<bool(FolderBrowserSession&)> folderScript_;
-  std::vector<Printer> printers_;
-  std::u16string defaultPrinter_;
-  std::function<bool(PrintDialogSession&)> printScript_;
-  std::vector<HelpCall> helpCalls_;
-  HWND focus_ = 0;
-  std::map<int, int32_t> colors_;
-  std::map<std::pair<HWND, UINT>, LRESULT> answers_;
-  std::vector<Message> received_;
+private:
+    struct Timer {
+        uintptr_t id;
+        uint32_t interval;
+        uint64_t due;
+        std::function<void()> tick;
+    };
+    mutable std::recursive_mutex mutex_;
+    uint64_t now_ = 0;  // milliseconds
+    uintptr_t nextTimer_ = 1;
+    std::vector<Timer> timers_;
+    HWND active_ = 0;
+    int32_t dpi_ = 96;
+    int32_t wheelLines_ = 3;
+    bool flatAvailable_ = true;
+    int32_t measurement_ = 0;
+    std::function<bool(FileDialogSession&)> fileScript_;
+    uint32_t dialogFailure_ = 0;
+    int fileDialogs_ = 0;
+    bool helpWorks_ = true;
+    std::function<bool(ColorDialogSession&)> colorScript_;
+    std::function<bool(FontDialogSession&)> fontScript_;
+    std::vector<std::shared_ptr<FindDialogSession>> findDialogs_;
+    std::function<bool(FolderBrowserSession&)> folderScript_;
+    std::vector<Printer> printers_;
+    std::u16string defaultPrinter_;
+    std::function<bool(PrintDialogSession&)> printScript_;
+    std::vector<HelpCall> helpCalls_;
+    HWND focus_ = 0;
+    std::map<int, int32_t> colors_;
+    std::map<std::pair<HWND, UINT>, LRESULT> answers_;
+    std::vector<Message> received_;
 };
 
 }  // namespace plotik::win
