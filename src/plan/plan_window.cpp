@@ -217,13 +217,24 @@ OST::OST() : Window("OST") {
 
 OST::~OST() = default;
 
-void OST::onLoad() {
-    auto& factory = viewerFactory();
-    if (factory) plotik_ = factory(picPlotik, picPdfThumbnails);
-    if (plotik_) {
-        plotik_->setEvents(this);
-        plotik_->setStartupSize(3.0 / 16.0 * 72.0);
+viewer::PlanView* OST::Plotik() {
+    if (viewerToMake_) {
+        viewerToMake_ = false;
+        auto& factory = viewerFactory();
+        if (factory) plotik_ = factory(picPlotik, picPdfThumbnails);
+        if (plotik_) {
+            plotik_->setEvents(this);
+            plotik_->setStartupSize(3.0 / 16.0 * 72.0);
+        }
     }
+    return plotik_.get();
+}
+
+void OST::onLoad() {
+    // A plan window loaded and kept hidden (the estimating window's mode)
+    // makes no plan view until it shows or a plan is opened in it.
+    viewerToMake_ = true;
+    whenReal = [this] { Plotik(); };
     setKeyPreview(true);
     zoom_ = 1.0;
     appState().lineColor = "255000000";
@@ -367,7 +378,7 @@ bool OST::SavePlanAs(const std::string& path) {
 }
 
 void OST::OpenBlankPlan() {
-    if (plotik_) plotik_->openFile(services::programFolder() + "/Blank.pdf", "");
+    if (viewer::PlanView* view = Plotik()) view->openFile(services::programFolder() + "/Blank.pdf", "");
 }
 
 std::string OST::PlansFolder() {
@@ -731,6 +742,7 @@ void OST::onQueryUnload(bool&, forms::UnloadMode mode) {
 void OST::onUnload(bool&) {
     // Notes typed and not yet written are kept.
     if (notesChanged_) SavePlanNotes();
+    viewerToMake_ = false;
     plotik_.reset();
 }
 

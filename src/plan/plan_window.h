@@ -106,8 +106,9 @@ public:
     forms::Menu Settings1{*this, "Settings1", "&Settings"};
     forms::Menu Exit{*this, "Exit", "E&xit"};
 
-    // The plan view, created when the window loads.
-    viewer::PlanView* Plotik() { return plotik_.get(); }
+    // The plan view of the loaded window, made when the window first becomes
+    // a real one or on first use (null when not loaded).
+    viewer::PlanView* Plotik();
 
     // Makes the plan view of each load. The host sets it before the window
     // first loads (the program its viewer, tests a headless one).
@@ -151,7 +152,7 @@ public:
     // The marked copy of a plan location in the open project's "Plans"
     // folder: "<plan>-Marked.pdf"; empty when it cannot name a file there.
     std::string MarkedPlanPath(const std::string& planLocation) const;
-    viewer::PlanView* PlanViewer() override { return plotik_.get(); }
+    viewer::PlanView* PlanViewer() override { return Plotik(); }
     void HidePlanBrowser() override { Frame1.setVisible(false); }
     void HidePlanNotes() override { PlanNotes.setVisible(false); }
     void BrowseFolder(const std::string& folder) override { Dir1.setPath(folder); }
@@ -217,6 +218,7 @@ private:
     bool zoomWheel(int steps) override;
 
     std::unique_ptr<viewer::PlanView> plotik_;
+    bool viewerToMake_ = false;  // loaded, and the plan view not made yet
     forms::Var<double> zoom_{*this, 1.0};
     forms::Var<std::string> markedPlanPath_{*this, std::string()};
     forms::Var<bool> lockedReported_{*this, false};

@@ -493,6 +493,28 @@ TEST_F(Program, ATakeoffEntryRemakesTheRecapShownInPlace) {
 namespace brevan {
 namespace {
 
+TEST_F(Program, ThePlanWindowKeptHiddenAtStartUpIsMadeWhenTheUserFirstOpensIt) {
+    OST::setViewerFactory(qt::makePlanView);
+    start();
+    OST& plan = forms::form<OST>();
+    ASSERT_TRUE(plan.isLoaded());
+    EXPECT_FALSE(backend.isReal(plan)) << "the estimating window's mode keeps the plan window hidden";
+
+    for (int time = 0; time < 2; ++time) {
+        clickBar(main().OST1);
+        ASSERT_TRUE(backend.isReal(plan));
+        EXPECT_TRUE(backend.windowWidget(plan)->isVisible());
+        viewer::PlanView* view = plan.Plotik();
+        ASSERT_NE(view, nullptr);
+        QWidget* canvas = qt::planCanvasOf(*view);
+        ASSERT_NE(canvas, nullptr);
+        EXPECT_TRUE(canvas->isVisible()) << "the plan view shows in the window made " << time;
+        backend.input([&] { plan.hide(); });
+        settle();
+        EXPECT_FALSE(backend.windowWidget(plan)->isVisible());
+    }
+}
+
 TEST_F(Program, ALineDrawnOnThePlanGoesInFeetToTheFocusedBox) {
     OST::setViewerFactory(qt::makePlanView);
     tmp.write("Sheets/A101.pdf", testing::smallPdf({{612, 792, 0}}));

@@ -49,8 +49,12 @@ protected:
         ::mkdir((tmp.path() + "home").c_str(), 0777);
         ::setenv("HOME", (tmp.path() + "home").c_str(), 1);
     }
+    // The start-up as the program runs it: windows it loads and keeps
+    // hidden get no real window until they first show.
     void start() {
+        backend.holdShows(true);
         backend.input([] { forms::form<Brevan>(); });
+        backend.holdShows(false);
         settle();
     }
     Brevan& main() { return forms::form<Brevan>(); }

@@ -126,6 +126,9 @@ public:
     const Props& props() const { return p_; }
     std::function<void(Prop)> sink;
     void* native = nullptr;
+    // Called once the backend has made the window a real one (on its first
+    // show, or when something needs its widgets).
+    std::function<void()> whenReal;
     // The backend reports the inside size (twips) and moves by the user.
     void userResized(int innerWidth, int innerHeight);
     void userMoved(int left, int top);

@@ -23,9 +23,48 @@ QtBackend::~QtBackend() {
     windows_.clear();
 }
 
-void QtBackend::windowLoaded(forms::Window& w) { windows_[&w] = std::make_unique<WindowBinding>(*this, w); }
+void QtBackend::windowLoaded(forms::Window& w) {
+    unreal_.push_back(&w);
+    w.sink = [this, &w](forms::Prop p) {
+        if ((p == forms::Prop::Visible || p == forms::Prop::WindowState) && w.props().visible) shown(w);
+    };
+}
+
+void QtBackend::shown(forms::Window& w) {
+    if (!holding_) {
+        makeReal(w);
+    } else if (std::find(shownMeanwhile_.begin(), shownMeanwhile_.end(), &w) == shownMeanwhile_.end()) {
+        shownMeanwhile_.push_back(&w);
+    }
+}
+
+void QtBackend::holdShows(bool hold) {
+    holding_ = hold;
+    if (!hold) makeShownWindowsReal();
+}
+
+void QtBackend::makeShownWindowsReal() {
+    std::vector<forms::Window*> shown;
+    shown.swap(shownMeanwhile_);
+    for (forms::Window* w : shown)
+        if (w->props().visible) makeReal(*w);
+}
+
+void QtBackend::makeReal(const forms::Window& w) {
+    auto it = std::find(unreal_.begin(), unreal_.end(), &w);
+    if (it == unreal_.end()) return;
+    forms::Window& window = **it;
+    unreal_.erase(it);
+    window.sink = nullptr;
+    windows_[&window] = std::make_unique<WindowBinding>(*this, window);
+    for (auto& [other, binding] : windows_)
+        if (other->owner() == &window) binding->owner();
+}
 
 void QtBackend::windowUnloaded(forms::Window& w) {
+    unreal_.erase(std::remove(unreal_.begin(), unreal_.end(), &w), unreal_.end());
+    shownMeanwhile_.erase(std::remove(shownMeanwhile_.begin(), shownMeanwhile_.end(), &w), shownMeanwhile_.end());
+    if (w.sink && windows_.find(&w) == windows_.end()) w.sink = nullptr;
     auto it = windows_.find(&w);
     if (it != windows_.end()) {
         it->second->detach();
@@ -37,6 +76,7 @@ void QtBackend::windowUnloaded(forms::Window& w) {
 
 forms::Menu* QtBackend::popup(forms::Window& w, forms::Menu& menu) {
     if (popupChooser) return popupChooser(menu);
+    makeReal(w);
     QMenu shown(static_cast<QWidget*>(w.native));
     std::map<QAction*, forms::Menu*> picks;
     std::function<void(QMenu&, forms::Menu&)> fill = [&](QMenu& into, forms::Menu& m) {
@@ -78,8 +118,8 @@ void QtBackend::quietly(const std::function<void()>& f) {
     // and takes the keys.
     forms::Control* c = rt_.focusedControl();
     if (!c) return;
-    QWidget* cw = widget(*c);
-    QWidget* form = windowWidget(c->window());
+    QWidget* cw = realWidget(*c);
+    QWidget* form = realWindow(c->window());
     if (!cw || !form || !form->isVisible()) return;
     QWidget* now = QApplication::focusWidget();
     ++quiet_;
@@ -120,21 +160,47 @@ void QtBackend::input(const std::function<void()>& f) {
     if (rt_.ended() && !was) finishEventLoop();
 }
 
-QWidget* QtBackend::windowWidget(const forms::Window& w) const {
+QWidget* QtBackend::realWindow(const forms::Window& w) const {
     auto it = windows_.find(&w);
     return it == windows_.end() ? nullptr : it->second->form;
 }
 
-QWidget* QtBackend::widget(const forms::Control& c) const {
+QWidget* QtBackend::realWidget(const forms::Control& c) const {
     auto it = windows_.find(&c.window());
     return it == windows_.end() ? nullptr : it->second->widgetOf(c);
 }
 
-QAction* QtBackend::action(const forms::Menu& m) const {
+QWidget* QtBackend::windowWidget(const forms::Window& w) {
+    makeReal(w);
+    return realWindow(w);
+}
+
+QWidget* QtBackend::widget(const forms::Control& c) {
+    makeReal(c.window());
+    return realWidget(c);
+}
+
+QAction* QtBackend::action(const forms::Menu& m) {
+    makeReal(m.window());
     auto it = windows_.find(&m.window());
     if (it == windows_.end()) return nullptr;
     auto a = it->second->actions.find(const_cast<forms::Menu*>(&m));
     return a == it->second->actions.end() ? nullptr : a->second;
+}
+
+namespace {
+QtBackend* running() {
+    if (!forms::Runtime::exists()) return nullptr;
+    return dynamic_cast<QtBackend*>(forms::Runtime::current().backend());
+}
+}  // namespace
+
+void makeShownWindowsReal() {
+    if (QtBackend* be = running()) be->makeShownWindowsReal();
+}
+
+void makeReal(const forms::Window& w) {
+    if (QtBackend* be = running()) be->makeReal(w);
 }
 
 }  // namespace brevan::qt

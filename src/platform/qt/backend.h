@@ -43,11 +43,27 @@ public:
     // inside it (End), the application's event loop is told to finish.
     void input(const std::function<void()>& f);
 
+    // A loaded window becomes a real one when it first shows, or when
+    // something needs its widgets (a plan view drawn into one of its boxes, a
+    // pop-up menu over it, a test looking into it): a window the program
+    // loads and keeps hidden costs no widgets. While shows are held (the
+    // program's start-up), a window shown becomes real when the hold ends,
+    // and only if it still shows then.
+    void holdShows(bool hold);
+    // Makes every loaded window that shows real now, in the order shown
+    // (before a modal message box, so that it comes up above them).
+    void makeShownWindowsReal();
+    // Makes a loaded window real now (nothing when it is not loaded).
+    void makeReal(const forms::Window& w);
+    // Whether w has its real window (asking makes nothing).
+    bool isReal(const forms::Window& w) const { return realWindow(w) != nullptr; }
+
     // The real window of a loaded window, the widget of a control, the
-    // action of a menu entry (null when not loaded).
-    QWidget* windowWidget(const forms::Window& w) const;
-    QWidget* widget(const forms::Control& c) const;
-    QAction* action(const forms::Menu& m) const;
+    // action of a menu entry (null when not loaded); asking makes the window
+    // real.
+    QWidget* windowWidget(const forms::Window& w);
+    QWidget* widget(const forms::Control& c);
+    QAction* action(const forms::Menu& m);
 
     // Tests answer pop-up menus here instead of a real menu.
     std::function<forms::Menu*(forms::Menu&)> popupChooser;
@@ -80,7 +96,17 @@ public:
     bool takenAlready(const void* event) const;
 
 private:
+    // The real window of w when it has one already.
+    QWidget* realWindow(const forms::Window& w) const;
+    QWidget* realWidget(const forms::Control& c) const;
+    void shown(forms::Window& w);
+
     int quiet_ = 0;
+    bool holding_ = false;
+    // Loaded windows with no real window yet, and of those the ones shown
+    // while shows were held, in the order shown.
+    std::vector<forms::Window*> unreal_;
+    std::vector<forms::Window*> shownMeanwhile_;
     forms::Runtime& rt_;
     std::vector<const forms::Window*> requested_;
     long long lastRequestMs_ = 0;
@@ -91,5 +117,9 @@ private:
 // this backend, start() (which creates and shows the first window), then the
 // event loop until the program ends or no window is loaded any more.
 int run(int argc, char** argv, const std::function<void()>& start);
+
+// The running backend's makeShownWindowsReal and makeReal (nothing without one).
+void makeShownWindowsReal();
+void makeReal(const forms::Window& w);
 
 }  // namespace brevan::qt

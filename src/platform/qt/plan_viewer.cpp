@@ -695,6 +695,8 @@ void PopplerPlanView::printOut() {
 }  // namespace
 
 std::unique_ptr<viewer::PlanView> makePlanView(forms::PictureBox& drawing, forms::PictureBox& thumbnails) {
+    makeReal(drawing.window());
+    makeReal(thumbnails.window());
     auto* box = static_cast<QWidget*>(drawing.native);
     auto* thumbs = static_cast<QWidget*>(thumbnails.native);
     if (!box) return nullptr;

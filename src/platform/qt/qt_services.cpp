@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "platform/qt/backend.h"
 #include "platform/qt/convert.h"
 
 namespace brevan::qt {
@@ -24,6 +25,7 @@ namespace brevan::qt {
 QString QtMessageBoxes::displayText(std::string_view text) { return linesToQt(text); }
 
 services::Answer QtMessageBoxes::show(std::string_view text, services::Buttons buttons, std::string_view title) {
+    makeShownWindowsReal();
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(title.empty() ? QStringLiteral("Brevan") : toQt(title));
     box.setText(displayText(text));

@@ -13,7 +13,11 @@ int run(int argc, char** argv, const std::function<void()>& start) {
     QtServices services;
     forms::Runtime rt;
     QtBackend backend(rt);
+    // The start-up may load windows and keep them hidden: only those that
+    // show when it is over become real windows now.
+    backend.holdShows(true);
     backend.input(start);
+    backend.holdShows(false);
     if (rt.ended() || rt.loadedWindows().empty()) return 0;
     return app.exec();
 }

@@ -93,8 +93,14 @@ QtBackend::WindowBinding::WindowBinding(QtBackend& be, forms::Window& w) : be_(b
         return a->control().common().tabIndex < b->control().common().tabIndex;
     });
     for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1]->widget(), order[i]->widget());
+    building_ = false;
+    fitSpacers();
+    // what the window makes in its widgets, before they show
+    if (w.whenReal) w.whenReal();
     for (Prop p : {Prop::Caption, Prop::Geometry, Prop::Colors, Prop::Enabled}) update(p);
     if (w.props().visible) update(Prop::Visible);
+    // made real after the program had shown and activated it
+    if (w.props().visible && be.runtime().activeWindow() == &w) update(Prop::Active);
 }
 
 QtBackend::WindowBinding::~WindowBinding() {
@@ -254,11 +260,14 @@ void QtBackend::WindowBinding::owner() {
     QWindow* mine = form->windowHandle();
     if (!mine) return;
     QWindow* theirs = nullptr;
-    if (forms::Window* o = w_.owner())
+    // An owner loaded and kept hidden may have no real window yet: the
+    // windows it owns follow it when it is made.
+    if (forms::Window* o = w_.owner()) {
         if (auto* ow = static_cast<QWidget*>(o->native)) {
             ow->winId();
             theirs = ow->windowHandle();
         }
+    }
     mine->setTransientParent(theirs);
 }
 
@@ -266,7 +275,7 @@ void QtBackend::WindowBinding::owner() {
 // narrower when the commands after it would otherwise go into the bar's
 // overflow button.
 void QtBackend::WindowBinding::fitSpacers() {
-    if (spacers.empty() || bar->width() <= 0) return;
+    if (building_ || spacers.empty() || bar->width() <= 0) return;
     auto* overflow = bar->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
     auto fits = [&] {
         bar->actionGeometry(spacers.front().first);  // lays the bar out anew

@@ -27,6 +27,8 @@ struct QtBackend::WindowBinding : public QObject {
 
     // The widget of one of the window's controls (null when it has none).
     QWidget* widgetOf(const forms::Control& c) const;
+    // Stays above the owner's real window (when it has one).
+    void owner();
 
     QtBackend& be_;
     forms::Window& w_;
@@ -40,11 +42,12 @@ struct QtBackend::WindowBinding : public QObject {
     std::vector<std::pair<QAction*, int>> spacers;
 
 private:
+    // While the window's widgets are made, the bar's blanks wait to be fitted once.
+    bool building_ = true;
     void build(forms::Control& c);
     void buildMenu(forms::Menu& m, QMenu* into);
     void updateMenu(forms::Menu& m, forms::Prop p);
     void update(forms::Prop p);
-    void owner();
     void fitSpacers();
     bool eventFilter(QObject* o, QEvent* e) override;
 };

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTimer>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -445,6 +446,68 @@ TEST_F(QtWindows, ClosingAMessageBoxDoesNotActivateTheWindowAgain) {
     EXPECT_EQ(answered, 1);
     EXPECT_EQ(count(journal(), "Entry.Activate"), 0);
     EXPECT_TRUE(e.isActive());
+}
+
+TEST_F(QtWindows, AWindowLoadedAndKeptHiddenHasNoWidgetsUntilItFirstShows) {
+    Helper& h = forms::form<Helper>();
+    // the start-up: the helper shows and hides again, the entry's caption changes
+    backend.holdShows(true);
+    backend.input([&] {
+        h.show();
+        h.Go.setCaption("Went");
+        h.hide();
+        e.setCaption("Held");
+    });
+    backend.holdShows(false);
+    EXPECT_TRUE(h.isLoaded());
+    EXPECT_FALSE(backend.isReal(h));
+    EXPECT_EQ(backend.windowWidget(e)->windowTitle(), "Held");
+
+    // a window it owns meanwhile waits for it
+    backend.input([&] { e.show(h); });
+    EXPECT_FALSE(backend.isReal(h));
+
+    // its first show makes it, with what the program set meanwhile
+    backend.input([&] { h.show(); });
+    ASSERT_TRUE(backend.isReal(h));
+    EXPECT_TRUE(backend.windowWidget(h)->isVisible());
+    EXPECT_EQ(qobject_cast<QPushButton*>(backend.widget(h.Go))->text(), "Went");
+    EXPECT_EQ(backend.windowWidget(e)->windowHandle()->transientParent(), backend.windowWidget(h)->windowHandle());
+}
+
+TEST_F(QtWindows, AWindowShownDuringTheStartUpIsMadeAtItsEndActiveOrBeforeAMessageBox) {
+    Helper& h = forms::form<Helper>();
+    backend.holdShows(true);
+    backend.input([&] {
+        h.show();
+        h.setFocus();
+        EXPECT_FALSE(backend.isReal(h));
+    });
+    backend.holdShows(false);
+    settle();
+    ASSERT_TRUE(backend.isReal(h));
+    EXPECT_TRUE(backend.windowWidget(h)->isVisible());
+    EXPECT_EQ(QApplication::activeWindow(), backend.windowWidget(h));
+    backend.input([&] { h.unload(); });
+
+    // a message box during the start-up comes up over the windows shown before it
+    qt::QtServices real;
+    QTimer closer;
+    bool helperShownUnderTheBox = false;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            helperShownUnderTheBox = backend.isReal(h) && backend.windowWidget(h)->isVisible();
+            box->accept();
+        }
+    });
+    closer.start(10);
+    backend.holdShows(true);
+    backend.input([&] {
+        forms::form<Helper>().show();
+        services::msgBox("No data folder.");
+    });
+    backend.holdShows(false);
+    EXPECT_TRUE(helperShownUnderTheBox);
 }
 
 TEST_F(QtWindows, AMaximisedWindowOpensMaximised) {
