@@ -7,10 +7,11 @@
 #include "plan/plan_window.h"
 #include "platform/forms/runtime.h"
 #include "platform/qt/backend.h"
-#include "platform/qt/plan_viewer.h"
+#include "platform/qt/plan_module.h"
 
 int main(int argc, char** argv) {
-    // The plan window's viewer: pages drawn by Poppler, marks saved with qpdf.
-    brevan::OST::setViewerFactory(brevan::qt::makePlanView);
+    // The plan window's viewer: pages drawn by Poppler, marks saved with
+    // qpdf, from the plan module loaded when the first plan shows.
+    brevan::OST::setViewerFactory(brevan::qt::planViewFromModule);
     return brevan::qt::run(argc, argv, [] { brevan::forms::form<brevan::Brevan>(); });
 }

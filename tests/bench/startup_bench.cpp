@@ -11,7 +11,7 @@
 #include "plan/plan_window.h"
 #include "platform/forms/runtime.h"
 #include "platform/qt/backend.h"
-#include "platform/qt/plan_viewer.h"
+#include "platform/qt/plan_module.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    brevan::OST::setViewerFactory(brevan::qt::makePlanView);
+    brevan::OST::setViewerFactory(brevan::qt::planViewFromModule);
     return brevan::qt::run(argc, argv, [] {
         qApp->installEventFilter(new FirstPaint);
         brevan::forms::form<brevan::Brevan>();
