@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include "plotik_qt.h"
+#include "scripted_backend.h"
 
 namespace {
 
