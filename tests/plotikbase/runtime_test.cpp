@@ -173,6 +173,31 @@ TEST(Runtime, MulDivRoundsHalvesAwayFromZeroAndRefusesWhatDoesNotFit) {
     }
 }
 
+TEST(Runtime, DefaultSystemColoursAreADefaultDesktopsAndNoneBeyondTheLast) {
+    struct Case {
+        int index;
+        int32_t rgb;
+    };
+    const Case cases[] = {
+        {0, 0xC8C8C8},                  // scroll bar
+        {win::COLOR_WINDOW, 0xFFFFFF},  // window
+        {win::COLOR_WINDOWTEXT, 0x000000},
+        {13, 0xD77800},                  // highlight
+        {win::COLOR_BTNFACE, 0xF0F0F0},  // button face
+        {24, 0xE1FFFF},                  // tooltip background
+        {win::COLOR_MAX, 0xF0F0F0},      // menu bar
+        {-1, -1},
+        {win::COLOR_MAX + 1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        EXPECT_EQ(win::DefaultSysColor(c.index), c.rgb);
+    }
+    // The scripted backend starts from them.
+    win::ScriptedBackend screen;
+    for (int i = -1; i <= win::COLOR_MAX + 1; ++i) EXPECT_EQ(screen.SysColor(i), win::DefaultSysColor(i)) << i;
+}
+
 class Seam : public Sandbox {};
 
 win::LRESULT Tagging(win::HWND h, win::UINT msg, win::WPARAM w, win::LPARAM l, uintptr_t, intptr_t ref) {

@@ -16,6 +16,7 @@
 #include "plotik/dispatch.h"
 #include "plotik/registry.h"
 #include "plotik/window.h"
+#include "scripted_backend.h"
 
 namespace plotiktest {
 

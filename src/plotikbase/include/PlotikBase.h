@@ -15,8 +15,8 @@
 // - "plotik_qt.h": the window seam on Qt (plotik::qt::QtBackend, whose Handle
 //   gives the window handle of any widget, for CScrollBars.Create); link
 //   libPlotikQt.so and Qt 6 Widgets;
-// - "plotik/dialogs.h": the dialogs' records and the sessions through which a
-//   test plays the user on the scripted backend (win::ScriptedBackend).
+// - "plotik/dialogs.h": the dialogs' records and the sessions a backend runs
+//   them as (for a backend of the client's own, win::Backend).
 #pragma once
 
 #include <cstdint>

@@ -178,8 +178,7 @@ int32_t QtBackend::SysColor(int index) {
             break;
     }
     // The rest as a default desktop shows them.
-    static win::ScriptedBackend defaults;
-    return defaults.SysColor(index);
+    return win::DefaultSysColor(index);
 }
 
 int32_t QtBackend::WheelScrollLines() { return QApplication::wheelScrollLines(); }

@@ -42,22 +42,6 @@ bool Backend::GetSaveFileName(OPENFILENAMEW*) {
 
 bool Backend::WinHelp(const std::u16string&, UINT, int32_t, const std::u16string*) { return false; }
 
-bool ScriptedBackend::WinHelp(const std::u16string& file, UINT command, int32_t data, const std::u16string* keyword) {
-    std::lock_guard lock(mutex_);
-    helpCalls_.push_back({file, command, data, keyword != nullptr, keyword ? *keyword : std::u16string()});
-    return helpWorks_;
-}
-
-void ScriptedBackend::SetHelpAnswer(bool works) {
-    std::lock_guard lock(mutex_);
-    helpWorks_ = works;
-}
-
-std::vector<ScriptedBackend::HelpCall> ScriptedBackend::HelpCalls() const {
-    std::lock_guard lock(mutex_);
-    return helpCalls_;
-}
-
 namespace {
 bool RunFileDialog(OPENFILENAMEW* ofn, bool save) {
     SetCommDlgExtendedError(0);
@@ -214,71 +198,6 @@ int32_t FileDialogSession::ShareViolation(std::u16string_view path) {
 void FileDialogSession::PressHelp() {
     if (!(ofn_.Flags & OFN_SHOWHELP) || !ofn_.hwndOwner) return;
     SendMessage(ofn_.hwndOwner, RegisterWindowMessage(HELPMSGSTRING), dialog_, record_.get());
-}
-
-// ---- the scripted backend's dialogs ---------------------------------------------------------------
-
-int32_t ScriptedBackend::MeasurementSystem() {
-    std::lock_guard lock(mutex_);
-    return measurement_;
-}
-
-void ScriptedBackend::SetMeasurementSystem(int32_t system) {
-    std::lock_guard lock(mutex_);
-    measurement_ = system;
-}
-
-void ScriptedBackend::SetFileDialogScript(std::function<bool(FileDialogSession&)> script) {
-    std::lock_guard lock(mutex_);
-    fileScript_ = std::move(script);
-}
-
-void ScriptedBackend::SetDialogFailure(uint32_t failWith) {
-    std::lock_guard lock(mutex_);
-    dialogFailure_ = failWith;
-}
-
-int ScriptedBackend::FileDialogsShown() const {
-    std::lock_guard lock(mutex_);
-    return fileDialogs_;
-}
-
-namespace {
-bool Scripted(OPENFILENAMEW* ofn, bool save, const std::function<bool(FileDialogSession&)>& script, uint32_t failure) {
-    if (failure) {
-        SetCommDlgExtendedError(failure);
-        return false;
-    }
-    FileDialogSession session(*ofn, save);
-    SetCommDlgExtendedError(0);
-    bool ok = script && script(session);
-    if (CommDlgExtendedError() == FNERR_BUFFERTOOSMALL) return false;
-    return ok;
-}
-}  // namespace
-
-bool ScriptedBackend::GetOpenFileName(OPENFILENAMEW* ofn) {
-    std::function<bool(FileDialogSession&)> script;
-    uint32_t failure;
-    {
-        std::lock_guard lock(mutex_);
-        ++fileDialogs_;
-        script = fileScript_;
-        failure = dialogFailure_;
-    }
-    return Scripted(ofn, false, script, failure);
-}
-
-bool ScriptedBackend::GetSaveFileName(OPENFILENAMEW* ofn) {
-    std::function<bool(FileDialogSession&)> script;
-    uint32_t failure;
-    {
-        std::lock_guard lock(mutex_);
-        ++fileDialogs_;
-        script = fileScript_;
-        failure = dialogFailure_;
-    }
-    return Scripted(ofn, true, script, failure);
 }
 
 }  // namespace plotik::win
@@ -477,50 +396,6 @@ bool ChooseFont(CHOOSEFONTW* cf) {
     return ok;
 }
 
-bool ScriptedBackend::ChooseColor(CHOOSECOLORW* cc) {
-    std::function<bool(ColorDialogSession&)> script;
-    uint32_t failure;
-    {
-        std::lock_guard lock(mutex_);
-        script = colorScript_;
-        failure = dialogFailure_;
-    }
-    if (failure) {
-        SetCommDlgExtendedError(failure);
-        return false;
-    }
-    ColorDialogSession session(*cc);
-    return script && script(session);
-}
-
-bool ScriptedBackend::ChooseFont(CHOOSEFONTW* cf) {
-    std::function<bool(FontDialogSession&)> script;
-    uint32_t failure;
-    {
-        std::lock_guard lock(mutex_);
-        script = fontScript_;
-        failure = dialogFailure_;
-    }
-    if (failure) {
-        SetCommDlgExtendedError(failure);
-        return false;
-    }
-    FontDialogSession session(*cf);
-    if (!script || !script(session)) return false;
-    session.Ok();
-    return true;
-}
-
-void ScriptedBackend::SetColorDialogScript(std::function<bool(ColorDialogSession&)> script) {
-    std::lock_guard lock(mutex_);
-    colorScript_ = std::move(script);
-}
-
-void ScriptedBackend::SetFontDialogScript(std::function<bool(FontDialogSession&)> script) {
-    std::lock_guard lock(mutex_);
-    fontScript_ = std::move(script);
-}
-
 }  // namespace plotik::win
 
 namespace plotik::win {
@@ -641,31 +516,6 @@ LRESULT FindDialogSession::Bridge(HWND h, UINT msg, WPARAM w, LPARAM l, uintptr_
         return r;
     }
     return DefSubclassProc(h, msg, w, l);
-}
-
-HWND ScriptedBackend::FindReplace(FINDREPLACEW* fr, bool replace) {
-    {
-        std::lock_guard lock(mutex_);
-        if (dialogFailure_) {
-            SetCommDlgExtendedError(dialogFailure_);
-            return 0;
-        }
-        // Sessions of closed dialogs go now.
-        findDialogs_.erase(std::remove_if(findDialogs_.begin(), findDialogs_.end(),
-                                          [](const std::shared_ptr<FindDialogSession>& s) { return !s->Open(); }),
-                           findDialogs_.end());
-    }
-    auto session = std::make_shared<FindDialogSession>(*fr, replace);
-    std::lock_guard lock(mutex_);
-    findDialogs_.push_back(session);
-    return session->Dialog();
-}
-
-FindDialogSession* ScriptedBackend::FindDialog(HWND dialog) {
-    std::lock_guard lock(mutex_);
-    for (auto& s : findDialogs_)
-        if (s->Open() && s->Dialog() == dialog) return s.get();
-    return nullptr;
 }
 
 }  // namespace plotik::win
@@ -790,21 +640,6 @@ LRESULT FolderBrowserSession::Bridge(HWND h, UINT msg, WPARAM w, LPARAM l, uintp
         default:
             return DefSubclassProc(h, msg, w, l);
     }
-}
-
-int32_t ScriptedBackend::BrowseForFolder(BROWSEINFOW* bi) {
-    std::function<bool(FolderBrowserSession&)> script;
-    {
-        std::lock_guard lock(mutex_);
-        script = folderScript_;
-    }
-    FolderBrowserSession session(*bi);
-    return script && script(session) ? session.Ok() : 0;
-}
-
-void ScriptedBackend::SetFolderBrowserScript(std::function<bool(FolderBrowserSession&)> script) {
-    std::lock_guard lock(mutex_);
-    folderScript_ = std::move(script);
 }
 
 }  // namespace plotik::win
@@ -1224,61 +1059,6 @@ bool PageSetupDlg(PAGESETUPDLGW* psd) {
         return false;
     }
     return RunPrint(PrintDialogSession::Kind::PageSetup, psd, PSD_RETURNDEFAULT);
-}
-
-// ---- the scripted backend's printers -------------------------------------------------------------------
-
-std::vector<Printer> ScriptedBackend::Printers() {
-    std::lock_guard lock(mutex_);
-    return printers_;
-}
-
-std::u16string ScriptedBackend::DefaultPrinter() {
-    std::lock_guard lock(mutex_);
-    return defaultPrinter_;
-}
-
-bool ScriptedBackend::SetDefaultPrinter(const std::u16string& name) {
-    std::lock_guard lock(mutex_);
-    for (const Printer& p : printers_)
-        if (p.name == name) {
-            defaultPrinter_ = name;
-            return true;
-        }
-    return false;
-}
-
-void ScriptedBackend::PrinterSettingsChanged(const Printer& printer) {
-    std::lock_guard lock(mutex_);
-    for (Printer& p : printers_)
-        if (p.name == printer.name) p.devMode = printer.devMode;
-}
-
-void ScriptedBackend::SetPrinters(std::vector<Printer> printers, std::u16string defaultPrinter) {
-    std::lock_guard lock(mutex_);
-    printers_ = std::move(printers);
-    defaultPrinter_ = std::move(defaultPrinter);
-}
-
-void ScriptedBackend::SetPrintDialogScript(std::function<bool(PrintDialogSession&)> script) {
-    std::lock_guard lock(mutex_);
-    printScript_ = std::move(script);
-}
-
-bool ScriptedBackend::PrintDialog(PrintDialogSession& session) {
-    std::function<bool(PrintDialogSession&)> script;
-    uint32_t failure;
-    {
-        std::lock_guard lock(mutex_);
-        script = printScript_;
-        failure = dialogFailure_;
-    }
-    if (failure) {
-        SetCommDlgExtendedError(failure);
-        return false;
-    }
-    SetCommDlgExtendedError(0);
-    return script && script(session);
 }
 
 }  // namespace plotik::win

@@ -1,5 +1,5 @@
-// The window table (handles, properties, subclass chains, messages) and the
-// scripted backend.
+// The window table (handles, properties, subclass chains, messages), scroll
+// bars, thread message hooks and the default system colours.
 #include "plotik/window.h"
 
 #include "plotik/dialogs.h"
@@ -586,7 +586,7 @@ void RunGetMessageHooks(MSG* msg) {
     last.proc(0, PM_REMOVE, number.get());
 }
 
-// ---- the scripted backend ------------------------------------------------------------------
+// ---- default system colours ----------------------------------------------------------------
 
 namespace {
 // The system colours of a default desktop, as 0x00BBGGRR.
@@ -596,158 +596,7 @@ constexpr int32_t kDefaultColors[COLOR_MAX + 1] = {
     0xE3E3E3, 0x000000, 0xE1FFFF, 0x000000, 0xCC6600, 0xEAD1B9, 0xF2E4D7, 0xD77800, 0xF0F0F0};
 }  // namespace
 
-ScriptedBackend::ScriptedBackend() {
-    for (int i = 0; i <= COLOR_MAX; ++i) colors_[i] = kDefaultColors[i];
-}
-ScriptedBackend::~ScriptedBackend() = default;
-
-LRESULT ScriptedBackend::WindowProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
-    std::lock_guard lock(mutex_);
-    received_.push_back({hwnd, msg, w, l});
-    auto it = answers_.find({hwnd, msg});
-    return it == answers_.end() ? 0 : it->second;
-}
-
-HWND ScriptedBackend::ActiveWindow() {
-    std::lock_guard lock(mutex_);
-    return active_;
-}
-
-uintptr_t ScriptedBackend::StartTimer(uint32_t ms, std::function<void()> tick) {
-    std::lock_guard lock(mutex_);
-    uintptr_t id = nextTimer_++;
-    timers_.push_back({id, ms ? ms : 1, now_ + (ms ? ms : 1), std::move(tick)});
-    return id;
-}
-
-void ScriptedBackend::StopTimer(uintptr_t id) {
-    std::lock_guard lock(mutex_);
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [id](const Timer& t) { return t.id == id; }),
-                  timers_.end());
-}
-
-double ScriptedBackend::Clock() {
-    std::lock_guard lock(mutex_);
-    return double(now_) / 1000.0;
-}
-
-int32_t ScriptedBackend::ScreenDpiY() {
-    std::lock_guard lock(mutex_);
-    return dpi_;
-}
-
-int32_t ScriptedBackend::SysColor(int index) {
-    std::lock_guard lock(mutex_);
-    auto it = colors_.find(index);
-    return it == colors_.end() ? -1 : it->second;
-}
-
-int32_t ScriptedBackend::WheelScrollLines() {
-    std::lock_guard lock(mutex_);
-    return wheelLines_;
-}
-
-bool ScriptedBackend::FlatScrollBarsAvailable(HWND) {
-    std::lock_guard lock(mutex_);
-    return flatAvailable_;
-}
-
-void ScriptedBackend::SetFlatScrollBars(bool available) {
-    std::lock_guard lock(mutex_);
-    flatAvailable_ = available;
-}
-
-HWND ScriptedBackend::Focus() {
-    std::lock_guard lock(mutex_);
-    if (focus_ && !IsWindow(focus_)) focus_ = 0;
-    return focus_;
-}
-
-void ScriptedBackend::SetFocus(HWND hwnd) {
-    std::lock_guard lock(mutex_);
-    focus_ = IsWindow(hwnd) ? hwnd : 0;
-}
-
-bool ScriptedBackend::IsDialogMessage(HWND dialog, const MSG& msg) {
-    if (!IsChildOrSelf(dialog, msg.hwnd) || msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) return false;
-    if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB) {
-        std::vector<HWND> controls = ChildWindows(dialog);
-        if (!controls.empty()) {
-            HWND focus = Focus();
-            auto at = std::find(controls.begin(), controls.end(), focus);
-            HWND next = at == controls.end() || at + 1 == controls.end() ? controls.front() : *(at + 1);
-            SetFocus(next);
-        }
-    }
-    if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
-    return true;
-}
-
-void ScriptedBackend::Deliver(MSG msg) {
-    RunGetMessageHooks(&msg);
-    if (msg.message != WM_NULL) SendMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
-}
-
-void ScriptedBackend::SetActiveWindow(HWND hwnd) {
-    std::lock_guard lock(mutex_);
-    active_ = hwnd;
-}
-
-void ScriptedBackend::SetAnswer(HWND hwnd, UINT msg, LRESULT answer) {
-    std::lock_guard lock(mutex_);
-    answers_[{hwnd, msg}] = answer;
-}
-
-void ScriptedBackend::SetScreenDpiY(int32_t dpi) {
-    std::lock_guard lock(mutex_);
-    dpi_ = dpi;
-}
-
-void ScriptedBackend::SetSysColor(int index, int32_t rgb) {
-    std::lock_guard lock(mutex_);
-    colors_[index] = rgb;
-}
-
-void ScriptedBackend::SetWheelScrollLines(int32_t lines) {
-    std::lock_guard lock(mutex_);
-    wheelLines_ = lines;
-}
-
-void ScriptedBackend::Advance(uint32_t ms) {
-    uint64_t target;
-    {
-        std::lock_guard lock(mutex_);
-        target = now_ + ms;
-    }
-    for (;;) {
-        std::function<void()> tick;
-        {
-            std::lock_guard lock(mutex_);
-            auto next = std::min_element(timers_.begin(), timers_.end(),
-                                         [](const Timer& a, const Timer& b) { return a.due < b.due; });
-            if (next == timers_.end() || next->due > target) break;
-            now_ = next->due;
-            next->due += next->interval;
-            tick = next->tick;
-        }
-        tick();  // may start or stop timers
-    }
-    std::lock_guard lock(mutex_);
-    now_ = target;
-}
-
-std::vector<ScriptedBackend::Message> ScriptedBackend::Received(HWND hwnd) const {
-    std::lock_guard lock(mutex_);
-    std::vector<Message> out;
-    for (const auto& m : received_)
-        if (m.hwnd == hwnd) out.push_back(m);
-    return out;
-}
-
-size_t ScriptedBackend::RunningTimers() const {
-    std::lock_guard lock(mutex_);
-    return timers_.size();
-}
+int32_t DefaultSysColor(int index) { return index >= 0 && index <= COLOR_MAX ? kDefaultColors[index] : -1; }
 
 }  // namespace plotik::win
 

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include "plotik_qt.h"
+#include "scripted_backend.h"
 
 namespace {
 
@@ -126,6 +127,10 @@ TEST_F(QtSeam, ScreenAndSystemColoursComeFromQt) {
     QColor base = QApplication::palette().color(QPalette::Base);
     EXPECT_EQ(backend_.SysColor(win::COLOR_WINDOW), int32_t(base.red() | base.green() << 8 | base.blue() << 16));
     EXPECT_EQ(backend_.SysColor(99), -1);
+    // An index Qt's palette has no colour for answers the default desktop's.
+    EXPECT_EQ(backend_.SysColor(0), win::DefaultSysColor(0));
+    EXPECT_EQ(backend_.SysColor(win::COLOR_MAX), win::DefaultSysColor(win::COLOR_MAX));
+    EXPECT_NE(win::DefaultSysColor(0), -1);
 }
 
 TEST(QtDefault, AQtProgramThatSetsNoBackendGetsTheQtOne) {
