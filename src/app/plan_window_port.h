@@ -1,12 +1,12 @@
 #pragma once
-// What the main window and the project store need of the plan window: the
-// boxes the project information file records, its plan view, and its part
-// in the window modes. The plan window implements it; shell::planWindow()
-// hands it out.
+// What the main window and the project store need of the plan window: what
+// it shows of the project's plan (the open project's document holds the
+// plan state it shows: project::openProject().plan()), its plan view, and
+// its part in the window modes. The plan window implements it;
+// shell::planWindow() hands it out.
 #include <string>
 
 #include "app/model/app_state.h"
-#include "platform/forms/controls.h"
 #include "platform/forms/window.h"
 #include "platform/viewer/plan_view.h"
 
@@ -17,18 +17,21 @@ public:
     virtual ~PlanWindowPort() = default;
     virtual forms::Window& AsWindow() = 0;
 
-    // The plan shown (full path), page ("3/12"), zoom level, the scale
-    // (numerator, feet per scale unit, unit label) and the project's name.
-    virtual forms::TextBox& PlanLocationBox() = 0;
-    virtual forms::TextBox& PageTextBox() = 0;
-    virtual forms::TextBox& ZoomLevelBox() = 0;
-    virtual forms::TextBox& Scale1Box() = 0;
-    virtual forms::TextBox& Scale2Box() = 0;
-    virtual forms::TextBox& Text5Box() = 0;
-    virtual forms::TextBox& ProjectNameBox() = 0;
-    // What the plan view does ("Released", ...), and the last distance measured.
-    virtual forms::TextBox& ModeBox() = 0;
-    virtual forms::TextBox& DistanceTextBox() = 0;
+    // Shows the plan (full path), the page ("3/12"), the zoom level; each
+    // as the user could have typed it, so the window does what it does then.
+    virtual void ShowPlanLocation(const std::string& path) = 0;
+    virtual void ShowPage(const std::string& page) = 0;
+    virtual void ShowZoomLevel(const std::string& zoom) = 0;
+    // Empties the scale's three boxes, then shows the numerator, the feet per
+    // scale unit and the unit label.
+    virtual void ShowScale(const std::string& numerator, const std::string& feet, const std::string& unit) = 0;
+    // Forgets the plan shown: the scale, the zoom, the plan and the page, in that order.
+    virtual void ClearPlanState() = 0;
+    virtual void ShowProjectName(const std::string& name) = 0;
+    // The plan view no longer measures ("Released").
+    virtual void ShowReleased() = 0;
+    // The last distance measured is no longer shown.
+    virtual void ClearDistanceText() = 0;
     // Forgets the distance measured so far.
     virtual void ClearDistance() = 0;
     // Saves the marked plan into the project, then the project information.

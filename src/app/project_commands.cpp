@@ -16,6 +16,7 @@
 #include "platform/files/text_file.h"
 #include "platform/forms/runtime.h"
 #include "platform/services/services.h"
+#include "project/project_document.h"
 
 namespace brevan {
 
@@ -88,8 +89,8 @@ void Brevan::NewProjectClick(bool fromPlan) {
     appState().projectLocked = false;
     // A new project never records the previous project's plan as its own.
     PlanWindowPort& plan = shell::planWindow();
-    plan.PlanLocationBox().setText("");
-    plan.PageTextBox().setText("");
+    plan.ShowPlanLocation("");
+    plan.ShowPage("");
     shell::clearReport();
     if (JobNFOFrame.visible()) {
         JobNFOFrame.setVisible(false);
@@ -113,7 +114,7 @@ void Brevan::Command1Click() {
         return;
     JobNFOFrame.setVisible(false);
     hide();
-    shell::planWindow().ProjectNameBox().setText(JobName.text());
+    shell::planWindow().ShowProjectName(JobName.text());
     shell::showMainWindow();
 }
 
@@ -140,8 +141,8 @@ void Brevan::JobsListClick() {
     appState().loadingProjectInfo = false;
     LoadJobNFO();
     LoadLocked();
-    plan.ProjectNameBox().setText(JobName.text());
-    if (!plan.PlanLocationBox().text().empty()) plan.LoadPDF();
+    plan.ShowProjectName(JobName.text());
+    if (!project::openProject().plan().location.empty()) plan.LoadPDF();
     if (appState().mode == WindowMode::OnSiteTakeoff) {
         show(ost);
         ost.hide();
@@ -157,10 +158,8 @@ void Brevan::ClearProjectClick(bool fromPlan) {
     EmptyInformationFields();
     appState().projectLocked = false;
     PlanWindowPort& plan = shell::planWindow();
-    for (forms::TextBox* box :
-         {&plan.Scale1Box(), &plan.Scale2Box(), &plan.ZoomLevelBox(), &plan.PlanLocationBox(), &plan.PageTextBox()})
-        box->setText("");
-    if (fromPlan) plan.ProjectNameBox().setText("");
+    plan.ClearPlanState();
+    if (fromPlan) plan.ShowProjectName("");
     plan.OpenBlankPlan();
 }
 

@@ -297,23 +297,18 @@ void Brevan::LoadJobNFO() {
 
     // The plan's state: shown in the plan window's boxes, and in "Online
     // Plans" given to the plan view as well.
-    forms::TextBox& planLocation = plan.PlanLocationBox();
-    planLocation.setText(info->planLocation);
+    const project::PlanState& shown = project::openProject().plan();
+    plan.ShowPlanLocation(info->planLocation);
     viewer::PlanView* view = plan.PlanViewer();
-    if (!planLocation.text().empty()) {
-        plan.PageTextBox().setText(info->pageText);
-        if (mode2 && view) view->setCurrentPage(roundToInt(numericValue(plan.PageTextBox().text())));
-        plan.ZoomLevelBox().setText(info->zoomLevel);
-        if (mode2 && view)
-            view->setZoomPercent(roundToInt((numericValue(plan.ZoomLevelBox().text()) * 0.1 + 0.3) * 100));
+    if (!shown.location.empty()) {
+        plan.ShowPage(info->pageText);
+        if (mode2 && view) view->setCurrentPage(roundToInt(numericValue(shown.page)));
+        plan.ShowZoomLevel(info->zoomLevel);
+        if (mode2 && view) view->setZoomPercent(roundToInt((numericValue(shown.zoom) * 0.1 + 0.3) * 100));
         for (int bar = 0; bar < 3; ++bar)
             if (mode2 && view)
                 view->setScrollPosition(bar, roundToInt(info->scrollPositions[static_cast<std::size_t>(bar)]));
-        forms::TextBox* scale[] = {&plan.Scale1Box(), &plan.Scale2Box(), &plan.Text5Box()};
-        for (forms::TextBox* box : scale) box->setText("");
-        plan.Scale1Box().setText(info->scale1);
-        plan.Scale2Box().setText(info->scale2);
-        plan.Text5Box().setText(info->scaleUnit);
+        plan.ShowScale(info->scale1, info->scale2, info->scaleUnit);
     } else if (view) {
         plan.OpenBlankPlan();
     }
@@ -321,7 +316,7 @@ void Brevan::LoadJobNFO() {
     Notes.setText(info->notes);
     state.loadingProjectInfo = false;
 
-    if (!planLocation.text().empty()) {
+    if (!shown.location.empty()) {
         plan.HidePlanBrowser();
         if (state.lastOperation == ProjectOperation::OpenFromPlan) {
             plan.LoadPlanNotes();
@@ -341,8 +336,8 @@ bool Brevan::SaveJobNFO() {
     }
 
     PlanWindowPort& planWindow = shell::planWindow();
-    forms::TextBox& planLocation = planWindow.PlanLocationBox();
-    std::string plan = planLocation.text();
+    const project::PlanState& shown = project::openProject().plan();
+    std::string plan = shown.location;
     if (!plan.empty()) {
         // The plan is recorded as the project's own marked copy, in the
         // spelling the folders have on disk, once that copy exists: until
@@ -355,7 +350,7 @@ bool Brevan::SaveJobNFO() {
         while (plan.size() >= 7 && plan.compare(plan.size() - 7, 7, "-Marked") == 0) plan.erase(plan.size() - 7);
         if (endsWithIgnoringCase(plan, ".PDF")) plan.erase(plan.size() - 4);
         const std::string marked = files::resolvePath(*folder + "/Plans/") + plan + "-Marked.pdf";
-        if (files::fileExists(marked) || !files::fileExists(original)) planLocation.setText(marked);
+        if (files::fileExists(marked) || !files::fileExists(original)) planWindow.ShowPlanLocation(marked);
     }
 
     ProjectInfo info;
@@ -368,15 +363,15 @@ bool Brevan::SaveJobNFO() {
     info.inclusions = Inclusions.text();
     info.exclusions = Exclusions.text();
     info.architect = Architect.text();
-    info.planLocation = planLocation.text();
-    info.pageText = planWindow.PageTextBox().text();
-    info.zoomLevel = planWindow.ZoomLevelBox().text();
+    info.planLocation = shown.location;
+    info.pageText = shown.page;
+    info.zoomLevel = shown.zoom;
     if (viewer::PlanView* view = planWindow.PlanViewer())
         for (int bar = 0; bar < 3; ++bar)
             info.scrollPositions[static_cast<std::size_t>(bar)] = view->scrollPosition(bar);
-    info.scale1 = planWindow.Scale1Box().text();
-    info.scale2 = planWindow.Scale2Box().text();
-    info.scaleUnit = planWindow.Text5Box().text();
+    info.scale1 = shown.scale1;
+    info.scale2 = shown.scale2;
+    info.scaleUnit = shown.scaleUnit;
     info.notes = Notes.text();
 
     const std::string path = *folder + "/JobNFO.brevan";

@@ -87,7 +87,9 @@ void refreshReport() {
 void watchForReportChanges() {
     // The document lives as long as the program: it is observed once.
     static const std::size_t watching = project::openProject().observe([](const project::Notice& notice) {
-        if (notice.what == project::Change::Opened || notice.what == project::Change::Closed) return;
+        if (notice.what == project::Change::Opened || notice.what == project::Change::Closed ||
+            notice.what == project::Change::PlanView)
+            return;
         if (forms::Runtime::exists()) refreshReport();
     });
     (void)watching;

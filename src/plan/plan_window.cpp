@@ -1,5 +1,7 @@
 #include "plan/plan_window.h"
 
+#include "project/project_document.h"
+
 #include <cmath>
 
 #include "app/messages.h"
@@ -153,9 +155,19 @@ OST::OST() : Window("OST") {
     Twenty.onClick = [this] { SetScale("1", "20", true); };
     OneHundred.onClick = [this] { SetScale("1", "100", false); };
     TwoHundred.onClick = [this] { SetScale("1", "200", true); };
-    Text5.onChange = [this] { Text5Change(); };
-    Scale1.onChange = [this] { ScaleChange(); };
-    Scale2.onChange = [this] { ScaleChange(); };
+    Text5.onChange = [this] {
+        KeepPlanState();
+        Text5Change();
+    };
+    Scale1.onChange = [this] {
+        KeepPlanState();
+        ScaleChange();
+    };
+    Scale2.onChange = [this] {
+        KeepPlanState();
+        ScaleChange();
+    };
+    PlanLocation.onChange = [this] { KeepPlanState(); };
     picPlotik.onMouseDown = [this](int button, int, double, double) { PlotikMouseDown(button); };
     Command2.onClick = [this] { RemoveLastMarkClick(); };
     picPlotik.onKeyPress = [this](int& key) { PlotikKeyPress(key); };
@@ -193,11 +205,17 @@ OST::OST() : Window("OST") {
     // Page and zoom.
     ZoomIn.onClick = [this] { ZoomInClick(); };
     ZoomOut.onClick = [this] { ZoomOutClick(); };
-    PageText.onChange = [this] { PageTextChange(); };
+    PageText.onChange = [this] {
+        KeepPlanState();
+        PageTextChange();
+    };
     PageText.onKeyPress = [this](int& key) { PageTextKeyPress(key); };
     PageText.onGotFocus = [this] { PageText.selectAll(); };
     PageText.onClick = [this] { PageText.selectAll(); };
-    ZoomLevel.onChange = [this] { ZoomLevelChange(); };
+    ZoomLevel.onChange = [this] {
+        KeepPlanState();
+        ZoomLevelChange();
+    };
     ZoomLevel.onKeyPress = [this](int& key) { ZoomLevelKeyPress(key); };
     ZoomLevel.onGotFocus = [this] { ZoomLevel.selectAll(); };
 
@@ -235,6 +253,7 @@ void OST::onLoad() {
     // makes no plan view until it shows or a plan is opened in it.
     viewerToMake_ = true;
     whenReal = [this] { Plotik(); };
+    KeepPlanState();
     setKeyPreview(true);
     zoom_ = 1.0;
     appState().lineColor = "255000000";
@@ -744,6 +763,23 @@ void OST::onUnload(bool&) {
     if (notesChanged_) SavePlanNotes();
     viewerToMake_ = false;
     plotik_.reset();
+    project::openProject().setPlan({});  // the boxes go back to empty
+}
+
+void OST::KeepPlanState() {
+    project::openProject().setPlan(
+        {PlanLocation.text(), PageText.text(), ZoomLevel.text(), Scale1.text(), Scale2.text(), Text5.text()});
+}
+
+void OST::ShowScale(const std::string& numerator, const std::string& feet, const std::string& unit) {
+    for (forms::TextBox* box : {&Scale1, &Scale2, &Text5}) box->setText("");
+    Scale1.setText(numerator);
+    Scale2.setText(feet);
+    Text5.setText(unit);
+}
+
+void OST::ClearPlanState() {
+    for (forms::TextBox* box : {&Scale1, &Scale2, &ZoomLevel, &PlanLocation, &PageText}) box->setText("");
 }
 
 void OST::onResize() {

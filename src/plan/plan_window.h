@@ -138,15 +138,14 @@ public:
 
     // ---- what the main window and the project store use ----
     forms::Window& AsWindow() override { return *this; }
-    forms::TextBox& PlanLocationBox() override { return PlanLocation; }
-    forms::TextBox& PageTextBox() override { return PageText; }
-    forms::TextBox& ZoomLevelBox() override { return ZoomLevel; }
-    forms::TextBox& Scale1Box() override { return Scale1; }
-    forms::TextBox& Scale2Box() override { return Scale2; }
-    forms::TextBox& Text5Box() override { return Text5; }
-    forms::TextBox& ProjectNameBox() override { return ProjectName; }
-    forms::TextBox& ModeBox() override { return Mode; }
-    forms::TextBox& DistanceTextBox() override { return DistanceText; }
+    void ShowPlanLocation(const std::string& path) override { PlanLocation.setText(path); }
+    void ShowPage(const std::string& page) override { PageText.setText(page); }
+    void ShowZoomLevel(const std::string& zoom) override { ZoomLevel.setText(zoom); }
+    void ShowScale(const std::string& numerator, const std::string& feet, const std::string& unit) override;
+    void ClearPlanState() override;
+    void ShowProjectName(const std::string& name) override { ProjectName.setText(name); }
+    void ShowReleased() override { Mode.setText("Released"); }
+    void ClearDistanceText() override { DistanceText.setText(""); }
     void ClearDistance() override;
     void SaveIt() override;
     // The marked copy of a plan location in the open project's "Plans"
@@ -218,7 +217,9 @@ private:
     bool zoomWheel(int steps) override;
 
     std::unique_ptr<viewer::PlanView> plotik_;
-    bool viewerToMake_ = false;  // loaded, and the plan view not made yet
+    bool viewerToMake_ = false;
+    // The open project's plan state follows the boxes that show it.
+    void KeepPlanState();  // loaded, and the plan view not made yet
     forms::Var<double> zoom_{*this, 1.0};
     forms::Var<std::string> markedPlanPath_{*this, std::string()};
     forms::Var<bool> lockedReported_{*this, false};

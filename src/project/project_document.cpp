@@ -16,6 +16,12 @@ void Document::setId(std::string id) {
     tell(id_.empty() ? Change::Closed : Change::Opened);
 }
 
+void Document::setPlan(const PlanState& plan) {
+    if (plan == plan_) return;
+    plan_ = plan;
+    tell(Change::PlanView);
+}
+
 std::size_t Document::observe(Observer observer) {
     observers_.emplace_back(nextKey_, std::move(observer));
     return nextKey_++;

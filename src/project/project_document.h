@@ -32,6 +32,7 @@ enum class Change {
     Room,         // a room's height and lines (name: the room)
     Items,        // the bottom-line items
     Adjustment,   // the price adjustment
+    PlanView,     // the plan shown, its page, zoom or scale
 };
 
 // A save's outcome: its code, and the file it wrote or tried (named as the
@@ -41,6 +42,14 @@ struct Saved {
     ErrorCode code = files::kOk;
     std::string path;
     bool ok() const { return code == files::kOk; }
+};
+
+// The plan of the open project as the plan window shows it, as the project
+// information file records it: the plan's full path, the page ("3/12"), the
+// zoom level and the scale (numerator, feet per scale unit, unit label).
+struct PlanState {
+    std::string location, page, zoom, scale1, scale2, scaleUnit;
+    bool operator==(const PlanState&) const = default;
 };
 
 struct Notice {
@@ -58,6 +67,11 @@ public:
     // Another project (or none): observers hear Opened or Closed, and nothing
     // when the identifier stays.
     void setId(std::string id);
+
+    // The plan shown. The plan window keeps it in step with what it shows;
+    // observers hear PlanView when it changes.
+    const PlanState& plan() const { return plan_; }
+    void setPlan(const PlanState& plan);
 
     // Observers are called in the order they came, after the change is on disk.
     // Answers a key for forget().
@@ -84,6 +98,7 @@ private:
     void tell(Change what, std::string_view name = {});
 
     std::string id_;
+    PlanState plan_;
     std::vector<std::pair<std::size_t, Observer>> observers_;
     std::size_t nextKey_ = 1;
 };

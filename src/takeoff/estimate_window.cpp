@@ -125,7 +125,7 @@ void EstimateForm::Connect() {
         areasIndex_ = AreasList.listIndex();
         AreasList.setTopIndex(areasTop_.get());
         PlanWindowPort& plan = shell::planWindow();
-        plan.ModeBox().setText("Released");
+        plan.ShowReleased();
         plan.ClearDistance();
     };
     Hite.onKeyPress = [this](int& key) {
@@ -430,7 +430,7 @@ void EstimateForm::AreaRowClick() {
 void EstimateForm::HiteEnter() {
     if (takeoff::entryValue(Hite.text()) != 0) {
         setPlanDrawMode(0);
-        shell::planWindow().DistanceTextBox().setText("");
+        shell::planWindow().ClearDistanceText();
         eLength.setFocus();
         return;
     }
@@ -463,7 +463,7 @@ void EstimateForm::LengthEnter() {
     if (units == UnitClass::Area) {
         Lengths.addItem(takeoff::heightLengthsEntry(Hite.text(), eLength.text()));
     } else {
-        shell::planWindow().DistanceTextBox().setText("");
+        shell::planWindow().ClearDistanceText();
         Lengths.addItem(takeoff::lengthsEntry(eLength.text()));
     }
     setPlanDrawMode(0);
