@@ -4,12 +4,14 @@
 // price or its materials with their labour; the window shows the estimated
 // unit price and keeps the project markups.
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "platform/forms/window.h"
 #include "pricing/model/markups.h"
 #include "pricing/model/prompts.h"
+#include "pricing/model/record_edits.h"
 #include "pricing/model/system_file.h"
 
 namespace brevan {
@@ -143,7 +145,6 @@ public:
     void SaveSystem();
     // The material named in Material from its file, with the prompts' wording.
     void LoadMaterial();
-    // Writes the material file of the material in the boxes.
     // Writes the material file: from the record committed when given (its
     // first nine items), from the boxes otherwise.
     void SaveMaterial(const std::string* record = nullptr);
@@ -175,58 +176,98 @@ protected:
     void onUnload(bool& cancel) override;
 
 private:
+    // The window's making (pricing_window.cpp).
     void LayoutSystem();
     void LayoutMaterials();
     void LayoutMarkups();
+    void LayoutCommands();
     void ConnectSystem();
     void ConnectMaterials();
-    void MarkupsClick();
-    void ExitMarkupsClick();
-    void MarkupKeyPress(std::size_t box, int& key);
+    void ConnectMarkups();
+    void ConnectCommands();
+
+    // The system's handlers (pricing_system.cpp).
+    void DescriptionChange();
+    void DescriptionGotFocus();
     void DescriptionEnter();
     void DescriptionsListClick();
+    void UnitsGotFocus();
+    void UnitsKeyPress(int& key);
+    void UnitsLostFocus();
+    void UnitsListClick();
     void UnitsEnter();
     void SetUnitsPrompts();
+    void UnitPriceGotFocus();
     void UnitPriceEnter();
-    void MaterialGotFocus();
-    void MaterialEnter();
-    void MaterialLostFocus();
-    void MaterialListClick();
-    void OrderUnitsEnter();
-    void UPOEnter();
-    void MnhrPOEnter();
-    void MnhrPOLostFocus();
-    void Commit();
-    void MaterialDeleteClick();
-    void MaterialInsertClick();
-    void LayoutCommands();
-    void ConnectCommands();
-    void SwatchClick(std::size_t swatch);
-    void SystemDeleteClick();
-    void CopySystemClick();
-    void PasteSystemClick();
-    void PrintSystemClick();
-    void Export();
-    void Import();
-    // Writes a material file for every record and lists the materials.
-    void SaveImportedMaterial();
+    void UnitPriceLostFocus();
+    void NotesClick();
+    // A swatch's click: the system takes its colour text.
+    void SwatchClick(const std::string& colourText);
+    void NoColourClick();
     // The sample line in a colour text's colour, or without a colour.
     void ColourLine1(const std::string& colourText);
     void ShowLabourAndMaterial(bool shown);
 
+    // The materials' handlers (pricing_materials.cpp).
+    void MaterialGotFocus();
+    void MaterialChange();
+    void MaterialEnter();
+    void MaterialLostFocus();
+    void MaterialListClick();
+    void MaterialListMouseDown(int button);
+    void MaterialDeleteClick();
+    void MaterialInsertClick();
+    void OrderUnitsClick();
+    void OrderUnitsGotFocus();
+    void OrderUnitsEnter();
+    void OrderUnitsLostFocus();
+    void OrderUnitsListGotFocus();
+    void PriceGotFocus();
+    void PriceEnter();
+    void UPOEnter();
+    void MnhrPOEnter();
+    void MnhrPOLostFocus();
+    void WageRateLostFocus();
+    void Commit();
+    // The seven material boxes as typed, and shown from an entry.
+    pricing::RecordEntry enteredRecord() const;
+    void showRecord(const pricing::RecordEntry& entry);
+
+    // The markups' handlers (pricing_markups.cpp).
+    void MarkupsClick();
+    void ExitMarkupsClick();
+    void MarkupGotFocus(std::size_t box);
+    void MarkupKeyPress(std::size_t box, int& key);
+
+    // The menu commands (pricing_commands.cpp).
+    void DescriptionMouseDown(int button);
+    void SystemDeleteClick();
+    void CopySystemClick();
+    void PasteSystemClick();
+    void PrintSystemClick();
+    void XitClick();
+    void ExportSystemClick();
+    void ImportSystemClick();
+    void Export();
+    void Import();
+    // Writes a material file for every record and lists the materials.
+    void SaveImportedMaterial();
+
     // The prompts' texts as the labels show them, and the values they are made of.
     pricing::Prompts prompts() const;
     void showPrompts(const pricing::Prompts& p);
+    // The prompts as `rule` words them from their present wording and the boxes.
+    void rewordPrompts(const std::function<void(pricing::Prompts&, const pricing::PromptValues&)>& rule);
     pricing::PromptValues promptValues() const;
     // The item index of the selected material row, or -1.
     int currentRecordStart() const;
     bool currentRecordStored() const;
 
     forms::Var<std::string> materialLoaded_{*this};  // "yes" once a material file was loaded
-    // The conversion and labour modes ("upo"/"opu", "upm"/"mpu") of the
-    // material file the new record was filled in from; empty when none.
     // The system as it was loaded or last saved: what is on disk.
     forms::Var<std::optional<pricing::SystemData>> systemAsShown_{*this};
+    // The conversion and labour modes ("upo"/"opu", "upm"/"mpu") of the
+    // material file the new record was filled in from; empty when none.
     forms::Var<std::string> filedConversion_{*this};
     forms::Var<std::string> filedLabour_{*this};
 };
