@@ -13,7 +13,6 @@
 #include "takeoff/model/room_files.h"
 #include "takeoff/model/system_lookup.h"
 #include "takeoff/model/takeoff_lines.h"
-#include "takeoff/takeoff_system.h"
 
 namespace brevan {
 

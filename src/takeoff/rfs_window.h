@@ -106,7 +106,7 @@ private:
 
     TakeoffEntryPanel entry_;
     forms::Var<takeoff::ScheduleMode> flag_{*this, takeoff::ScheduleMode::None};
-    forms::Var<std::string> copyHeight_{*this};   // the room height kept
+    forms::Var<std::string> copyHeight_{*this};  // the room height kept
     // The surface names as this window last read or wrote them.
     forms::Var<std::vector<std::string>> surfacesOnDisk_{*this};
     forms::Var<int> currentRoomIndex_{*this, 0};

@@ -4,15 +4,83 @@
 #include "app/plan_window_port.h"
 #include "app/shell.h"
 #include "app/text_rules.h"
+#include "common/colour.h"
 #include "common/data_paths.h"
 #include "platform/forms/keys.h"
 #include "platform/services/services.h"
 #include "project/project_document.h"
 #include "takeoff/model/system_lookup.h"
 #include "takeoff/model/takeoff_lines.h"
-#include "takeoff/takeoff_system.h"
 
 namespace brevan {
+
+namespace {
+
+// The system named becomes current: its project copy (made from the
+// library's on first use) gives the takeoff units, and its colour (or the
+// settings' default) becomes the plan's pen and mark colour, in feet.
+// Answers the takeoff units, or nothing when no copy could be read.
+std::optional<std::string> makeSystemCurrent(const std::string& name) {
+    const takeoff::SystemLoad load = takeoff::loadTakeoffSystem(appSettings().dataPath, shell::projectId(), name);
+    std::optional<std::string> units;
+    std::string colour;
+    if (load.head) {
+        units = load.head->units;
+        colour = load.head->lineColor;
+    }
+    AppState& state = appState();
+    state.lineColor = takeoff::takeoffLineColor(colour, appSettings().lineColor);
+    if (viewer::PlanView* view = shell::planWindow().PlanViewer()) {
+        if (std::optional<Rgb> pen = takeoff::penColour(state.lineColor)) {
+            view->setPenColor(packRgb(*pen));
+            view->setMarkColor(packRgb(*pen));
+        }
+        view->setUnitSystem(0);
+        view->setUnitName("feet");
+    }
+    return units;
+}
+
+// The column of entry rows both takeoff windows have: a label right-aligned
+// before its box, and a hint in small type under it.
+struct EntryRow {
+    forms::Label* label;
+    const char* caption;
+    forms::TextBox* box;
+    int maxLength, top, width;
+    forms::Label* hint;  // or none
+    const char* hintText;
+};
+struct EntryColumns {
+    int labelWidth;  // labels start at the left edge
+    int boxLeft;     // boxes and hints start here
+    int hintWidth;
+};
+void layoutEntryRows(std::initializer_list<EntryRow> rows, EntryColumns columns) {
+    const forms::Font label{"MS Sans Serif", 9.75};
+    const forms::Font bold{"MS Sans Serif", 9.75, true};
+    const forms::Font hint{"MS Sans Serif", 8.25};
+    for (const EntryRow& r : rows) {
+        r.label->setCaption(r.caption);
+        r.label->setFont(label);
+        r.label->setAlignment(forms::Align::Right);
+        r.label->move(60, r.top + 30, columns.labelWidth, 285);
+        r.box->setFont(bold);
+        r.box->setMaxLength(r.maxLength);
+        r.box->move(columns.boxLeft, r.top, r.width, 345);
+        if (r.hint) {
+            r.hint->setCaption(r.hintText);
+            r.hint->setFont(hint);
+            r.hint->move(columns.boxLeft, r.top + 360, columns.hintWidth, 240);
+        }
+    }
+}
+
+}  // namespace
+
+void setPlanDrawMode(int mode) {
+    if (viewer::PlanView* view = shell::planWindow().PlanViewer()) view->setDrawMode(mode);
+}
 
 bool enterPressed(int& key) {
     if (key != forms::keys::Return) return false;
@@ -199,13 +267,24 @@ void TakeoffEntryPanel::showSystemNames(const std::vector<std::string>& names) {
 }
 
 void TakeoffEntryPanel::saveSystemNames() {
-    brevan::saveSystemNames(systemNames_.get(), systemNamesOnDisk_.get(), c_.systems);
+    const std::string dataPath = appSettings().dataPath;
+    saveListChange(
+        systemNames_.get(), systemNamesOnDisk_.get(),
+        [&](const std::vector<std::string>& from, const std::vector<std::string>& to) {
+            return takeoff::changeDescriptions(dataPath, from, to);
+        },
+        takeoff::descriptionsPath(dataPath), &c_.systems);
 }
 
 bool TakeoffEntryPanel::pickSystem() {
     const int picked = c_.systems.listIndex();
     if (picked < 0) return false;
-    c_.system.setText(pickSystemName(c_.systems, systemNames_.get(), systemNamesOnDisk_.get(), picked));
+    const std::string name = c_.systems.list(picked);
+    std::vector<std::string>& names = systemNames_.get();
+    if (static_cast<std::size_t>(picked) < names.size()) takeoff::moveToTop(names, static_cast<std::size_t>(picked));
+    fillList(c_.systems, names);
+    saveSystemNames();
+    c_.system.setText(name);
     return true;
 }
 

@@ -36,7 +36,7 @@ public:
         forms::TextBox& length;   // length or count
         forms::ListBox& lengths;  // the entries made (hidden)
         forms::ListBox& rows;     // the area's or room's rows
-        forms::Menu& copyRows;  // the rows and the height, for Paste
+        forms::Menu& copyRows;    // the rows and the height, for Paste
         forms::Menu& autoRoom;
         forms::Menu& showPlan;   // "&KVZ": the plan window
         forms::Menu& insertRow;  // a blank row above the one selected
@@ -128,9 +128,13 @@ public:
     const std::vector<std::string>& systemNames() const { return systemNames_.get(); }
     // The names as read: held, taken as the list on disk, and shown.
     void showSystemNames(const std::vector<std::string>& names);
+    // Saves the system names in their order of use: the change since they
+    // were last read or written goes into the list on disk, and the names and
+    // the drop-down then show what was written. A failure says so.
     void saveSystemNames();
-    // A click in the system drop-down: the name picked goes into the system
-    // box and to the top of the list. Answers whether a name was picked.
+    // A click in the system drop-down: the name picked goes to the top of the
+    // names, which are saved, and into the system box. Answers whether a name
+    // was picked.
     bool pickSystem();
     // A name the catalogue does not have: says so and opens the pricing
     // window on it.
@@ -182,5 +186,8 @@ private:
 
 // Enter pressed: the key is dropped and true answered.
 bool enterPressed(int& key);
+
+// The plan viewer's drawing mode (0 none, 1 lengths, 2 counts), when a plan is shown.
+void setPlanDrawMode(int mode);
 
 }  // namespace brevan
