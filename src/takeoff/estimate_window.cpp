@@ -1,15 +1,11 @@
 #include "takeoff/estimate_window.h"
 
-#include <algorithm>
-
 #include "app/messages.h"
 #include "app/plan_window_port.h"
 #include "app/shell.h"
 #include "project/project_document.h"
 #include "app/text_rules.h"
-#include "common/data_paths.h"
 #include "common/units.h"
-#include "platform/forms/keys.h"
 #include "platform/services/services.h"
 #include "takeoff/model/area_files.h"
 #include "takeoff/model/system_lookup.h"
@@ -21,8 +17,14 @@ EstimateForm::EstimateForm()
     : Window("EstimateForm"),
       entry_({*this, Area, AreasList, eDescription, DescriptionsList, Units, Hite, eLength, Lengths, AreaList, CopyArea,
               AutoRoom, OST1, SystemInsert},
-             {takeoff::readAreasList, takeoff::areasListPath, &project::Document::changeAreas, "ATOs/Areas.brevan"},
-             {"an area", " Not Found", false, true}) {
+             {.read = takeoff::readAreasList,
+              .path = takeoff::areasListPath,
+              .change = &project::Document::changeAreas,
+              .fileInProject = "ATOs/Areas.brevan"},
+             {.nameKind = "an area",
+              .systemNotFound = " Not Found",
+              .systemKeysCloseDropDown = false,
+              .lengthTakesNumbersOnly = true}) {
     setCaption("Estimating");
     move(0, 0, 6000, 6030);
     Layout();

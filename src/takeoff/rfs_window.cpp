@@ -5,10 +5,8 @@
 #include "app/shell.h"
 #include "project/project_document.h"
 #include "app/text_rules.h"
-#include "common/data_paths.h"
 #include "common/numbers.h"
 #include "common/units.h"
-#include "platform/forms/keys.h"
 #include "platform/services/services.h"
 #include "takeoff/model/room_files.h"
 #include "takeoff/model/system_lookup.h"
@@ -20,8 +18,14 @@ RFSForm::RFSForm()
     : Window("RFSForm"),
       entry_({*this, Room, RoomsList, Description, DescriptionsList, Units, How, Length, Lengths, RoomList, CopyRoom,
               AutoRoom, OST1, RmListInsert},
-             {takeoff::readRoomsList, takeoff::roomsListPath, &project::Document::changeRooms, "Rooms/Rooms.brevan"},
-             {"a room", " System Name Not Found", true, false}) {
+             {.read = takeoff::readRoomsList,
+              .path = takeoff::roomsListPath,
+              .change = &project::Document::changeRooms,
+              .fileInProject = "Rooms/Rooms.brevan"},
+             {.nameKind = "a room",
+              .systemNotFound = " System Name Not Found",
+              .systemKeysCloseDropDown = true,
+              .lengthTakesNumbersOnly = false}) {
     setCaption("Room Finish Schedule");
     move(0, 0, 6600, 6600);
     Layout();
