@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/forms/window.h"
+#include "takeoff/takeoff_entry_panel.h"
 
 namespace brevan {
 
@@ -50,44 +51,42 @@ public:
     // Reads the lists again, shows the window and puts the focus in Area.
     void Init();
     void LoadDescriptions();
-    void SaveDescriptions();
-    // The system named in eDescription becomes current: its takeoff units.
-    void LoadSystem();
-    void LoadAreas();
-    void SaveAreas();
     void LoadArea();
     void SaveArea();
 
 protected:
     void onLoad() override;
     void onActivate() override { Init(); }
-    void onGotFocus() override;
-    void onKeyUp(int& keyCode, int shift) override;
+    void onGotFocus() override { entry_.WindowGotFocus(); }
+    void onKeyUp(int& keyCode, int) override { entry_.WindowKeyUp(keyCode); }
 
 private:
     void Layout();
     void Connect();
+    // The handlers of the window's events.
     void AreaGotFocus();
+    void AreaClick();
+    void AreaMouseDown(int button);
     void AreaEnter();
+    void AreasListRemember();
+    void AreasListClick();
+    void DescriptionGotFocus();
+    void DescriptionMouseDown(int button);
     void DescriptionEnter();
     void AreaRowClick();
+    void AreaRowMouseDown(int button);
+    void HiteGotFocus();
     void HiteEnter();
+    void LengthGotFocus();
     void LengthEnter();
+    void PasteAreaClick();
+    void ExitClick();
     void AreasDeleteClick();
-    std::vector<std::string> rows();
-    void showRows(const std::vector<std::string>& rows);
+    void SystemDeleteClick();
 
-    forms::Var<bool> autoRoom_{*this, false};
+    TakeoffEntryPanel entry_;
     forms::Var<int> areasIndex_{*this, 0};  // the remembered position of the areas' drop-down
     forms::Var<int> areasTop_{*this, 0};
-    forms::Var<std::string> copiedHeight_{*this};
-    forms::Var<std::vector<std::string>> copiedRows_{*this};
-    forms::Var<std::vector<std::string>> descriptions_{*this};  // the system names, most recently used first
-    // The lists as this window last read or wrote them: a save applies the
-    // change made since to the file as it is on disk (another copy of the
-    // program may have changed it).
-    forms::Var<std::vector<std::string>> descriptionsOnDisk_{*this};
-    forms::Var<std::vector<std::string>> areasOnDisk_{*this};
     forms::Var<bool> pricingAsked_{*this, false};
     forms::Var<bool> initializing_{*this, false};  // "Enter pricing information first." shown for this command
 };

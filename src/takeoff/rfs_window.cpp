@@ -5,19 +5,27 @@
 #include "app/shell.h"
 #include "project/project_document.h"
 #include "app/text_rules.h"
-#include "common/data_paths.h"
 #include "common/numbers.h"
 #include "common/units.h"
-#include "platform/forms/keys.h"
 #include "platform/services/services.h"
 #include "takeoff/model/room_files.h"
 #include "takeoff/model/system_lookup.h"
 #include "takeoff/model/takeoff_lines.h"
-#include "takeoff/takeoff_system.h"
 
 namespace brevan {
 
-RFSForm::RFSForm() : Window("RFSForm") {
+RFSForm::RFSForm()
+    : Window("RFSForm"),
+      entry_({*this, Room, RoomsList, Description, DescriptionsList, Units, How, Length, Lengths, RoomList, CopyRoom,
+              AutoRoom, OST1, RmListInsert},
+             {.read = takeoff::readRoomsList,
+              .path = takeoff::roomsListPath,
+              .change = &project::Document::changeRooms,
+              .fileInProject = "Rooms/Rooms.brevan"},
+             {.nameKind = "a room",
+              .systemNotFound = " System Name Not Found",
+              .systemKeysCloseDropDown = true,
+              .lengthTakesNumbersOnly = false}) {
     setCaption("Room Finish Schedule");
     move(0, 0, 6600, 6600);
     Layout();
@@ -25,20 +33,9 @@ RFSForm::RFSForm() : Window("RFSForm") {
 }
 
 void RFSForm::Layout() {
-    layoutEntryRows(
-        {
-            {&RoomLabel, "Room:", &Room, 0, 120, 2520, &RoomHint, "Leave blank and press Enter to finish"},
-            {&DescriptionLabel, "System Name:", &Description, 20, 780, 2520, &DescriptionHint,
-             "Leave blank and press Enter for new Room"},
-            {&UnitsLabel, "TakeOff Units", &Units, 5, 1440, 900, nullptr, nullptr},
-            {&HOWLabel, "Height or Width:", &How, 11, 1860, 1320, &HOW1Label,
-             "Leave blank and press Enter for new Description"},
-            {&LengthLabel, "Length:", &Length, 11, 2520, 1320, &LengthHint,
-             "Leave blank and press Enter for new Height"},
-        },
-        {1680, 1800, 4600});
-    Room.setAlignment(forms::Align::Center);
-    Units.setLocked(true);
+    entry_.Layout({RoomLabel, RoomHint, DescriptionLabel, DescriptionHint, UnitsLabel, HOWLabel, HOW1Label, LengthLabel,
+                   LengthHint},
+                  {"Room:", "Leave blank and press Enter for new Room", 4600});
     AreaLabel.setCaption("Area:");
     AreaLabel.setFont(DescriptionLabel.font());
     // The surface sits beside the units: the system's row keeps its hint.
@@ -49,14 +46,7 @@ void RFSForm::Layout() {
     Area.move(3480, 1440, 1800, 345);
     AreaList.move(3480, 1785, 1800, 1200);
     AreaList.setVisible(false);
-    RoomsList.move(1800, 465, 2520, 1800);
-    RoomsList.setVisible(false);
-    DescriptionsList.move(1800, 1125, 2520, 1800);
-    DescriptionsList.setVisible(false);
     Lengths.setFont(forms::Font{"MS Sans Serif", 8.25, true});
-    Lengths.move(3060, 1860, 2100, 1200);
-    Lengths.setVisible(false);
-    RoomList.setFont(forms::Font{"@MS Gothic", 9.75});
     RoomList.move(60, 3240, 6360, 2640);
     RmsPopup.setVisible(false);
     RmList.setVisible(false);
@@ -68,168 +58,40 @@ void RFSForm::onLoad() {
 }
 
 void RFSForm::Connect() {
-    Room.onGotFocus = [this] {
-        appState().measurementTarget = MeasurementTarget::RoomName;
-        Room.selectAll();
-        LoadRooms();
-        RoomsList.setTopIndex(roomsTopIndex_.get());
-    };
+    entry_.Connect({.init = [this] { Init(); },
+                    .nameEnter = [this] { RoomEnter(); },
+                    .systemEnter = [this] { DescriptionEnter(); },
+                    .heightEnter = [this] { HowEnter(); },
+                    .lengthEnter = [this] { LengthEnter(); },
+                    .saveRows = [this] { SaveRoom(); }});
+    Room.onGotFocus = [this] { RoomGotFocus(); };
     Room.onLostFocus = [] { appState().measurementTarget = MeasurementTarget::None; };
     Room.onClick = [this] { RoomsList.setVisible(!RoomsList.visible()); };
-    Room.onChange = [this] {
-        const std::string clean = withoutNameCharacters(Room.text());
-        if (clean != Room.text()) Room.setText(clean);
-    };
-    Room.onMouseMove = [this](int buttons, int, double, double) {
-        if (!(buttons & forms::RightButton)) return;
-        Room.setEnabled(false);
-        Room.setEnabled(true);
-        popupMenu(RmsPopup);
-    };
-    Room.onKeyPress = [this](int& key) {
-        nameKeys(key);
-        if (key == forms::keys::Return) {
-            key = 0;
-            RoomEnter();
-        }
-    };
+    Room.onMouseMove = [this](int buttons, int, double, double) { RoomMouseMove(buttons); };
     RoomsList.onClick = [this] { RoomPick(); };
     RoomsList.onMouseMove = [this](int buttons, int, double, double) {
         if (buttons & forms::RightButton) popupMenu(RmsPopup);
     };
-
-    Description.onGotFocus = [this] {
-        appState().measurementTarget = MeasurementTarget::RoomSystem;
-        Description.selectAll();
-        if (DescriptionsList.listCount() == 0) LoadDescriptions();
-    };
-    Description.onLostFocus = [this] {
-        appState().measurementTarget = MeasurementTarget::None;
-        DescriptionsList.setVisible(false);
-    };
-    Description.onClick = [this] { DescriptionsList.setVisible(!DescriptionsList.visible()); };
-    Description.onKeyPress = [this](int& key) {
-        DescriptionsList.setVisible(false);
-        if (key != forms::keys::Return) return;
-        key = 0;
-        DescriptionEnter();
-    };
-    DescriptionsList.onClick = [this] {
-        const int picked = DescriptionsList.listIndex();
-        if (picked < 0) return;
-        Description.setText(pickSystemName(DescriptionsList, descriptions_.get(), descriptionsOnDisk_.get(), picked));
-        DescriptionsList.setVisible(false);
-        LoadSystem();
-        Area.setFocus();
-    };
-
-    Area.onGotFocus = [this] {
-        LoadAreas();
-        Area.setSelStart(static_cast<int>(Area.text().size()));
-        AreaList.setVisible(true);
-    };
+    Description.onGotFocus = [this] { DescriptionGotFocus(); };
+    Description.onLostFocus = [this] { DescriptionLostFocus(); };
+    DescriptionsList.onClick = [this] { SystemPick(); };
+    Area.onGotFocus = [this] { AreaGotFocus(); };
     Area.onLostFocus = [this] { AreaList.setVisible(false); };
     Area.onKeyPress = [this](int& key) {
-        if (key != forms::keys::Return) return;
-        key = 0;
-        AreaEnter();
+        if (enterPressed(key)) AreaEnter();
     };
-    AreaList.onClick = [this] {
-        const int picked = AreaList.listIndex();
-        if (picked < 0) return;
-        const std::string surface = AreaList.list(picked);
-        Area.setText(surface);
-        std::vector<std::string> names = listEntries(AreaList);
-        names.erase(names.begin() + picked);
-        names.insert(names.begin(), surface);
-        fillList(AreaList, names);
-        SaveAreas();
-        AreaList.setVisible(false);
-        Area.setFocus();
-        PlaceLine();
-        DescriptionsList.setVisible(true);
-    };
-    Units.onGotFocus = [this] { Units.selectAll(); };
-
-    How.onGotFocus = [this] {
-        appState().measurementTarget = MeasurementTarget::RoomHeight;
-        How.selectAll();
-        for (forms::ListBox* list : {&DescriptionsList, &AreaList, &Lengths}) list->setVisible(false);
-        setPlanDrawMode(0);
-        if (currentRoomIndex_.get() >= 0 && currentRoomIndex_.get() < RoomsList.listCount()) {
-            RoomsList.setListIndex(currentRoomIndex_.get());
-            How.setFocus();
-        }
-    };
-    How.onKeyPress = [this](int& key) {
-        numberKeys(key);
-        if (key == forms::keys::Return) {
-            key = 0;
-            HowEnter();
-        }
-    };
+    AreaList.onClick = [this] { SurfacePick(); };
+    How.onGotFocus = [this] { HowGotFocus(); };
     Length.onGotFocus = [this] { LengthGotFocus(); };
-    Length.onClick = [this] { Lengths.setVisible(!Lengths.visible()); };
-    Length.onKeyPress = [this](int& key) {
-        if (key != forms::keys::Return) return;
-        key = 0;
-        LengthEnter();
-    };
-
     RoomList.onGotFocus = [this] { currentLineIndex_ = RoomList.listIndex(); };
     RoomList.onClick = [this] { LineHandler(); };
     RoomList.onMouseDown = [this](int button, int, double, double) {
         if (button == forms::RightButton) popupMenu(RmList);
     };
-
-    AutoRoom.onClick = [this] { SetAutoRoom(!autoRoomOn()); };
-    CopyRoom.onClick = [this] {
-        copyRoomList_ = listEntries(RoomList);
-        copyHeight1_ = How.text();
-    };
-    PasteRoom.onClick = [this] {
-        if (copyRoomList_.get().empty()) return;
-        fillList(RoomList, copyRoomList_.get());
-        How.setText(copyHeight1_.get());
-        copyHeight_ = How.text();
-        SaveRoom();
-        RoomList.selectSilently(RoomList.listCount() - 1);
-    };
-    OST1.onClick = [this] {
-        forms::Window& plan = shell::planWindow().AsWindow();
-        plan.show();
-        plan.setFocus();
-        zOrder();
-    };
-    Exit.onClick = [this] {
-        Clear();
-        hide();
-        appState().placingWindowsOnly = true;
-    };
-    RmsDelete.onClick = [this] {
-        if (Room.text().empty()) return;
-        const int at = indexExactly(RoomsList, Room.text());
-        if (at >= 0) RoomsList.removeItem(at);
-        RoomList.clear();
-        Room.setText("");
-        SaveRooms();
-        RoomsList.setVisible(true);
-    };
-    RmListDelete.onClick = [this] {
-        const int selected = RoomList.listIndex();
-        if (selected < 0) return;
-        RoomList.removeItem(selected);
-        Description.setText("");
-        Area.setText("");
-        Description.setFocus();
-        SaveRoom();
-    };
-    RmListInsert.onClick = [this] {
-        const int selected = RoomList.listIndex();
-        if (selected < 0) return;
-        RoomList.addItem("", selected);
-        SaveRoom();
-    };
+    PasteRoom.onClick = [this] { PasteRoomClick(); };
+    Exit.onClick = [this] { ExitClick(); };
+    RmsDelete.onClick = [this] { RmsDeleteClick(); };
+    RmListDelete.onClick = [this] { RmListDeleteClick(); };
 }
 
 // ---------------------------------------------------------------------------
@@ -247,18 +109,6 @@ void RFSForm::Init() {
     }
 }
 
-void RFSForm::onGotFocus() {
-    if (!shell::projectId().empty())
-        Init();
-    else
-        shell::showProjectInformationInstead(*this);
-}
-
-void RFSForm::onKeyUp(int& keyCode, int) {
-    if (keyCode != forms::keys::Delete) return;
-    if (viewer::PlanView* view = shell::planWindow().PlanViewer()) view->removeLastMark();
-}
-
 void RFSForm::Clear() {
     for (forms::TextBox* box : {&Room, &Description, &Units, &Area, &How, &Length}) box->setText("");
     RoomList.clear();
@@ -270,15 +120,8 @@ void RFSForm::Clear() {
 // ---------------------------------------------------------------------------
 // Files
 
-void RFSForm::SetAutoRoom(bool on) {
-    autoRoom_ = on;
-    AutoRoom.setCaption(on ? "AutoRoom is ON" : "AutoRoom is OFF");
-}
-
 void RFSForm::LoadDescriptions() {
-    descriptions_ = std::vector<std::string>{};
-    descriptionsOnDisk_ = std::vector<std::string>{};
-    DescriptionsList.clear();
+    entry_.showSystemNames({});
     const takeoff::ListLoad read = takeoff::readDescriptions(appSettings().dataPath);
     if (!read.opened()) {
         if (read.missing() && !appState().placingWindowsOnly) {
@@ -287,42 +130,12 @@ void RFSForm::LoadDescriptions() {
         }
         return;
     }
-    descriptions_ = read.entries;
-    descriptionsOnDisk_ = read.entries;
-    fillList(DescriptionsList, read.entries);
+    entry_.showSystemNames(read.entries);
     if (read.readCode != files::kOk) return;
     if (read.entries.empty()) {
         services::msgBox("Enter pricing information first.");
         hide();
     }
-}
-
-void RFSForm::SaveDescriptions() { saveSystemNames(descriptions_.get(), descriptionsOnDisk_.get(), DescriptionsList); }
-
-void RFSForm::LoadSystem() {
-    if (std::optional<std::string> units = makeSystemCurrent(Description.text())) Units.setText(*units);
-}
-
-void RFSForm::LoadRooms() {
-    const takeoff::ListLoad read = takeoff::readRoomsList(appSettings().dataPath, shell::projectId());
-    roomsOnDisk_ = read.entries;
-    if (!read.opened()) {
-        RoomsList.clear();
-        return;
-    }
-    fillList(RoomsList, read.entries);
-}
-
-void RFSForm::SaveRooms() {
-    const std::string dataPath = appSettings().dataPath;
-    project::Document& document = project::openProject();
-    const std::optional<std::string> path = takeoff::roomsListPath(dataPath, document.id());
-    saveListChange(
-        RoomsList, roomsOnDisk_.get(), listEntries(RoomsList),
-        [&](const std::vector<std::string>& from, const std::vector<std::string>& to) {
-            return document.changeRooms(dataPath, from, to);
-        },
-        path ? *path : document.messagePath(dataPath, "Rooms/Rooms.brevan"));
 }
 
 void RFSForm::LoadRoom() {
@@ -369,27 +182,30 @@ void RFSForm::SaveAreas() {
 }
 
 // ---------------------------------------------------------------------------
-// Entry
+// The room
+
+void RFSForm::RoomGotFocus() {
+    appState().measurementTarget = MeasurementTarget::RoomName;
+    Room.selectAll();
+    LoadRooms();
+    RoomsList.setTopIndex(roomsTopIndex_.get());
+}
+
+void RFSForm::RoomMouseMove(int buttons) {
+    if (!(buttons & forms::RightButton)) return;
+    Room.setEnabled(false);
+    Room.setEnabled(true);
+    popupMenu(RmsPopup);
+}
 
 void RFSForm::RoomEnter() {
     RoomsList.setVisible(false);
-    const std::string room = Room.text();
-    if (room.empty()) {
+    if (Room.text().empty()) {
         hide();
         return;
     }
-    if (!isSafeName(room)) {
-        services::msgBox("\"" + room + "\" cannot be the name of a room.");
-        return;
-    }
-    int at = indexIgnoringCase(RoomsList, room);
-    if (at < 0) {
-        RoomsList.addItem(room);
-        SaveRooms();
-        // The list shows what is on disk now, another copy's rooms too.
-        at = indexIgnoringCase(RoomsList, room);
-    }
-    currentRoomIndex_ = at;
+    if (entry_.refusesName()) return;
+    currentRoomIndex_ = entry_.listName(TakeoffEntryPanel::NameMatch::AnyCase);
     LoadRoom();
     if (Description.visible()) Description.setFocus();
     if (Flag() == takeoff::ScheduleMode::Walk && RoomList.listCount() > 0) RoomList.setListIndex(0);
@@ -408,12 +224,36 @@ void RFSForm::RoomPick() {
     if (Flag() == takeoff::ScheduleMode::Entry) {
         Description.setFocus();
     } else if (Flag() == takeoff::ScheduleMode::Walk) {
-        LoadSystem();
+        entry_.loadSystem();
         if (upperCase(Units.text()) != "LF" && takeoff::entryValue(How.text()) == 0)
             How.setFocus();
         else
             Length.setFocus();
     }
+}
+
+void RFSForm::RmsDeleteClick() {
+    if (Room.text().empty()) return;
+    const int at = indexExactly(RoomsList, Room.text());
+    if (at >= 0) RoomsList.removeItem(at);
+    RoomList.clear();
+    Room.setText("");
+    entry_.saveNames();
+    RoomsList.setVisible(true);
+}
+
+// ---------------------------------------------------------------------------
+// The lines: a system on a surface
+
+void RFSForm::DescriptionGotFocus() {
+    appState().measurementTarget = MeasurementTarget::RoomSystem;
+    Description.selectAll();
+    if (DescriptionsList.listCount() == 0) LoadDescriptions();
+}
+
+void RFSForm::DescriptionLostFocus() {
+    appState().measurementTarget = MeasurementTarget::None;
+    DescriptionsList.setVisible(false);
 }
 
 void RFSForm::DescriptionEnter() {
@@ -427,13 +267,25 @@ void RFSForm::DescriptionEnter() {
     }
     const int at = indexIgnoringCase(DescriptionsList, name);
     if (at < 0) {
-        services::msgBox(name + " System Name Not Found");
-        shell::showPricingWithName(name);
+        entry_.systemNotFound(name);
         return;
     }
     Description.setText(DescriptionsList.list(at));
-    LoadSystem();
+    entry_.loadSystem();
     Area.setFocus();
+}
+
+void RFSForm::SystemPick() {
+    if (!entry_.pickSystem()) return;
+    DescriptionsList.setVisible(false);
+    entry_.loadSystem();
+    Area.setFocus();
+}
+
+void RFSForm::AreaGotFocus() {
+    LoadAreas();
+    Area.setSelStart(static_cast<int>(Area.text().size()));
+    AreaList.setVisible(true);
 }
 
 void RFSForm::AreaEnter() {
@@ -445,6 +297,22 @@ void RFSForm::AreaEnter() {
     PlaceLine();
 }
 
+void RFSForm::SurfacePick() {
+    const int picked = AreaList.listIndex();
+    if (picked < 0) return;
+    const std::string surface = AreaList.list(picked);
+    Area.setText(surface);
+    std::vector<std::string> names = listEntries(AreaList);
+    names.erase(names.begin() + picked);
+    names.insert(names.begin(), surface);
+    fillList(AreaList, names);
+    SaveAreas();
+    AreaList.setVisible(false);
+    Area.setFocus();
+    PlaceLine();
+    DescriptionsList.setVisible(true);
+}
+
 void RFSForm::PlaceLine() {
     // A line needs its system: without one the system box asks for it.
     if (isBlank(Description.text())) {
@@ -454,7 +322,7 @@ void RFSForm::PlaceLine() {
     const std::vector<std::string> rows = listEntries(RoomList);
     const std::size_t p = takeoff::findSystemRow(rows, Description.text());
     if (p < rows.size() && !isBlank(rows[p])) {
-        LoadSystem();
+        entry_.loadSystem();
         RoomList.setList(static_cast<int>(p),
                          takeoff::roomRow(Description.text(), Area.text(), takeoff::parseRoomRow(rows[p]).quantityText,
                                           Units.text()));
@@ -478,6 +346,28 @@ void RFSForm::PlaceLine() {
     Description.setFocus();
 }
 
+void RFSForm::RmListDeleteClick() {
+    if (!entry_.removeSelectedRow()) return;
+    Description.setText("");
+    Area.setText("");
+    Description.setFocus();
+    SaveRoom();
+}
+
+// ---------------------------------------------------------------------------
+// The room height
+
+void RFSForm::HowGotFocus() {
+    appState().measurementTarget = MeasurementTarget::RoomHeight;
+    How.selectAll();
+    for (forms::ListBox* list : {&DescriptionsList, &AreaList, &Lengths}) list->setVisible(false);
+    setPlanDrawMode(0);
+    if (currentRoomIndex_.get() >= 0 && currentRoomIndex_.get() < RoomsList.listCount()) {
+        RoomsList.setListIndex(currentRoomIndex_.get());
+        How.setFocus();
+    }
+}
+
 void RFSForm::HowEnter() {
     if (Flag() == takeoff::ScheduleMode::Walk) {
         if (takeoff::entryValue(How.text()) != 0) {
@@ -494,15 +384,9 @@ void RFSForm::HowEnter() {
     copyHeight_ = How.text();
     SaveRoom();
     shell::planWindow().SaveIt();
-    if (autoRoomOn()) {
-        Room.setText(takeoff::nextAutoRoomName(Room.text()));
-        int at = indexExactly(RoomsList, Room.text());
-        if (at < 0 && isSafeName(Room.text())) {
-            RoomsList.addItem(Room.text());
-            SaveRooms();
-            at = indexExactly(RoomsList, Room.text());
-        }
-        currentRoomIndex_ = at;
+    if (entry_.autoRoom()) {
+        entry_.nextAutoRoomName();
+        currentRoomIndex_ = entry_.listName(TakeoffEntryPanel::NameMatch::ExactCase);
         LoadRoom();
         Description.setFocus();
         copyHeight_ = How.text();
@@ -514,6 +398,22 @@ void RFSForm::HowEnter() {
     Lengths.setVisible(false);
     for (forms::TextBox* box : {&Description, &Units, &Area, &How}) box->setText("");
     RoomList.clear();
+}
+
+// ---------------------------------------------------------------------------
+// The menus
+
+void RFSForm::PasteRoomClick() {
+    if (!entry_.pasteRows()) return;
+    copyHeight_ = How.text();
+    SaveRoom();
+    RoomList.selectSilently(RoomList.listCount() - 1);
+}
+
+void RFSForm::ExitClick() {
+    Clear();
+    hide();
+    appState().placingWindowsOnly = true;
 }
 
 // ---------------------------------------------------------------------------
@@ -569,7 +469,7 @@ void RFSForm::LineHandler() {
     const takeoff::RoomRow parsed = takeoff::parseRoomRow(row);
     Description.setText(parsed.system);
     Area.setText(parsed.surface);
-    LoadSystem();
+    entry_.loadSystem();
     RoomsList.setVisible(false);
     if (takeoff::isWidthSurface(Area.text())) {
         How.setText("");
@@ -619,27 +519,18 @@ void RFSForm::LengthEnter() {
     Description.setText(row.system);
     const UnitClass units = unitClass(Units.text());
     if (takeoff::entryValue(Length.text()) == 0) {
-        Length.setText("");
-        Lengths.setVisible(false);
-        How.setText("");
-        if (units == UnitClass::Area) {
-            How.setFocus();
-            return;
-        }
-        Description.setText("");
+        if (entry_.lengthsEnded(units)) return;
         Units.setText("");
-        Lengths.clear();
         SaveRoom();
         EstimateRFS();
         return;
     }
     const double quantity = takeoff::roomTakeoffQuantity(units, row.quantity, Length.text(), How.text());
     setPlanDrawMode(0);
-    if (units == UnitClass::Area) LoadSystem();
+    if (units == UnitClass::Area) entry_.loadSystem();
     RoomList.setList(
         selected, takeoff::roomRow(Description.text(), Area.text(), takeoff::roomQuantityText(quantity), Units.text()));
-    Lengths.addItem(units == UnitClass::Area ? takeoff::heightLengthsEntry(How.text(), Length.text())
-                                             : takeoff::lengthsEntry(Length.text()));
+    entry_.addLengthsEntry(units);
     Length.setText("");
     if (units != UnitClass::Area) Length.setFocus();
     SaveRoom();

@@ -9,6 +9,7 @@
 
 #include "platform/forms/window.h"
 #include "takeoff/model/room_files.h"
+#include "takeoff/takeoff_entry_panel.h"
 
 namespace brevan {
 
@@ -55,17 +56,14 @@ public:
     takeoff::ScheduleMode Flag() const { return flag_.get(); }
     void SetFlag(takeoff::ScheduleMode mode) { flag_ = mode; }
     // AutoRoom on or off; the menu's caption says which.
-    void SetAutoRoom(bool on);
+    void SetAutoRoom(bool on) { entry_.setAutoRoom(on); }
 
     void Init();
     // Empties the boxes and the room's lines: every command starts afresh,
     // never from the rooms of another project or an unfinished walk.
     void Clear();
     void LoadDescriptions();
-    void SaveDescriptions();
-    void LoadSystem();
-    void LoadRooms();
-    void SaveRooms();
+    void LoadRooms() { entry_.loadNames(); }
     void LoadRoom();
     void SaveRoom();
     void LoadAreas();
@@ -76,35 +74,40 @@ public:
 protected:
     void onLoad() override;
     void onActivate() override { Init(); }
-    void onGotFocus() override;
-    void onKeyUp(int& keyCode, int shift) override;
+    void onGotFocus() override { entry_.WindowGotFocus(); }
+    void onKeyUp(int& keyCode, int) override { entry_.WindowKeyUp(keyCode); }
 
 private:
     void Layout();
     void Connect();
+    // The handlers of the window's events.
+    void RoomGotFocus();
+    void RoomMouseMove(int buttons);
     void RoomEnter();
     void RoomPick();
+    void DescriptionGotFocus();
+    void DescriptionLostFocus();
     void DescriptionEnter();
-    void PlaceLine();
+    void SystemPick();
+    void AreaGotFocus();
     void AreaEnter();
+    void SurfacePick();
+    void PlaceLine();
+    void HowGotFocus();
     void HowEnter();
     void LineHandler();
     void LengthGotFocus();
     void LengthEnter();
+    void PasteRoomClick();
+    void ExitClick();
+    void RmsDeleteClick();
+    void RmListDeleteClick();
     std::string selectedRow();
-    bool autoRoomOn() const { return autoRoom_.get(); }
 
+    TakeoffEntryPanel entry_;
     forms::Var<takeoff::ScheduleMode> flag_{*this, takeoff::ScheduleMode::None};
-    forms::Var<bool> autoRoom_{*this, false};
-    forms::Var<std::string> copyHeight_{*this};   // the room height kept
-    forms::Var<std::string> copyHeight1_{*this};  // the height kept by Copy Room
-    forms::Var<std::vector<std::string>> copyRoomList_{*this};
-    forms::Var<std::vector<std::string>> descriptions_{*this};
-    // The lists as this window last read or wrote them: a save applies the
-    // change made since to the file as it is on disk (another copy of the
-    // program may have changed it).
-    forms::Var<std::vector<std::string>> descriptionsOnDisk_{*this};
-    forms::Var<std::vector<std::string>> roomsOnDisk_{*this};
+    forms::Var<std::string> copyHeight_{*this};  // the room height kept
+    // The surface names as this window last read or wrote them.
     forms::Var<std::vector<std::string>> surfacesOnDisk_{*this};
     forms::Var<int> currentRoomIndex_{*this, 0};
     forms::Var<int> currentLineIndex_{*this, 0};

@@ -175,6 +175,45 @@ TEST_F(AreaTakeoff, NamesAreFilteredAndABlankAreaSavesNothing) {
     EXPECT_TRUE(files::listFiles(data + "Projects/07-2503001/ATOs").empty());
 }
 
+TEST_F(AreaTakeoff, ThePickedSystemGoesFirstAndTheEntriesAreListed) {
+    open();
+    type("Lobby\r");
+    ASSERT_TRUE(window().DescriptionsList.visible());
+    clickItem(window().DescriptionsList, 2);  // Door
+    EXPECT_EQ(window().eDescription.text(), "Door");
+    EXPECT_TRUE(window().eDescription.hasFocus());
+    EXPECT_EQ(read("Descriptions.brevan"), "Door\r\nBase\r\nWall\r\nPaint\r\nPaint Ceiling\r\n");
+    type("\r1x2\r");  // a letter never reaches a count
+    EXPECT_EQ(area("Lobby"), row("Door", "12", "EA") + "\r\n");
+    EXPECT_EQ(window().Lengths.list(0), "        12");
+    type("\rWall\r8\r10\r");
+    ASSERT_EQ(window().Lengths.listCount(), 1) << "the next system starts its own entries";
+    EXPECT_EQ(window().Lengths.list(0), "8 X 10");
+}
+
+TEST_F(AreaTakeoff, AnAreaIsPastedIntoAnotherAndASystemDeleted) {
+    open();
+    type("Lobby\rBase\r12\r\rWall\r8\r10\r");
+    clickMenu(window().CopyArea);
+    type("\r\r\rHall\r");
+    clickMenu(window().PasteArea);
+    const std::string lobby = row("Base", "12", "LF") + "\r\n" + row("Wall", "80", "SF") + "\r\n";
+    EXPECT_EQ(area("Hall"), lobby);
+    EXPECT_EQ(window().Hite.text(), "8") << "the height comes with the rows";
+    EXPECT_TRUE(window().Hite.hasFocus());
+
+    clickItem(window().AreaList, 0);  // Base
+    runtime->popupChooser = [&](forms::Menu&) -> forms::Menu* { return &window().SystemDelete; };
+    forms::user::rightClick(window().AreaList);
+    EXPECT_EQ(area("Hall"), row("Wall", "80", "SF") + "\r\n");
+    EXPECT_EQ(area("Lobby"), lobby);
+    EXPECT_TRUE(window().eDescription.hasFocus());
+
+    EXPECT_FALSE(ost().visible());
+    clickMenu(window().OST1);
+    EXPECT_TRUE(ost().visible()) << "the plan window";
+}
+
 TEST_F(AreaTakeoff, TheCommandChecksTheProjectAndTheLock) {
     clickMenu(main().LockProject);
     clickMenu(main().NonFinishScheduleItems);

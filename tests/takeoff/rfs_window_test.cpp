@@ -197,6 +197,22 @@ TEST_F(RoomSchedule, LinesAreInsertedDeletedAndRoomsCopied) {
     EXPECT_EQ(room("102"), "9\r\n" + row("Door", "N", "0", "EA") + "\r\n" + row("Base", "N", "0", "LF") + "\r\n");
 }
 
+TEST_F(RoomSchedule, ThePickedSystemGoesFirstAndAKeyClosesTheDropDown) {
+    enter();
+    type("101\r");
+    forms::user::click(window().Description);
+    ASSERT_TRUE(window().DescriptionsList.visible());
+    type("W");
+    EXPECT_FALSE(window().DescriptionsList.visible()) << "a key closes the drop-down";
+    forms::user::click(window().Description);
+    ASSERT_TRUE(window().DescriptionsList.visible());
+    forms::user::clickItem(window().DescriptionsList, 2);  // Door
+    EXPECT_EQ(window().Description.text(), "Door");
+    EXPECT_EQ(window().Units.text(), "EA");
+    EXPECT_TRUE(window().Area.hasFocus());
+    EXPECT_EQ(read("Descriptions.brevan"), "Door\r\nBase\r\nWall\r\nPaint Ceiling\r\n");
+}
+
 TEST_F(RoomSchedule, AHostileRoomListNeverReachesOutsideTheProject) {
     tmp.write("Data/Brevan/Projects/07-2503001/Rooms/Rooms.brevan", "../../Descriptions\r\nTrue\r\n101\r\nTrue\r\n");
     tmp.write("Data/Brevan/Projects/07-2503001/Rooms/101.rfs", "8\r\n" + row("Wall", "N", "0", "SF") + "\r\n");
