@@ -147,6 +147,8 @@ protected:
 private:
     // The open project's identifier (the box JobID shows it).
     static const std::string& OpenId();
+    // The open project's document follows the information boxes.
+    void KeepInformation();
     // Creates "Project.num" when it is missing.
     void StartProjectNumbering();
     void LayoutProjectFields();

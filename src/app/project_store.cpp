@@ -96,6 +96,9 @@ void Brevan::LayoutProjectFields() {
         forms::Control& next = i + 1 < std::size(ring) ? static_cast<forms::Control&>(*ring[i + 1]) : Notes;
         enterMovesTo(*ring[i], next);
     }
+    // What the boxes show is the open project's information.
+    for (forms::TextBox* box : {&JobName, &BidDate, &Addenda, &Phase, &BidItems, &Inclusions, &Exclusions, &Architect, &Notes})
+        box->onChange = [this] { KeepInformation(); };
     // The name becomes part of a list entry and of a file name.
     JobName.onKeyPress = [this](int& key) {
         nameKeys(key);
@@ -119,6 +122,20 @@ void Brevan::LayoutProjectFields() {
 }
 
 const std::string& Brevan::OpenId() { return project::openProject().id(); }
+
+void Brevan::KeepInformation() {
+    ProjectInfo info;
+    info.jobName = JobName.text();
+    info.bidDate = BidDate.text();
+    info.addenda = Addenda.text();
+    info.phase = Phase.text();
+    info.bidItems = BidItems.text();
+    info.inclusions = Inclusions.text();
+    info.exclusions = Exclusions.text();
+    info.architect = Architect.text();
+    info.notes = Notes.text();
+    project::openProject().setInformation(info);
+}
 
 std::string Brevan::ProjectFolder() const {
     std::optional<std::string> folder = brevan::projectFolder(dataPath(), OpenId());
@@ -353,16 +370,8 @@ bool Brevan::SaveJobNFO() {
         if (files::fileExists(marked) || !files::fileExists(original)) planWindow.ShowPlanLocation(marked);
     }
 
-    ProjectInfo info;
+    ProjectInfo info = project::openProject().information();
     info.jobId = OpenId();
-    info.jobName = JobName.text();
-    info.bidDate = BidDate.text();
-    info.addenda = Addenda.text();
-    info.phase = Phase.text();
-    info.bidItems = BidItems.text();
-    info.inclusions = Inclusions.text();
-    info.exclusions = Exclusions.text();
-    info.architect = Architect.text();
     info.planLocation = shown.location;
     info.pageText = shown.page;
     info.zoomLevel = shown.zoom;
@@ -372,7 +381,6 @@ bool Brevan::SaveJobNFO() {
     info.scale1 = shown.scale1;
     info.scale2 = shown.scale2;
     info.scaleUnit = shown.scaleUnit;
-    info.notes = Notes.text();
 
     const std::string path = *folder + "/JobNFO.brevan";
     const files::ErrorCode rc = project::openProject().saveInformation(path, info);

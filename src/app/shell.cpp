@@ -359,22 +359,12 @@ void mainWindowAfterReports() {
 }
 
 ProjectInfo projectFields() {
-    Brevan& main = form<Brevan>();
-    ProjectInfo info;
+    ProjectInfo info = project::openProject().information();
     info.jobId = projectId();
-    info.jobName = main.JobName.text();
-    info.bidDate = main.BidDate.text();
-    info.addenda = main.Addenda.text();
-    info.phase = main.Phase.text();
-    info.bidItems = main.BidItems.text();
-    info.inclusions = main.Inclusions.text();
-    info.exclusions = main.Exclusions.text();
-    info.architect = main.Architect.text();
-    info.notes = main.Notes.text();
     return info;
 }
 
-std::string projectName() { return form<Brevan>().JobName.text(); }
+std::string projectName() { return project::openProject().information().jobName; }
 std::string projectId() { return project::openProject().id(); }
 forms::Window& reportWindow() { return form<Reports>(); }
 

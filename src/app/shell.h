@@ -100,7 +100,8 @@ void placeWindows();
 void loadProjectInfo();
 bool saveProjectInfo();
 std::string projectName();
-// The project information as the main window's boxes hold it now.
+// The project information as the main window shows it now (the open
+// project's document holds it).
 ProjectInfo projectFields();
 // The open project's ID, "" when none is open.
 std::string projectId();

@@ -68,6 +68,13 @@ public:
     // when the identifier stays.
     void setId(std::string id);
 
+    // The project information as the main window shows it: name, bid date,
+    // addenda, phase, bid items, inclusions, exclusions, architect and notes
+    // (the identifier is id(); the plan fields are plan()). The main window
+    // keeps it in step with its boxes; it is saved by saveInformation.
+    const ProjectInfo& information() const { return info_; }
+    void setInformation(const ProjectInfo& info) { info_ = info; }
+
     // The plan shown. The plan window keeps it in step with what it shows;
     // observers hear PlanView when it changes.
     const PlanState& plan() const { return plan_; }
@@ -99,6 +106,7 @@ private:
 
     std::string id_;
     PlanState plan_;
+    ProjectInfo info_;
     std::vector<std::pair<std::size_t, Observer>> observers_;
     std::size_t nextKey_ = 1;
 };
