@@ -20,6 +20,8 @@ tidy=${CLANG_TIDY:-clang-tidy}
 if [ -z "$base" ]; then
   if git rev-parse -q --verify origin/main >/dev/null; then
     base=$(git merge-base origin/main HEAD)
+    # On origin/main itself: the last commit.
+    [ "$(git rev-parse "$base")" = "$(git rev-parse HEAD)" ] && base=HEAD~1
   else
     base=HEAD~1
   fi
@@ -64,9 +66,19 @@ if [ ${#headers[@]} -gt 0 ]; then
 fi
 
 echo "tidy-changed: ${#files[@]} file(s) since $(git rev-parse --short "$base")"
+tidy_one() {
+  local extra=()
+  # clang 14 reads qpdf's headers only as C++17 (as src/CMakeLists.txt builds
+  # this file with clang).
+  [ "$1" = src/platform/viewer/plan_document.cpp ] && extra=(--extra-arg=-std=c++17)
+  set -o pipefail
+  "$tidy" -p "$build" --quiet --warnings-as-errors='*' --header-filter="$filter" "${extra[@]}" "$1" 2>&1 |
+    { grep -v '^[0-9]* warnings\? \(and [0-9]* errors\? \)\?generated\.$' || true; }
+}
+export -f tidy_one
+export tidy build filter
 status=0
-printf '%s\n' "${files[@]}" |
-  xargs -r -P "$jobs" -n 1 "$tidy" -p "$build" --quiet --header-filter="$filter" || status=$?
+printf '%s\n' "${files[@]}" | xargs -r -P "$jobs" -I{} bash -c 'tidy_one "$1"' _ {} || status=$?
 if [ $status -ne 0 ]; then
   echo "tidy-changed: findings above (or clang-tidy failed): fix them or, where a check is wrong here, say why with NOLINT(<check>)" >&2
   exit 1
