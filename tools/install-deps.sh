@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev libpoppler-qt6-dev libqpdf-dev
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth xdotool fonts-dejavu-core locales poppler-utils qpdf mupdf-tools hyperfine
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-tidy
 )
 missing=()
 for p in "${packages[@]}"; do

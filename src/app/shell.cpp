@@ -1,6 +1,7 @@
 // The one place that knows every window: the program-wide requests of
 // shell.h carried out on the windows that serve them.
 #include "app/shell.h"
+#include "app/shell_interface.h"
 
 #include "app/main_window.h"
 #include "app/docs_window.h"
@@ -23,10 +24,7 @@ namespace brevan {
 
 using forms::form;
 
-AppState& appState() { return forms::Runtime::current().programObject<AppState>(); }
-AppSettings& appSettings() { return forms::Runtime::current().programObject<AppSettings>(); }
-
-namespace shell {
+namespace shell::impl {
 
 void showMainWindow(bool focus) {
     forms::Window* main = nullptr;
@@ -96,13 +94,7 @@ void watchForReportChanges() {
     pricing::catalogue().saved = [] { refreshReport(); };
 }
 
-bool projectLocked() {
-    if (!appState().projectLocked) return false;
-    services::msgBox("Project is locked.");
-    return true;
-}
-
-void endProgram() { form<Brevan>().endit(); }
+[[noreturn]] void endProgram() { form<Brevan>().endit(); }
 
 namespace {
 // With no project open, the plan window's items and adjustment commands
@@ -365,7 +357,6 @@ ProjectInfo projectFields() {
 }
 
 std::string projectName() { return project::openProject().information().jobName; }
-std::string projectId() { return project::openProject().id(); }
 forms::Window& reportWindow() { return form<Reports>(); }
 
 forms::TextBox* takeoffEntryBox(MeasurementTarget target) {
@@ -386,5 +377,64 @@ forms::TextBox* takeoffEntryBox(MeasurementTarget target) {
 int sampleLineWidth() { return form<Settings>().Line1.borderWidth(); }
 std::string projectFolder() { return form<Brevan>().ProjectFolder(); }
 
+}  // namespace shell::impl
+
+namespace shell {
+namespace {
+// The requests of shell.h carried out above, installed before main runs
+// (brevan_shell is linked whole, so this registration is always there).
+class ProgramShell final : public Shell {
+public:
+    void showMainWindow(bool focus) override { impl::showMainWindow(focus); }
+    void toggleSettings(forms::Window& owner) override { impl::toggleSettings(owner); }
+    void togglePricing(forms::Window* owner) override { impl::togglePricing(owner); }
+    void showPricingWithName(const std::string& name) override { impl::showPricingWithName(name); }
+    void showProjectInformationInstead(forms::Window& takeoffWindow) override {
+        impl::showProjectInformationInstead(takeoffWindow);
+    }
+    void showDocumentation(forms::Window& owner) override { impl::showDocumentation(owner); }
+    void refreshReport() override { impl::refreshReport(); }
+    void watchForReportChanges() override { impl::watchForReportChanges(); }
+    void enterRoomFinishSchedule() override { impl::enterRoomFinishSchedule(); }
+    void takeOffRoomFinishSchedule(From from) override { impl::takeOffRoomFinishSchedule(from); }
+    void nonFinishScheduleItems(From from) override { impl::nonFinishScheduleItems(from); }
+    void priceAdjustment(From from) override { impl::priceAdjustment(from); }
+    void bottomLineItems(From from) override { impl::bottomLineItems(from); }
+    void projectInformationReport() override { impl::projectInformationReport(); }
+    void quantitiesReport(From from) override { impl::quantitiesReport(from); }
+    void recapReport(bool detailed) override { impl::recapReport(detailed); }
+    void breakDownReport() override { impl::breakDownReport(); }
+    void billOfMaterialReport(From from) override { impl::billOfMaterialReport(from); }
+    void officeCopy(From from) override { impl::officeCopy(from); }
+    void fieldCopy(From from) override { impl::fieldCopy(from); }
+    void openProject(From from) override { impl::openProject(from); }
+    void clearProject(From from) override { impl::clearProject(from); }
+    void newProject(From from) override { impl::newProject(from); }
+    void projectInformation(From from) override { impl::projectInformation(from); }
+    void copyProject(From from) override { impl::copyProject(from); }
+    void pasteProject() override { impl::pasteProject(); }
+    void deleteProject() override { impl::deleteProject(); }
+    void placeReportAndPricingWindows() override { impl::placeReportAndPricingWindows(); }
+    void startPricing() override { impl::startPricing(); }
+    void loadSettings() override { impl::loadSettings(); }
+    void placeWindows() override { impl::placeWindows(); }
+    void loadProjectInfo() override { impl::loadProjectInfo(); }
+    bool saveProjectInfo() override { return impl::saveProjectInfo(); }
+    std::string projectName() override { return impl::projectName(); }
+    ProjectInfo projectFields() override { return impl::projectFields(); }
+    forms::TextBox* takeoffEntryBox(MeasurementTarget target) override { return impl::takeoffEntryBox(target); }
+    int sampleLineWidth() override { return impl::sampleLineWidth(); }
+    forms::Window& reportWindow() override { return impl::reportWindow(); }
+    PlanWindowPort& planWindow() override { return impl::planWindow(); }
+    void clearReport() override { impl::clearReport(); }
+    void hideProjectFileCommand() override { impl::hideProjectFileCommand(); }
+    void mainWindowAfterReports() override { impl::mainWindowAfterReports(); }
+    std::string projectFolder() override { return impl::projectFolder(); }
+    [[noreturn]] void endProgram() override { impl::endProgram(); }
+};
+
+ProgramShell programShell;
+const bool installed = (install(programShell), true);
+}  // namespace
 }  // namespace shell
 }  // namespace brevan

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Runs clang-tidy (the checks of .clang-tidy) on the .cpp files changed since a
+# base commit, and fails on any finding. Headers changed as well are checked
+# where a checked file includes them, and through their own .cpp beside them.
+#
+#   tools/tidy-changed.sh [base] [build folder]
+#
+# base: the commit to compare with (default: where HEAD left origin/main, or
+# HEAD~1 when there is no origin/main); the working tree's changes count too.
+# The build folder (default build/) holds compile_commands.json
+# (CMAKE_EXPORT_COMPILE_COMMANDS, on in CMakeLists.txt).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+base=${1:-}
+build=${2:-build}
+jobs=${TIDY_JOBS:-3}
+tidy=${CLANG_TIDY:-clang-tidy}
+
+if [ -z "$base" ]; then
+  if git rev-parse -q --verify origin/main >/dev/null; then
+    base=$(git merge-base origin/main HEAD)
+    # On origin/main itself: the last commit.
+    [ "$(git rev-parse "$base")" = "$(git rev-parse HEAD)" ] && base=HEAD~1
+  else
+    base=HEAD~1
+  fi
+fi
+if ! git rev-parse -q --verify "$base^{commit}" >/dev/null; then
+  echo "tidy-changed: no commit $base to compare with; nothing checked"
+  exit 0
+fi
+db="$build/compile_commands.json"
+if [ ! -f "$db" ]; then
+  echo "tidy-changed: $db missing (configure with -DCMAKE_EXPORT_COMPILE_COMMANDS=ON)" >&2
+  exit 2
+fi
+
+mapfile -t changed < <(git diff --name-only --diff-filter=ACMR "$base" -- '*.cpp' '*.h')
+files=()
+headers=()
+for f in "${changed[@]}"; do
+  case "$f" in
+    *.h)
+      headers+=("$f")
+      f="${f%.h}.cpp"
+      [ -f "$f" ] || continue
+      ;;
+  esac
+  # Only what this build compiles (not the fuzz targets of another build, say).
+  grep -qF "\"file\": \"$root/$f\"" "$db" || continue
+  case " ${files[*]-} " in *" $f "*) continue ;; esac
+  files+=("$f")
+done
+if [ ${#files[@]} -eq 0 ]; then
+  echo "tidy-changed: no compiled .cpp changed since $(git rev-parse --short "$base")"
+  exit 0
+fi
+
+# Findings in the changed headers count; in other headers they belong to the
+# change that touches those.
+filter='^$'
+if [ ${#headers[@]} -gt 0 ]; then
+  filter="$(printf '%s|' "${headers[@]}" | sed 's/[.]/\\./g; s/|$//')"
+  filter="^$root/($filter)\$"
+fi
+
+echo "tidy-changed: ${#files[@]} file(s) since $(git rev-parse --short "$base")"
+tidy_one() {
+  local extra=()
+  # clang 14 reads qpdf's headers only as C++17 (as src/CMakeLists.txt builds
+  # this file with clang).
+  [ "$1" = src/platform/viewer/plan_document.cpp ] && extra=(--extra-arg=-std=c++17)
+  set -o pipefail
+  "$tidy" -p "$build" --quiet --warnings-as-errors='*' --header-filter="$filter" "${extra[@]}" "$1" 2>&1 |
+    { grep -v '^[0-9]* warnings\? \(and [0-9]* errors\? \)\?generated\.$' || true; }
+}
+export -f tidy_one
+export tidy build filter
+status=0
+printf '%s\n' "${files[@]}" | xargs -r -P "$jobs" -I{} bash -c 'tidy_one "$1"' _ {} || status=$?
+if [ $status -ne 0 ]; then
+  echo "tidy-changed: findings above (or clang-tidy failed): fix them or, where a check is wrong here, say why with NOLINT(<check>)" >&2
+  exit 1
+fi
+echo "tidy-changed: clean"
