@@ -197,6 +197,29 @@ TEST_F(RoomSchedule, LinesAreInsertedDeletedAndRoomsCopied) {
     EXPECT_EQ(room("102"), "9\r\n" + row("Door", "N", "0", "EA") + "\r\n" + row("Base", "N", "0", "LF") + "\r\n");
 }
 
+TEST_F(RoomSchedule, TheListShowsTheRoomsLinesAndHoldsNone) {
+    const std::string byHand = "Base  N  0 LF";  // a line written by hand
+    tmp.write("Data/Brevan/Projects/07-2503001/Rooms/Rooms.brevan", "101\r\nTrue\r\n");
+    tmp.write("Data/Brevan/Projects/07-2503001/Rooms/101.rfs", "8\r\n" + row("Wall", "N", "0", "SF") + "\r\n" + byHand + "\r\n");
+    enter();
+    type("101\r");
+    ASSERT_EQ(window().RoomList.listCount(), 2);
+    EXPECT_EQ(window().RoomList.list(1), byHand);
+    // Whatever the list box is made to show, the room is the document's.
+    run([&] {
+        window().RoomList.setList(0, "Trim");
+        window().RoomList.addItem("Trim");
+    });
+    type("Door\rE\r");
+    EXPECT_EQ(room("101"), "8\r\n" + row("Wall", "N", "0", "SF") + "\r\n" + byHand + "\r\n" +
+                               row("Door", "E", "0", "EA") + "\r\n")
+        << "the line written by hand stays as it was";
+    ASSERT_EQ(window().RoomList.listCount(), 3);
+    EXPECT_EQ(window().RoomList.list(0), row("Wall", "N", "0", "SF"));
+    EXPECT_EQ(window().RoomList.list(2), row("Door", "E", "0", "EA"));
+    EXPECT_EQ(window().RoomList.listIndex(), 2) << "the new line selected";
+}
+
 TEST_F(RoomSchedule, ThePickedSystemGoesFirstAndAKeyClosesTheDropDown) {
     enter();
     type("101\r");
