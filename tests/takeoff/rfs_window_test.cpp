@@ -205,9 +205,10 @@ TEST_F(RoomSchedule, TheListShowsTheRoomsLinesAndHoldsNone) {
     type("101\r");
     ASSERT_EQ(window().RoomList.listCount(), 2);
     EXPECT_EQ(window().RoomList.list(1), byHand);
-    // Whatever the list box is made to show, the room is the document's.
+    // Whatever the list box is made to show (here a place kept open), the
+    // room is the document's.
     run([&] {
-        window().RoomList.setList(0, "Trim");
+        window().RoomList.setList(1, "");
         window().RoomList.addItem("Trim");
     });
     type("Door\rE\r");
@@ -218,6 +219,26 @@ TEST_F(RoomSchedule, TheListShowsTheRoomsLinesAndHoldsNone) {
     EXPECT_EQ(window().RoomList.list(0), row("Wall", "N", "0", "SF"));
     EXPECT_EQ(window().RoomList.list(2), row("Door", "E", "0", "EA"));
     EXPECT_EQ(window().RoomList.listIndex(), 2) << "the new line selected";
+
+    // Copy takes the room's lines, not the list's entries.
+    run([&] { window().RoomList.setList(0, "Trim"); });
+    clickMenu(window().CopyRoom);
+    type("\r\r102\r");
+    clickMenu(window().PasteRoom);
+    EXPECT_EQ(room("102"), room("101"));
+    EXPECT_EQ(window().RoomList.list(0), row("Wall", "N", "0", "SF"));
+    EXPECT_EQ(window().RoomList.listIndex(), 2) << "the last line pasted selected";
+}
+
+TEST_F(RoomSchedule, TheWalkAddsToTheRoomsLineNotTheListsEntry) {
+    tmp.write("Data/Brevan/Projects/07-2503001/Rooms/Rooms.brevan", "101\r\nTrue\r\n");
+    tmp.write("Data/Brevan/Projects/07-2503001/Rooms/101.rfs", "8\r\n" + row("Wall", "N", "100", "SF") + "\r\n");
+    clickMenu(main().TakeOffRoomFinishSchedule);
+    ASSERT_TRUE(window().Length.hasFocus());
+    run([&] { window().RoomList.setList(0, row("Wall", "N", "5", "SF")); });
+    type("10\r");
+    EXPECT_EQ(room("101"), "8\r\n" + row("Wall", "N", "180", "SF") + "\r\n");
+    EXPECT_EQ(window().RoomList.list(0), row("Wall", "N", "180", "SF"));
 }
 
 TEST_F(RoomSchedule, ThePickedSystemGoesFirstAndAKeyClosesTheDropDown) {
