@@ -100,8 +100,7 @@ bool RoomLine::isOpenPlace() const {
 
 RoomLine roomLine(std::string_view system, std::string_view surface, std::string_view quantityText,
                   std::string_view units) {
-    return RoomLine{std::string(system), std::string(surface), std::string(quantityText),
-                    held(takeoffValue(quantityText), kRoomQuantityMin, kRoomQuantityMax), std::string(units), {}};
+    return parseRoomLine(roomRow(system, surface, quantityText, units));
 }
 
 RoomLine parseRoomLine(std::string_view text) {

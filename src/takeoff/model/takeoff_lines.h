@@ -69,10 +69,10 @@ RoomRow parseRoomRow(std::string_view row);
 
 // A line of a room as the open project holds it: its parts, and the text it
 // was read from. The text is what the line writes as long as the parts are
-// still the ones it reads as, so a line written by hand (other spacing, a
-// quantity with a comma) is saved again byte for byte; a line whose parts
-// changed, or one made here, writes its columns. A line with no parts is a
-// place kept open in the room, written as "" (never stored in the file).
+// still the ones it reads as, so a line written by hand (other spacing,
+// blanks at the end) is saved again byte for byte; a line whose parts
+// changed writes its columns. A line with no parts is a place kept open in
+// the room, written as "" (never stored in the file).
 struct RoomLine {
     std::string system;        // columns 1-20
     std::string surface;       // columns 22-32
@@ -84,7 +84,8 @@ struct RoomLine {
     bool isOpenPlace() const;
     bool operator==(const RoomLine&) const = default;
 };
-// A line made here; its quantity is the value of quantityText.
+// A line made here: its row (see roomRow) as read back, so its parts are
+// what its columns hold (names cut to their columns).
 RoomLine roomLine(std::string_view system, std::string_view surface, std::string_view quantityText,
                   std::string_view units);
 RoomLine parseRoomLine(std::string_view text);
