@@ -452,8 +452,8 @@ void RFSForm::PasteRoomClick() {
     if (rows.empty()) return;
     How.setText(entry_.copiedHeight());
     copyHeight_ = How.text();
-    Report(project::openProject().replaceRoomLines(appSettings().dataPath, takeoff::parseRoomLines(rows),
-                                                   HeightToSave()));
+    Report(
+        project::openProject().replaceRoomLines(appSettings().dataPath, takeoff::parseRoomLines(rows), HeightToSave()));
     ShowLines(LineCount() - 1, 0);
 }
 

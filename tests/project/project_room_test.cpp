@@ -25,9 +25,8 @@ protected:
     void SetUp() override {
         std::filesystem::create_directories(data.path() + "Projects/" + kId + "/Rooms");
         document.setId(kId);
-        document.observe([this](const Notice& n) {
-            heard.push_back((n.what == Change::Room ? "Room " : "other ") + n.name);
-        });
+        document.observe(
+            [this](const Notice& n) { heard.push_back((n.what == Change::Room ? "Room " : "other ") + n.name); });
     }
     std::string path() const { return data.path(); }
     // The texts of the room's lines as held.
@@ -87,7 +86,9 @@ TEST_F(OpenRoom, EachChangeIsSavedAtOnceAndTold) {
         {"the height with a change", [&] { return document.removeRoomLine(path(), 2, "9"); },
          "9\r\n" + paint + "\r\n" + door + "\r\n"},
         {"a room pasted",
-         [&] { return document.replaceRoomLines(path(), takeoff::parseRoomLines({byHand, wall}), "10"); },
+         [&] {
+             return document.replaceRoomLines(path(), takeoff::parseRoomLines({byHand, wall}), "10");
+         },
          "10\r\n" + byHand + "\r\n" + wall + "\r\n"},
         {"the height alone", [&] { return document.setRoomHeight(path(), ""); },
          "\r\n" + byHand + "\r\n" + wall + "\r\n"},

@@ -200,7 +200,8 @@ TEST_F(RoomSchedule, LinesAreInsertedDeletedAndRoomsCopied) {
 TEST_F(RoomSchedule, TheListShowsTheRoomsLinesAndHoldsNone) {
     const std::string byHand = "Base  N  0 LF";  // a line written by hand
     tmp.write("Data/Brevan/Projects/07-2503001/Rooms/Rooms.brevan", "101\r\nTrue\r\n");
-    tmp.write("Data/Brevan/Projects/07-2503001/Rooms/101.rfs", "8\r\n" + row("Wall", "N", "0", "SF") + "\r\n" + byHand + "\r\n");
+    tmp.write("Data/Brevan/Projects/07-2503001/Rooms/101.rfs",
+              "8\r\n" + row("Wall", "N", "0", "SF") + "\r\n" + byHand + "\r\n");
     enter();
     type("101\r");
     ASSERT_EQ(window().RoomList.listCount(), 2);
@@ -212,8 +213,8 @@ TEST_F(RoomSchedule, TheListShowsTheRoomsLinesAndHoldsNone) {
         window().RoomList.addItem("Trim");
     });
     type("Door\rE\r");
-    EXPECT_EQ(room("101"), "8\r\n" + row("Wall", "N", "0", "SF") + "\r\n" + byHand + "\r\n" +
-                               row("Door", "E", "0", "EA") + "\r\n")
+    EXPECT_EQ(room("101"),
+              "8\r\n" + row("Wall", "N", "0", "SF") + "\r\n" + byHand + "\r\n" + row("Door", "E", "0", "EA") + "\r\n")
         << "the line written by hand stays as it was";
     ASSERT_EQ(window().RoomList.listCount(), 3);
     EXPECT_EQ(window().RoomList.list(0), row("Wall", "N", "0", "SF"));

@@ -105,8 +105,8 @@ RoomLine roomLine(std::string_view system, std::string_view surface, std::string
 
 RoomLine parseRoomLine(std::string_view text) {
     RoomRow r = parseRoomRow(text);
-    return RoomLine{std::move(r.system), std::move(r.surface), std::move(r.quantityText), r.quantity,
-                    std::move(r.units),  std::string(text)};
+    return RoomLine{std::move(r.system), std::move(r.surface), std::move(r.quantityText),
+                    r.quantity,          std::move(r.units),   std::string(text)};
 }
 
 std::string roomLineText(const RoomLine& line) {
