@@ -242,6 +242,32 @@ TEST_F(RoomSchedule, TheWalkAddsToTheRoomsLineNotTheListsEntry) {
     EXPECT_EQ(window().RoomList.list(0), row("Wall", "N", "180", "SF"));
 }
 
+TEST_F(RoomSchedule, AChangeKeepsTheLineSelectedAndTheTopLineShown) {
+    std::string file = "8\r\n";
+    for (int i = 0; i < 30; ++i) file += row("Base", "S" + std::to_string(i), "0", "LF") + "\r\n";
+    tmp.write("Data/Brevan/Projects/07-2503001/Rooms/Rooms.brevan", "101\r\nTrue\r\n");
+    tmp.write("Data/Brevan/Projects/07-2503001/Rooms/101.rfs", file);
+    enter();
+    type("101\r");
+    ASSERT_EQ(window().RoomList.listCount(), 30);
+    forms::user::clickItem(window().RoomList, 12);
+    run([&] { window().RoomList.userScrolled(10); });
+    runtime->popupChooser = [&](forms::Menu&) -> forms::Menu* { return &window().RmListInsert; };
+    forms::user::rightClick(window().RoomList);
+    EXPECT_EQ(window().RoomList.listCount(), 31);
+    EXPECT_EQ(window().RoomList.list(12), "");
+    EXPECT_EQ(window().RoomList.listIndex(), 13) << "the line selected moves along";
+    EXPECT_EQ(window().RoomList.topIndex(), 10);
+    EXPECT_EQ(room("101"), file) << "a place kept open is not stored";
+
+    runtime->popupChooser = [&](forms::Menu&) -> forms::Menu* { return &window().RmListDelete; };
+    forms::user::rightClick(window().RoomList);
+    EXPECT_EQ(window().RoomList.listCount(), 30);
+    EXPECT_EQ(window().RoomList.listIndex(), -1) << "the line selected went";
+    EXPECT_EQ(window().RoomList.topIndex(), 10);
+    EXPECT_EQ(room("101").find(row("Base", "S12", "0", "LF")), std::string::npos);
+}
+
 TEST_F(RoomSchedule, ThePickedSystemGoesFirstAndAKeyClosesTheDropDown) {
     enter();
     type("101\r");
