@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "common/text.h"
 #include "takeoff/model/adjustment.h"
 #include "takeoff/model/area_files.h"
 #include "takeoff/model/bottom_line.h"
@@ -13,6 +14,7 @@ namespace brevan::project {
 void Document::setId(std::string id) {
     if (id == id_) return;
     id_ = std::move(id);
+    room_ = Room{};  // a room belongs to its project
     tell(id_.empty() ? Change::Closed : Change::Opened);
 }
 
@@ -69,6 +71,52 @@ Saved Document::saveRoom(std::string_view dataPath, std::string_view room, std::
     if (rc == files::kOk) tell(Change::Room, room);
     const std::optional<std::string> path = takeoff::roomFilePath(dataPath, id_, room);
     return Saved{rc, path ? *path : messagePath(dataPath, "Rooms/" + std::string(room) + ".rfs")};
+}
+
+RoomOpened Document::openRoom(std::string_view dataPath, std::string_view name) {
+    takeoff::RoomLoad read = takeoff::readRoomFile(dataPath, id_, name);
+    room_ = Room{std::string(name), {}, {}};
+    if (read.room) {
+        room_.height = std::move(read.room->height);
+        room_.lines = takeoff::parseRoomLines(read.room->rows);
+    }
+    return RoomOpened{read.room.has_value(), read.code};
+}
+
+void Document::closeRoom() { room_ = Room{}; }
+
+Saved Document::setRoomHeight(std::string_view dataPath, std::string_view height) {
+    room_.height = std::string(height);
+    if (isBlank(room_.name)) return Saved{};  // no room: nothing to save
+    return saveRoom(dataPath, room_.name, room_.height, takeoff::roomLineTexts(room_.lines));
+}
+
+Saved Document::setRoomLine(std::string_view dataPath, std::size_t at, takeoff::RoomLine line,
+                            std::string_view height) {
+    if (at < room_.lines.size()) room_.lines[at] = std::move(line);
+    return setRoomHeight(dataPath, height);
+}
+
+Saved Document::insertRoomLine(std::string_view dataPath, std::size_t at, takeoff::RoomLine line,
+                               std::string_view height) {
+    room_.lines.insert(room_.lines.begin() + static_cast<std::ptrdiff_t>(std::min(at, room_.lines.size())),
+                       std::move(line));
+    return setRoomHeight(dataPath, height);
+}
+
+Saved Document::appendRoomLine(std::string_view dataPath, takeoff::RoomLine line, std::string_view height) {
+    return insertRoomLine(dataPath, room_.lines.size(), std::move(line), height);
+}
+
+Saved Document::removeRoomLine(std::string_view dataPath, std::size_t at, std::string_view height) {
+    if (at < room_.lines.size()) room_.lines.erase(room_.lines.begin() + static_cast<std::ptrdiff_t>(at));
+    return setRoomHeight(dataPath, height);
+}
+
+Saved Document::replaceRoomLines(std::string_view dataPath, std::vector<takeoff::RoomLine> lines,
+                                 std::string_view height) {
+    room_.lines = std::move(lines);
+    return setRoomHeight(dataPath, height);
 }
 
 files::ListUpdate Document::changeRooms(std::string_view dataPath, const std::vector<std::string>& base,

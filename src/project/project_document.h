@@ -16,6 +16,7 @@
 #include "app/model/project_info.h"
 #include "platform/files/error_codes.h"
 #include "platform/files/list_change.h"
+#include "takeoff/model/takeoff_lines.h"
 
 namespace brevan::project {
 
@@ -55,6 +56,21 @@ struct PlanState {
 struct Notice {
     Change what;
     std::string name;  // the area or room, where there is one
+};
+
+// The room open in the room finish schedule: its name (also its file's),
+// its height line and its lines, places kept open included.
+struct Room {
+    std::string name;  // "" (or blank) when no room is open
+    std::string height;
+    std::vector<takeoff::RoomLine> lines;
+};
+
+// What opening a room read: found when its file could be opened (a room
+// without a file has no lines yet); the code of the last step that failed.
+struct RoomOpened {
+    bool found = false;
+    ErrorCode code = files::kOk;
 };
 
 class Document {
@@ -98,6 +114,27 @@ public:
     Saved saveAdjustment(std::string_view dataPath, std::string_view amount);
     ErrorCode saveInformation(const std::string& path, const ProjectInfo& info);
 
+    // ---- the room open in the room finish schedule ----
+    const Room& room() const { return room_; }
+    // Reads the room's file: its height and lines (empty lines left out).
+    RoomOpened openRoom(std::string_view dataPath, std::string_view name);
+    // No room open (nothing is saved).
+    void closeRoom();
+    // Each change to the room is saved at once: the height given (the room's
+    // height as of the change) and the lines, places kept open left out;
+    // observers hear Room. An index out of range changes no line (an insert
+    // there appends). With no room open the lines change and nothing is
+    // saved. A failed save keeps the change, as the window shows it, and
+    // answers the file it tried.
+    Saved setRoomLine(std::string_view dataPath, std::size_t at, takeoff::RoomLine line, std::string_view height);
+    Saved insertRoomLine(std::string_view dataPath, std::size_t at, takeoff::RoomLine line, std::string_view height);
+    Saved appendRoomLine(std::string_view dataPath, takeoff::RoomLine line, std::string_view height);
+    Saved removeRoomLine(std::string_view dataPath, std::size_t at, std::string_view height);
+    // Every line at once (a room pasted).
+    Saved replaceRoomLines(std::string_view dataPath, std::vector<takeoff::RoomLine> lines, std::string_view height);
+    // The lines as they are, with this height.
+    Saved setRoomHeight(std::string_view dataPath, std::string_view height);
+
     // A file of the open project as a message names it: "<data>Projects/<id>/<relative>".
     std::string messagePath(std::string_view dataPath, std::string_view relative) const;
 
@@ -107,6 +144,7 @@ private:
     std::string id_;
     PlanState plan_;
     ProjectInfo info_;
+    Room room_;
     std::vector<std::pair<std::size_t, Observer>> observers_;
     std::size_t nextKey_ = 1;
 };

@@ -30,6 +30,8 @@ RFSForm::RFSForm()
     move(0, 0, 6600, 6600);
     Layout();
     Connect();
+    entry_.keepRowsIn({.rows = [this] { return takeoff::roomLineTexts(Lines()); },
+                       .insertOpenPlace = [this](int at) { InsertOpenPlace(at); }});
 }
 
 void RFSForm::Layout() {
@@ -53,6 +55,7 @@ void RFSForm::Layout() {
 }
 
 void RFSForm::onLoad() {
+    project::openProject().closeRoom();  // the list starts empty
     Init();
     setKeyPreview(true);
 }
@@ -111,7 +114,8 @@ void RFSForm::Init() {
 
 void RFSForm::Clear() {
     for (forms::TextBox* box : {&Room, &Description, &Units, &Area, &How, &Length}) box->setText("");
-    RoomList.clear();
+    project::openProject().closeRoom();
+    ShowLines(-1, 0);
     Lengths.clear();
     currentRoomIndex_ = 0;
     currentLineIndex_ = 0;
@@ -139,32 +143,52 @@ void RFSForm::LoadDescriptions() {
 }
 
 void RFSForm::LoadRoom() {
-    RoomList.clear();
-    const takeoff::RoomLoad read = takeoff::readRoomFile(appSettings().dataPath, shell::projectId(), Room.text());
-    if (!read.room) return;
-    How.setText(read.room->height);
-    copyHeight_ = read.room->height;
-    if (Flag() == takeoff::ScheduleMode::Entry) heightValue_ = takeoff::entryValue(read.room->height);
-    for (const std::string& row : read.room->rows)
-        if (!row.empty()) RoomList.addItem(row);
-    const int line = currentLineIndex_.get();
-    if (line >= 0 && line < RoomList.listCount()) {
-        RoomList.selectSilently(line);
-    } else if (line < 0 && RoomList.listCount() > 0) {
-        currentLineIndex_ = 0;
-        RoomList.selectSilently(0);
+    project::Document& document = project::openProject();
+    const project::RoomOpened opened = document.openRoom(appSettings().dataPath, Room.text());
+    if (!opened.found) {
+        ShowLines(-1, 0);
+        return;
     }
+    const std::string& height = document.room().height;
+    How.setText(height);
+    copyHeight_ = height;
+    if (Flag() == takeoff::ScheduleMode::Entry) heightValue_ = takeoff::entryValue(height);
+    int line = currentLineIndex_.get();
+    if (line < 0 && LineCount() > 0) currentLineIndex_ = line = 0;
+    ShowLines(line < LineCount() ? line : -1, 0);
 }
 
-void RFSForm::SaveRoom() {
-    if (isBlank(Room.text())) return;  // no room: nothing to save
+void RFSForm::SaveRoom() { Report(project::openProject().setRoomHeight(appSettings().dataPath, HeightToSave())); }
+
+std::string RFSForm::HeightToSave(bool fillEmptyBox) {
     std::string how = How.text();
     const std::string height = takeoff::roomHeightToSave(Flag(), how, copyHeight_.get());
-    if (how != How.text()) How.setText(how);
-    const std::string dataPath = appSettings().dataPath;
-    const project::Saved saved = project::openProject().saveRoom(dataPath, Room.text(), height, listEntries(RoomList));
+    if (fillEmptyBox && how != How.text()) How.setText(how);
+    return height;
+}
+
+void RFSForm::Report(const project::Saved& saved) {
     if (!saved.ok()) reportSaveFailure(saved.path);
 }
+
+// ---------------------------------------------------------------------------
+// The lines shown
+
+const std::vector<takeoff::RoomLine>& RFSForm::Lines() const { return project::openProject().room().lines; }
+
+const takeoff::RoomLine* RFSForm::SelectedLine() const {
+    const int selected = RoomList.listIndex();
+    return selected >= 0 && selected < LineCount() ? &Lines()[static_cast<std::size_t>(selected)] : nullptr;
+}
+
+void RFSForm::ShowLines(int selected, int top) {
+    RoomList.clear();
+    for (const std::string& text : takeoff::roomLineTexts(Lines())) RoomList.addItem(text);
+    if (selected >= 0) RoomList.selectSilently(selected);
+    if (top > 0) RoomList.setTopIndex(top);
+}
+
+void RFSForm::ShowChangedLines(int selected) { ShowLines(selected, RoomList.topIndex()); }
 
 void RFSForm::LoadAreas() {
     surfacesOnDisk_ = takeoff::readSurfaceNames(appSettings().dataPath).entries;
@@ -208,7 +232,7 @@ void RFSForm::RoomEnter() {
     currentRoomIndex_ = entry_.listName(TakeoffEntryPanel::NameMatch::AnyCase);
     LoadRoom();
     if (Description.visible()) Description.setFocus();
-    if (Flag() == takeoff::ScheduleMode::Walk && RoomList.listCount() > 0) RoomList.setListIndex(0);
+    if (Flag() == takeoff::ScheduleMode::Walk && LineCount() > 0) RoomList.setListIndex(0);
 }
 
 void RFSForm::RoomPick() {
@@ -220,7 +244,7 @@ void RFSForm::RoomPick() {
     heightValue_ = Flag() == takeoff::ScheduleMode::Entry ? 0.0 : takeoff::entryValue(How.text());
     LoadRoom();
     How.setText(numberText(heightValue_.get()));
-    if (currentLineIndex_.get() >= RoomList.listCount()) currentLineIndex_ = 0;
+    if (currentLineIndex_.get() >= LineCount()) currentLineIndex_ = 0;
     if (Flag() == takeoff::ScheduleMode::Entry) {
         Description.setFocus();
     } else if (Flag() == takeoff::ScheduleMode::Walk) {
@@ -236,7 +260,8 @@ void RFSForm::RmsDeleteClick() {
     if (Room.text().empty()) return;
     const int at = indexExactly(RoomsList, Room.text());
     if (at >= 0) RoomsList.removeItem(at);
-    RoomList.clear();
+    project::openProject().closeRoom();
+    ShowLines(-1, 0);
     Room.setText("");
     entry_.saveNames();
     RoomsList.setVisible(true);
@@ -319,39 +344,57 @@ void RFSForm::PlaceLine() {
         Description.setFocus();
         return;
     }
-    const std::vector<std::string> rows = listEntries(RoomList);
+    project::Document& document = project::openProject();
+    const std::string dataPath = appSettings().dataPath;
+    const std::vector<std::string> rows = takeoff::roomLineTexts(Lines());
     const std::size_t p = takeoff::findSystemRow(rows, Description.text());
     if (p < rows.size() && !isBlank(rows[p])) {
+        // The system's line takes the surface and keeps its quantity.
         entry_.loadSystem();
-        RoomList.setList(static_cast<int>(p),
-                         takeoff::roomRow(Description.text(), Area.text(), takeoff::parseRoomRow(rows[p]).quantityText,
-                                          Units.text()));
+        const takeoff::RoomLine line =
+            takeoff::roomLine(Description.text(), Area.text(), Lines()[p].quantityText, Units.text());
+        // The height box stays as it is until the line is selected (below).
+        Report(document.setRoomLine(dataPath, p, line, HeightToSave(false)));
+        ShowChangedLines(RoomList.listIndex());
     } else {
-        const std::string row =
-            takeoff::roomRow(Description.text(), Area.text(), takeoff::kNewRoomQuantity, Units.text());
+        const takeoff::RoomLine line =
+            takeoff::roomLine(Description.text(), Area.text(), takeoff::kNewRoomQuantity, Units.text());
         Description.setText("");
         Area.setText("");
         if (p < rows.size()) {
-            RoomList.setList(static_cast<int>(p), row);
+            Report(document.setRoomLine(dataPath, p, line, HeightToSave()));
+            ShowChangedLines(RoomList.listIndex());
         } else {
-            RoomList.addItem(row);
-            RoomList.selectSilently(RoomList.listCount() - 1);
+            Report(document.appendRoomLine(dataPath, line, HeightToSave()));
+            ShowChangedLines(LineCount() - 1);
         }
-        SaveRoom();
     }
-    if (static_cast<int>(p) < RoomList.listCount()) RoomList.setListIndex(static_cast<int>(p));
-    SaveRoom();
+    if (static_cast<int>(p) < LineCount()) RoomList.setListIndex(static_cast<int>(p));
+    // Selecting the line may have emptied the height box: the save then
+    // writes the height kept.
+    if (const std::string height = HeightToSave(); height != document.room().height)
+        Report(document.setRoomHeight(dataPath, height));
     Area.setText("");
     Description.setText("");
     Description.setFocus();
 }
 
 void RFSForm::RmListDeleteClick() {
-    if (!entry_.removeSelectedRow()) return;
+    const int selected = RoomList.listIndex();
+    if (selected < 0) return;
     Description.setText("");
     Area.setText("");
     Description.setFocus();
-    SaveRoom();
+    Report(project::openProject().removeRoomLine(appSettings().dataPath, static_cast<std::size_t>(selected),
+                                                 HeightToSave()));
+    ShowChangedLines(-1);  // the selected line went
+}
+
+void RFSForm::InsertOpenPlace(int at) {
+    Report(project::openProject().insertRoomLine(appSettings().dataPath, static_cast<std::size_t>(at),
+                                                 takeoff::RoomLine{}, HeightToSave()));
+    const int selected = RoomList.listIndex();
+    ShowChangedLines(selected >= at ? selected + 1 : selected);
 }
 
 // ---------------------------------------------------------------------------
@@ -397,17 +440,21 @@ void RFSForm::HowEnter() {
     Lengths.clear();
     Lengths.setVisible(false);
     for (forms::TextBox* box : {&Description, &Units, &Area, &How}) box->setText("");
-    RoomList.clear();
+    project::openProject().closeRoom();
+    ShowLines(-1, 0);
 }
 
 // ---------------------------------------------------------------------------
 // The menus
 
 void RFSForm::PasteRoomClick() {
-    if (!entry_.pasteRows()) return;
+    const std::vector<std::string>& rows = entry_.copiedRows();
+    if (rows.empty()) return;
+    How.setText(entry_.copiedHeight());
     copyHeight_ = How.text();
-    SaveRoom();
-    RoomList.selectSilently(RoomList.listCount() - 1);
+    Report(
+        project::openProject().replaceRoomLines(appSettings().dataPath, takeoff::parseRoomLines(rows), HeightToSave()));
+    ShowLines(LineCount() - 1, 0);
 }
 
 void RFSForm::ExitClick() {
@@ -419,18 +466,13 @@ void RFSForm::ExitClick() {
 // ---------------------------------------------------------------------------
 // The takeoff walk
 
-std::string RFSForm::selectedRow() {
-    const int selected = RoomList.listIndex();
-    return selected >= 0 ? RoomList.list(selected) : std::string();
-}
-
 void RFSForm::EstimateRFS() {
     int r = RoomsList.listIndex();
     int l = RoomList.listIndex();
     for (;;) {
         ++l;
         currentLineIndex_ = l;
-        if (l < RoomList.listCount()) break;
+        if (l < LineCount()) break;
         l = -1;
         ++r;
         currentRoomIndex_ = r;
@@ -449,7 +491,7 @@ void RFSForm::EstimateRFS() {
         RoomsList.setListIndex(r);
         Room.setText(RoomsList.list(r));
         LoadRoom();
-        if (RoomList.listCount() > 0) {
+        if (LineCount() > 0) {
             RoomList.selectSilently(-1);
             RoomList.setListIndex(0);
         }
@@ -464,11 +506,10 @@ void RFSForm::EstimateRFS() {
 
 void RFSForm::LineHandler() {
     currentLineIndex_ = RoomList.listIndex();
-    const std::string row = selectedRow();
-    if (RoomList.listIndex() < 0 || isBlank(row)) return;
-    const takeoff::RoomRow parsed = takeoff::parseRoomRow(row);
-    Description.setText(parsed.system);
-    Area.setText(parsed.surface);
+    const takeoff::RoomLine* line = SelectedLine();
+    if (!line || isBlank(takeoff::roomLineText(*line))) return;
+    Description.setText(line->system);
+    Area.setText(line->surface);
     entry_.loadSystem();
     RoomsList.setVisible(false);
     if (takeoff::isWidthSurface(Area.text())) {
@@ -503,7 +544,10 @@ void RFSForm::LineHandler() {
 }
 
 void RFSForm::LengthGotFocus() {
-    if (Description.text().empty()) Description.setText(takeoff::parseRoomRow(selectedRow()).system);
+    if (Description.text().empty()) {
+        const takeoff::RoomLine* line = SelectedLine();
+        Description.setText(line ? line->system : std::string());
+    }
     if (currentRoomIndex_.get() >= 0 && currentRoomIndex_.get() < RoomsList.listCount())
         RoomsList.setListIndex(currentRoomIndex_.get());
     appState().measurementTarget = MeasurementTarget::RoomLength;
@@ -513,9 +557,10 @@ void RFSForm::LengthGotFocus() {
 }
 
 void RFSForm::LengthEnter() {
-    const int selected = RoomList.listIndex();
-    if (selected < 0) return;  // no line to add to: nothing happens
-    const takeoff::RoomRow row = takeoff::parseRoomRow(RoomList.list(selected));
+    const takeoff::RoomLine* selectedLine = SelectedLine();
+    if (!selectedLine) return;  // no line to add to: nothing happens
+    const takeoff::RoomLine row = *selectedLine;
+    const auto selected = static_cast<std::size_t>(RoomList.listIndex());
     Description.setText(row.system);
     const UnitClass units = unitClass(Units.text());
     if (takeoff::entryValue(Length.text()) == 0) {
@@ -528,12 +573,13 @@ void RFSForm::LengthEnter() {
     const double quantity = takeoff::roomTakeoffQuantity(units, row.quantity, Length.text(), How.text());
     setPlanDrawMode(0);
     if (units == UnitClass::Area) entry_.loadSystem();
-    RoomList.setList(
-        selected, takeoff::roomRow(Description.text(), Area.text(), takeoff::roomQuantityText(quantity), Units.text()));
+    const takeoff::RoomLine line =
+        takeoff::roomLine(Description.text(), Area.text(), takeoff::roomQuantityText(quantity), Units.text());
     entry_.addLengthsEntry(units);
     Length.setText("");
     if (units != UnitClass::Area) Length.setFocus();
-    SaveRoom();
+    Report(project::openProject().setRoomLine(appSettings().dataPath, selected, line, HeightToSave()));
+    ShowChangedLines(RoomList.listIndex());
     shell::planWindow().SaveIt();
     setPlanDrawMode(0);
     Length.setFocus();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/forms/window.h"
+#include "project/project_document.h"
 #include "takeoff/model/room_files.h"
 #include "takeoff/takeoff_entry_panel.h"
 
@@ -34,7 +35,7 @@ public:
     forms::TextBox Length{*this, "Length"};  // a length or count of the walk
     forms::Label LengthHint{*this, "LengthHint"};
     forms::ListBox Lengths{*this, "Lengths"};                    // the entries made for the line (hidden)
-    forms::ListBox RoomList{*this, "RoomList"};                  // the room's lines
+    forms::ListBox RoomList{*this, "RoomList"};                  // shows the open room's lines
     forms::ListBox RoomsList{*this, "RoomsList"};                // drop-down of the project's rooms
     forms::ListBox DescriptionsList{*this, "DescriptionsList"};  // drop-down of the system names
     forms::ListBox AreaList{*this, "AreaList"};                  // drop-down of the surface names
@@ -102,11 +103,28 @@ private:
     void ExitClick();
     void RmsDeleteClick();
     void RmListDeleteClick();
-    std::string selectedRow();
+    void InsertOpenPlace(int at);
+    // The open room's lines as the document holds them.
+    const std::vector<takeoff::RoomLine>& Lines() const;
+    int LineCount() const { return static_cast<int>(Lines().size()); }
+    // The line selected in the list, or none.
+    const takeoff::RoomLine* SelectedLine() const;
+    // The list shows the document's lines, with this entry selected and the
+    // top one shown.
+    void ShowLines(int selected, int top);
+    // Shows the lines again after a change, keeping the selection and the
+    // top entry (an entry inserted or removed before the selected one moves
+    // it along, as the list box itself would).
+    void ShowChangedLines(int selected);
+    // The room's height as the next save writes it; an empty height box
+    // takes the height kept, unless told to stay as it is.
+    std::string HeightToSave(bool fillEmptyBox = true);
+    // A save that failed says so.
+    static void Report(const project::Saved& saved);
 
     TakeoffEntryPanel entry_;
     forms::Var<takeoff::ScheduleMode> flag_{*this, takeoff::ScheduleMode::None};
-    forms::Var<std::string> copyHeight_{*this};  // the room height kept
+    forms::Var<std::string> copyHeight_{*this};  // the room height kept (from room to room with AutoRoom)
     // The surface names as this window last read or wrote them.
     forms::Var<std::vector<std::string>> surfacesOnDisk_{*this};
     forms::Var<int> currentRoomIndex_{*this, 0};

@@ -163,7 +163,7 @@ void TakeoffEntryPanel::LengthKeyPress(int& key) {
 }
 
 void TakeoffEntryPanel::CopyRowsClick() {
-    copiedRows_ = listEntries(c_.rows);
+    copiedRows_ = rowsKept_.rows ? rowsKept_.rows() : listEntries(c_.rows);
     copiedHeight_ = c_.height.text();
 }
 
@@ -184,6 +184,10 @@ void TakeoffEntryPanel::ShowPlanClick() {
 void TakeoffEntryPanel::InsertRowClick() {
     const int selected = c_.rows.listIndex();
     if (selected < 0) return;
+    if (rowsKept_.insertOpenPlace) {
+        rowsKept_.insertOpenPlace(selected);
+        return;
+    }
     c_.rows.addItem("", selected);
     steps_.saveRows();
 }

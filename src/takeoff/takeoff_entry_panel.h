@@ -72,6 +72,15 @@ public:
 
     TakeoffEntryPanel(Controls controls, NameList nameList, Manner manner);
 
+    // Rows the open project's document keeps, the rows list only showing
+    // them: Copy takes them from it, and Insert asks for the place kept open
+    // above row `at` (the window writes it into the document, which saves).
+    struct RowsKept {
+        std::function<std::vector<std::string>()> rows;
+        std::function<void(int at)> insertOpenPlace;
+    };
+    void keepRowsIn(RowsKept kept) { rowsKept_ = std::move(kept); }
+
     // The labels of the entry rows, and what differs in their layout.
     struct Labels {
         forms::Label& name;
@@ -159,6 +168,9 @@ public:
     // Paste: the rows and the height copied go into the boxes; answers false
     // when nothing was copied.
     bool pasteRows();
+    // What Copy took, for a window whose rows the document keeps.
+    const std::vector<std::string>& copiedRows() const { return copiedRows_.get(); }
+    const std::string& copiedHeight() const { return copiedHeight_.get(); }
 
 private:
     void NameKeyPress(int& key);
@@ -173,6 +185,7 @@ private:
     NameList nameList_;
     Manner manner_;
     Steps steps_;
+    RowsKept rowsKept_;
     forms::Var<bool> autoRoom_;
     // The lists as this window last read or wrote them: a save applies the
     // change made since to the file as it is on disk (another copy of the

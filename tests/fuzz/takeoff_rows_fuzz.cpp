@@ -1,7 +1,7 @@
 // Takeoff rows and entries: a row text, an entry and a height (or width),
 // "\n--\n" between them. Reading a row, adding the entry as both takeoff
 // windows do and writing the row again keeps every column in place, and
-// no quantity shows "inf" or "nan".
+// no quantity shows "inf" or "nan"; a room line read is written back as it was.
 #include <algorithm>
 #include <cmath>
 
@@ -35,6 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     RoomRow r = parseRoomRow(row);
     CHECK(std::isfinite(r.quantity));
+    // A room's line as the open project holds it is written back as read.
+    CHECK(roomLineText(parseRoomLine(row)) == row);
     for (UnitClass units : {UnitClass::Linear, UnitClass::Count, UnitClass::Area}) {
         const double q = roomTakeoffQuantity(units, r.quantity, entry, height);
         CHECK(std::isfinite(q));

@@ -197,6 +197,81 @@ TEST_F(RoomSchedule, LinesAreInsertedDeletedAndRoomsCopied) {
     EXPECT_EQ(room("102"), "9\r\n" + row("Door", "N", "0", "EA") + "\r\n" + row("Base", "N", "0", "LF") + "\r\n");
 }
 
+TEST_F(RoomSchedule, TheListShowsTheRoomsLinesAndHoldsNone) {
+    const std::string byHand = "Base  N  0 LF";  // a line written by hand
+    tmp.write("Data/Brevan/Projects/07-2503001/Rooms/Rooms.brevan", "101\r\nTrue\r\n");
+    tmp.write("Data/Brevan/Projects/07-2503001/Rooms/101.rfs",
+              "8\r\n" + row("Wall", "N", "0", "SF") + "\r\n" + byHand + "\r\n");
+    enter();
+    type("101\r");
+    ASSERT_EQ(window().RoomList.listCount(), 2);
+    EXPECT_EQ(window().RoomList.list(1), byHand);
+    // Whatever the list box is made to show (here a place kept open), the
+    // room is the document's.
+    run([&] {
+        window().RoomList.setList(1, "");
+        window().RoomList.addItem("Trim");
+    });
+    type("Door\rE\r");
+    EXPECT_EQ(room("101"),
+              "8\r\n" + row("Wall", "N", "0", "SF") + "\r\n" + byHand + "\r\n" + row("Door", "E", "0", "EA") + "\r\n")
+        << "the line written by hand stays as it was";
+    ASSERT_EQ(window().RoomList.listCount(), 3);
+    EXPECT_EQ(window().RoomList.list(0), row("Wall", "N", "0", "SF"));
+    EXPECT_EQ(window().RoomList.list(2), row("Door", "E", "0", "EA"));
+    EXPECT_EQ(window().RoomList.listIndex(), 2) << "the new line selected";
+
+    // Copy takes the room's lines, not the list's entries.
+    run([&] { window().RoomList.setList(0, "Trim"); });
+    clickMenu(window().CopyRoom);
+    type("\r\r102\r");
+    clickMenu(window().PasteRoom);
+    EXPECT_EQ(room("102"), room("101"));
+    EXPECT_EQ(window().RoomList.list(0), row("Wall", "N", "0", "SF"));
+    EXPECT_EQ(window().RoomList.listIndex(), 2) << "the last line pasted selected";
+}
+
+TEST_F(RoomSchedule, TheWalkAddsToTheRoomsLineNotTheListsEntry) {
+    tmp.write("Data/Brevan/Projects/07-2503001/Rooms/Rooms.brevan", "101\r\nTrue\r\n");
+    tmp.write("Data/Brevan/Projects/07-2503001/Rooms/101.rfs", "8\r\n" + row("Wall", "N", "100", "SF") + "\r\n");
+    clickMenu(main().TakeOffRoomFinishSchedule);
+    ASSERT_TRUE(window().Length.hasFocus());
+    run([&] { window().RoomList.setList(0, row("Wall", "N", "5", "SF")); });
+    type("10\r");
+    EXPECT_EQ(room("101"), "8\r\n" + row("Wall", "N", "180", "SF") + "\r\n");
+    EXPECT_EQ(window().RoomList.list(0), row("Wall", "N", "180", "SF"));
+}
+
+TEST_F(RoomSchedule, AChangeKeepsTheLineSelectedAndTheTopLineShown) {
+    std::string file = "8\r\n";
+    for (int i = 0; i < 30; ++i) {
+        std::string surface = "S";  // built in two steps: GCC 12 warns wrongly of overlap for "S" + text
+        surface += std::to_string(i);
+        file += row("Base", surface, "0", "LF") + "\r\n";
+    }
+    tmp.write("Data/Brevan/Projects/07-2503001/Rooms/Rooms.brevan", "101\r\nTrue\r\n");
+    tmp.write("Data/Brevan/Projects/07-2503001/Rooms/101.rfs", file);
+    enter();
+    type("101\r");
+    ASSERT_EQ(window().RoomList.listCount(), 30);
+    forms::user::clickItem(window().RoomList, 12);
+    run([&] { window().RoomList.userScrolled(10); });
+    runtime->popupChooser = [&](forms::Menu&) -> forms::Menu* { return &window().RmListInsert; };
+    forms::user::rightClick(window().RoomList);
+    EXPECT_EQ(window().RoomList.listCount(), 31);
+    EXPECT_EQ(window().RoomList.list(12), "");
+    EXPECT_EQ(window().RoomList.listIndex(), 13) << "the line selected moves along";
+    EXPECT_EQ(window().RoomList.topIndex(), 10);
+    EXPECT_EQ(room("101"), file) << "a place kept open is not stored";
+
+    runtime->popupChooser = [&](forms::Menu&) -> forms::Menu* { return &window().RmListDelete; };
+    forms::user::rightClick(window().RoomList);
+    EXPECT_EQ(window().RoomList.listCount(), 30);
+    EXPECT_EQ(window().RoomList.listIndex(), -1) << "the line selected went";
+    EXPECT_EQ(window().RoomList.topIndex(), 10);
+    EXPECT_EQ(room("101").find(row("Base", "S12", "0", "LF")), std::string::npos);
+}
+
 TEST_F(RoomSchedule, ThePickedSystemGoesFirstAndAKeyClosesTheDropDown) {
     enter();
     type("101\r");

@@ -87,6 +87,48 @@ RoomRow parseRoomRow(std::string_view row) {
     return r;
 }
 
+namespace {
+bool sameParts(const RoomRow& read, const RoomLine& line) {
+    return read.system == line.system && read.surface == line.surface && read.quantityText == line.quantityText &&
+           read.quantity == line.quantity && read.units == line.units;
+}
+}  // namespace
+
+bool RoomLine::isOpenPlace() const {
+    return system.empty() && surface.empty() && quantityText.empty() && quantity == 0 && units.empty();
+}
+
+RoomLine roomLine(std::string_view system, std::string_view surface, std::string_view quantityText,
+                  std::string_view units) {
+    return parseRoomLine(roomRow(system, surface, quantityText, units));
+}
+
+RoomLine parseRoomLine(std::string_view text) {
+    RoomRow r = parseRoomRow(text);
+    return RoomLine{std::move(r.system), std::move(r.surface), std::move(r.quantityText),
+                    r.quantity,          std::move(r.units),   std::string(text)};
+}
+
+std::string roomLineText(const RoomLine& line) {
+    if (sameParts(parseRoomRow(line.asRead), line)) return line.asRead;
+    if (line.isOpenPlace()) return {};
+    return roomRow(line.system, line.surface, line.quantityText, line.units);
+}
+
+std::vector<RoomLine> parseRoomLines(const std::vector<std::string>& texts) {
+    std::vector<RoomLine> lines;
+    lines.reserve(texts.size());
+    for (const std::string& text : texts) lines.push_back(parseRoomLine(text));
+    return lines;
+}
+
+std::vector<std::string> roomLineTexts(const std::vector<RoomLine>& lines) {
+    std::vector<std::string> texts;
+    texts.reserve(lines.size());
+    for (const RoomLine& line : lines) texts.push_back(roomLineText(line));
+    return texts;
+}
+
 std::size_t findSystemRow(const std::vector<std::string>& rows, std::string_view system) {
     for (std::size_t i = 0; i < rows.size(); ++i)
         if (isBlank(rows[i]) || trimmed(columns(rows[i], 0, 20)) == system) return i;

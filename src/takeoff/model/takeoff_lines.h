@@ -67,6 +67,33 @@ struct RoomRow {
 };
 RoomRow parseRoomRow(std::string_view row);
 
+// A line of a room as the open project holds it: its parts, and the text it
+// was read from. The text is what the line writes as long as the parts are
+// still the ones it reads as, so a line written by hand (other spacing,
+// blanks at the end) is saved again byte for byte; a line whose parts
+// changed writes its columns. A line with no parts is a place kept open in
+// the room, written as "" (never stored in the file).
+struct RoomLine {
+    std::string system;        // columns 1-20
+    std::string surface;       // columns 22-32
+    std::string quantityText;  // columns 32-46 as written ("0" for a new line)
+    double quantity = 0;       // the numeric value of columns 33-46
+    std::string units;         // column 48 on
+    std::string asRead;        // the text the line was read from, "" for none
+
+    bool isOpenPlace() const;
+    bool operator==(const RoomLine&) const = default;
+};
+// A line made here: its row (see roomRow) as read back, so its parts are
+// what its columns hold (names cut to their columns).
+RoomLine roomLine(std::string_view system, std::string_view surface, std::string_view quantityText,
+                  std::string_view units);
+RoomLine parseRoomLine(std::string_view text);
+// The line's text: parseRoomLine(text) gives back text, whatever it was.
+std::string roomLineText(const RoomLine& line);
+std::vector<RoomLine> parseRoomLines(const std::vector<std::string>& texts);
+std::vector<std::string> roomLineTexts(const std::vector<RoomLine>& lines);
+
 // ---- finding a system's row ---------------------------------------------
 // The first row that is blank or whose system name is `system` (an equal
 // name only: "Paint" does not find "Paint Ceiling"); rows.size() when

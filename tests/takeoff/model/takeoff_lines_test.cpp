@@ -150,6 +150,67 @@ TEST(RoomRow, ReadByColumn) {
               roomRow("Paint", "CEILING", "95", "SF"));
 }
 
+// A room's lines as the open project holds them: every text read gives
+// back the same text, however it was spaced, until a part changes.
+TEST(RoomLine, EveryTextReadIsWrittenAgainAsItWas) {
+    struct Case {
+        std::string text;
+        std::string system, surface, quantityText;
+        double quantity;
+        std::string units;
+        bool openPlace;
+    };
+    const std::string wall = roomRow("Wall", "N", "178", "SF");
+    const Case cases[] = {
+        {"", "", "", "", 0, "", true},
+        {"     ", "", "", "", 0, "", true},
+        {blanks(60), "", "", "", 0, "", true},
+        {wall, "Wall", "N", "178", 178, "SF", false},
+        {roomRow("Paint Ceiling", "CLNG", "1,234.5", "SF"), "Paint Ceiling", "CLNG", "1,234.5", 1234.5, "SF", false},
+        {"Wall N 12 SF", "Wall N 12 SF", "", "", 0, "", false},  // a line typed by hand, single-spaced
+        {"  Base" + blanks(16) + "E" + blanks(22) + "7 LF  ", "Base", "E", "7", 7, "LF", false},
+        {"Base\t\t\tLF", "Base\t\t\tLF", "", "", 0, "", false},
+        {wall + "   ", "Wall", "N", "178", 178, "SF", false},  // trailing blanks
+        {std::string(25, 'X') + " S", std::string(20, 'X'), "XXXX S", "", 0, "", false},
+        {roomRow("Door", "", "2", "EA"), "Door", "", "2", 2, "EA", false},
+    };
+    for (const Case& c : cases) {
+        const RoomLine line = parseRoomLine(c.text);
+        EXPECT_EQ(line.system, c.system) << '[' << c.text << ']';
+        EXPECT_EQ(line.surface, c.surface) << '[' << c.text << ']';
+        EXPECT_EQ(line.quantityText, c.quantityText) << '[' << c.text << ']';
+        EXPECT_EQ(line.quantity, c.quantity) << '[' << c.text << ']';
+        EXPECT_EQ(line.units, c.units) << '[' << c.text << ']';
+        EXPECT_EQ(line.isOpenPlace(), c.openPlace) << '[' << c.text << ']';
+        EXPECT_EQ(roomLineText(line), c.text) << "byte for byte";
+    }
+    std::vector<std::string> texts;
+    for (const Case& c : cases) texts.push_back(c.text);
+    EXPECT_EQ(roomLineTexts(parseRoomLines(texts)), texts);
+}
+
+TEST(RoomLine, AChangedLineWritesItsColumns) {
+    RoomLine line = parseRoomLine("  Base" + blanks(16) + "E" + blanks(22) + "7 LF  ");
+    line.surface = "W";
+    EXPECT_EQ(roomLineText(line), roomRow("Base", "W", "7", "LF")) << "a new surface: the line by column";
+    line = parseRoomLine("Wall N 12 SF");
+    line.quantity = 1;
+    EXPECT_EQ(roomLineText(line), roomRow("Wall N 12 SF", "", "", "")) << "any part changed";
+
+    // Made here: the columns, as the windows always wrote them.
+    EXPECT_EQ(roomLineText(roomLine("Wall", "N", kNewRoomQuantity, "SF")), roomRow("Wall", "N", "0", "SF"));
+    EXPECT_EQ(roomLine("Base", "N", "1,246.75", "LF").quantity, 1246.75);
+    EXPECT_EQ(roomLineText(roomLine("Drywall Level 5 Walls X", "CEILINGS ALL", "5", "SF")),
+              roomRow("Drywall Level 5 Walls X", "CEILINGS ALL", "5", "SF"));
+    // A place kept open is an empty line, whatever it was read from.
+    EXPECT_EQ(roomLineText(RoomLine{}), "");
+    line = parseRoomLine(roomRow("Wall", "N", "0", "SF"));
+    line.system = line.surface = line.quantityText = line.units = "";
+    line.quantity = 0;
+    EXPECT_TRUE(line.isOpenPlace());
+    EXPECT_EQ(roomLineText(line), "");
+}
+
 TEST(TakeoffRows, FindTheSystemsRowOrAFreePlace) {
     const std::vector<std::string> rows = {areaRow("Paint Ceiling", 5, "SF"), areaRow("Paint", 7, "SF")};
     EXPECT_EQ(findSystemRow(rows, "Paint"), 1u) << "a name that begins another finds only its own row";
