@@ -13,6 +13,7 @@ namespace brevan::project {
 void Document::setId(std::string id) {
     if (id == id_) return;
     id_ = std::move(id);
+    closeArea();
     tell(id_.empty() ? Change::Closed : Change::Opened);
 }
 

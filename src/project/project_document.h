@@ -16,6 +16,7 @@
 #include "app/model/project_info.h"
 #include "platform/files/error_codes.h"
 #include "platform/files/list_change.h"
+#include "takeoff/model/takeoff_lines.h"
 
 namespace brevan::project {
 
@@ -91,6 +92,35 @@ public:
     Saved saveAdjustment(std::string_view dataPath, std::string_view amount);
     ErrorCode saveInformation(const std::string& path, const ProjectInfo& info);
 
+    // ---- the area open in the takeoff by areas ----
+    struct Area {
+        std::string name;                    // "" when none is open
+        std::vector<takeoff::AreaRow> rows;  // as on disk
+    };
+    struct AreaLoad {
+        ErrorCode openCode = files::kOk;
+        ErrorCode readCode = files::kOk;  // a read that failed after the open
+        bool opened() const { return openCode == files::kOk; }
+    };
+    const Area& area() const { return area_; }
+    // Reads the area's file: its rows become the open area's; none when the
+    // file cannot be opened (a new area has no file yet), the rows before a
+    // read that failed. Nothing is told: nothing changed on disk.
+    AreaLoad openArea(std::string_view dataPath, std::string_view name);
+    // No area open, its rows gone (also when another project opens).
+    void closeArea();
+    // Changes to the open area's rows, each written at once through saveArea,
+    // whose observers hear Area once the file is on disk. A row is kept as
+    // its line reads back (see areaRowText). A save that fails leaves the
+    // rows as they were and answers the file it tried. With no area open the
+    // rows change and nothing is written; an index out of range changes nothing.
+    Saved saveOpenArea();  // the rows as they are
+    Saved setAreaRow(std::size_t i, const takeoff::AreaRow& row);
+    Saved insertAreaRow(std::size_t i, const takeoff::AreaRow& row);  // i up to the number of rows
+    Saved appendAreaRow(const takeoff::AreaRow& row);
+    Saved removeAreaRow(std::size_t i);
+    Saved replaceAreaRows(const std::vector<takeoff::AreaRow>& rows);  // Paste
+
     // A file of the open project as a message names it: "<data>Projects/<id>/<relative>".
     std::string messagePath(std::string_view dataPath, std::string_view relative) const;
 
@@ -101,6 +131,10 @@ private:
     PlanState plan_;
     std::vector<std::pair<std::size_t, Observer>> observers_;
     std::size_t nextKey_ = 1;
+
+    Saved writeArea(std::vector<takeoff::AreaRow> rows);
+    Area area_;
+    std::string areaDataPath_;  // the data folder the open area was read from
 };
 
 // The program's open project.

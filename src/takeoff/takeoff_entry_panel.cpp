@@ -142,6 +142,8 @@ void TakeoffEntryPanel::Connect(Steps steps) {
     c_.insertRow.onClick = [this] { InsertRowClick(); };
 }
 
+void TakeoffEntryPanel::rowsHeldBy(DocumentRows rows) { documentRows_ = std::move(rows); }
+
 void TakeoffEntryPanel::NameKeyPress(int& key) {
     nameKeys(key);
     if (enterPressed(key)) steps_.nameEnter();
@@ -163,7 +165,7 @@ void TakeoffEntryPanel::LengthKeyPress(int& key) {
 }
 
 void TakeoffEntryPanel::CopyRowsClick() {
-    copiedRows_ = listEntries(c_.rows);
+    copiedRows_ = documentRows_.lines ? documentRows_.lines() : listEntries(c_.rows);
     copiedHeight_ = c_.height.text();
 }
 
@@ -172,6 +174,11 @@ bool TakeoffEntryPanel::pasteRows() {
     fillList(c_.rows, copiedRows_.get());
     c_.height.setText(copiedHeight_.get());
     return true;
+}
+
+std::optional<TakeoffEntryPanel::Copied> TakeoffEntryPanel::copied() const {
+    if (copiedRows_.get().empty()) return std::nullopt;
+    return Copied{copiedRows_.get(), copiedHeight_.get()};
 }
 
 void TakeoffEntryPanel::ShowPlanClick() {
@@ -184,6 +191,10 @@ void TakeoffEntryPanel::ShowPlanClick() {
 void TakeoffEntryPanel::InsertRowClick() {
     const int selected = c_.rows.listIndex();
     if (selected < 0) return;
+    if (documentRows_.insertBlankRow) {
+        documentRows_.insertBlankRow(selected);
+        return;
+    }
     c_.rows.addItem("", selected);
     steps_.saveRows();
 }

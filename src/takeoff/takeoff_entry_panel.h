@@ -100,6 +100,15 @@ public:
     // and the row inserted.
     void Connect(Steps steps);
 
+    // A window whose document holds the rows (instead of the rows list):
+    // the rows as their lines, for Copy, and Insert System's blank row put
+    // above the row selected (its index), saved and shown.
+    struct DocumentRows {
+        std::function<std::vector<std::string>()> lines;
+        std::function<void(int selected)> insertBlankRow;
+    };
+    void rowsHeldBy(DocumentRows rows);
+
     // The window's own events.
     void WindowGotFocus();
     void WindowKeyUp(int keyCode);
@@ -159,6 +168,13 @@ public:
     // Paste: the rows and the height copied go into the boxes; answers false
     // when nothing was copied.
     bool pasteRows();
+    // What Copy kept: the rows as their lines and the height; nothing when
+    // nothing was copied.
+    struct Copied {
+        std::vector<std::string> rows;
+        std::string height;
+    };
+    std::optional<Copied> copied() const;
 
 private:
     void NameKeyPress(int& key);
@@ -173,6 +189,7 @@ private:
     NameList nameList_;
     Manner manner_;
     Steps steps_;
+    DocumentRows documentRows_;
     forms::Var<bool> autoRoom_;
     // The lists as this window last read or wrote them: a save applies the
     // change made since to the file as it is on disk (another copy of the
