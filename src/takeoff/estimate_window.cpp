@@ -123,6 +123,11 @@ void EstimateForm::LoadDescriptions() {
     }
 }
 
+namespace {
+// How many rows the open area has (the list shows as many).
+int rowCount() { return static_cast<int>(project::openProject().area().rows.size()); }
+}  // namespace
+
 void EstimateForm::LoadArea() {
     const int remembered = AreaList.listIndex();
     AreaList.clear();
@@ -131,7 +136,7 @@ void EstimateForm::LoadArea() {
     ShowRows(-1, 0);
     if (read.readCode != files::kOk) return;
     // Selected as a click selects it: the row's system becomes current.
-    if (remembered >= 0 && remembered < AreaList.listCount()) AreaList.setListIndex(remembered);
+    if (remembered >= 0 && remembered < rowCount()) AreaList.setListIndex(remembered);
 }
 
 void EstimateForm::SaveArea() {
@@ -142,7 +147,7 @@ void EstimateForm::SaveArea() {
 void EstimateForm::ShowRows(int selected, int top) {
     AreaList.clear();
     for (const takeoff::AreaRow& row : project::openProject().area().rows) AreaList.addItem(takeoff::areaRowText(row));
-    AreaList.selectSilently(selected < AreaList.listCount() ? selected : -1);
+    AreaList.selectSilently(selected < rowCount() ? selected : -1);
     AreaList.setTopIndex(top);
 }
 
@@ -269,7 +274,7 @@ void EstimateForm::DescriptionEnter() {
         if (!Written(document.appendAreaRow(takeoff::makeAreaRow(name, 0, Units.text())), selected,
                      AreaList.topIndex()))
             return;
-        AreaList.setListIndex(AreaList.listCount() - 1);
+        AreaList.setListIndex(rowCount() - 1);
     } else {
         // The blank row Insert System kept: the new system takes it, and the
         // entries go there, not into the row below.
@@ -402,7 +407,7 @@ void EstimateForm::PasteAreaClick() {
     for (const std::string& line : copied->rows) rows.push_back(takeoff::parseAreaRow(line));
     Hite.setText(copied->height);
     if (!Written(project::openProject().replaceAreaRows(rows), -1, 0)) return;
-    if (AreaList.listCount() > 0) AreaList.setListIndex(AreaList.listCount() - 1);
+    if (rowCount() > 0) AreaList.setListIndex(rowCount() - 1);
     Hite.setFocus();
 }
 
