@@ -15,6 +15,7 @@ void Document::setId(std::string id) {
     if (id == id_) return;
     id_ = std::move(id);
     room_ = Room{};  // a room belongs to its project
+    closeArea();
     tell(id_.empty() ? Change::Closed : Change::Opened);
 }
 

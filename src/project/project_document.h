@@ -135,6 +135,35 @@ public:
     // The lines as they are, with this height.
     Saved setRoomHeight(std::string_view dataPath, std::string_view height);
 
+    // ---- the area open in the takeoff by areas ----
+    struct Area {
+        std::string name;                    // "" when none is open
+        std::vector<takeoff::AreaRow> rows;  // as on disk
+    };
+    struct AreaLoad {
+        ErrorCode openCode = files::kOk;
+        ErrorCode readCode = files::kOk;  // a read that failed after the open
+        bool opened() const { return openCode == files::kOk; }
+    };
+    const Area& area() const { return area_; }
+    // Reads the area's file: its rows become the open area's; none when the
+    // file cannot be opened (a new area has no file yet), the rows before a
+    // read that failed. Nothing is told: nothing changed on disk.
+    AreaLoad openArea(std::string_view dataPath, std::string_view name);
+    // No area open, its rows gone (also when another project opens).
+    void closeArea();
+    // Changes to the open area's rows, each written at once through saveArea,
+    // whose observers hear Area once the file is on disk. A row is kept as
+    // its line reads back (see areaRowText). A save that fails leaves the
+    // rows as they were and answers the file it tried. With no area open the
+    // rows change and nothing is written; an index out of range changes nothing.
+    Saved saveOpenArea();  // the rows as they are
+    Saved setAreaRow(std::size_t i, const takeoff::AreaRow& row);
+    Saved insertAreaRow(std::size_t i, const takeoff::AreaRow& row);  // i up to the number of rows
+    Saved appendAreaRow(const takeoff::AreaRow& row);
+    Saved removeAreaRow(std::size_t i);
+    Saved replaceAreaRows(const std::vector<takeoff::AreaRow>& rows);  // Paste
+
     // A file of the open project as a message names it: "<data>Projects/<id>/<relative>".
     std::string messagePath(std::string_view dataPath, std::string_view relative) const;
 
@@ -147,6 +176,10 @@ private:
     Room room_;
     std::vector<std::pair<std::size_t, Observer>> observers_;
     std::size_t nextKey_ = 1;
+
+    Saved writeArea(std::vector<takeoff::AreaRow> rows);
+    Area area_;
+    std::string areaDataPath_;  // the data folder the open area was read from
 };
 
 // The program's open project.

@@ -40,7 +40,11 @@ void EstimateForm::Layout() {
     EditArea.setVisible(false);
 }
 
-void EstimateForm::onLoad() { setKeyPreview(true); }
+void EstimateForm::onLoad() {
+    setKeyPreview(true);
+    // The rows list starts empty: so does the area open in the document.
+    project::openProject().closeArea();
+}
 
 void EstimateForm::Connect() {
     entry_.Connect({.init = [this] { Init(); },
@@ -49,6 +53,15 @@ void EstimateForm::Connect() {
                     .heightEnter = [this] { HiteEnter(); },
                     .lengthEnter = [this] { LengthEnter(); },
                     .saveRows = [this] { SaveArea(); }});
+    // The area's rows are the document's; the list only shows them.
+    entry_.keepRowsIn({.rows =
+                           [] {
+                               std::vector<std::string> lines;
+                               for (const takeoff::AreaRow& row : project::openProject().area().rows)
+                                   lines.push_back(takeoff::areaRowText(row));
+                               return lines;
+                           },
+                       .insertOpenPlace = [this](int selected) { InsertBlankRow(selected); }});
     Area.onGotFocus = [this] { AreaGotFocus(); };
     Area.onLostFocus = [this] { AreasList.setVisible(false); };
     Area.onClick = [this] { AreaClick(); };
@@ -110,21 +123,41 @@ void EstimateForm::LoadDescriptions() {
     }
 }
 
+namespace {
+// How many rows the open area has (the list shows as many).
+int rowCount() { return static_cast<int>(project::openProject().area().rows.size()); }
+}  // namespace
+
 void EstimateForm::LoadArea() {
     const int remembered = AreaList.listIndex();
     AreaList.clear();
-    const takeoff::ListLoad read = takeoff::readAreaFile(appSettings().dataPath, shell::projectId(), Area.text());
+    const project::Document::AreaLoad read = project::openProject().openArea(appSettings().dataPath, Area.text());
     if (!read.opened()) return;
-    fillList(AreaList, read.entries);
+    ShowRows(-1, 0);
     if (read.readCode != files::kOk) return;
-    if (remembered >= 0 && remembered < AreaList.listCount()) AreaList.setListIndex(remembered);
+    // Selected as a click selects it: the row's system becomes current.
+    if (remembered >= 0 && remembered < rowCount()) AreaList.setListIndex(remembered);
 }
 
 void EstimateForm::SaveArea() {
-    if (isBlank(Area.text())) return;  // no area: nothing to save
-    const std::string dataPath = appSettings().dataPath;
-    const project::Saved saved = project::openProject().saveArea(dataPath, Area.text(), listEntries(AreaList));
+    const project::Saved saved = project::openProject().saveOpenArea();
     if (!saved.ok()) reportSaveFailure(saved.path);
+}
+
+void EstimateForm::ShowRows(int selected, int top) {
+    AreaList.clear();
+    for (const takeoff::AreaRow& row : project::openProject().area().rows) AreaList.addItem(takeoff::areaRowText(row));
+    AreaList.selectSilently(selected < rowCount() ? selected : -1);
+    AreaList.setTopIndex(top);
+}
+
+bool EstimateForm::Written(const project::Saved& saved, int selected, int top) {
+    if (!saved.ok()) {
+        reportSaveFailure(saved.path);
+        return false;
+    }
+    ShowRows(selected, top);
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -183,6 +216,7 @@ void EstimateForm::AreasDeleteClick() {
         if (AreasList.list(i) != Area.text()) continue;
         AreasList.removeItem(i);
         Area.setText("");
+        project::openProject().closeArea();
         AreaList.clear();
         entry_.saveNames();
         AreasList.setVisible(true);
@@ -225,22 +259,29 @@ void EstimateForm::DescriptionEnter() {
         entry_.systemNameAdded(name, names);
         return;
     }
-    const std::vector<std::string> current = listEntries(AreaList);
-    const std::size_t i = takeoff::findSystemRow(current, name);
-    if (i < current.size() && !isBlank(current[i])) {
+    project::Document& document = project::openProject();
+    const std::size_t count = document.area().rows.size();
+    const std::size_t i = takeoff::findAreaRow(document.area().rows, name);
+    const int selected = AreaList.listIndex();
+    if (i < count && !document.area().rows[i].blank) {
         entry_.loadSystem();
         AreaList.setListIndex(static_cast<int>(i));
         SaveArea();
         Hite.setFocus();
-    } else if (i == current.size()) {
+    } else if (i == count) {
         entry_.loadSystem();
-        AreaList.addItem(takeoff::newAreaRow(name, Units.text()));
-        AreaList.setListIndex(AreaList.listCount() - 1);
+        // A system's new row: quantity 0.
+        if (!Written(document.appendAreaRow(takeoff::makeAreaRow(name, 0, Units.text())), selected,
+                     AreaList.topIndex()))
+            return;
+        AreaList.setListIndex(rowCount() - 1);
     } else {
         // The blank row Insert System kept: the new system takes it, and the
         // entries go there, not into the row below.
         entry_.loadSystem();
-        AreaList.setList(static_cast<int>(i), takeoff::newAreaRow(name, Units.text()));
+        if (!Written(document.setAreaRow(i, takeoff::makeAreaRow(name, 0, Units.text())), selected,
+                     AreaList.topIndex()))
+            return;
         AreaList.setListIndex(static_cast<int>(i));
     }
     entry_.loadSystem();
@@ -253,9 +294,10 @@ void EstimateForm::DescriptionEnter() {
 }
 
 void EstimateForm::AreaRowClick() {
+    const std::vector<takeoff::AreaRow>& rows = project::openProject().area().rows;
     const int selected = AreaList.listIndex();
-    if (selected < 0 || isBlank(AreaList.list(selected))) return;
-    eDescription.setText(takeoff::areaRowSystem(AreaList.list(selected)));
+    if (selected < 0 || static_cast<std::size_t>(selected) >= rows.size() || rows[selected].blank) return;
+    eDescription.setText(rows[selected].system);
     AreasList.setVisible(false);
     entry_.loadSystem();
     switch (unitClass(Units.text())) {
@@ -282,8 +324,9 @@ void EstimateForm::AreaRowMouseDown(int button) {
 }
 
 void EstimateForm::SystemDeleteClick() {
-    if (!entry_.removeSelectedRow()) return;
-    SaveArea();
+    const int selected = AreaList.listIndex();
+    if (selected < 0) return;
+    if (!Written(project::openProject().removeAreaRow(selected), -1, AreaList.topIndex())) return;
     eDescription.setText("");
     eDescription.setFocus();
 }
@@ -330,16 +373,21 @@ void EstimateForm::LengthEnter() {
         if (!entry_.lengthsEnded(units)) eDescription.setFocus();
         return;
     }
+    project::Document& document = project::openProject();
     const int selected = AreaList.listIndex();
-    if (selected < 0) return;  // no row to add to: the entry stays in its box
-    const double current = takeoff::areaRowQuantity(AreaList.list(selected));
+    // No row to add to: the entry stays in its box.
+    if (selected < 0 || static_cast<std::size_t>(selected) >= document.area().rows.size()) return;
+    const double current = document.area().rows[selected].quantity;
     const double quantity = takeoff::areaTakeoffQuantity(units, current, eLength.text(), Hite.text());
-    AreaList.setList(selected, takeoff::areaRow(eDescription.text(), quantity, trimmed(Units.text())));
+    // Not written: the row and the entry stay as they were.
+    if (!Written(
+            document.setAreaRow(selected, takeoff::makeAreaRow(eDescription.text(), quantity, trimmed(Units.text()))),
+            selected, AreaList.topIndex()))
+        return;
     if (units != UnitClass::Area) shell::planWindow().ClearDistanceText();
     entry_.addLengthsEntry(units);
     setPlanDrawMode(0);
     eLength.setText("");
-    SaveArea();
     shell::planWindow().SaveIt();
     eLength.setFocus();
 }
@@ -347,15 +395,25 @@ void EstimateForm::LengthEnter() {
 // ---------------------------------------------------------------------------
 // The menus
 
+void EstimateForm::InsertBlankRow(int selected) {
+    // The row selected moves down with the rows below it.
+    Written(project::openProject().insertAreaRow(selected, takeoff::blankAreaRow()), selected + 1, AreaList.topIndex());
+}
+
 void EstimateForm::PasteAreaClick() {
-    if (!entry_.pasteRows()) return;
-    SaveArea();
-    if (AreaList.listCount() > 0) AreaList.setListIndex(AreaList.listCount() - 1);
+    const std::optional<TakeoffEntryPanel::Copied> copied = entry_.copied();
+    if (!copied) return;
+    std::vector<takeoff::AreaRow> rows;
+    for (const std::string& line : copied->rows) rows.push_back(takeoff::parseAreaRow(line));
+    Hite.setText(copied->height);
+    if (!Written(project::openProject().replaceAreaRows(rows), -1, 0)) return;
+    if (rowCount() > 0) AreaList.setListIndex(rowCount() - 1);
     Hite.setFocus();
 }
 
 void EstimateForm::ExitClick() {
     for (forms::TextBox* box : {&Area, &Hite, &eLength}) box->setText("");
+    project::openProject().closeArea();
     AreaList.clear();
     hide();
 }

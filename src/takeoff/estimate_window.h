@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/forms/window.h"
+#include "project/project_document.h"
 #include "takeoff/takeoff_entry_panel.h"
 
 namespace brevan {
@@ -29,7 +30,7 @@ public:
     forms::TextBox eLength{*this, "eLength"};  // length or count
     forms::Label LengthHint{*this, "LengthHint"};
     forms::ListBox Lengths{*this, "Lengths"};                    // the entries made for the row (hidden)
-    forms::ListBox AreaList{*this, "AreaList"};                  // the current area's rows
+    forms::ListBox AreaList{*this, "AreaList"};                  // shows the open area's rows (the document's)
     forms::ListBox AreasList{*this, "AreasList"};                // drop-down of the project's areas
     forms::ListBox DescriptionsList{*this, "DescriptionsList"};  // drop-down of the system names
 
@@ -53,6 +54,9 @@ public:
     void LoadDescriptions();
     void LoadArea();
     void SaveArea();
+    // AreaList shows the open area's rows, `selected` selected (silently)
+    // and scrolled to `top`.
+    void ShowRows(int selected, int top);
 
 protected:
     void onLoad() override;
@@ -83,6 +87,9 @@ private:
     void ExitClick();
     void AreasDeleteClick();
     void SystemDeleteClick();
+    void InsertBlankRow(int selected);
+    // A change of the rows written: shown, or a failed save said (answers false).
+    bool Written(const project::Saved& saved, int selected, int top);
 
     TakeoffEntryPanel entry_;
     forms::Var<int> areasIndex_{*this, 0};  // the remembered position of the areas' drop-down

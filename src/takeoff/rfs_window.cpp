@@ -448,12 +448,12 @@ void RFSForm::HowEnter() {
 // The menus
 
 void RFSForm::PasteRoomClick() {
-    const std::vector<std::string>& rows = entry_.copiedRows();
-    if (rows.empty()) return;
-    How.setText(entry_.copiedHeight());
+    const std::optional<TakeoffEntryPanel::Copied> copied = entry_.copied();
+    if (!copied) return;
+    How.setText(copied->height);
     copyHeight_ = How.text();
-    Report(
-        project::openProject().replaceRoomLines(appSettings().dataPath, takeoff::parseRoomLines(rows), HeightToSave()));
+    Report(project::openProject().replaceRoomLines(appSettings().dataPath, takeoff::parseRoomLines(copied->rows),
+                                                   HeightToSave()));
     ShowLines(LineCount() - 1, 0);
 }
 

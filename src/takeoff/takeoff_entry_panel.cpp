@@ -142,6 +142,7 @@ void TakeoffEntryPanel::Connect(Steps steps) {
     c_.insertRow.onClick = [this] { InsertRowClick(); };
 }
 
+
 void TakeoffEntryPanel::NameKeyPress(int& key) {
     nameKeys(key);
     if (enterPressed(key)) steps_.nameEnter();
@@ -172,6 +173,11 @@ bool TakeoffEntryPanel::pasteRows() {
     fillList(c_.rows, copiedRows_.get());
     c_.height.setText(copiedHeight_.get());
     return true;
+}
+
+std::optional<TakeoffEntryPanel::Copied> TakeoffEntryPanel::copied() const {
+    if (copiedRows_.get().empty()) return std::nullopt;
+    return Copied{copiedRows_.get(), copiedHeight_.get()};
 }
 
 void TakeoffEntryPanel::ShowPlanClick() {

@@ -109,6 +109,7 @@ public:
     // and the row inserted.
     void Connect(Steps steps);
 
+
     // The window's own events.
     void WindowGotFocus();
     void WindowKeyUp(int keyCode);
@@ -168,9 +169,13 @@ public:
     // Paste: the rows and the height copied go into the boxes; answers false
     // when nothing was copied.
     bool pasteRows();
-    // What Copy took, for a window whose rows the document keeps.
-    const std::vector<std::string>& copiedRows() const { return copiedRows_.get(); }
-    const std::string& copiedHeight() const { return copiedHeight_.get(); }
+    // What Copy kept: the rows as their lines and the height; nothing when
+    // nothing was copied.
+    struct Copied {
+        std::vector<std::string> rows;
+        std::string height;
+    };
+    std::optional<Copied> copied() const;
 
 private:
     void NameKeyPress(int& key);

@@ -1,12 +1,14 @@
 // Takeoff rows and entries: a row text, an entry and a height (or width),
 // "\n--\n" between them. Reading a row, adding the entry as both takeoff
 // windows do and writing the row again keeps every column in place, and
-// no quantity shows "inf" or "nan"; a room line read is written back as it was.
+// no quantity shows "inf" or "nan"; a room line or area row read is written
+// back byte for byte while unchanged.
 #include <algorithm>
 #include <cmath>
 
 #include <cstdio>
 
+#include "common/text.h"
 #include "fuzz_support.h"
 #include "takeoff/model/takeoff_lines.h"
 
@@ -31,7 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CHECK(written.size() >= 36 && written[34] != ' ' && written[35] == ' ');
         CHECK(areaRowQuantity(written) == q);
         CHECK(areaRowSystem(written) == a.system);
+        AreaRow changed = a;
+        changed.quantity = q;
+        if (!a.blank) CHECK(parseAreaRow(areaRowText(changed)).quantity == q);
     }
+    const std::string line = areaRowText(a);
+    CHECK(isBlank(row) ? line.empty() : line == row);
+    CHECK(areaRowText(parseAreaRow(line)) == line);
+    CHECK(findAreaRow({a}, a.system) == findSystemRow(std::vector<std::string>{row}, a.system));
 
     RoomRow r = parseRoomRow(row);
     CHECK(std::isfinite(r.quantity));

@@ -1,6 +1,10 @@
 // The takeoff by areas by keys: areas, systems, heights, lengths and counts,
 // and the area files they write.
 #include "app/app_fixture.h"
+
+#include <filesystem>
+
+#include "project/project_document.h"
 #include "pricing/pricing_window.h"
 #include "takeoff/estimate_window.h"
 
@@ -212,6 +216,66 @@ TEST_F(AreaTakeoff, AnAreaIsPastedIntoAnotherAndASystemDeleted) {
     EXPECT_FALSE(ost().visible());
     clickMenu(window().OST1);
     EXPECT_TRUE(ost().visible()) << "the plan window";
+}
+
+TEST_F(AreaTakeoff, RowsAnotherProgramWroteStayAsTheyWere) {
+    // Odd spacing, a comma in a quantity and a blank line, as a hand wrote them.
+    const std::string odd = "Paint 12 SF";
+    const std::string comma = "Wall" + std::string(25, ' ') + "1,234 SF";
+    tmp.write("Data/Brevan/Projects/07-2503001/ATOs/Areas.brevan", "Lobby\r\nTrue\r\n");
+    tmp.write("Data/Brevan/Projects/07-2503001/ATOs/Lobby.ato", odd + "\r\n\r\n" + comma + "\r\n");
+    open();
+    std::vector<std::string> heard;
+    const std::size_t key = project::openProject().observe([&](const project::Notice& n) {
+        if (n.what == project::Change::Area) heard.push_back(n.name);
+    });
+    type("Lobby\r");
+    ASSERT_EQ(window().AreaList.listCount(), 3);
+    EXPECT_EQ(window().AreaList.list(0), odd) << "the rows as the file has them";
+    EXPECT_EQ(window().AreaList.list(1), "");
+    EXPECT_EQ(window().AreaList.list(2), comma);
+    clickItem(window().AreaList, 2);
+    EXPECT_EQ(window().eDescription.text(), "Wall");
+    EXPECT_TRUE(window().Hite.hasFocus());
+    type("2\r3\r");
+    EXPECT_EQ(area("Lobby"), odd + "\r\n\r\n" + row("Wall", "1240", "SF") + "\r\n") << "only the row changed";
+    EXPECT_EQ(window().AreaList.list(2), row("Wall", "1240", "SF"));
+    EXPECT_EQ(window().AreaList.listIndex(), 2) << "the row stays selected";
+    EXPECT_EQ(heard, std::vector<std::string>{"Lobby"}) << "one save, told once";
+    project::openProject().forget(key);
+}
+
+TEST_F(AreaTakeoff, AnEntryNotSavedSaysSoAndLeavesTheRowAsItWas) {
+    open();
+    type("Lobby\rBase\r12\r");
+    ASSERT_EQ(area("Lobby"), row("Base", "12", "LF") + "\r\n");
+    const std::string file = data + "Projects/07-2503001/ATOs/Lobby.ato";
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);  // a folder where the file should be
+    type("5\r");
+    EXPECT_EQ(messages.texts().back(), "Could not write " + file + ".");
+    EXPECT_EQ(window().AreaList.list(0), row("Base", "12", "LF")) << "the row as on disk";
+    EXPECT_EQ(window().eLength.text(), "5") << "the entry stays in its box";
+    std::filesystem::remove(file);
+    type("\r");  // the entry again, now saved
+    EXPECT_EQ(area("Lobby"), row("Base", "17", "LF") + "\r\n");
+    EXPECT_EQ(window().AreaList.list(0), row("Base", "17", "LF"));
+}
+
+TEST_F(AreaTakeoff, InsertAndDeleteKeepTheSelectionOnTheirRows) {
+    open();
+    type("Lobby\rBase\r1\r\rDoor\r2\r\rWall\r8\r1\r\r\r");
+    ASSERT_EQ(window().AreaList.listCount(), 3);
+    clickItem(window().AreaList, 1);  // Door
+    runtime->popupChooser = [&](forms::Menu&) -> forms::Menu* { return &window().SystemInsert; };
+    forms::user::rightClick(window().AreaList);
+    EXPECT_EQ(window().AreaList.listIndex(), 2) << "Door moved down, still selected";
+    EXPECT_EQ(window().AreaList.list(1), "");
+    runtime->popupChooser = [&](forms::Menu&) -> forms::Menu* { return &window().SystemDelete; };
+    forms::user::rightClick(window().AreaList);
+    EXPECT_EQ(area("Lobby"), row("Base", "1", "LF") + "\r\n\r\n" + row("Wall", "8", "SF") + "\r\n");
+    EXPECT_EQ(window().AreaList.listCount(), 3);
+    EXPECT_EQ(window().AreaList.listIndex(), -1);
 }
 
 TEST_F(AreaTakeoff, TheCommandChecksTheProjectAndTheLock) {

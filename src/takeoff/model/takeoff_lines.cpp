@@ -47,7 +47,31 @@ double areaRowQuantity(std::string_view row) {
 }
 
 AreaRow parseAreaRow(std::string_view row) {
-    return AreaRow{areaRowSystem(row), areaRowQuantity(row), trimmed(columns(row, kAreaQuantityEnd))};
+    return AreaRow{areaRowSystem(row), areaRowQuantity(row), trimmed(columns(row, kAreaQuantityEnd)), isBlank(row),
+                   std::string(row)};
+}
+
+AreaRow makeAreaRow(std::string_view system, double quantity, std::string_view units) {
+    AreaRow row;
+    row.system = system;
+    row.quantity = quantity;
+    row.units = units;
+    return row;
+}
+
+AreaRow blankAreaRow() {
+    AreaRow row;
+    row.blank = true;
+    return row;
+}
+
+std::string areaRowText(const AreaRow& row) {
+    if (row.blank) return {};
+    if (!isBlank(row.asRead)) {
+        const AreaRow read = parseAreaRow(row.asRead);
+        if (read.system == row.system && read.quantity == row.quantity && read.units == row.units) return row.asRead;
+    }
+    return areaRow(row.system, row.quantity, row.units);
 }
 
 // ---- room rows ----
@@ -132,6 +156,12 @@ std::vector<std::string> roomLineTexts(const std::vector<RoomLine>& lines) {
 std::size_t findSystemRow(const std::vector<std::string>& rows, std::string_view system) {
     for (std::size_t i = 0; i < rows.size(); ++i)
         if (isBlank(rows[i]) || trimmed(columns(rows[i], 0, 20)) == system) return i;
+    return rows.size();
+}
+
+std::size_t findAreaRow(const std::vector<AreaRow>& rows, std::string_view system) {
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].blank || rows[i].system == system) return i;
     return rows.size();
 }
 

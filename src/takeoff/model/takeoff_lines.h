@@ -31,8 +31,23 @@ struct AreaRow {
     std::string system;   // columns 1-20, blanks trimmed
     double quantity = 0;  // the number at the start of columns 21-35
     std::string units;    // column 36 on, blanks trimmed
+    bool blank = false;   // an empty line (Insert System's row); the fields above are empty
+    // The line the row was read from. It is written again as it was while
+    // the fields above still say what it says, so that a file read and
+    // saved again stays byte for byte, odd spacing and all; a row made or
+    // changed is written in its columns (areaRow).
+    std::string asRead;
 };
+// A row as read; a blank line is a blank row.
 AreaRow parseAreaRow(std::string_view row);
+// A row made from its parts (written in its columns), and Insert System's blank row.
+AreaRow makeAreaRow(std::string_view system, double quantity, std::string_view units);
+AreaRow blankAreaRow();
+// The row's line: "" for a blank row, the line it was read from while its
+// fields are unchanged, else the row in its columns. parseAreaRow of the
+// line gives the row again, its fields as the columns hold them (a name cut
+// to 20 characters, a quantity rounded and held).
+std::string areaRowText(const AreaRow& row);
 std::string areaRowSystem(std::string_view row);
 double areaRowQuantity(std::string_view row);
 
@@ -99,6 +114,8 @@ std::vector<std::string> roomLineTexts(const std::vector<RoomLine>& lines);
 // name only: "Paint" does not find "Paint Ceiling"); rows.size() when
 // there is none. Area rows and room rows alike (both start with the name).
 std::size_t findSystemRow(const std::vector<std::string>& rows, std::string_view system);
+// The same over an area's rows as read.
+std::size_t findAreaRow(const std::vector<AreaRow>& rows, std::string_view system);
 
 // ---- adding an entry ------------------------------------------------------
 // Entries and heights are box texts, read by their numeric value (a

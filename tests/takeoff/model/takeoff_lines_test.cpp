@@ -79,6 +79,67 @@ TEST(AreaRow, ReadByColumn) {
     EXPECT_EQ(parseAreaRow(areaRow("Paint", 1250, "SF")).units, "SF");
 }
 
+TEST(AreaRow, ALineReadIsWrittenAgainAsItWas) {
+    // Lines as an area file gives them (outer blanks dropped): made by the
+    // program, blank, and odd ones a hand or another program wrote.
+    const std::string lines[] = {
+        areaRow("Paint", 1250, "SF"),
+        areaRow("Drywall Level 5 Wall", 0, "SF"),
+        "",
+        "Paint 12 SF",
+        "Paint" + blanks(20) + "1,234" + blanks(3) + "SF",
+        "Base" + blanks(28) + "12.5 LF",
+        "Base" + blanks(30) + "7",
+        "Base\t\t12 LF",
+        "Paint" + blanks(20) + "abc",
+        "Drywall Level 5 Walls Type X      12 SF",
+        "Paint" + blanks(15) + "1e999999999999 SF",
+        "Door" + blanks(30) + "3 EA  , \"x\"",
+    };
+    for (const std::string& line : lines) {
+        const AreaRow row = parseAreaRow(line);
+        EXPECT_EQ(areaRowText(row), line);
+        EXPECT_EQ(row.blank, line.empty()) << line;
+        EXPECT_EQ(row.system, areaRowSystem(line));
+        EXPECT_EQ(row.quantity, areaRowQuantity(line));
+    }
+}
+
+TEST(AreaRow, AChangedOrNewRowIsWrittenInItsColumns) {
+    struct Case {
+        AreaRow row;
+        std::string line;
+    };
+    const auto changed = [](std::string line, auto change) {
+        AreaRow row = parseAreaRow(line);
+        change(row);
+        return row;
+    };
+    const Case cases[] = {
+        {makeAreaRow("Paint", 0, "SF"), newAreaRow("Paint", "SF")},
+        {makeAreaRow("Paint", 2.5, "SF"), areaRow("Paint", 3, "SF")},
+        {changed("Paint 12 SF", [](AreaRow& r) { r.quantity = 13; }), areaRow("Paint 12 SF", 13, "")},
+        {changed("Base" + blanks(26) + "12.5 LF", [](AreaRow& r) { r.quantity = 20; }), areaRow("Base", 20, "LF")},
+        {changed("Base" + blanks(28) + "12 LF", [](AreaRow& r) { r.units = "SF"; }), areaRow("Base", 12, "SF")},
+        {changed("Base" + blanks(28) + "12 LF", [](AreaRow& r) { r.system = "Trim"; }), areaRow("Trim", 12, "LF")},
+        // A change undone: the line as read.
+        {changed("Paint 12 SF",
+                 [](AreaRow& r) {
+                     r.quantity = 5;
+                     r.quantity = 0;
+                 }),
+         "Paint 12 SF"},
+        {blankAreaRow(), ""},
+        {changed(areaRow("Base", 12, "LF"), [](AreaRow& r) { r = blankAreaRow(); }), ""},
+        {changed("", [](AreaRow& r) { r = makeAreaRow("Door", 0, "EA"); }), areaRow("Door", 0, "EA")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(areaRowText(c.row), c.line) << c.row.system << " " << c.row.quantity;
+        const AreaRow again = parseAreaRow(areaRowText(c.row));
+        EXPECT_EQ(areaRowText(again), c.line) << "read back, the same line";
+    }
+}
+
 // ---- room rows ----
 
 TEST(RoomRow, FixedColumns) {
@@ -220,6 +281,16 @@ TEST(TakeoffRows, FindTheSystemsRowOrAFreePlace) {
         << "a blank row first";
     EXPECT_EQ(findSystemRow({roomRow("Base", "WALLS", "0", "LF"), roomRow("Paint", "CLNG", "0", "SF")}, "Paint"), 1u);
     EXPECT_EQ(findSystemRow({}, "Paint"), 0u);
+
+    // The rows as read find the same row as their lines.
+    const std::vector<std::vector<std::string>> areas = {
+        rows, {areaRow("Base", 5, "LF"), "", areaRow("Paint", 1, "SF")}, {"Paint 12 SF", "Paint"}, {}};
+    for (const std::vector<std::string>& lines : areas) {
+        std::vector<AreaRow> read;
+        for (const std::string& line : lines) read.push_back(parseAreaRow(line));
+        for (const char* system : {"Paint", "Paint Ceiling", "Base", "Door"})
+            EXPECT_EQ(findAreaRow(read, system), findSystemRow(lines, system)) << system;
+    }
 }
 
 // ---- entries ----
