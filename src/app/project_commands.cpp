@@ -236,9 +236,14 @@ void Brevan::PasteProjectClick() {
         // A source folder that does not exist contributes nothing.
         if (!files::folderExists(from + sub)) continue;
         for (const std::string& name : files::listFiles(from + sub)) {
-            const std::string to = target + sub + "/" + name;
-            if (files::copyTextFile(from + sub + "/" + name, to) != files::kOk) {
-                failed.push_back(std::string(sub).substr(sub[0] ? 1 : 0) + (sub[0] ? "/" : "") + name);
+            std::string to = target;
+            to.append(sub).append("/").append(name);
+            std::string source = from;
+            source.append(sub).append("/").append(name);
+            if (files::copyTextFile(source, to) != files::kOk) {
+                std::string what = std::string(sub).substr(sub[0] ? 1 : 0);
+                what.append(sub[0] ? "/" : "").append(name);
+                failed.push_back(what);
                 continue;
             }
             // The copied information is this project's now: its identifier

@@ -225,7 +225,8 @@ bool Brevan::SaveJobsList() {
     // A new project comes into being all at once, under the data folder's
     // lock: its list entry, then the number, then its folders; a step that
     // fails undoes the ones before.
-    const std::string data = dataPath();
+    // a copy: the steps below must all use the folder the lock was taken in
+    const std::string data = dataPath();  // NOLINT(performance-unnecessary-copy-initialization)
     files::FolderLock lock;
     if (files::ErrorCode rc = lock.lock(store::jobsListPath(data))) {
         reportSaveFailure(store::jobsListPath(data), rc);

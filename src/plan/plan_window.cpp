@@ -155,19 +155,9 @@ OST::OST() : Window("OST") {
     Twenty.onClick = [this] { SetScale("1", "20", true); };
     OneHundred.onClick = [this] { SetScale("1", "100", false); };
     TwoHundred.onClick = [this] { SetScale("1", "200", true); };
-    Text5.onChange = [this] {
-        KeepPlanState();
-        Text5Change();
-    };
-    Scale1.onChange = [this] {
-        KeepPlanState();
-        ScaleChange();
-    };
-    Scale2.onChange = [this] {
-        KeepPlanState();
-        ScaleChange();
-    };
-    PlanLocation.onChange = [this] { KeepPlanState(); };
+    Text5.onChange = [this] { Text5Change(); };
+    Scale1.onChange = [this] { ScaleChange(); };
+    Scale2.onChange = [this] { ScaleChange(); };
     picPlotik.onMouseDown = [this](int button, int, double, double) { PlotikMouseDown(button); };
     Command2.onClick = [this] { RemoveLastMarkClick(); };
     picPlotik.onKeyPress = [this](int& key) { PlotikKeyPress(key); };
@@ -205,17 +195,11 @@ OST::OST() : Window("OST") {
     // Page and zoom.
     ZoomIn.onClick = [this] { ZoomInClick(); };
     ZoomOut.onClick = [this] { ZoomOutClick(); };
-    PageText.onChange = [this] {
-        KeepPlanState();
-        PageTextChange();
-    };
+    PageText.onChange = [this] { PageTextChange(); };
     PageText.onKeyPress = [this](int& key) { PageTextKeyPress(key); };
     PageText.onGotFocus = [this] { PageText.selectAll(); };
     PageText.onClick = [this] { PageText.selectAll(); };
-    ZoomLevel.onChange = [this] {
-        KeepPlanState();
-        ZoomLevelChange();
-    };
+    ZoomLevel.onChange = [this] { ZoomLevelChange(); };
     ZoomLevel.onKeyPress = [this](int& key) { ZoomLevelKeyPress(key); };
     ZoomLevel.onGotFocus = [this] { ZoomLevel.selectAll(); };
 
@@ -231,6 +215,19 @@ OST::OST() : Window("OST") {
         if (key == forms::keys::Return) SavePlanNotes();
     };
     ConnectProgramCommands();
+    ConnectPlanState();
+}
+
+void OST::ConnectPlanState() {
+    // The open project's plan state follows every box that shows part of it,
+    // before the box's own handler runs.
+    for (forms::TextBox* box : {&PlanLocation, &PageText, &ZoomLevel, &Scale1, &Scale2, &Text5}) {
+        std::function<void()> own = std::move(box->onChange);
+        box->onChange = [this, own = std::move(own)] {
+            KeepPlanState();
+            if (own) own();
+        };
+    }
 }
 
 OST::~OST() = default;
@@ -403,7 +400,7 @@ void OST::OpenBlankPlan() {
 std::string OST::PlansFolder() {
     const std::string project = shell::projectFolder();
     if (project.empty()) return {};
-    const std::string folder = project + "/Plans";
+    std::string folder = project + "/Plans";
     if (files::folderExists(folder)) return folder;
     if (files::makeFolder(folder) != files::kOk) {
         services::msgBox("Could not create the folder " + files::resolvePath(folder) + ".");

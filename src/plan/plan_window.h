@@ -219,7 +219,8 @@ private:
     std::unique_ptr<viewer::PlanView> plotik_;
     bool viewerToMake_ = false;
     // The open project's plan state follows the boxes that show it.
-    void KeepPlanState();  // loaded, and the plan view not made yet
+    void KeepPlanState();
+    void ConnectPlanState();  // loaded, and the plan view not made yet
     forms::Var<double> zoom_{*this, 1.0};
     forms::Var<std::string> markedPlanPath_{*this, std::string()};
     forms::Var<bool> lockedReported_{*this, false};

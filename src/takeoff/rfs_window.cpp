@@ -162,7 +162,7 @@ void RFSForm::SaveRoom() { Report(project::openProject().setRoomHeight(appSettin
 
 std::string RFSForm::HeightToSave(bool fillEmptyBox) {
     std::string how = How.text();
-    const std::string height = takeoff::roomHeightToSave(Flag(), how, copyHeight_.get());
+    std::string height = takeoff::roomHeightToSave(Flag(), how, copyHeight_.get());
     if (fillEmptyBox && how != How.text()) How.setText(how);
     return height;
 }

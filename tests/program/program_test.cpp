@@ -760,6 +760,7 @@ TEST(TwoCopies, TwoCopiesOnOneDataFolderKeepEachOthersChanges) {
         env.push_back("BREVAN_SHARED_MEETING=" + tmp.path() + "meet/");
         env.push_back("QT_QPA_PLATFORM=offscreen");
         std::vector<char*> envp;
+        envp.reserve(env.size() + 1);
         for (std::string& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);
         std::string self = "/proc/self/exe";
@@ -808,7 +809,11 @@ TEST(TwoCopies, TwoCopiesOnOneDataFolderKeepEachOthersChanges) {
     EXPECT_EQ(ids.size(), 3u) << jobs;
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << jobs;
-    for (const std::string& id : ids) EXPECT_TRUE(std::filesystem::is_directory(data + "Projects/" + id)) << id;
+    for (const std::string& id : ids) {
+        std::string folder = data;
+        folder.append("Projects/").append(id);
+        EXPECT_TRUE(std::filesystem::is_directory(folder)) << id;
+    }
     EXPECT_NE(jobs.find("Project B"), std::string::npos) << jobs;
     EXPECT_NE(jobs.find("Project C"), std::string::npos) << jobs;
 }

@@ -78,7 +78,7 @@ bool CommonDialog::ShowFolderBrowser() {
         fileTitle_.clear();
     } else {
         size_t last = path.find_last_of(u"/\\");
-        fileOffset_ = last == std::u16string::npos ? 0 : int16_t(std::min<size_t>(last + 1, 32767));
+        fileOffset_ = static_cast<int16_t>(last == std::u16string::npos ? 0 : std::min<size_t>(last + 1, 32767));
         fileTitle_ = last == std::u16string::npos ? path : path.substr(last + 1);
     }
     fileName_ = path;

@@ -55,7 +55,8 @@ int32_t DevNamesOf(const std::u16string& name) {
     std::memcpy(b, header, sizeof header);
     std::u16string text = std::u16string(1, u'\0') + name + std::u16string(2, u'\0');
     if (text.size() > 200) text.resize(200);
-    std::memcpy(b + 8, text.data(), text.size() * 2);
+    // UTF-16 text with its own terminators, copied as bytes
+    std::memcpy(b + 8, text.data(), text.size() * 2);  // NOLINT(bugprone-not-null-terminated-result)
     return block;
 }
 
@@ -175,7 +176,7 @@ void CommonDialog::ReadBack(Blocks& b, uint32_t returnedFlags) {
             std::u16string out;
             for (int at = offset; at >= 0 && at < 200; ++at) {
                 char16_t c;
-                std::memcpy(&c, area + 8 + at * 2, 2);
+                std::memcpy(&c, area + 8 + static_cast<std::ptrdiff_t>(at) * 2, 2);
                 if (!c) break;
                 out.push_back(c);
             }

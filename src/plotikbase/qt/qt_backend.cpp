@@ -1,4 +1,5 @@
 // The window seam on Qt.
+#include <cmath>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QMouseEvent>
@@ -136,7 +137,7 @@ double QtBackend::Clock() { return double(clock_.nsecsElapsed()) / 1e9; }
 
 int32_t QtBackend::ScreenDpiY() {
     QScreen* s = QGuiApplication::primaryScreen();
-    return s ? int32_t(s->logicalDotsPerInchY() + 0.5) : 0;
+    return s ? static_cast<int32_t>(std::lround(s->logicalDotsPerInchY())) : 0;
 }
 
 int32_t QtBackend::SysColor(int index) {
@@ -740,7 +741,8 @@ protected:
         }
         chosen = path;
         session->Select(U16(path));
-        QDialog::accept();
+        // the path is chosen already: QFileDialog's own accept would check it again
+        QDialog::accept();  // NOLINT(bugprone-parent-virtual-call)
     }
 
 private:

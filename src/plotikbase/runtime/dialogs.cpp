@@ -881,7 +881,8 @@ int32_t DevNamesBlock(const Printer& p, bool isDefault) {
     std::memcpy(b + 2, &device, 2);
     std::memcpy(b + 4, &output, 2);
     std::memcpy(b + 6, &isDefaultFlag, 2);
-    std::memcpy(b + 8, text.data(), text.size() * 2);
+    // UTF-16 text with its own terminators, copied as bytes
+    std::memcpy(b + 8, text.data(), text.size() * 2);  // NOLINT(bugprone-not-null-terminated-result)
     return block;
 }
 }  // namespace

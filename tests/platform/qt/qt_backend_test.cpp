@@ -804,7 +804,7 @@ TEST_F(PlanRendering, AViewIsRenderedInOneImageThroughTheDocumentOpened) {
     EXPECT_EQ(r.cachedBytes(), 0) << "a view's image is no tile";
     // a view of another zoom asked for meanwhile drops the one before it
     int calls = 0;
-    r.requestView(0, 3000, QRect(0, 0, 100, 100), [&](QImage) { ++calls; });
+    r.requestView(0, 3000, QRect(0, 0, 100, 100), [&](const QImage&) { ++calls; });
     r.newView();
     r.waitForIdle();
     EXPECT_EQ(calls, 0);

@@ -110,7 +110,7 @@ TEST(AreaRow, AChangedOrNewRowIsWrittenInItsColumns) {
         AreaRow row;
         std::string line;
     };
-    const auto changed = [](std::string line, auto change) {
+    const auto changed = [](const std::string& line, auto change) {
         AreaRow row = parseAreaRow(line);
         change(row);
         return row;
@@ -287,6 +287,7 @@ TEST(TakeoffRows, FindTheSystemsRowOrAFreePlace) {
         rows, {areaRow("Base", 5, "LF"), "", areaRow("Paint", 1, "SF")}, {"Paint 12 SF", "Paint"}, {}};
     for (const std::vector<std::string>& lines : areas) {
         std::vector<AreaRow> read;
+        read.reserve(lines.size());
         for (const std::string& line : lines) read.push_back(parseAreaRow(line));
         for (const char* system : {"Paint", "Paint Ceiling", "Base", "Door"})
             EXPECT_EQ(findAreaRow(read, system), findSystemRow(lines, system)) << system;
