@@ -2,6 +2,7 @@
 
 #include <poppler/qt6/poppler-qt6.h>
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QThread>
@@ -16,19 +17,27 @@
 
 namespace brevan::qt {
 
-namespace {
+// One Poppler document of the plan and the device it reads the plan's bytes
+// through. Poppler's loadFromData copies the whole file for each document;
+// a buffer over the mapped bytes lets every document read the one mapping.
+// The device outlives the document that reads it.
+struct PlanRenderer::Document {
+    QBuffer device;
+    std::unique_ptr<Poppler::Document> poppler;
 
-std::unique_ptr<Poppler::Document> load(const QByteArray& bytes) {
-    std::unique_ptr<Poppler::Document> d = Poppler::Document::loadFromData(bytes);
-    if (!d || d->isLocked()) return nullptr;
-    d->setRenderHint(Poppler::Document::Antialiasing, true);
-    d->setRenderHint(Poppler::Document::TextAntialiasing, true);
-    // the marks are drawn by the viewer itself, over the page
-    d->setRenderHint(Poppler::Document::HideAnnotations, true);
-    return d;
-}
-
-}  // namespace
+    static std::unique_ptr<Document> load(const QByteArray& bytes) {
+        auto d = std::make_unique<Document>();
+        d->device.setData(bytes);  // shares the mapped bytes: no copy
+        if (!d->device.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return nullptr;
+        d->poppler = Poppler::Document::load(&d->device);
+        if (!d->poppler || d->poppler->isLocked()) return nullptr;
+        d->poppler->setRenderHint(Poppler::Document::Antialiasing, true);
+        d->poppler->setRenderHint(Poppler::Document::TextAntialiasing, true);
+        // the marks are drawn by the viewer itself, over the page
+        d->poppler->setRenderHint(Poppler::Document::HideAnnotations, true);
+        return d;
+    }
+};
 
 // The plan's bytes, mapped once, and the Poppler documents reading them that
 // no render uses at the moment (one render at a time uses a document).
@@ -38,23 +47,23 @@ struct PlanRenderer::Data {
     quint64 generation = 0;
     std::atomic<quint64> view{0};
     std::mutex mutex;
-    std::vector<std::unique_ptr<Poppler::Document>> idle;
+    std::vector<std::unique_ptr<Document>> idle;
     std::atomic<int> parsed{0};
     std::atomic<int> renders{0};
 
-    std::unique_ptr<Poppler::Document> borrow() {
+    std::unique_ptr<Document> borrow() {
         {
             std::lock_guard<std::mutex> lock(mutex);
             if (!idle.empty()) {
-                std::unique_ptr<Poppler::Document> d = std::move(idle.back());
+                std::unique_ptr<Document> d = std::move(idle.back());
                 idle.pop_back();
                 return d;
             }
         }
         ++parsed;
-        return load(bytes);
+        return Document::load(bytes);
     }
-    void giveBack(std::unique_ptr<Poppler::Document> d) {
+    void giveBack(std::unique_ptr<Document> d) {
         if (!d) return;
         std::lock_guard<std::mutex> lock(mutex);
         idle.push_back(std::move(d));
@@ -70,11 +79,11 @@ public:
     ~Borrowed() { data_.giveBack(std::move(d_)); }
     Borrowed(const Borrowed&) = delete;
     Borrowed& operator=(const Borrowed&) = delete;
-    Poppler::Document* get() const { return d_.get(); }
+    Poppler::Document* get() const { return d_ ? d_->poppler.get() : nullptr; }
 
 private:
     PlanRenderer::Data& data_;
-    std::unique_ptr<Poppler::Document> d_;
+    std::unique_ptr<PlanRenderer::Document> d_;
 };
 
 QImage renderWith(PlanRenderer::Data& data, int page, double scale, QRect part) {
@@ -125,8 +134,8 @@ bool PlanRenderer::open(const std::string& path) {
         data->bytes = data->file.readAll();
     }
     // Poppler must be able to read it here before any worker tries.
-    std::unique_ptr<Poppler::Document> check = load(data->bytes);
-    if (!check || check->numPages() < 1) return false;
+    std::unique_ptr<Document> check = Document::load(data->bytes);
+    if (!check || check->poppler->numPages() < 1) return false;
     // the first render reads the plan through it: not parsed twice
     data->parsed = 1;
     data->idle.push_back(std::move(check));

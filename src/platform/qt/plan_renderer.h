@@ -82,6 +82,7 @@ public:
 
     // The plan's bytes and its documents (see plan_renderer.cpp).
     struct Data;
+    struct Document;
 
 private:
     void insert(const TileKey& key, QImage image);
