@@ -893,6 +893,40 @@ TEST_F(PlanRendering, APlanOpenedIsRenderedOnceAndTilesComeOnlyPastIt) {
     view.reset();
 }
 
+// A view on screen has its page rendered from the moment the plan is opened
+// and zoomed, at the zoom set last, before the window paints anything; its
+// first paint then shows those pixels and asks for nothing more.
+TEST_F(PlanRendering, APlanOpenedIsRenderedBeforeTheWindowPaints) {
+    forms::Runtime rt;
+    qt::QtBackend backend(rt);
+    PlanWindowForTest& w = forms::form<PlanWindowForTest>();
+    backend.input([&] {
+        w.thumbnails.move(0, 0, 2000, 8000);
+        w.drawing.move(2000, 0, 9000, 8000);
+        w.show();
+    });
+    settle();
+    std::unique_ptr<viewer::PlanView> view = qt::makePlanView(w.drawing, w.thumbnails);
+    ASSERT_NE(view, nullptr);
+    QWidget* canvas = qt::planCanvasOf(*view);
+    QWidget* window = canvas->window();
+    bool shown = false;
+    qt::whenPlanPixelsShown(*view, [&] { shown = true; });
+    window->setUpdatesEnabled(false);  // no paint from here on
+    ASSERT_TRUE(view->openFile(tmp / "A.pdf", ""));
+    view->setZoomPercent(40);
+    settle();
+    qt::waitForPlanRenders(*view);
+    EXPECT_FALSE(shown) << "nothing painted yet";
+    EXPECT_EQ(qt::planRenderCountsOf(*view).renders, 1) << "the page is rendered once, at the zoom set last";
+    window->setUpdatesEnabled(true);
+    canvas->repaint();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown; }, 5000)) << "the first paint shows the page's own pixels";
+    EXPECT_TRUE(hasInk(canvas->grab().toImage()));
+    EXPECT_EQ(qt::planRenderCountsOf(*view).renders, 1);
+    view.reset();
+}
+
 // Every thumbnail is rendered once it comes into view, whatever the main
 // view asks for meanwhile; a plan opened again renders its thumbnails again.
 TEST_F(PlanRendering, ThumbnailsAreRenderedAsTheyComeIntoView) {
