@@ -197,6 +197,9 @@ public:
         shown_ = Shown{};
         drawing_ = counting_ = false;
         countFrom_ = doc_->lastSequence();
+        // the first work of the next turn: the page renders while the list
+        // and the window are set up
+        askViewSoon();
         // the page is rendered once for the view first; the thumbnails wait
         // for it (the one in view is made from it), unless nothing is shown
         thumbnailsWait_ = canvas_->isVisible() && !canvas_->viewport()->rect().isEmpty();
@@ -534,7 +537,16 @@ private:
         QPixmap blank(kThumbPixels, kThumbPixels);
         blank.fill(Qt::white);
         for (int i = 0; i < doc_->pageCount(); ++i) new QListWidgetItem(QIcon(blank), QString::number(i + 1), thumbs_);
-        thumbs_->setCurrentRow(0);
+        // The row of the page shown is chosen at the next turn, after the
+        // view has asked for its page: choosing it lays the list out, which
+        // loads the fonts, and that need not hold the render back.
+        QMetaObject::invokeMethod(
+            thumbs_.data(),
+            [this, fill = thumbnailFill_] {
+                if (fill != thumbnailFill_ || page_ > thumbs_->count()) return;
+                thumbs_->setCurrentRow(page_ - 1);
+            },
+            Qt::QueuedConnection);
         askVisibleThumbnails();
     }
 

@@ -927,6 +927,38 @@ TEST_F(PlanRendering, APlanOpenedIsRenderedBeforeTheWindowPaints) {
     view.reset();
 }
 
+// The list of thumbnails shows the row of the page shown chosen, also when
+// a page is set right after the plan is opened.
+TEST_F(PlanRendering, TheThumbnailOfThePageShownIsChosen) {
+    forms::Runtime rt;
+    qt::QtBackend backend(rt);
+    PlanWindowForTest& w = forms::form<PlanWindowForTest>();
+    backend.input([&] {
+        w.thumbnails.move(0, 0, 2000, 8000);
+        w.drawing.move(2000, 0, 9000, 8000);
+        w.show();
+    });
+    settle();
+    std::unique_ptr<viewer::PlanView> view = qt::makePlanView(w.drawing, w.thumbnails);
+    ASSERT_NE(view, nullptr);
+    auto* list = qobject_cast<QListWidget*>(qt::planThumbnailsOf(*view));
+    ASSERT_NE(list, nullptr);
+    struct Case {
+        const char* plan;
+        int page;  // set right after opening (0: none)
+        int row;
+    };
+    for (const Case& c : {Case{"B.pdf", 0, 0}, Case{"B.pdf", 2, 1}, Case{"A.pdf", 0, 0}}) {
+        ASSERT_TRUE(view->openFile(tmp / c.plan, ""));
+        if (c.page) view->setCurrentPage(c.page);
+        settle();
+        qt::waitForPlanRenders(*view);
+        EXPECT_EQ(list->currentRow(), c.row) << c.plan << " page " << c.page;
+        EXPECT_EQ(view->currentPage(), c.row + 1);
+    }
+    view.reset();
+}
+
 // Every thumbnail is rendered once it comes into view, whatever the main
 // view asks for meanwhile; a plan opened again renders its thumbnails again.
 TEST_F(PlanRendering, ThumbnailsAreRenderedAsTheyComeIntoView) {
