@@ -9,6 +9,7 @@
 #   launch to plan pixels (the program's plan view in a window) vs a bare Qt
 #     window's start-up plus pdftoppm                            goal <= 1.1x
 #   peak memory at fit vs a bare Qt window's plus pdftoppm's     goal <= 1.0x
+#     (both also for the 100 MB plan, whose first page is the dense sheet)
 #   a view at 300 % vs pdftoppm of the whole page at 288 dpi, time and memory
 #   saving one new mark into the marked copy (reopened, appended in place and
 #     flushed) vs cp of the plan                goal <= 1.0x, 100 MB <= 2x 1 MB
@@ -86,6 +87,16 @@ for sheet in medium dense; do
   row "$sheet: its peak memory" "$(($(peak "$tool" paint "$f" 300) / 1024))" \
       "$(($(peak pdftoppm -r 288 -f 1 -l 1 "$f" "$dir/full") / 1024))" 1.0 MB
 done
+
+# The 100 MB plan (the dense sheet first, then 70-odd more) opened at fit:
+# what the plan's size costs the first page shown.
+f="$dir/plan-100MB.pdf"
+measure "$runs" "$window $f" "$bare" "pdftoppm -r $fit_dpi -f 1 -l 1 $f $dir/fit"
+row "100 MB plan: launch to plan pixels vs bare+pdftoppm" "$(mean 0)" "$(awk -v a="$(mean 1)" -v b="$(mean 2)" 'BEGIN { print a + b }')" 1.1 ms
+m_window=$(peak "$window" "$f")
+m_bare=$(peak "$bare")
+m_pdf=$(peak pdftoppm -r "$fit_dpi" -f 1 -l 1 "$f" "$dir/fit")
+row "100 MB plan: peak memory at fit vs bare+pdftoppm" "$((m_window / 1024))" "$(((m_bare + m_pdf) / 1024))" 1.0 MB
 
 declare -A saved
 for mb in 1 20 100; do
