@@ -50,6 +50,8 @@ struct PlanRenderer::Data {
     std::vector<std::unique_ptr<Document>> idle;
     std::atomic<int> parsed{0};
     std::atomic<int> renders{0};
+    std::atomic<int> stopped{0};
+    std::atomic<bool> closed{false};  // the plan was closed or another opened
 
     std::unique_ptr<Document> borrow() {
         {
@@ -86,7 +88,27 @@ private:
     std::unique_ptr<PlanRenderer::Document> d_;
 };
 
-QImage renderWith(PlanRenderer::Data& data, int page, double scale, QRect part) {
+// What a render is for: a view (no longer wanted once the view changes) or
+// the plan as long as it is open (thumbnails, pages). Poppler asks as it
+// draws, so a render no longer wanted stops early and frees its worker: a
+// view zoomed again, a plan closed while its thumbnails render.
+struct Purpose {
+    PlanRenderer::Data* data;
+    bool ofView = false;
+    quint64 view = 0;
+    bool stopped = false;  // Poppler was told to stop
+    bool wanted() const { return !data->closed && (!ofView || data->view == view); }
+};
+
+bool stopRender(const QVariant& closure) {
+    auto* purpose = static_cast<Purpose*>(closure.value<void*>());
+    if (purpose->wanted()) return false;
+    if (!purpose->stopped) ++purpose->data->stopped;
+    purpose->stopped = true;
+    return true;
+}
+
+QImage renderWith(PlanRenderer::Data& data, int page, double scale, QRect part, Purpose purpose) {
     Borrowed borrowed(data);
     Poppler::Document* d = borrowed.get();
     ++data.renders;
@@ -94,7 +116,10 @@ QImage renderWith(PlanRenderer::Data& data, int page, double scale, QRect part) 
     std::unique_ptr<Poppler::Page> p = d->page(page);
     if (!p) return {};
     const double dpi = scale * 72.0;
-    return p->renderToImage(dpi, dpi, part.x(), part.y(), part.width(), part.height());
+    QImage image = p->renderToImage(dpi, dpi, part.x(), part.y(), part.width(), part.height(), Poppler::Page::Rotate0,
+                                    nullptr, nullptr, stopRender, QVariant::fromValue(static_cast<void*>(&purpose)));
+    // perhaps stopped midway: only part of the page is drawn
+    return purpose.wanted() ? image : QImage();
 }
 
 class Job final : public QRunnable {
@@ -116,6 +141,7 @@ PlanRenderer::PlanRenderer(QObject* parent) : QObject(parent) {
 }
 
 PlanRenderer::~PlanRenderer() {
+    if (data_) data_->closed = true;
     pool_.clear();
     thumbnailPool_.clear();
     pool_.waitForDone();
@@ -149,6 +175,7 @@ bool PlanRenderer::open(const std::string& path) {
 void PlanRenderer::close() {
     newView();
     thumbnailPool_.clear();
+    if (data_) data_->closed = true;
     data_.reset();
     cache_.clear();
     order_.clear();
@@ -205,7 +232,7 @@ void PlanRenderer::request(const TileKey& key, std::function<void()> ready) {
         if (data->view != view) return;  // no longer wanted
         const double scale = key.scaleMilli / 1000.0;
         QRect part(key.column * kTilePixels, key.row * kTilePixels, kTilePixels, kTilePixels);
-        QImage image = renderWith(*data, key.page, scale, part);
+        QImage image = renderWith(*data, key.page, scale, part, Purpose{data.get(), true, view});
         if (image.isNull()) return;
         QMetaObject::invokeMethod(
             self.data(),
@@ -228,7 +255,7 @@ void PlanRenderer::requestView(int page, int scaleMilli, QRect part, std::functi
     // before any tile: it is what the view shows first
     pool_.start(new Job([data, view, page, scaleMilli, part, self, ready = std::move(ready)] {
                     if (data->view != view) return;  // no longer wanted
-                    QImage image = renderWith(*data, page, scaleMilli / 1000.0, part);
+                    QImage image = renderWith(*data, page, scaleMilli / 1000.0, part, Purpose{data.get(), true, view});
                     QMetaObject::invokeMethod(
                         self.data(),
                         [data, view, self, ready, image = std::move(image)]() mutable {
@@ -253,7 +280,7 @@ void PlanRenderer::startPage(QThreadPool& pool, int page, double scale, std::fun
     std::shared_ptr<Data> data = data_;
     QPointer<PlanRenderer> self(this);
     pool.start(new Job([data, page, scale, self, ready = std::move(ready)] {
-                   QImage image = renderWith(*data, page, scale, QRect(-1, -1, -1, -1));
+                   QImage image = renderWith(*data, page, scale, QRect(-1, -1, -1, -1), Purpose{data.get()});
                    if (image.isNull()) return;
                    QMetaObject::invokeMethod(
                        self.data(),
@@ -268,10 +295,11 @@ void PlanRenderer::startPage(QThreadPool& pool, int page, double scale, std::fun
 
 int PlanRenderer::documentsParsed() const { return data_ ? data_->parsed.load() : 0; }
 int PlanRenderer::renders() const { return data_ ? data_->renders.load() : 0; }
+int PlanRenderer::rendersStopped() const { return data_ ? data_->stopped.load() : 0; }
 
 QImage PlanRenderer::renderNow(int page, double scale) {
     if (!data_) return {};
-    return renderWith(*data_, page, scale, QRect(-1, -1, -1, -1));
+    return renderWith(*data_, page, scale, QRect(-1, -1, -1, -1), Purpose{data_.get()});
 }
 
 }  // namespace brevan::qt

@@ -599,6 +599,7 @@ TEST(QtServicesTest, ScreenSizeIsInTwips) {
 #include <QThread>
 #include <QTest>
 
+#include "bench/plan_sheets.h"
 #include "platform/qt/plan_renderer.h"
 #include "platform/qt/plan_viewer.h"
 #include "platform/viewer/plan_document.h"
@@ -745,6 +746,38 @@ TEST_F(PlanRendering, AViewIsRenderedInOneImageThroughTheDocumentOpened) {
     r.newView();
     r.waitForIdle();
     EXPECT_EQ(calls, 0);
+}
+
+// A render under way that is no longer wanted stops midway and frees its
+// worker: a view's once the view changes. A thumbnail stays wanted while
+// its plan is open. (The dense sheet takes a while to draw.)
+TEST_F(PlanRendering, ARenderNoLongerWantedStopsMidway) {
+    tmp.write("Dense.pdf", bench::planPdf(bench::Sheet::Dense));
+    struct Case {
+        bool thumbnail;
+        int stopped;
+    };
+    for (const Case& c : {Case{false, 1}, Case{true, 0}}) {
+        PlanRenderer r;
+        ASSERT_TRUE(r.open(tmp / "Dense.pdf"));
+        int calls = 0;
+        QImage got;
+        const auto ready = [&](QImage image) {
+            got = std::move(image);
+            ++calls;
+        };
+        if (c.thumbnail)
+            r.requestThumbnail(0, 0.5, ready);
+        else
+            r.requestView(0, 500, QRect(0, 0, 1296, 864), ready);
+        for (int i = 0; i < 10000 && r.renders() == 0; ++i) QThread::msleep(1);
+        ASSERT_EQ(r.renders(), 1) << "the render is under way";
+        r.newView();
+        r.waitForIdle();
+        EXPECT_EQ(r.rendersStopped(), c.stopped) << (c.thumbnail ? "thumbnail" : "view");
+        EXPECT_EQ(calls, c.thumbnail ? 1 : 0);
+        EXPECT_EQ(hasInk(got), c.thumbnail) << "a thumbnail is drawn whole";
+    }
 }
 
 // The view on Poppler in a window's picture boxes.
