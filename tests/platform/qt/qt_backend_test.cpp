@@ -803,6 +803,25 @@ public:
     forms::PictureBox thumbnails{*this, "thumbnails"};
 };
 
+// A plan view in a plan window on screen: the thumbnails' box on its left,
+// the drawing's beside it (in twips).
+struct PlanViewOnScreen {
+    forms::Runtime rt;
+    qt::QtBackend backend{rt};
+    std::unique_ptr<viewer::PlanView> view;
+    explicit PlanViewOnScreen(int thumbnailsWidth = 2000) {
+        PlanWindowForTest& w = forms::form<PlanWindowForTest>();
+        backend.input([&] {
+            w.thumbnails.move(0, 0, thumbnailsWidth, 8000);
+            w.drawing.move(thumbnailsWidth, 0, 11000 - thumbnailsWidth, 8000);
+            w.show();
+        });
+        settle();
+        view = qt::makePlanView(w.drawing, w.thumbnails);
+    }
+    ~PlanViewOnScreen() { view.reset(); }
+};
+
 TEST_F(PlanRendering, TheViewOpensTurnsPagesAndCountsMarks) {
     forms::Runtime rt;
     qt::QtBackend backend(rt);
@@ -878,16 +897,8 @@ TEST_F(PlanRendering, TheViewOpensTurnsPagesAndCountsMarks) {
 // thumbnail of the page shown is made from it; tiles come only once the
 // view is scrolled past what was rendered.
 TEST_F(PlanRendering, APlanOpenedIsRenderedOnceAndTilesComeOnlyPastIt) {
-    forms::Runtime rt;
-    qt::QtBackend backend(rt);
-    PlanWindowForTest& w = forms::form<PlanWindowForTest>();
-    backend.input([&] {
-        w.thumbnails.move(0, 0, 2000, 8000);
-        w.drawing.move(2000, 0, 9000, 8000);
-        w.show();
-    });
-    settle();
-    std::unique_ptr<viewer::PlanView> view = qt::makePlanView(w.drawing, w.thumbnails);
+    PlanViewOnScreen screen;
+    std::unique_ptr<viewer::PlanView>& view = screen.view;
     ASSERT_NE(view, nullptr);
     auto* list = qobject_cast<QListWidget*>(qt::planThumbnailsOf(*view));
     ASSERT_NE(list, nullptr);
@@ -930,16 +941,8 @@ TEST_F(PlanRendering, APlanOpenedIsRenderedOnceAndTilesComeOnlyPastIt) {
 // and zoomed, at the zoom set last, before the window paints anything; its
 // first paint then shows those pixels and asks for nothing more.
 TEST_F(PlanRendering, APlanOpenedIsRenderedBeforeTheWindowPaints) {
-    forms::Runtime rt;
-    qt::QtBackend backend(rt);
-    PlanWindowForTest& w = forms::form<PlanWindowForTest>();
-    backend.input([&] {
-        w.thumbnails.move(0, 0, 2000, 8000);
-        w.drawing.move(2000, 0, 9000, 8000);
-        w.show();
-    });
-    settle();
-    std::unique_ptr<viewer::PlanView> view = qt::makePlanView(w.drawing, w.thumbnails);
+    PlanViewOnScreen screen;
+    std::unique_ptr<viewer::PlanView>& view = screen.view;
     ASSERT_NE(view, nullptr);
     QWidget* canvas = qt::planCanvasOf(*view);
     QWidget* window = canvas->window();
@@ -963,16 +966,8 @@ TEST_F(PlanRendering, APlanOpenedIsRenderedBeforeTheWindowPaints) {
 // The list of thumbnails shows the row of the page shown chosen, also when
 // a page is set right after the plan is opened.
 TEST_F(PlanRendering, TheThumbnailOfThePageShownIsChosen) {
-    forms::Runtime rt;
-    qt::QtBackend backend(rt);
-    PlanWindowForTest& w = forms::form<PlanWindowForTest>();
-    backend.input([&] {
-        w.thumbnails.move(0, 0, 2000, 8000);
-        w.drawing.move(2000, 0, 9000, 8000);
-        w.show();
-    });
-    settle();
-    std::unique_ptr<viewer::PlanView> view = qt::makePlanView(w.drawing, w.thumbnails);
+    PlanViewOnScreen screen;
+    std::unique_ptr<viewer::PlanView>& view = screen.view;
     ASSERT_NE(view, nullptr);
     auto* list = qobject_cast<QListWidget*>(qt::planThumbnailsOf(*view));
     ASSERT_NE(list, nullptr);
@@ -997,16 +992,8 @@ TEST_F(PlanRendering, TheThumbnailOfThePageShownIsChosen) {
 TEST_F(PlanRendering, ThumbnailsAreRenderedAsTheyComeIntoView) {
     tmp.write("Hundred.pdf", testing::smallPdf(std::vector<testing::SmallPage>(100)));
     tmp.write("Three.pdf", testing::smallPdf(std::vector<testing::SmallPage>(3)));
-    forms::Runtime rt;
-    qt::QtBackend backend(rt);
-    PlanWindowForTest& w = forms::form<PlanWindowForTest>();
-    backend.input([&] {
-        w.thumbnails.move(0, 0, 3000, 8000);
-        w.drawing.move(3000, 0, 8000, 8000);
-        w.show();
-    });
-    settle();
-    std::unique_ptr<viewer::PlanView> view = qt::makePlanView(w.drawing, w.thumbnails);
+    PlanViewOnScreen screen(3000);
+    std::unique_ptr<viewer::PlanView>& view = screen.view;
     ASSERT_NE(view, nullptr);
     auto* list = qobject_cast<QListWidget*>(qt::planThumbnailsOf(*view));
     ASSERT_NE(list, nullptr);
