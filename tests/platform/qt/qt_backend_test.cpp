@@ -818,8 +818,14 @@ struct PlanViewOnScreen {
         });
         settle();
         view = qt::makePlanView(w.drawing, w.thumbnails);
+        if (!view) return;
+        list = qobject_cast<QListWidget*>(qt::planThumbnailsOf(*view));
+        canvas = qt::planCanvasOf(*view);
     }
     ~PlanViewOnScreen() { view.reset(); }
+    bool ready() const { return view && list && canvas; }
+    QListWidget* list = nullptr;
+    QWidget* canvas = nullptr;
 };
 
 TEST_F(PlanRendering, TheViewOpensTurnsPagesAndCountsMarks) {
@@ -898,11 +904,10 @@ TEST_F(PlanRendering, TheViewOpensTurnsPagesAndCountsMarks) {
 // view is scrolled past what was rendered.
 TEST_F(PlanRendering, APlanOpenedIsRenderedOnceAndTilesComeOnlyPastIt) {
     PlanViewOnScreen screen;
+    ASSERT_TRUE(screen.ready());
     std::unique_ptr<viewer::PlanView>& view = screen.view;
-    ASSERT_NE(view, nullptr);
-    auto* list = qobject_cast<QListWidget*>(qt::planThumbnailsOf(*view));
-    ASSERT_NE(list, nullptr);
-    QWidget* canvas = qt::planCanvasOf(*view);
+    QListWidget* list = screen.list;
+    QWidget* canvas = screen.canvas;
     const auto waitForRenders = [&] {
         for (int i = 0; i < 3; ++i) {
             settle();
@@ -942,9 +947,9 @@ TEST_F(PlanRendering, APlanOpenedIsRenderedOnceAndTilesComeOnlyPastIt) {
 // first paint then shows those pixels and asks for nothing more.
 TEST_F(PlanRendering, APlanOpenedIsRenderedBeforeTheWindowPaints) {
     PlanViewOnScreen screen;
+    ASSERT_TRUE(screen.ready());
     std::unique_ptr<viewer::PlanView>& view = screen.view;
-    ASSERT_NE(view, nullptr);
-    QWidget* canvas = qt::planCanvasOf(*view);
+    QWidget* canvas = screen.canvas;
     QWidget* window = canvas->window();
     bool shown = false;
     qt::whenPlanPixelsShown(*view, [&] { shown = true; });
@@ -960,17 +965,15 @@ TEST_F(PlanRendering, APlanOpenedIsRenderedBeforeTheWindowPaints) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown; }, 5000)) << "the first paint shows the page's own pixels";
     EXPECT_TRUE(hasInk(canvas->grab().toImage()));
     EXPECT_EQ(qt::planRenderCountsOf(*view).renders, 1);
-    view.reset();
 }
 
 // The list of thumbnails shows the row of the page shown chosen, also when
 // a page is set right after the plan is opened.
 TEST_F(PlanRendering, TheThumbnailOfThePageShownIsChosen) {
     PlanViewOnScreen screen;
+    ASSERT_TRUE(screen.ready());
     std::unique_ptr<viewer::PlanView>& view = screen.view;
-    ASSERT_NE(view, nullptr);
-    auto* list = qobject_cast<QListWidget*>(qt::planThumbnailsOf(*view));
-    ASSERT_NE(list, nullptr);
+    QListWidget* list = screen.list;
     struct Case {
         const char* plan;
         int page;  // set right after opening (0: none)
@@ -984,7 +987,6 @@ TEST_F(PlanRendering, TheThumbnailOfThePageShownIsChosen) {
         EXPECT_EQ(list->currentRow(), c.row) << c.plan << " page " << c.page;
         EXPECT_EQ(view->currentPage(), c.row + 1);
     }
-    view.reset();
 }
 
 // Every thumbnail is rendered once it comes into view, whatever the main
@@ -993,10 +995,9 @@ TEST_F(PlanRendering, ThumbnailsAreRenderedAsTheyComeIntoView) {
     tmp.write("Hundred.pdf", testing::smallPdf(std::vector<testing::SmallPage>(100)));
     tmp.write("Three.pdf", testing::smallPdf(std::vector<testing::SmallPage>(3)));
     PlanViewOnScreen screen(3000);
+    ASSERT_TRUE(screen.ready());
     std::unique_ptr<viewer::PlanView>& view = screen.view;
-    ASSERT_NE(view, nullptr);
-    auto* list = qobject_cast<QListWidget*>(qt::planThumbnailsOf(*view));
-    ASSERT_NE(list, nullptr);
+    QListWidget* list = screen.list;
     const auto rendered = [&] {
         int n = 0;
         for (int row = 0; row < list->count(); ++row) n += list->item(row)->data(Qt::UserRole).toBool();
