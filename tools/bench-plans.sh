@@ -9,6 +9,7 @@
 #   launch to plan pixels (the program's plan view in a window) vs a bare Qt
 #     window's start-up plus pdftoppm                            goal <= 1.1x
 #   peak memory at fit vs a bare Qt window's plus pdftoppm's     goal <= 1.0x
+#     (both also for the 100 MB plan, whose first page is the dense sheet)
 #   a view at 300 % vs pdftoppm of the whole page at 288 dpi, time and memory
 #   saving one new mark into the marked copy (reopened, appended in place and
 #     flushed) vs cp of the plan                goal <= 1.0x, 100 MB <= 2x 1 MB
@@ -57,6 +58,18 @@ row() {  # figure, ours, reference, goal (a ratio), unit
     printf "%-44s %10.1f %-3s %10.1f %-3s %6.2fx  goal <= %.1fx  %s\n", f, a, u, b, u, r, g, (r <= g ? "met" : "MISSED")
   }'
 }
+# launch to plan pixels and peak memory at fit of a plan: figure's name, file
+launch_and_memory() {
+  local name="$1" f="$2"
+  measure "$runs" "$window $f" "$bare" "pdftoppm -r $fit_dpi -f 1 -l 1 $f $dir/fit"
+  row "$name: launch to plan pixels vs bare+pdftoppm" "$(mean 0)" "$(awk -v a="$(mean 1)" -v b="$(mean 2)" 'BEGIN { print a + b }')" 1.1 ms
+  local m_window m_bare m_pdf
+  m_window=$(peak "$window" "$f")
+  m_bare=$(peak "$bare")
+  m_pdf=$(peak pdftoppm -r "$fit_dpi" -f 1 -l 1 "$f" "$dir/fit")
+  row "$name: peak memory at fit vs bare+pdftoppm" "$((m_window / 1024))" "$(((m_bare + m_pdf) / 1024))" 1.0 MB
+  echo "   (bare Qt window $((m_bare / 1024)) MB, pdftoppm $((m_pdf / 1024)) MB)"
+}
 printf "%-44s %14s %14s %7s\n" "figure" "ours" "reference" "ratio"
 
 # What no figure below can go under: a process of ours that starts (Qt,
@@ -74,18 +87,16 @@ for sheet in medium dense; do
   measure "$runs" "$tool paint $f fit" "pdftoppm -r $fit_dpi -f 1 -l 1 $f $dir/fit"
   row "$sheet: first paint at fit vs pdftoppm" "$(mean 0)" "$(mean 1)" 1.0 ms
   row "$sheet: its CPU (user + system)" "$(cpu 0)" "$(cpu 1)" 1.0 ms
-  measure "$runs" "$window $f" "$bare" "pdftoppm -r $fit_dpi -f 1 -l 1 $f $dir/fit"
-  row "$sheet: launch to plan pixels vs bare+pdftoppm" "$(mean 0)" "$(awk -v a="$(mean 1)" -v b="$(mean 2)" 'BEGIN { print a + b }')" 1.1 ms
-  m_window=$(peak "$window" "$f")
-  m_bare=$(peak "$bare")
-  m_pdf=$(peak pdftoppm -r "$fit_dpi" -f 1 -l 1 "$f" "$dir/fit")
-  row "$sheet: peak memory at fit vs bare+pdftoppm" "$((m_window / 1024))" "$(((m_bare + m_pdf) / 1024))" 1.0 MB
-  echo "   (bare Qt window $((m_bare / 1024)) MB, pdftoppm $((m_pdf / 1024)) MB)"
+  launch_and_memory "$sheet" "$f"
   measure 3 "$tool paint $f 300" "pdftoppm -r 288 -f 1 -l 1 $f $dir/full"
   row "$sheet: view at 300 % vs pdftoppm 288 dpi" "$(mean 0)" "$(mean 1)" 1.0 ms
   row "$sheet: its peak memory" "$(($(peak "$tool" paint "$f" 300) / 1024))" \
       "$(($(peak pdftoppm -r 288 -f 1 -l 1 "$f" "$dir/full") / 1024))" 1.0 MB
 done
+
+# The 100 MB plan (the dense sheet first, then 70-odd more) opened at fit:
+# what the plan's size costs the first page shown.
+launch_and_memory "100 MB plan" "$dir/plan-100MB.pdf"
 
 declare -A saved
 for mb in 1 20 100; do

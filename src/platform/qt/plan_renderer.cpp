@@ -2,6 +2,7 @@
 
 #include <poppler/qt6/poppler-qt6.h>
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QThread>
@@ -16,19 +17,27 @@
 
 namespace brevan::qt {
 
-namespace {
+// One Poppler document of the plan and the device it reads the plan's bytes
+// through. Poppler's loadFromData copies the whole file for each document;
+// a buffer over the mapped bytes lets every document read the one mapping.
+// The device outlives the document that reads it.
+struct PlanRenderer::Document {
+    QBuffer device;
+    std::unique_ptr<Poppler::Document> poppler;
 
-std::unique_ptr<Poppler::Document> load(const QByteArray& bytes) {
-    std::unique_ptr<Poppler::Document> d = Poppler::Document::loadFromData(bytes);
-    if (!d || d->isLocked()) return nullptr;
-    d->setRenderHint(Poppler::Document::Antialiasing, true);
-    d->setRenderHint(Poppler::Document::TextAntialiasing, true);
-    // the marks are drawn by the viewer itself, over the page
-    d->setRenderHint(Poppler::Document::HideAnnotations, true);
-    return d;
-}
-
-}  // namespace
+    static std::unique_ptr<Document> load(const QByteArray& bytes) {
+        auto d = std::make_unique<Document>();
+        d->device.setData(bytes);  // shares the mapped bytes: no copy
+        if (!d->device.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return nullptr;
+        d->poppler = Poppler::Document::load(&d->device);
+        if (!d->poppler || d->poppler->isLocked()) return nullptr;
+        d->poppler->setRenderHint(Poppler::Document::Antialiasing, true);
+        d->poppler->setRenderHint(Poppler::Document::TextAntialiasing, true);
+        // the marks are drawn by the viewer itself, over the page
+        d->poppler->setRenderHint(Poppler::Document::HideAnnotations, true);
+        return d;
+    }
+};
 
 // The plan's bytes, mapped once, and the Poppler documents reading them that
 // no render uses at the moment (one render at a time uses a document).
@@ -38,23 +47,25 @@ struct PlanRenderer::Data {
     quint64 generation = 0;
     std::atomic<quint64> view{0};
     std::mutex mutex;
-    std::vector<std::unique_ptr<Poppler::Document>> idle;
+    std::vector<std::unique_ptr<Document>> idle;
     std::atomic<int> parsed{0};
     std::atomic<int> renders{0};
+    std::atomic<int> stopped{0};
+    std::atomic<bool> closed{false};  // the plan was closed or another opened
 
-    std::unique_ptr<Poppler::Document> borrow() {
+    std::unique_ptr<Document> borrow() {
         {
             std::lock_guard<std::mutex> lock(mutex);
             if (!idle.empty()) {
-                std::unique_ptr<Poppler::Document> d = std::move(idle.back());
+                std::unique_ptr<Document> d = std::move(idle.back());
                 idle.pop_back();
                 return d;
             }
         }
         ++parsed;
-        return load(bytes);
+        return Document::load(bytes);
     }
-    void giveBack(std::unique_ptr<Poppler::Document> d) {
+    void giveBack(std::unique_ptr<Document> d) {
         if (!d) return;
         std::lock_guard<std::mutex> lock(mutex);
         idle.push_back(std::move(d));
@@ -70,14 +81,34 @@ public:
     ~Borrowed() { data_.giveBack(std::move(d_)); }
     Borrowed(const Borrowed&) = delete;
     Borrowed& operator=(const Borrowed&) = delete;
-    Poppler::Document* get() const { return d_.get(); }
+    Poppler::Document* get() const { return d_ ? d_->poppler.get() : nullptr; }
 
 private:
     PlanRenderer::Data& data_;
-    std::unique_ptr<Poppler::Document> d_;
+    std::unique_ptr<PlanRenderer::Document> d_;
 };
 
-QImage renderWith(PlanRenderer::Data& data, int page, double scale, QRect part) {
+// What a render is for: a view (no longer wanted once the view changes) or
+// the plan as long as it is open (thumbnails, pages). Poppler asks as it
+// draws, so a render no longer wanted stops early and frees its worker: a
+// view zoomed again, a plan closed while its thumbnails render.
+struct Purpose {
+    PlanRenderer::Data* data;
+    bool ofView = false;
+    quint64 view = 0;
+    bool stopped = false;  // Poppler was told to stop
+    bool wanted() const { return !data->closed && (!ofView || data->view == view); }
+};
+
+bool stopRender(const QVariant& closure) {
+    auto* purpose = static_cast<Purpose*>(closure.value<void*>());
+    if (purpose->wanted()) return false;
+    if (!purpose->stopped) ++purpose->data->stopped;
+    purpose->stopped = true;
+    return true;
+}
+
+QImage renderWith(PlanRenderer::Data& data, int page, double scale, QRect part, Purpose purpose) {
     Borrowed borrowed(data);
     Poppler::Document* d = borrowed.get();
     ++data.renders;
@@ -85,7 +116,10 @@ QImage renderWith(PlanRenderer::Data& data, int page, double scale, QRect part) 
     std::unique_ptr<Poppler::Page> p = d->page(page);
     if (!p) return {};
     const double dpi = scale * 72.0;
-    return p->renderToImage(dpi, dpi, part.x(), part.y(), part.width(), part.height());
+    QImage image = p->renderToImage(dpi, dpi, part.x(), part.y(), part.width(), part.height(), Poppler::Page::Rotate0,
+                                    nullptr, nullptr, stopRender, QVariant::fromValue(static_cast<void*>(&purpose)));
+    // perhaps stopped midway: only part of the page is drawn
+    return purpose.wanted() ? image : QImage();
 }
 
 class Job final : public QRunnable {
@@ -107,6 +141,7 @@ PlanRenderer::PlanRenderer(QObject* parent) : QObject(parent) {
 }
 
 PlanRenderer::~PlanRenderer() {
+    if (data_) data_->closed = true;
     pool_.clear();
     thumbnailPool_.clear();
     pool_.waitForDone();
@@ -125,8 +160,8 @@ bool PlanRenderer::open(const std::string& path) {
         data->bytes = data->file.readAll();
     }
     // Poppler must be able to read it here before any worker tries.
-    std::unique_ptr<Poppler::Document> check = load(data->bytes);
-    if (!check || check->numPages() < 1) return false;
+    std::unique_ptr<Document> check = Document::load(data->bytes);
+    if (!check || check->poppler->numPages() < 1) return false;
     // the first render reads the plan through it: not parsed twice
     data->parsed = 1;
     data->idle.push_back(std::move(check));
@@ -140,6 +175,7 @@ bool PlanRenderer::open(const std::string& path) {
 void PlanRenderer::close() {
     newView();
     thumbnailPool_.clear();
+    if (data_) data_->closed = true;
     data_.reset();
     cache_.clear();
     order_.clear();
@@ -196,7 +232,7 @@ void PlanRenderer::request(const TileKey& key, std::function<void()> ready) {
         if (data->view != view) return;  // no longer wanted
         const double scale = key.scaleMilli / 1000.0;
         QRect part(key.column * kTilePixels, key.row * kTilePixels, kTilePixels, kTilePixels);
-        QImage image = renderWith(*data, key.page, scale, part);
+        QImage image = renderWith(*data, key.page, scale, part, Purpose{data.get(), true, view});
         if (image.isNull()) return;
         QMetaObject::invokeMethod(
             self.data(),
@@ -219,7 +255,7 @@ void PlanRenderer::requestView(int page, int scaleMilli, QRect part, std::functi
     // before any tile: it is what the view shows first
     pool_.start(new Job([data, view, page, scaleMilli, part, self, ready = std::move(ready)] {
                     if (data->view != view) return;  // no longer wanted
-                    QImage image = renderWith(*data, page, scaleMilli / 1000.0, part);
+                    QImage image = renderWith(*data, page, scaleMilli / 1000.0, part, Purpose{data.get(), true, view});
                     QMetaObject::invokeMethod(
                         self.data(),
                         [data, view, self, ready, image = std::move(image)]() mutable {
@@ -244,7 +280,7 @@ void PlanRenderer::startPage(QThreadPool& pool, int page, double scale, std::fun
     std::shared_ptr<Data> data = data_;
     QPointer<PlanRenderer> self(this);
     pool.start(new Job([data, page, scale, self, ready = std::move(ready)] {
-                   QImage image = renderWith(*data, page, scale, QRect(-1, -1, -1, -1));
+                   QImage image = renderWith(*data, page, scale, QRect(-1, -1, -1, -1), Purpose{data.get()});
                    if (image.isNull()) return;
                    QMetaObject::invokeMethod(
                        self.data(),
@@ -259,10 +295,11 @@ void PlanRenderer::startPage(QThreadPool& pool, int page, double scale, std::fun
 
 int PlanRenderer::documentsParsed() const { return data_ ? data_->parsed.load() : 0; }
 int PlanRenderer::renders() const { return data_ ? data_->renders.load() : 0; }
+int PlanRenderer::rendersStopped() const { return data_ ? data_->stopped.load() : 0; }
 
 QImage PlanRenderer::renderNow(int page, double scale) {
     if (!data_) return {};
-    return renderWith(*data_, page, scale, QRect(-1, -1, -1, -1));
+    return renderWith(*data_, page, scale, QRect(-1, -1, -1, -1), Purpose{data_.get()});
 }
 
 }  // namespace brevan::qt

@@ -6,7 +6,8 @@
 // in use (the one parsed when the plan was opened, as long as one render at
 // a time runs) and gives it back, so a document is parsed again only for
 // renders that run side by side. A render that arrives for a request no
-// longer current (another plan, page or zoom) is dropped.
+// longer current (another plan, page or zoom) is dropped, and one under way
+// stops early.
 #include <QByteArray>
 #include <QHash>
 #include <QRect>
@@ -75,13 +76,15 @@ public:
     void setBudget(qint64 bytes) { budget_ = bytes; }
     qint64 cachedBytes() const { return cachedBytes_; }
     int workers() const { return pool_.maxThreadCount(); }
-    // Poppler documents of the plan parsed so far, and renders of its
-    // pages (tests).
+    // Poppler documents of the plan parsed so far, renders of its pages,
+    // and renders stopped midway, no longer wanted (tests).
     int documentsParsed() const;
     int renders() const;
+    int rendersStopped() const;
 
     // The plan's bytes and its documents (see plan_renderer.cpp).
     struct Data;
+    struct Document;
 
 private:
     void insert(const TileKey& key, QImage image);

@@ -197,6 +197,9 @@ public:
         shown_ = Shown{};
         drawing_ = counting_ = false;
         countFrom_ = doc_->lastSequence();
+        // the first work of the next turn: the page renders while the list
+        // and the window are set up
+        askViewSoon();
         // the page is rendered once for the view first; the thumbnails wait
         // for it (the one in view is made from it), unless nothing is shown
         thumbnailsWait_ = canvas_->isVisible() && !canvas_->viewport()->rect().isEmpty();
@@ -294,22 +297,15 @@ public:
         const QRectF pageRect(origin, QSizeF(size));
         p.fillRect(pageRect, Qt::white);
         // What the view shows is rendered once, in one image at its scale
-        // (asked for at the first paint of a page or zoom, with the view's
-        // final size and place); tiles only for what lies past it, once the
-        // view is scrolled or grown. Until they come, the last image of the
+        // (asked for once a page or zoom is set, see askViewSoon, or else at
+        // its first paint); tiles only for what lies past it, once the view
+        // is scrolled or grown. Until they come, the last image of the
         // page, at another zoom, stands in.
         const int t = PlanRenderer::kTilePixels;
         const QRectF seen = QRectF(area).intersected(pageRect).translated(-origin);
         const int milli = scaleMilli();
-        const bool current = shown_.page == page_ && shown_.scaleMilli == milli && !shown_.image.isNull();
-        if (!seen.isEmpty() && !current && !viewAsked_) {
-            const QRect visible = QRectF(canvas_->viewport()->rect())
-                                      .intersected(pageRect)
-                                      .translated(-origin)
-                                      .toAlignedRect()
-                                      .intersected(QRect(QPoint(0, 0), size));
-            askView(visible);
-        }
+        const bool current = viewIsCurrent();
+        if (!seen.isEmpty() && !current && !viewAsked_) askView(visiblePart());
         const QRect covered = current ? shown_.part : viewAsked_ ? askedPart_ : QRect();
         // a tile at the page's edge reaches past it: only the page is drawn
         p.save();
@@ -456,11 +452,42 @@ private:
             if (events_) events_->scrolled(bar);
         });
     }
-    // A new page or zoom: what was asked for is no longer wanted; the
-    // next paint asks for the new view.
+    // A new page or zoom: what was asked for is no longer wanted.
     void newView() {
         renderer_->newView();
         viewAsked_ = false;
+        askViewSoon();
+    }
+    // The image of the view shown is of the page and zoom shown.
+    bool viewIsCurrent() const {
+        return shown_.page == page_ && shown_.scaleMilli == scaleMilli() && !shown_.image.isNull();
+    }
+    // The part of the page in view, in pixels of the page at the view's
+    // scale (empty when none is).
+    QRect visiblePart() const {
+        const QRectF pageRect(pageOrigin(), QSizeF(pagePixels()));
+        return QRectF(canvas_->viewport()->rect())
+            .intersected(pageRect)
+            .translated(-pageRect.topLeft())
+            .toAlignedRect()
+            .intersected(QRect(QPoint(0, 0), pagePixels()));
+    }
+    // A view on screen asks for what it shows of a new page or zoom at the
+    // event loop's next turn, once the zoom and scroll positions set with
+    // it are set too: the page renders while the window is still laid out
+    // and painted, not from its first paint on. A view not on screen asks
+    // at its first paint.
+    void askViewSoon() {
+        if (viewSoon_) return;
+        viewSoon_ = true;
+        QMetaObject::invokeMethod(
+            canvas_.data(),
+            [this] {
+                viewSoon_ = false;
+                if (viewAsked_ || !doc_->isOpen() || !canvas_->isVisible() || viewIsCurrent()) return;
+                askView(visiblePart());
+            },
+            Qt::QueuedConnection);
     }
     void showPage() {
         newView();
@@ -510,7 +537,16 @@ private:
         QPixmap blank(kThumbPixels, kThumbPixels);
         blank.fill(Qt::white);
         for (int i = 0; i < doc_->pageCount(); ++i) new QListWidgetItem(QIcon(blank), QString::number(i + 1), thumbs_);
-        thumbs_->setCurrentRow(0);
+        // The row of the page shown is chosen at the next turn, after the
+        // view has asked for its page: choosing it lays the list out, which
+        // loads the fonts, and that need not hold the render back.
+        QMetaObject::invokeMethod(
+            thumbs_.data(),
+            [this, fill = thumbnailFill_] {
+                if (fill != thumbnailFill_ || page_ > thumbs_->count()) return;
+                thumbs_->setCurrentRow(page_ - 1);
+            },
+            Qt::QueuedConnection);
         askVisibleThumbnails();
     }
 
@@ -576,6 +612,7 @@ private:
     };
     Shown shown_;
     bool viewAsked_ = false;  // for the current page and zoom
+    bool viewSoon_ = false;   // askViewSoon's turn is to come
     QRect askedPart_;
     bool thumbnailsWait_ = false;  // for the first view of a plan opened
     std::string saveMessage_;

@@ -662,6 +662,7 @@ TEST(QtServicesTest, ScreenSizeIsInTwips) {
 #include <QThread>
 #include <QTest>
 
+#include "bench/plan_sheets.h"
 #include "platform/qt/plan_renderer.h"
 #include "platform/qt/plan_viewer.h"
 #include "platform/viewer/plan_document.h"
@@ -810,6 +811,38 @@ TEST_F(PlanRendering, AViewIsRenderedInOneImageThroughTheDocumentOpened) {
     EXPECT_EQ(calls, 0);
 }
 
+// A render under way that is no longer wanted stops midway and frees its
+// worker: a view's once the view changes. A thumbnail stays wanted while
+// its plan is open. (The dense sheet takes a while to draw.)
+TEST_F(PlanRendering, ARenderNoLongerWantedStopsMidway) {
+    tmp.write("Dense.pdf", bench::planPdf(bench::Sheet::Dense));
+    struct Case {
+        bool thumbnail;
+        int stopped;
+    };
+    for (const Case& c : {Case{false, 1}, Case{true, 0}}) {
+        PlanRenderer r;
+        ASSERT_TRUE(r.open(tmp / "Dense.pdf"));
+        int calls = 0;
+        QImage got;
+        const auto ready = [&](QImage image) {
+            got = std::move(image);
+            ++calls;
+        };
+        if (c.thumbnail)
+            r.requestThumbnail(0, 0.5, ready);
+        else
+            r.requestView(0, 500, QRect(0, 0, 1296, 864), ready);
+        for (int i = 0; i < 10000 && r.renders() == 0; ++i) QThread::msleep(1);
+        ASSERT_EQ(r.renders(), 1) << "the render is under way";
+        r.newView();
+        r.waitForIdle();
+        EXPECT_EQ(r.rendersStopped(), c.stopped) << (c.thumbnail ? "thumbnail" : "view");
+        EXPECT_EQ(calls, c.thumbnail ? 1 : 0);
+        EXPECT_EQ(hasInk(got), c.thumbnail) << "a thumbnail is drawn whole";
+    }
+}
+
 // The view on Poppler in a window's picture boxes.
 struct Events final : viewer::PlanViewEvents {
     std::vector<std::string> seen;
@@ -831,6 +864,31 @@ public:
     PlanWindowForTest() : Window("PlanWindowForTest") { move(0, 0, 12000, 9000); }
     forms::PictureBox drawing{*this, "drawing"};
     forms::PictureBox thumbnails{*this, "thumbnails"};
+};
+
+// A plan view in a plan window on screen: the thumbnails' box on its left,
+// the drawing's beside it (in twips).
+struct PlanViewOnScreen {
+    forms::Runtime rt;
+    qt::QtBackend backend{rt};
+    std::unique_ptr<viewer::PlanView> view;
+    explicit PlanViewOnScreen(int thumbnailsWidth = 2000) {
+        PlanWindowForTest& w = forms::form<PlanWindowForTest>();
+        backend.input([&] {
+            w.thumbnails.move(0, 0, thumbnailsWidth, 8000);
+            w.drawing.move(thumbnailsWidth, 0, 11000 - thumbnailsWidth, 8000);
+            w.show();
+        });
+        settle();
+        view = qt::makePlanView(w.drawing, w.thumbnails);
+        if (!view) return;
+        list = qobject_cast<QListWidget*>(qt::planThumbnailsOf(*view));
+        canvas = qt::planCanvasOf(*view);
+    }
+    ~PlanViewOnScreen() { view.reset(); }
+    bool ready() const { return view && list && canvas; }
+    QListWidget* list = nullptr;
+    QWidget* canvas = nullptr;
 };
 
 TEST_F(PlanRendering, TheViewOpensTurnsPagesAndCountsMarks) {
@@ -908,20 +966,11 @@ TEST_F(PlanRendering, TheViewOpensTurnsPagesAndCountsMarks) {
 // thumbnail of the page shown is made from it; tiles come only once the
 // view is scrolled past what was rendered.
 TEST_F(PlanRendering, APlanOpenedIsRenderedOnceAndTilesComeOnlyPastIt) {
-    forms::Runtime rt;
-    qt::QtBackend backend(rt);
-    PlanWindowForTest& w = forms::form<PlanWindowForTest>();
-    backend.input([&] {
-        w.thumbnails.move(0, 0, 2000, 8000);
-        w.drawing.move(2000, 0, 9000, 8000);
-        w.show();
-    });
-    settle();
-    std::unique_ptr<viewer::PlanView> view = qt::makePlanView(w.drawing, w.thumbnails);
-    ASSERT_NE(view, nullptr);
-    auto* list = qobject_cast<QListWidget*>(qt::planThumbnailsOf(*view));
-    ASSERT_NE(list, nullptr);
-    QWidget* canvas = qt::planCanvasOf(*view);
+    PlanViewOnScreen screen;
+    ASSERT_TRUE(screen.ready());
+    std::unique_ptr<viewer::PlanView>& view = screen.view;
+    QListWidget* list = screen.list;
+    QWidget* canvas = screen.canvas;
     const auto waitForRenders = [&] {
         for (int i = 0; i < 3; ++i) {
             settle();
@@ -956,24 +1005,62 @@ TEST_F(PlanRendering, APlanOpenedIsRenderedOnceAndTilesComeOnlyPastIt) {
     view.reset();
 }
 
+// A view on screen has its page rendered from the moment the plan is opened
+// and zoomed, at the zoom set last, before the window paints anything; its
+// first paint then shows those pixels and asks for nothing more.
+TEST_F(PlanRendering, APlanOpenedIsRenderedBeforeTheWindowPaints) {
+    PlanViewOnScreen screen;
+    ASSERT_TRUE(screen.ready());
+    std::unique_ptr<viewer::PlanView>& view = screen.view;
+    QWidget* canvas = screen.canvas;
+    QWidget* window = canvas->window();
+    bool shown = false;
+    qt::whenPlanPixelsShown(*view, [&] { shown = true; });
+    window->setUpdatesEnabled(false);  // no paint from here on
+    ASSERT_TRUE(view->openFile(tmp / "A.pdf", ""));
+    view->setZoomPercent(40);
+    settle();
+    qt::waitForPlanRenders(*view);
+    EXPECT_FALSE(shown) << "nothing painted yet";
+    EXPECT_EQ(qt::planRenderCountsOf(*view).renders, 1) << "the page is rendered once, at the zoom set last";
+    window->setUpdatesEnabled(true);
+    canvas->repaint();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown; }, 5000)) << "the first paint shows the page's own pixels";
+    EXPECT_TRUE(hasInk(canvas->grab().toImage()));
+    EXPECT_EQ(qt::planRenderCountsOf(*view).renders, 1);
+}
+
+// The list of thumbnails shows the row of the page shown chosen, also when
+// a page is set right after the plan is opened.
+TEST_F(PlanRendering, TheThumbnailOfThePageShownIsChosen) {
+    PlanViewOnScreen screen;
+    ASSERT_TRUE(screen.ready());
+    std::unique_ptr<viewer::PlanView>& view = screen.view;
+    QListWidget* list = screen.list;
+    struct Case {
+        const char* plan;
+        int page;  // set right after opening (0: none)
+        int row;
+    };
+    for (const Case& c : {Case{"B.pdf", 0, 0}, Case{"B.pdf", 2, 1}, Case{"A.pdf", 0, 0}}) {
+        ASSERT_TRUE(view->openFile(tmp / c.plan, ""));
+        if (c.page) view->setCurrentPage(c.page);
+        settle();
+        qt::waitForPlanRenders(*view);
+        EXPECT_EQ(list->currentRow(), c.row) << c.plan << " page " << c.page;
+        EXPECT_EQ(view->currentPage(), c.row + 1);
+    }
+}
+
 // Every thumbnail is rendered once it comes into view, whatever the main
 // view asks for meanwhile; a plan opened again renders its thumbnails again.
 TEST_F(PlanRendering, ThumbnailsAreRenderedAsTheyComeIntoView) {
     tmp.write("Hundred.pdf", testing::smallPdf(std::vector<testing::SmallPage>(100)));
     tmp.write("Three.pdf", testing::smallPdf(std::vector<testing::SmallPage>(3)));
-    forms::Runtime rt;
-    qt::QtBackend backend(rt);
-    PlanWindowForTest& w = forms::form<PlanWindowForTest>();
-    backend.input([&] {
-        w.thumbnails.move(0, 0, 3000, 8000);
-        w.drawing.move(3000, 0, 8000, 8000);
-        w.show();
-    });
-    settle();
-    std::unique_ptr<viewer::PlanView> view = qt::makePlanView(w.drawing, w.thumbnails);
-    ASSERT_NE(view, nullptr);
-    auto* list = qobject_cast<QListWidget*>(qt::planThumbnailsOf(*view));
-    ASSERT_NE(list, nullptr);
+    PlanViewOnScreen screen(3000);
+    ASSERT_TRUE(screen.ready());
+    std::unique_ptr<viewer::PlanView>& view = screen.view;
+    QListWidget* list = screen.list;
     const auto rendered = [&] {
         int n = 0;
         for (int row = 0; row < list->count(); ++row) n += list->item(row)->data(Qt::UserRole).toBool();
