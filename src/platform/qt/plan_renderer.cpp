@@ -204,10 +204,10 @@ const QImage* PlanRenderer::tile(const TileKey& key) {
     return &it.value();
 }
 
-void PlanRenderer::insert(const TileKey& key, QImage image) {
+void PlanRenderer::insert(const TileKey& key, const QImage& image) {
     if (cache_.contains(key)) return;
     cachedBytes_ += image.sizeInBytes();
-    cache_.insert(key, std::move(image));
+    cache_.insert(key, image);  // shared, not copied: QImage counts its references
     order_.push_back(key);
     // Over the budget the tiles longest unused go first: those of other
     // pages and zooms, then those farthest from what was last drawn.

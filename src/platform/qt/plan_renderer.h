@@ -87,7 +87,7 @@ public:
     struct Document;
 
 private:
-    void insert(const TileKey& key, QImage image);
+    void insert(const TileKey& key, const QImage& image);
     void startPage(QThreadPool& pool, int page, double scale, std::function<void(QImage)> ready);
 
     QThreadPool pool_;

@@ -35,7 +35,9 @@ using viewer::PagePoint;
 constexpr int kMargin = 8;
 constexpr int kThumbPixels = 150;
 
-QColor colourOf(unsigned rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
+QColor colourOf(unsigned rgb) {
+    return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>((rgb >> 16) & 0xFF));
+}
 
 // Runs what the user did as the user's input to the program.
 void asUserInput(const std::function<void()>& f) {
@@ -567,7 +569,7 @@ public:
             thumbnailAsked_[static_cast<std::size_t>(row)] = 1;
             const viewer::PageGeometry& g = doc_->page(row);
             const double k = kThumbPixels / std::max(g.shownWidth(), g.shownHeight());
-            renderer_->requestThumbnail(row, k, [this, list, fill, row](QImage img) {
+            renderer_->requestThumbnail(row, k, [this, list, fill, row](const QImage& img) {
                 if (!list || fill != thumbnailFill_ || row >= list->count()) return;
                 QListWidgetItem* item = list->item(row);
                 item->setIcon(QIcon(QPixmap::fromImage(img)));
