@@ -240,7 +240,7 @@ void PlanRenderer::request(const TileKey& key, std::function<void()> ready) {
                 if (!self) return;
                 self->pending_.remove(key);
                 if (!self->data_ || self->data_ != data || self->view_ != view) return;
-                self->insert(key, std::move(image));
+                self->insert(key, image);
                 if (ready) ready();
             },
             Qt::QueuedConnection);
