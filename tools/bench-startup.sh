@@ -21,7 +21,7 @@ bare="$build/tests/bench_bare_window"
 for t in "$ours" "$bare" "$build/Brevan/brevan-plans.so"; do
   [ -x "$t" ] || [ -f "$t" ] || { echo "build first: $t is missing"; exit 1; }
 done
-for t in hyperfine jq; do
+for t in python3; do
   command -v "$t" >/dev/null || { echo "$t is missing: run tools/install-deps.sh"; exit 1; }
 done
 dir="$(mktemp -d "${TMPDIR:-/tmp}/brevan-startup-XXXXXX")"
@@ -49,8 +49,24 @@ setup empty "" 0
 setup thousand 1 1000
 setup plans 2 0
 
-json="$dir/hyperfine.json"
-mean() { jq -r ".results[$1].mean * 1000" "$json"; }
+# The commands run in turns (ours, the bare window, the bare window with a
+# line), so that a change in the machine's load meets all three alike; each
+# figure is the median of its runs (ms).
+times() {  # runs, then the three commands; prints three medians
+  python3 - "$@" <<'PY'
+import os, statistics, subprocess, sys, time
+runs = int(sys.argv[1]); cmds = [c.split() for c in sys.argv[2:]]
+for c in cmds:
+    for _ in range(3): subprocess.run(c, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+spent = [[] for _ in cmds]
+for _ in range(runs):
+    for i, c in enumerate(cmds):
+        t = time.perf_counter()
+        subprocess.run(c, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        spent[i].append((time.perf_counter() - t) * 1000)
+print(" ".join("%.2f" % statistics.median(s) for s in spent))
+PY
+}
 row() {  # figure, ours, reference, goal (a ratio or -), unit
   awk -v f="$1" -v a="$2" -v b="$3" -v g="$4" -v u="$5" 'BEGIN {
     r = a / b
@@ -61,14 +77,13 @@ row() {  # figure, ours, reference, goal (a ratio or -), unit
 }
 printf "%-52s %11s %11s %7s\n" "figure" "ours" "bare Qt" "ratio"
 for c in empty thousand plans; do
-  hyperfine -N -w 3 -r "$runs" --export-json "$json" \
-    "env HOME=$dir/$c/home $dir/$c/Program/bench_startup" "env HOME=$dir/$c/home $bare" \
-    "env HOME=$dir/$c/home $bare text" >/dev/null
+  read -r ours_ms bare_ms text_ms < <(times "$runs" "env HOME=$dir/$c/home $dir/$c/Program/bench_startup" \
+    "env HOME=$dir/$c/home $bare" "env HOME=$dir/$c/home $bare text")
   case $c in
     empty) label="start-up to the first window, empty data folder"; goal=1.1 ;;
     thousand) label="start-up to the first window, 1,000 projects"; goal=1.1 ;;
     plans) label="Online Plans: start-up to the plan window"; goal=- ;;
   esac
-  row "$label" "$(mean 0)" "$(mean 1)" "$goal" ms
-  row "   the same vs the bare window writing a line" "$(mean 0)" "$(mean 2)" - ms
+  row "$label" "$ours_ms" "$bare_ms" "$goal" ms
+  row "   the same vs the bare window writing a line" "$ours_ms" "$text_ms" - ms
 done
