@@ -16,8 +16,13 @@ trap 'rm -rf "$data"' EXIT
 export BREVAN_BENCH_DIR=$data
 
 # The recap, by Google Benchmark (it writes the projects first).
+# (The room entry's refresh carries a counter of its own, the save's time:
+# the CSV report wants every run of one report to carry the same counters, so
+# it runs on its own.)
 csv=$("$build/tests/bench_reports" --benchmark_format=csv --benchmark_repetitions=5 \
-      --benchmark_report_aggregates_only=true 2>/dev/null)
+      --benchmark_report_aggregates_only=true --benchmark_filter=-RefreshAfterARoomEntry 2>/dev/null)
+rooms_csv=$("$build/tests/bench_reports" --benchmark_format=csv --benchmark_repetitions=5 \
+      --benchmark_report_aggregates_only=true --benchmark_filter=RefreshAfterARoomEntry 2>/dev/null)
 
 # cat of every file of the project, the median of 15 runs, in ms.
 cat_ms() {
@@ -74,3 +79,14 @@ for name in Quantities BreakDown BillOfMaterials RefreshAfterATakeoffEntry; do
         "$(awk -v a="$ms" -v b="$floor" 'BEGIN { printf "%.2fx", a / b }')"
 done
 echo "goal: each at most 3x cat; the recap's time growing in step with the rooms"
+echo
+# One Enter in the room finish schedule with the recap shown: the save of the
+# room, then the recap rebuilt (goal: below 50 ms at 4,000 rooms, the file on
+# disk within 10 ms).
+printf '%-28s %11s %11s\n' "a room entry, rooms" "refresh ms" "save ms"
+for rooms in 1000 4000; do
+    printf '%s\n' "$rooms_csv" | awk -F, -v name="\"RefreshAfterARoomEntry/${rooms}_median\"" -v r="$rooms" '
+        NR == 1 { for (i = 1; i <= NF; i++) if ($i == "\"save_ms\"" || $i == "save_ms") k = i }
+        $1 == name { printf "%-28s %11.2f %11.2f\n", r, $3, (k ? $k : 0) }'
+done
+echo "goal: the refresh below 50 ms at 4,000 rooms, the save within 10 ms"
