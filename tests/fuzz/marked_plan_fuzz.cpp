@@ -1,14 +1,24 @@
 // A plan read by the viewer's document: its pages, their boxes and turns,
 // and the marks saved in it earlier; then one mark more on each page, the
-// last taken away, the plan saved and read back.
+// last taken away, the plan saved and read back. The same bytes are also
+// read from a file, as a plan on disk is (a partial update at its end cut
+// off, its objects read through the plan file source).
+#include <fstream>
+
 #include "fuzz_support.h"
 #include "platform/viewer/plan_document.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace brevan;
     fuzz::resetScratch();
-    viewer::PlanDocument doc;
     std::string error;
+    {
+        const std::string onDisk = fuzz::scratch() + "fuzzed.pdf";
+        std::ofstream(onDisk, std::ios::binary) << fuzz::asText(data, size);
+        viewer::PlanDocument fromFile;
+        fromFile.open(onDisk, error);
+    }
+    viewer::PlanDocument doc;
     if (!doc.openBytes(fuzz::asText(data, size), "fuzzed.pdf", error)) return 0;
     for (int p = 0; p < doc.pageCount() && p < 8; ++p) {
         const viewer::PageGeometry& g = doc.page(p);

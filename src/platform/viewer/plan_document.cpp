@@ -1,5 +1,6 @@
 #include "platform/viewer/plan_document.h"
 
+#include "platform/viewer/plan_file_source.h"
 #include "platform/viewer/plan_lock.h"
 
 #include <fcntl.h>
@@ -319,7 +320,7 @@ bool PlanDocument::open(const std::string& path, std::string& error) {
     auto pdf = std::make_unique<QPDF>();
     pdf->setSuppressWarnings(true);
     try {
-        pdf->processFile(path.c_str());
+        pdf->processInputSource(std::make_shared<PlanFileSource>(path));
     } catch (const std::exception& e) {
         error = cannotOpen(path, whyUnreadable(head, e));
         return false;
