@@ -65,7 +65,7 @@ bool readNumbers(QPDFObjectHandle array, std::size_t n, double* out) {
     return true;
 }
 
-unsigned readColour(QPDFObjectHandle c) {
+unsigned readColour(const QPDFObjectHandle& c) {
     double v[3];
     if (!readNumbers(c, 3, v)) return 0x0000FF;
     auto part = [](double x) { return static_cast<unsigned>(std::lround(std::clamp(x, 0.0, 1.0) * 255)); };
@@ -188,7 +188,7 @@ std::string whyUnreadable(std::string_view head, const std::exception& e) {
     if (head.substr(0, 1024).find("%PDF-") == std::string_view::npos) return "it is not a PDF";
     return "it is damaged";
 }
-constexpr std::size_t kHeadBytes = 64 * 1024;
+constexpr std::size_t kHeadBytes = std::size_t{64} * 1024;
 constexpr std::size_t kTailBytes = 4096;
 
 PlanDocument::Stamp stampOf(const std::string& path) {
@@ -633,7 +633,7 @@ bool PlanDocument::applyChanges(std::vector<int>& changedPages, std::vector<std:
         QPDFObjectHandle list = QPDFObjectHandle::newArray();
         QPDFObjectHandle old = page.getKey("/Annots");
         if (old.isArray()) {
-            for (QPDFObjectHandle a : old.getArrayAsVector()) {
+            for (const QPDFObjectHandle& a : old.getArrayAsVector()) {
                 bool gone = false;
                 for (const Removed& r : removed_)
                     if (r.page == p && a.isIndirect() && a.getObjGen().getObj() == r.object &&
@@ -668,6 +668,52 @@ bool PlanDocument::appendInPlace(const std::string& update) {
     if (!ok && ::ftruncate(fd, old) == 0) ::fdatasync(fd);
     ok = ::close(fd) == 0 && ok;
     return ok;
+}
+
+// The incremental update that follows the file read (sourceSize bytes, its
+// last cross-reference section at prev): the new objects and the changed
+// pages, their cross-reference section, and a trailer that counts our
+// updates. size gets the trailer's /Size.
+std::string PlanDocument::incrementalUpdate(std::size_t sourceSize, long long prev, long long updates, long long base,
+                                            const std::vector<int>& pages,
+                                            const std::vector<std::pair<int, int>>& objects, long long& size) {
+    QPDFObjectHandle trailer = pdf_->getTrailer();
+    const std::vector<QPDFObjectHandle>& all = pdf_->getAllPages();
+    std::string out = "\n";
+    std::map<int, std::pair<int, long long>> offsets;  // object -> generation, offset
+    auto place = [&](QPDFObjectHandle o) {
+        const QPDFObjGen og = o.getObjGen();
+        offsets[og.getObj()] = {og.getGen(), static_cast<long long>(sourceSize) + static_cast<long long>(out.size())};
+        out += std::to_string(og.getObj()) + " " + std::to_string(og.getGen()) + " obj\n";
+        if (o.isStream()) {
+            std::shared_ptr<Buffer> data = o.getRawStreamData();
+            QPDFObjectHandle dict = o.getDict();
+            dict.replaceKey("/Length", QPDFObjectHandle::newInteger(static_cast<long long>(data->getSize())));
+            out += dict.unparse() + "\nstream\n";
+            out.append(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+            out += "\nendstream";
+        } else {
+            out += o.unparseResolved();
+        }
+        out += "\nendobj\n";
+    };
+    for (auto [obj, gen] : objects) place(pdf_->getObjectByID(obj, gen));
+    for (int p : pages) place(all[static_cast<std::size_t>(p)]);
+
+    size = trailer.getKey("/Size").isInteger() ? trailer.getKey("/Size").getIntValue() : 0;
+    for (auto& [obj, where] : offsets) size = std::max<long long>(size, obj + 1);
+    const long long xref = static_cast<long long>(sourceSize) + static_cast<long long>(out.size());
+    out += "xref\n0 1\n0000000000 65535 f\r\n";
+    for (auto& [obj, where] : offsets)
+        out += std::to_string(obj) + " 1\n" + padded(where.second, 10) + " " + padded(where.first, 5) + " n\r\n";
+    out += "trailer\n<< /Size " + std::to_string(size) + " /Root " + trailer.getKey("/Root").unparse();
+    if (trailer.getKey("/Info").isIndirect()) out += " /Info " + trailer.getKey("/Info").unparse();
+    if (trailer.getKey("/ID").isArray()) out += " /ID " + trailer.getKey("/ID").unparse();
+    out += " /BrevanUpdates " + std::to_string(std::max(0LL, updates) + 1);
+    out += " /BrevanBase " + std::to_string(base);
+    out += " /BrevanPlan " + QPDFObjectHandle::newUnicodeString(planMark_).unparse();
+    out += " /Prev " + std::to_string(prev) + " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    return out;
 }
 
 bool PlanDocument::saveAs(const std::string& target, std::string& error) {
@@ -752,45 +798,10 @@ bool PlanDocument::saveAs(const std::string& target, std::string& error) {
         std::vector<int> pages;
         std::vector<std::pair<int, int>> objects;
         applyChanges(pages, objects);
-        const std::vector<QPDFObjectHandle>& all = pdf_->getAllPages();
 
         if (incremental && !pdf_->anyWarnings()) {
-            std::string out = "\n";
-            std::map<int, std::pair<int, long long>> offsets;  // object -> generation, offset
-            auto place = [&](QPDFObjectHandle o) {
-                const QPDFObjGen og = o.getObjGen();
-                offsets[og.getObj()] = {og.getGen(), static_cast<long long>(sourceSize + out.size())};
-                out += std::to_string(og.getObj()) + " " + std::to_string(og.getGen()) + " obj\n";
-                if (o.isStream()) {
-                    std::shared_ptr<Buffer> data = o.getRawStreamData();
-                    QPDFObjectHandle dict = o.getDict();
-                    dict.replaceKey("/Length", QPDFObjectHandle::newInteger(static_cast<long long>(data->getSize())));
-                    out += dict.unparse() + "\nstream\n";
-                    out.append(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
-                    out += "\nendstream";
-                } else {
-                    out += o.unparseResolved();
-                }
-                out += "\nendobj\n";
-            };
-            for (auto [obj, gen] : objects) place(pdf_->getObjectByID(obj, gen));
-            for (int p : pages) place(all[static_cast<std::size_t>(p)]);
-
-            long long size = trailer.getKey("/Size").isInteger() ? trailer.getKey("/Size").getIntValue() : 0;
-            for (auto& [obj, where] : offsets) size = std::max<long long>(size, obj + 1);
-            const long long xref = static_cast<long long>(sourceSize + out.size());
-            out += "xref\n0 1\n0000000000 65535 f\r\n";
-            for (auto& [obj, where] : offsets)
-                out +=
-                    std::to_string(obj) + " 1\n" + padded(where.second, 10) + " " + padded(where.first, 5) + " n\r\n";
-            out += "trailer\n<< /Size " + std::to_string(size) + " /Root " + trailer.getKey("/Root").unparse();
-            if (trailer.getKey("/Info").isIndirect()) out += " /Info " + trailer.getKey("/Info").unparse();
-            if (trailer.getKey("/ID").isArray()) out += " /ID " + trailer.getKey("/ID").unparse();
-            out += " /BrevanUpdates " + std::to_string(std::max(0LL, updates) + 1);
-            out += " /BrevanBase " + std::to_string(base);
-            out += " /BrevanPlan " + QPDFObjectHandle::newUnicodeString(planMark_).unparse();
-            out += " /Prev " + std::to_string(prev) + " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-
+            long long size = 0;
+            const std::string out = incrementalUpdate(sourceSize, prev, updates, base, pages, objects, size);
             if (inPlace) {
                 // The update goes onto the end of the copy itself: no copy,
                 // no rename, no reading it again (what it holds is known).

@@ -139,6 +139,9 @@ private:
     static void cutPartialUpdate(const std::string& path, Stamp& stamp);
     // Appends the update to the file read, in place.
     bool appendInPlace(const std::string& update);
+    std::string incrementalUpdate(std::size_t sourceSize, long long prev, long long updates, long long base,
+                                  const std::vector<int>& pages, const std::vector<std::pair<int, int>>& objects,
+                                  long long& size);
     bool applyChanges(std::vector<int>& changedPages, std::vector<std::pair<int, int>>& newObjects);
 
     std::string path_;

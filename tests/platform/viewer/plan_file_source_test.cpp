@@ -42,35 +42,40 @@ TEST(PlanFileSource, ReadsAsQpdfsOwnFileSourceAcrossItsWindowAndTheFilesEnd) {
 
     const std::vector<std::pair<const char*, Step>> steps = {
         {"line end", [](InputSource& s, long long) { return std::to_string(s.findAndSkipNextEOL()); }},
-        {"1 byte", [](InputSource& s, long long) {
+        {"1 byte",
+         [](InputSource& s, long long) {
              char c = 0;
              const std::size_t n = s.read(&c, 1);
              return std::to_string(n) + std::string(n, c);
          }},
-        {"128 bytes", [](InputSource& s, long long) {
+        {"128 bytes",
+         [](InputSource& s, long long) {
              std::string b(128, '\0');
              b.resize(s.read(b.data(), b.size()));
              return b;
          }},
-        {"70,000 bytes", [](InputSource& s, long long) {
+        {"70,000 bytes",
+         [](InputSource& s, long long) {
              std::string b(70000, '\0');
              b.resize(s.read(b.data(), b.size()));
              return b;
          }},
         {"a line", [](InputSource& s, long long) { return s.readLine(100); }},
-        {"read and unread", [](InputSource& s, long long) {
+        {"read and unread",
+         [](InputSource& s, long long) {
              char c = 0;
              if (s.read(&c, 1) == 0) return std::string("end");
              s.unreadCh(c);  // qpdf gives back only what it read
              return std::string(1, c);
          }},
-        {"10 back", [](InputSource& s, long long) {
+        {"10 back",
+         [](InputSource& s, long long) {
              s.seek(s.tell() >= 10 ? -10 : 0, SEEK_CUR);
              return std::string();
          }},
     };
-    const std::vector<long long> starts = {0, 65530, 65533, 65534, 65535, 65536, 131066, 131071, 131072,
-                                           size - 30, size - 1, size};
+    const std::vector<long long> starts = {0,      65530,  65533,  65534,     65535,    65536,
+                                           131066, 131071, 131072, size - 30, size - 1, size};
     for (long long start : starts) {
         for (const auto& [name, step] : steps) {
             PlanFileSource ours(dir / "plan.pdf");
