@@ -15,6 +15,9 @@
 #     flushed) vs cp of the plan                goal <= 1.0x, 100 MB <= 2x 1 MB
 #     (the 1 MB plan is the dense sheet alone: 1.5 MB)
 # and, first, the start-up floor: a process of ours that reads no plan.
+# bench_plans loads for each verb only what it needs: a save the plan
+# document and qpdf (the program saves from a process running already), a
+# paint Qt's core and GUI and Poppler.
 # Usage: tools/bench-plans.sh [build folder, default build] [runs, default 10]
 set -euo pipefail
 build="${1:-build}"
@@ -72,8 +75,8 @@ launch_and_memory() {
 }
 printf "%-44s %14s %14s %7s\n" "figure" "ours" "reference" "ratio"
 
-# What no figure below can go under: a process of ours that starts (Qt,
-# Poppler and qpdf loaded) and finds no plan to read, beside pdftoppm's and
+# What no save below can go under: a process of ours that starts (the plan
+# document and qpdf loaded) and finds no plan to read, beside pdftoppm's and
 # cp's (measured again before each save, as the machine's load changes).
 nothing="$tool save $dir/none.pdf $dir/none-marked.pdf"  # fails at once: no such plan
 measure "$runs" -i "$nothing" "pdftoppm -v" "cp $dir/plan-1MB.pdf $dir/copy.pdf"
