@@ -14,7 +14,7 @@ namespace {
 
 // Large enough that a page's objects come in one read; reads at least this
 // long skip the window.
-constexpr std::size_t kWindowBytes = std::size_t{64} * 1024;
+constexpr std::size_t kWindowBytes = std::size_t{16} * 1024;
 
 }  // namespace
 
