@@ -33,7 +33,7 @@ inline int paint(PlanRenderer& r, double scale) {
     QRect view((pw - kViewWidth) / 2, (ph - kViewHeight) / 2, kViewWidth, kViewHeight);
     view = view.intersected(QRect(0, 0, pw, ph));
     int pixels = 0;
-    r.requestView(0, milli, view, [&pixels](QImage image) { pixels = image.width() * image.height(); });
+    r.requestView(0, milli, view, [&pixels](const QImage& image) { pixels = image.width() * image.height(); });
     r.waitForIdle();
     return pixels;
 }
