@@ -38,6 +38,7 @@ void fillList(forms::ListBox& list, const std::vector<std::string>& entries) {
 
 std::vector<std::string> listEntries(forms::ListBox& list) {
     std::vector<std::string> out;
+    out.reserve(static_cast<std::size_t>(std::max(0, list.listCount())));
     for (int i = 0; i < list.listCount(); ++i) out.push_back(list.list(i));
     return out;
 }

@@ -309,6 +309,7 @@ void Reports::WriteProjectManagerFile() {
     // The list shown: the office copy when it is shown.
     forms::ListBox& shown = Reporter1.visible() && Reporter1.listCount() > 0 ? Reporter1 : Reporter;
     std::vector<std::string> report;
+    report.reserve(static_cast<std::size_t>(std::max(0, shown.listCount())));
     for (int i = 0; i < shown.listCount(); ++i) report.push_back(shown.list(i));
     if (reports::writeProjectManagerFile(*path, reports::projectManagerFileLines(id, name, report)) != files::kOk)
         reportSaveFailure(*path);

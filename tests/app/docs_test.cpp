@@ -17,6 +17,7 @@ protected:
     Docs& docs() { return forms::form<Docs>(); }
     std::vector<std::string> shownLines() {
         std::vector<std::string> lines;
+        lines.reserve(static_cast<std::size_t>(docs().DocList.listCount()));
         for (int i = 0; i < docs().DocList.listCount(); ++i) lines.push_back(docs().DocList.list(i));
         return lines;
     }

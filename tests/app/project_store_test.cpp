@@ -239,7 +239,10 @@ TEST_F(ProjectStore, ThePlanIsRecordedAsTheProjectsMarkedCopy) {
         {"Sheet 2.pdf", "Sheet 2"},
     };
     NewProjectClick("Plans Test");
-    for (auto [given, base] : cases) {
+    for (const auto& item : cases) {
+        // named apart: clang 14 cannot capture a structured binding
+        const char* given = item.first;
+        const char* base = item.second;
         run([&] {
             ost().PlanLocation.setText(given);
             main().SaveJobNFO();

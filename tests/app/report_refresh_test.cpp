@@ -13,7 +13,7 @@ void writeArea(TempFolder& tmp, int q) {
         std::string name = "S";
         name.append(std::to_string(k));
         const std::string quantity = std::to_string(q);
-        rows += name + std::string(35 - name.size() - quantity.size(), ' ') + quantity + " SF\r\n";
+        rows.append(name).append(35 - name.size() - quantity.size(), ' ').append(quantity).append(" SF\r\n");
     }
     tmp.write("Data/Brevan/Projects/07-2503001/ATOs/Areas.brevan", "Lobby\r\nTrue\r\n");
     tmp.write("Data/Brevan/Projects/07-2503001/ATOs/Lobby.ato", rows);

@@ -79,6 +79,7 @@ void generate(const std::filesystem::path& data, int rooms) {
         names.push_back(area);
         names.emplace_back("True");
         std::vector<std::string> rows;
+        rows.reserve(10);
         for (int k = 0; k < 10; ++k) {
             const int s = (a * 10 + k * 7) % kSystems;
             rows.push_back(takeoff::areaRow(systemName(s), 100 + (a * k) % 900, systemUnits(s)));
@@ -226,6 +227,7 @@ void RefreshAfterATakeoffEntry(benchmark::State& state) {
     Report(state, [](reports::ReportInputs& in, const std::string& dataPath, std::string& lineColor) {
         static int entry = 0;
         std::vector<std::string> rows;
+        rows.reserve(10);
         for (int k = 0; k < 10; ++k)
             rows.push_back(takeoff::areaRow(systemName(k * 7), 100 + (++entry % 50), systemUnits(k * 7)));
         if (takeoff::saveAreaFile(dataPath, kJob, "Area 0", rows) != files::kOk) std::abort();
@@ -250,6 +252,7 @@ void RefreshAfterARoomEntry(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         std::vector<std::string> lines;
+        lines.reserve(8);
         for (int k = 0; k < 8; ++k)
             lines.push_back(takeoff::roomRow(systemName(k), "N", std::to_string(40 + (++entry % 100)), systemUnits(k)));
         if (takeoff::saveRoomFile(dataPath, kJob, "R150", "9", lines) != files::kOk) std::abort();

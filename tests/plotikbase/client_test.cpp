@@ -19,7 +19,7 @@ protected:
         EXPECT_EQ(CallEntry(lib, "DllRegisterServer"), S_OK);
         return lib;
     }
-    static std::string Key(std::string rest) { return std::string(kClassesRoot) + rest; }
+    static std::string Key(const std::string& rest) { return std::string(kClassesRoot) + rest; }
     static std::string Clsid(const GUID& g) { return Key("CLSID\\" + GuidToString(g)); }
     static std::string Iface(const GUID& g) { return Key("Interface\\" + GuidToString(g)); }
 };
@@ -316,6 +316,7 @@ TEST_F(Client, TheTypeTableHoldsTheLibraryFrame) {
     // Events keep their order and identifiers; by-reference parameters are marked.
     const auto& ev = t.Interface("__CScrollBars")->members;
     std::vector<std::pair<std::string, DISPID>> order;
+    order.reserve(ev.size());
     for (const auto& m : ev) order.emplace_back(m.name, m.id);
     EXPECT_EQ(order, (std::vector<std::pair<std::string, DISPID>>{
                          {"ScrollClick", 1}, {"Scroll", 2}, {"Scrolled", 5}, {"Change", 3}, {"MouseWheel", 4}}));

@@ -249,13 +249,13 @@ TEST_F(Dialog, ReadOnlyAndWriteOnlyPropertiesSaySo) {
     Raised r = Catch([&] { Get(u"Action"); });
     EXPECT_EQ(r.number, 394);
     EXPECT_EQ(r.description, u"Property is write-only");
-    for (int16_t code : {0, 11, -1})
+    for (int16_t code : {int16_t{0}, int16_t{11}, int16_t{-1}})
         EXPECT_EQ(Catch([&] { Put(u"Action", Variant::Integer(code)); }).number, 380) << code;
 }
 
 TEST_F(Dialog, RootFolderTakesNumbersTextAndEmptyUnchanged) {
-    for (Variant v : {Variant::String(u"/home"), Variant::Long(17), Variant::Integer(5), Variant::Double(2.5),
-                      Variant::Single(1.5f), Variant::Byte(3), Variant()}) {
+    for (const Variant& v : {Variant::String(u"/home"), Variant::Long(17), Variant::Integer(5), Variant::Double(2.5),
+                             Variant::Single(1.5f), Variant::Byte(3), Variant()}) {
         SCOPED_TRACE(v.vt);
         Put(u"RootFolder", v);
         Variant back = Get(u"RootFolder");
@@ -367,7 +367,7 @@ struct Seen {
 class FileDialogs : public Dialog {
 protected:
     // The user picks these files; the record as the dialog got it is kept.
-    void Choose(std::u16string folder, std::vector<std::u16string> names, uint32_t filterIndex = 0) {
+    void Choose(const std::u16string& folder, const std::vector<std::u16string>& names, uint32_t filterIndex = 0) {
         backend_.SetFileDialogScript([=, this](win::FileDialogSession& s) {
             Record(s);
             return s.Choose(folder, names, filterIndex) == win::FileDialogSession::Outcome::Accepted;
@@ -1156,7 +1156,7 @@ TEST_F(Dialog, TheFolderBrowserAlwaysRaisesItsEventsAndGuidesTheUser) {
 
 // ---- printers and page setup ---------------------------------------------------------------------
 
-win::Printer MakePrinter(std::u16string name, uint32_t fields, std::vector<int16_t> values, size_t size = 236) {
+win::Printer MakePrinter(const std::u16string& name, uint32_t fields, std::vector<int16_t> values, size_t size = 236) {
     // values: orientation, paper, copies, source, quality, colour, duplex, collate
     win::DEVMODEW dm{};
     dm.dmSize = 220;
@@ -1183,7 +1183,7 @@ protected:
         blocks_ = win::GlobalBlockCount();
     }
     // The dialog as the user leaves it: notes what it started with, then OK.
-    void User(std::function<void(win::PrintDialogSession&)> change = {}, bool ok = true, uint32_t action = 1) {
+    void User(const std::function<void(win::PrintDialogSession&)>& change = {}, bool ok = true, uint32_t action = 1) {
         backend_.SetPrintDialogScript([=, this](win::PrintDialogSession& s) {
             started_ = s.Settings();
             startedOn_ = s.Shown().name;

@@ -75,6 +75,7 @@ TEST_F(ReportLists, ALongReportScrolledToItsEndShowsItsLastRowAndTheArrow) {
     ASSERT_NE(list, nullptr);
     // A long report in the list: 300 lines.
     std::vector<std::string> lines;
+    lines.reserve(300);
     for (int i = 0; i < 300; ++i) lines.push_back("Line " + std::to_string(i));
     backend.input([&] { fillList(r.Reporter, lines); });
     testing::settle();

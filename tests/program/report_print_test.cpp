@@ -150,6 +150,7 @@ TEST_F(ReportPrint, EachPageOfTheReportIsOneSheetOnLetterAndA4) {
                     if (std::abs(w.yMin - sheet.words[0].yMin) < 1) top.push_back(w);
                 std::sort(top.begin(), top.end(), [](const Word& a, const Word& b) { return a.xMin < b.xMin; });
                 std::vector<std::string> header;
+                header.reserve(top.size());
                 for (const Word& w : top) header.push_back(w.text);
                 EXPECT_EQ(header, (std::vector<std::string>{"07-2503001", "Harbor", "School", "and", "Library", "Page",
                                                             std::to_string(s + 1)}));

@@ -22,6 +22,7 @@ protected:
     Reports& reports() { return forms::form<Reports>(); }
     std::vector<std::string> shown() {
         std::vector<std::string> lines;
+        lines.reserve(static_cast<std::size_t>(reports().Reporter.listCount()));
         for (int i = 0; i < reports().Reporter.listCount(); ++i) lines.push_back(reports().Reporter.list(i));
         return lines;
     }

@@ -205,13 +205,13 @@ DeleteOutcome deleteProjectFolder(std::string_view dataPath, std::string_view jo
     out.folderGone = !files::folderExists(root);
     if (!out.folderGone) {
         for (const std::string& sub : files::listFolders(root)) {
-            const std::string path = root + "/" + sub;
+            const std::string path = std::string(root).append("/").append(sub);
             if (!files::isFolderDirectlyIn(path, root)) {
-                out.remaining.push_back(sub + "/");
+                out.remaining.push_back(sub + '/');
                 continue;
             }
             const std::vector<std::string> names = files::listFiles(path);
-            for (const std::string& name : names) out.remaining.push_back(sub + "/" + name);
+            for (const std::string& name : names) out.remaining.push_back(std::string(sub).append("/").append(name));
             if (names.empty()) out.remaining.push_back(sub + "/");
         }
         for (const std::string& name : files::listFiles(root)) out.remaining.push_back(name);

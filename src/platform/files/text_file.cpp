@@ -138,8 +138,8 @@ namespace {
 // version on disk: device, inode, size, and the times of its last change.
 // Every save puts a new file in place (a new inode), and any other writer
 // changes the times, so a file whose look-up still matches is unchanged.
-constexpr off_t kCachedFileLimit = 64 * 1024;
-constexpr std::size_t kCacheBudget = 64u * 1024 * 1024;
+constexpr off_t kCachedFileLimit = off_t{64} * 1024;
+constexpr std::size_t kCacheBudget = std::size_t{64} * 1024 * 1024;
 
 class ReadCache {
 public:

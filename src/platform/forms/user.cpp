@@ -45,7 +45,7 @@ void apply(Control* c, int ascii) {
                 int after = static_cast<int>(text.size()) - len + static_cast<int>(ins.size());
                 if (p.maxLength > 0 && after > p.maxLength) return;
                 text = text.substr(0, static_cast<std::size_t>(start)) + ins +
-                       text.substr(static_cast<std::size_t>(start + len));
+                       text.substr(static_cast<std::size_t>(start) + static_cast<std::size_t>(len));
                 start += static_cast<int>(ins.size());
             }
             t->userSelected(0, 0);
@@ -198,7 +198,7 @@ void paste(std::string_view text) {
             kept.resize(static_cast<std::size_t>(std::clamp(room, 0, static_cast<int>(kept.size()))));
         }
         std::string out = p.text.substr(0, static_cast<std::size_t>(p.selStart)) + kept +
-                          p.text.substr(static_cast<std::size_t>(p.selStart + p.selLength));
+                          p.text.substr(static_cast<std::size_t>(p.selStart) + static_cast<std::size_t>(p.selLength));
         int caret = p.selStart + static_cast<int>(kept.size());
         t->userSelected(0, 0);
         t->userEdited(out);

@@ -108,7 +108,7 @@ public:
                     for (int i = up; i >= 0; --i) {
                         QString full = toQt(d->list(-1 - i));
                         QString name = full == "/" ? full : QFileInfo(full).fileName();
-                        auto* item = new QListWidgetItem(QString(2 * (up - i), ' ') + name, w2_);
+                        auto* item = new QListWidgetItem(QString(qsizetype{2} * (up - i), ' ') + name, w2_);
                         item->setFlags(Qt::ItemIsEnabled);
                         if (i == 0) {
                             QFont f = item->font();
@@ -220,7 +220,6 @@ protected:
                     return true;
                 }
                 case QEvent::MouseMove:
-                    return ControlBinding::eventFilter(o, e);
                 case QEvent::ContextMenu:
                     return ControlBinding::eventFilter(o, e);
                 default:
@@ -270,7 +269,7 @@ private:
     QListWidgetItem* makeItem(int i) const {
         const auto& it = l_.props().items[static_cast<std::size_t>(i)];
         QString text = toQt(it.text);
-        if (auto* d = dirList()) text = QString(2 * (d->ancestors() + 1), ' ') + QFileInfo(text).fileName();
+        if (auto* d = dirList()) text = QString(qsizetype{2} * (d->ancestors() + 1), ' ') + QFileInfo(text).fileName();
         auto* item = new QListWidgetItem(text);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         if (l_.props().checkBoxes) item->setCheckState(it.checked ? Qt::Checked : Qt::Unchecked);

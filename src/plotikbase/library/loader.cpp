@@ -79,7 +79,7 @@ std::string ResolvePathIgnoringCase(const std::string& path) {
         if (i == 0 && absolute) continue;
         const std::string& part = parts[i];
         const std::string sep = (i == 0 && !absolute) ? "" : "/";
-        std::string candidate = out + sep + part;
+        std::string candidate = std::string(out).append(sep).append(part);
         if (lost || part.empty() || Exists(candidate)) {
             out = candidate;
             continue;

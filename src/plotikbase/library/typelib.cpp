@@ -286,6 +286,8 @@ InterfaceInfo SubclassInterface() {
     return i;
 }
 
+// One table of the enumerations and their values: long, not complex.
+// NOLINTNEXTLINE(readability-function-size)
 std::vector<EnumInfo> Enumerations() {
     std::vector<EnumInfo> e = {
         {"EFSStyleConstants",

@@ -68,9 +68,9 @@ win::DEVMODEW DevModeOf(const QPrinterInfo& info) {
     dm.dmCollate = 1;
     if (info.supportedDuplexModes().size() > 1) {
         dm.dmFields |= win::DM_DUPLEX;
-        dm.dmDuplex = info.defaultDuplexMode() == QPrinter::DuplexLongSide    ? 2
-                      : info.defaultDuplexMode() == QPrinter::DuplexShortSide ? 3
-                                                                              : 1;
+        dm.dmDuplex = static_cast<int16_t>(info.defaultDuplexMode() == QPrinter::DuplexLongSide    ? 2
+                                           : info.defaultDuplexMode() == QPrinter::DuplexShortSide ? 3
+                                                                                                   : 1);
     }
     return dm;
 }
@@ -99,9 +99,9 @@ void Read(const QPrinter& printer, win::DEVMODEW& dm) {
     if (dm.dmFields & win::DM_COPIES) dm.dmCopies = int16_t(printer.copyCount());
     if (dm.dmFields & win::DM_COLOR) dm.dmColor = printer.colorMode() == QPrinter::GrayScale ? 1 : 2;
     if (dm.dmFields & win::DM_DUPLEX)
-        dm.dmDuplex = printer.duplex() == QPrinter::DuplexLongSide    ? 2
-                      : printer.duplex() == QPrinter::DuplexShortSide ? 3
-                                                                      : 1;
+        dm.dmDuplex = static_cast<int16_t>(printer.duplex() == QPrinter::DuplexLongSide    ? 2
+                                           : printer.duplex() == QPrinter::DuplexShortSide ? 3
+                                                                                           : 1);
     if (dm.dmFields & win::DM_COLLATE) dm.dmCollate = printer.collateCopies() ? 1 : 0;
     if (dm.dmFields & win::DM_DEFAULTSOURCE) dm.dmDefaultSource = SourceOf(printer.paperSource());
     if ((dm.dmFields & win::DM_PRINTQUALITY) && dm.dmPrintQuality > 0)

@@ -53,7 +53,9 @@ struct Pixmap {
     std::string rgb;
     // red, green, blue of a pixel
     unsigned char at(int x, int y, int c) const {
-        return static_cast<unsigned char>(rgb[static_cast<std::size_t>((y * width + x) * 3 + c)]);
+        return static_cast<unsigned char>(
+            rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3 +
+                static_cast<std::size_t>(c)]);
     }
 };
 
@@ -139,7 +141,8 @@ TEST_F(PlanDocumentTest, AFileThatIsNoPlanIsRefusedAndTheShownPlanStays) {
     PlanDocument doc;
     ASSERT_TRUE(doc.open(plan("A.pdf"), error));
     const std::string shown = doc.path();
-    for (std::string bytes : {std::string(), std::string("%PDF-1.4\nrubbish"), std::string("not a pdf at all")}) {
+    for (const std::string& bytes :
+         {std::string(), std::string("%PDF-1.4\nrubbish"), std::string("not a pdf at all")}) {
         tmp.write("bad.pdf", bytes);
         error.clear();
         EXPECT_FALSE(doc.open(tmp / "bad.pdf", error));

@@ -208,7 +208,7 @@ TEST_F(QtDialogs, TheRealFontDialogOpensAtWholePointsAndOkWritesThemBack) {
         for (const Start& st : {Start{0, 8}, Start{8.5f, 8}, Start{9.5f, 10}, Start{10, 10}}) {
             SCOPED_TRACE(testing::Message() << st.size << " points at " << dpi << " dpi");
             dialog_ = CreateObject(u"PlotikBase.CCommonDialog");
-            if (st.size) PutProperty(dialog_.Get(), u"FontSize", Variant::Single(st.size));
+            if (st.size != 0) PutProperty(dialog_.Get(), u"FontSize", Variant::Single(st.size));
             QString typed;
             double shown = 0;
             WhenUp<QFontDialog>([&](QFontDialog* d) {

@@ -10,7 +10,8 @@ namespace {
 
 using testing::TempFolder;
 
-std::vector<std::string> record(const std::string& name, const std::string& unit = "BD", std::string reserved = "") {
+std::vector<std::string> record(const std::string& name, const std::string& unit = "BD",
+                                const std::string& reserved = "") {
     return {name, unit, "12.50", "32", "upo", "400", "upm", "5", "28.00", reserved, reserved, reserved};
 }
 

@@ -394,7 +394,8 @@ public:
     }
     ComPtr(ComPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
     ~ComPtr() { Reset(); }
-    ComPtr& operator=(const ComPtr& o) {
+    // copy and swap: assigning a pointer to itself keeps its reference
+    ComPtr& operator=(const ComPtr& o) {  // NOLINT(bugprone-unhandled-self-assignment)
         ComPtr(o).Swap(*this);
         return *this;
     }
