@@ -66,12 +66,15 @@ launch_and_memory() {
   local name="$1" f="$2"
   measure "$runs" "$window $f" "$bare" "pdftoppm -r $fit_dpi -f 1 -l 1 $f $dir/fit"
   row "$name: launch to plan pixels vs bare+pdftoppm" "$(mean 0)" "$(awk -v a="$(mean 1)" -v b="$(mean 2)" 'BEGIN { print a + b }')" 1.1 ms
-  local m_window m_bare m_pdf
+  local m_window m_bare m_text m_pdf
   m_window=$(peak "$window" "$f")
   m_bare=$(peak "$bare")
+  m_text=$(peak "$bare" text)
   m_pdf=$(peak pdftoppm -r "$fit_dpi" -f 1 -l 1 "$f" "$dir/fit")
   row "$name: peak memory at fit vs bare+pdftoppm" "$((m_window / 1024))" "$(((m_bare + m_pdf) / 1024))" 1.0 MB
-  echo "   (bare Qt window $((m_bare / 1024)) MB, pdftoppm $((m_pdf / 1024)) MB)"
+  echo "   (bare Qt window $((m_bare / 1024)) MB, pdftoppm $((m_pdf / 1024)) MB; the bare window writing a line of" \
+       "text, as ours writes page numbers: $((m_text / 1024)) MB, and ours against it and pdftoppm" \
+       "$(awk -v a="$m_window" -v b="$((m_text + m_pdf))" 'BEGIN { printf "%.2fx", a / b }'))"
 }
 printf "%-44s %14s %14s %7s\n" "figure" "ours" "reference" "ratio"
 
