@@ -31,6 +31,7 @@
 #include "plotik/dispatch.h"
 #include "plotik/registry.h"
 #include "plotik_qt.h"
+#include "registered_library.h"
 
 namespace {
 
@@ -43,18 +44,11 @@ public:
     int32_t ScreenDpiY() override { return dpi ? dpi : qt::QtBackend::ScreenDpiY(); }
 };
 
-class QtDialogs : public ::testing::Test {
+class QtDialogs : public plotiktest::RegisteredLibrary {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/plotikqtfd-XXXXXX";
-        root_ = ::mkdtemp(pattern);
-        ::unsetenv("PLOTIK_REGISTRY");
-        SetRegistryPath(root_ + "/registry.reg");
-        std::string lib = std::string(PLOTIKBASE_DIR) + "/libPlotikBase.so";
-        void* module = ::dlopen(lib.c_str(), RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(module, nullptr) << ::dlerror();
-        auto registerServer = reinterpret_cast<plotikbase::DllRegisterServerFn>(::dlsym(module, "DllRegisterServer"));
-        ASSERT_EQ(registerServer(), S_OK);
+        RegisteredLibrary::SetUp();
+        if (HasFatalFailure()) return;
         std::filesystem::create_directories(root_ + "/Plans");
         std::ofstream(root_ + "/Plans/plan.pdf") << "%PDF";
         std::ofstream(root_ + "/Plans/notes.txt") << "x";
@@ -62,9 +56,7 @@ protected:
     }
     void TearDown() override {
         dialog_.Reset();
-        SetRegistryPath("");
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
+        RegisteredLibrary::TearDown();
     }
     // Once the real dialog is up, does what the user would, then presses OK or Cancel.
     template <class D = QFileDialog>
@@ -102,7 +94,6 @@ protected:
     }
     std::u16string U(const std::string& s) { return Utf8ToUtf16(s); }
 
-    std::string root_;
     DensityBackend backend_;
     ComPtr<IDispatch> dialog_;
 };

@@ -15,24 +15,17 @@
 #include "plotik/dispatch.h"
 #include "plotik/registry.h"
 #include "plotik_qt.h"
+#include "registered_library.h"
 
 namespace {
 
 using namespace plotik;
 
-class QtBars : public ::testing::Test {
+class QtBars : public plotiktest::RegisteredLibrary {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/plotikqt-XXXXXX";
-        root_ = ::mkdtemp(pattern);
-        ::unsetenv("PLOTIK_REGISTRY");
-        SetRegistryPath(root_ + "/registry.reg");
-        std::string lib = std::string(PLOTIKBASE_DIR) + "/libPlotikBase.so";
-        void* module = ::dlopen(lib.c_str(), RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(module, nullptr) << ::dlerror();
-        auto registerServer = reinterpret_cast<plotikbase::DllRegisterServerFn>(::dlsym(module, "DllRegisterServer"));
-        ASSERT_NE(registerServer, nullptr);
-        ASSERT_EQ(registerServer(), S_OK);
+        RegisteredLibrary::SetUp();
+        if (HasFatalFailure()) return;
 
         area_.setWidget(new QLabel("a long text that the bars scroll over"));
         area_.resize(200, 150);
@@ -46,16 +39,13 @@ protected:
     }
     void TearDown() override {
         bars_.Reset();
-        SetRegistryPath("");
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
+        RegisteredLibrary::TearDown();
     }
     void Put(const char16_t* name, int32_t bar, Variant value) {
         PutProperty(bars_.Get(), name, std::move(value), {Variant::Long(bar)});
     }
     int32_t Value(int32_t bar) { return GetProperty(bars_.Get(), u"Value", {Variant::Long(bar)}).ToLong(); }
 
-    std::string root_;
     qt::QtBackend backend_;
     QScrollArea area_;
     win::HWND window_ = 0;
