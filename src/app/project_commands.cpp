@@ -87,10 +87,11 @@ void Brevan::NewProjectClick(bool fromPlan) {
     }
     EmptyInformationFields();
     appState().projectLocked = false;
-    // A new project never records the previous project's plan as its own.
+    // A new project starts on the blank plan with no scale, as after Clear
+    // Project: it never measures on, or records, the previous project's plan.
     PlanWindowPort& plan = shell::planWindow();
-    plan.ShowPlanLocation("");
-    plan.ShowPage("");
+    plan.ClearPlanState();
+    plan.OpenBlankPlan();
     shell::clearReport();
     if (JobNFOFrame.visible()) {
         JobNFOFrame.setVisible(false);

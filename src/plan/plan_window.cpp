@@ -275,6 +275,14 @@ bool OST::SavePath() {
 }
 
 void OST::LoadPDF() {
+    struct Loading {
+        bool& flag;
+        bool was;
+        explicit Loading(bool& f) : flag(f), was(f) { flag = true; }
+        ~Loading() { flag = was; }
+        Loading(const Loading&) = delete;
+        Loading& operator=(const Loading&) = delete;
+    } loading(loadingPlan_);
     Mode.setText("Loading");
     Frame1.setVisible(false);
     SavePath();
@@ -611,7 +619,7 @@ bool OST::zoomWheel(int steps) {
 }
 
 void OST::scrolled(int) {
-    if (visible() && !appState().loadingProjectInfo) SaveView();
+    if (visible() && !appState().loadingProjectInfo && !loadingPlan_) SaveView();
 }
 
 // ---------------------------------------------------------------------------

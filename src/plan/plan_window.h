@@ -226,6 +226,10 @@ private:
     forms::Var<bool> lockedReported_{*this, false};
     // The blank plan stands in for a plan that could not be read.
     forms::Var<bool> unreadablePlan_{*this, false};
+    // LoadPDF is under way: the view it moves while the plan opens (its
+    // zoom, then the project's page, zoom and scroll read back) is no
+    // scroll of the user's, and is saved once, at its end.
+    bool loadingPlan_ = false;
     // The notes file the box was filled from, and whether the box has
     // changed since it was read or written.
     forms::Var<std::string> notesPath_{*this, std::string()};

@@ -62,7 +62,9 @@ protected:
     void onLoad() override;
     void onActivate() override { Init(); }
     void onGotFocus() override { entry_.WindowGotFocus(); }
+    void onKeyDown(int& keyCode, int) override { entry_.WindowKeyDown(keyCode); }
     void onKeyUp(int& keyCode, int) override { entry_.WindowKeyUp(keyCode); }
+    void onDeactivate() override { entry_.WindowDeactivated(); }
 
 private:
     void Layout();

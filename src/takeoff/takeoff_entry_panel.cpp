@@ -142,7 +142,6 @@ void TakeoffEntryPanel::Connect(Steps steps) {
     c_.insertRow.onClick = [this] { InsertRowClick(); };
 }
 
-
 void TakeoffEntryPanel::NameKeyPress(int& key) {
     nameKeys(key);
     if (enterPressed(key)) steps_.nameEnter();
@@ -205,8 +204,11 @@ void TakeoffEntryPanel::WindowGotFocus() {
         shell::showProjectInformationInstead(c_.window);
 }
 
+void TakeoffEntryPanel::WindowKeyDown(int keyCode) { deletePressed_ = keyCode == forms::keys::Delete; }
+
 void TakeoffEntryPanel::WindowKeyUp(int keyCode) {
-    if (keyCode != forms::keys::Delete) return;
+    if (keyCode != forms::keys::Delete || !deletePressed_) return;
+    deletePressed_ = false;
     if (viewer::PlanView* view = shell::planWindow().PlanViewer()) view->removeLastMark();
 }
 

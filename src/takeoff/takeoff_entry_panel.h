@@ -112,7 +112,13 @@ public:
 
     // The window's own events.
     void WindowGotFocus();
+    // Delete takes the plan's last mark away once a press and release:
+    // on the release, and only when this window saw the press (a Delete
+    // pressed on the plan, which hands the focus over here, is the plan
+    // window's).
+    void WindowKeyDown(int keyCode);
     void WindowKeyUp(int keyCode);
+    void WindowDeactivated() { deletePressed_ = false; }
 
     // AutoRoom on or off; the menu's caption says which.
     bool autoRoom() const { return autoRoom_.get(); }
@@ -192,6 +198,7 @@ private:
     Steps steps_;
     RowsKept rowsKept_;
     forms::Var<bool> autoRoom_;
+    bool deletePressed_ = false;  // a Delete pressed in this window, not yet released
     // The lists as this window last read or wrote them: a save applies the
     // change made since to the file as it is on disk (another copy of the
     // program may have changed it).

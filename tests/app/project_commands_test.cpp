@@ -107,6 +107,22 @@ TEST_F(ProjectCommands, CreateForgetsThePreviousProjectsPlanAndReport) {
     EXPECT_FALSE(forms::form<Reports>().visible());
 }
 
+TEST_F(ProjectCommands, CreateShowsTheBlankPlanWithNoScaleLikeClear) {
+    tmp.write("Sheets/A1.pdf", "%PDF-1.4");
+    run([&] {
+        ost().PlanLocation.setText(tmp / "Sheets/A1.pdf");
+        view().openFile(tmp / "Sheets/A1.pdf", "");
+        ost().ShowScale("1/4", "1", "\" =             '");
+        ost().ZoomLevel.setText("3");
+    });
+    clickMenu(main().NewProject);
+    EXPECT_EQ(view().documentPath(), tmp / "Program/Blank.pdf") << "the last project's plan is not measured on";
+    EXPECT_EQ(ost().Scale1.text(), "");
+    EXPECT_EQ(ost().Scale2.text(), "");
+    EXPECT_EQ(ost().ZoomLevel.text(), "");
+    EXPECT_EQ(ost().PlanLocation.text(), "");
+}
+
 TEST_F(ProjectCommands, OpenProjectFromTheList) {
     NewProjectClick("Harbor View\r\r\r\r\r\r\r\r");
     NewProjectClick("Second Job\r\r\r\r\r\r\r\r");

@@ -357,6 +357,28 @@ TEST_F(PlanMeasurement, DeleteInATakeoffBoxRemovesOneMarkAndEditsTheBox) {
     EXPECT_EQ(estimate().eLength.text(), "2");
 }
 
+TEST_F(PlanMeasurement, OneDeleteOnThePlanRemovesOneMarkWhereverTheFocusGoes) {
+    // The plan takes the mark away on the key's press and hands the count
+    // to the takeoff box, which takes the focus; the release lands there.
+    run([&] {
+        estimate().show();
+        ost().show();
+        view().setCircleCount(3);
+    });
+    state().measurementTarget = targetOf("EL");
+    focus(ost().Command3);
+    forms::user::holdKey(forms::keys::Delete);
+    EXPECT_EQ(view().marks, 2);
+    ASSERT_EQ(forms::Runtime::current().focusedControl(), &estimate().eLength) << "the count went to the box";
+    EXPECT_EQ(estimate().eLength.text(), "2");
+    forms::user::releaseKey(forms::keys::Delete);
+    EXPECT_EQ(view().marks, 2) << "the release is not a second Delete";
+    // In the box, one press and release still takes one mark away.
+    forms::user::holdKey(forms::keys::Delete);
+    forms::user::releaseKey(forms::keys::Delete);
+    EXPECT_EQ(view().marks, 1);
+}
+
 TEST_F(PlanMeasurement, EnterOnThePlanGoesBackToTheEntryBox) {
     run([&] {
         estimate().show();

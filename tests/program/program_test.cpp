@@ -645,6 +645,41 @@ TEST_F(Program, InOnlinePlansThePlanWindowRunsAProjectFromStartToRecap) {
     EXPECT_TRUE(plan.visible());
 }
 
+TEST_F(Program, OpeningTheOpenProjectAgainKeepsThePlansPageZoomAndScroll) {
+    // "Online Plans"; the project's plan at zoom 10, scrolled down 299 pixels.
+    OST::setViewerFactory(qt::makePlanView);
+    writeSettings("2");
+    const std::string folder = "home/Brevan/Projects/07-2612001/";
+    tmp.write(folder + "Plans/A101-Marked.pdf", testing::smallPdf({{612, 792, 0}, {612, 792, 0}}));
+    tmp.write("home/Brevan/Jobs.lst", "07-2612001   Harbor\r\n");
+    const std::string plan = tmp.path() + folder + "Plans/A101-Marked.pdf";
+    tmp.write(folder + "JobNFO.brevan", "07-2612001\r\nHarbor\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n" + plan +
+                                            "\r\n2/2\r\n10\r\n 0 \r\n 299 \r\n 0 \r\n1/4\r\n1\r\n\" =             '\r\n\r\n");
+    start();
+    OST& window = forms::form<OST>();
+    QWidget* planWidget = backend.windowWidget(window);
+    planWidget->showNormal();
+    planWidget->resize(1000, 700);
+    settle();
+    const auto scrollLine = [&] {
+        std::string info = tmp.read(folder + "JobNFO.brevan");
+        for (int line = 1; line < 14; ++line) info.erase(0, info.find("\r\n") + 2);
+        return info.substr(0, info.find("\r\n"));
+    };
+    for (int time = 0; time < 2; ++time) {
+        menu('r', 'o');
+        clickRow(backend.widget(main().JobsList), 0);
+        settle();
+        ASSERT_EQ(main().JobID.text(), "07-2612001");
+        viewer::PlanView* view = window.Plotik();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->currentPage(), 2) << "opened " << time + 1 << " times";
+        EXPECT_EQ(window.ZoomLevel.text(), "10");
+        EXPECT_EQ(view->scrollPosition(1), 299) << "opened " << time + 1 << " times";
+        EXPECT_EQ(scrollLine(), " 299 ") << "opened " << time + 1 << " times";
+    }
+}
+
 // ---- two copies of the program on one data folder ----
 
 // What each copy is told by the test that starts it.

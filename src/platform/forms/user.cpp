@@ -109,6 +109,51 @@ void type(std::string_view text) {
     });
 }
 
+namespace {
+// The press of a key without a character of its own, with what it does to
+// the control with the focus (a text box's Delete and arrows, a list's or
+// scroll bar's arrows). Answers the key code the handlers left.
+int keyGoesDown(int keyCode, int shift) {
+    Control* target = rt().focusedControl();
+    int kc = keyCode;
+    rt().keyDown(kc, shift);
+    if (rt().ended() || !kc || !target || !target->canTakeFocus()) return kc;
+    if (auto* l = dynamic_cast<ListBox*>(target)) {
+        int i = l->props().listIndex;
+        int n = static_cast<int>(l->props().items.size());
+        if (kc == keys::Down && i + 1 < n) l->userSelect(i + 1);
+        if (kc == keys::Up && i > 0) l->userSelect(i - 1);
+    } else if (target->kind() == Kind::HScrollBar) {
+        auto* b = static_cast<HScrollBar*>(target);
+        if (kc == keys::Right) b->userScroll(b->props().value + b->props().smallChange, true);
+        if (kc == keys::Left) b->userScroll(b->props().value - b->props().smallChange, true);
+    } else if (target->kind() == Kind::TextBox) {
+        auto* t = static_cast<TextBox*>(target);
+        const auto& p = t->props();
+        int n = static_cast<int>(p.text.size());
+        if (kc == keys::Delete && !p.locked) {
+            std::string text = p.text;
+            int start = p.selStart, len = p.selLength;
+            if (len == 0 && start < n) len = 1;
+            text.erase(static_cast<std::size_t>(start), static_cast<std::size_t>(len));
+            t->userSelected(0, 0);
+            t->userEdited(text);
+            t->userSelected(start, 0);
+            if (t->sink) t->sink(Prop::Text);
+        } else if (kc == keys::Left) {
+            t->userSelected(std::max(0, p.selStart - 1), 0);
+        } else if (kc == keys::Right) {
+            t->userSelected(std::min(n, p.selStart + p.selLength + 1), 0);
+        } else if (kc == keys::Home) {
+            t->userSelected(0, 0);
+        } else if (kc == keys::End) {
+            t->userSelected(n, 0);
+        }
+    }
+    return kc;
+}
+}  // namespace
+
 void pressKey(int keyCode, int shift) {
     rt().input([&] {
         int ascii = 0;
@@ -120,55 +165,23 @@ void pressKey(int keyCode, int shift) {
             return;
         }
         Control* target = rt().focusedControl();
-        if (!ascii && target && target->kind() != Kind::TextBox && target->kind() != Kind::Menu) {
-            // Keys that act on lists and scroll bars
-            int kc = keyCode;
-            rt().keyDown(kc, shift);
-            if (rt().ended()) return;
-            if (kc && target->canTakeFocus()) {
-                if (auto* l = dynamic_cast<ListBox*>(target)) {
-                    int i = l->props().listIndex;
-                    int n = static_cast<int>(l->props().items.size());
-                    if (kc == keys::Down && i + 1 < n) l->userSelect(i + 1);
-                    if (kc == keys::Up && i > 0) l->userSelect(i - 1);
-                } else if (target->kind() == Kind::HScrollBar) {
-                    auto* b = static_cast<HScrollBar*>(target);
-                    if (kc == keys::Right) b->userScroll(b->props().value + b->props().smallChange, true);
-                    if (kc == keys::Left) b->userScroll(b->props().value - b->props().smallChange, true);
-                }
-            }
-            if (!rt().ended()) rt().keyUp(kc, shift);
-            return;
-        }
-        if (!ascii && target && target->kind() == Kind::TextBox) {
-            int kc = keyCode;
-            rt().keyDown(kc, shift);
-            if (rt().ended()) return;
-            auto* t = static_cast<TextBox*>(target);
-            const auto& p = t->props();
-            int n = static_cast<int>(p.text.size());
-            if (kc == keys::Delete && !p.locked && target->canTakeFocus()) {
-                std::string text = p.text;
-                int start = p.selStart, len = p.selLength;
-                if (len == 0 && start < n) len = 1;
-                text.erase(static_cast<std::size_t>(start), static_cast<std::size_t>(len));
-                t->userSelected(0, 0);
-                t->userEdited(text);
-                t->userSelected(start, 0);
-                if (t->sink) t->sink(Prop::Text);
-            } else if (kc == keys::Left) {
-                t->userSelected(std::max(0, p.selStart - 1), 0);
-            } else if (kc == keys::Right) {
-                t->userSelected(std::min(n, p.selStart + p.selLength + 1), 0);
-            } else if (kc == keys::Home) {
-                t->userSelected(0, 0);
-            } else if (kc == keys::End) {
-                t->userSelected(n, 0);
-            }
+        if (!ascii && target && target->kind() != Kind::Menu) {
+            int kc = keyGoesDown(keyCode, shift);
             if (!rt().ended()) rt().keyUp(kc, shift);
             return;
         }
         stroke(keyCode, shift, ascii);
+    });
+}
+
+void holdKey(int keyCode, int shift) {
+    rt().input([&] { keyGoesDown(keyCode, shift); });
+}
+
+void releaseKey(int keyCode, int shift) {
+    rt().input([&] {
+        int kc = keyCode;
+        rt().keyUp(kc, shift);
     });
 }
 

@@ -21,6 +21,12 @@ void type(std::string_view text);
 // line feed (10), which a text box takes only when a KeyPress handler turns
 // it into 13.
 void pressKey(int keyCode, int shift = 0);
+// The press and the release of such a key apart, as a keyboard sends them:
+// whatever the press does (a handler may move the focus, even to another
+// window) happens before the release, which goes to the window and control
+// that have the focus then.
+void holdKey(int keyCode, int shift = 0);
+void releaseKey(int keyCode, int shift = 0);
 void pressEnter();
 // Pastes text into the focused text box: every character passes the
 // KeyPress handlers, then what is left goes in as far as MaxLength allows;
