@@ -191,7 +191,9 @@ void EstimateForm::AreaEnter() {
         return;
     }
     if (entry_.refusesName()) return;
-    entry_.listName(TakeoffEntryPanel::NameMatch::AnyCaseTakesListed);
+    // An area the list could not take stays in its box, for Enter to try again.
+    if (entry_.listName(TakeoffEntryPanel::NameMatch::AnyCaseTakesListed) == TakeoffEntryPanel::kNameNotSaved)
+        return;
     LoadArea();
     eDescription.setFocus();
 }
@@ -244,7 +246,11 @@ void EstimateForm::DescriptionEnter() {
     if (name.empty()) {
         if (entry_.autoRoom()) {
             entry_.nextAutoRoomName();
-            entry_.listName(TakeoffEntryPanel::NameMatch::AnyCaseTakesListed);
+            if (entry_.listName(TakeoffEntryPanel::NameMatch::AnyCaseTakesListed) ==
+                TakeoffEntryPanel::kNameNotSaved) {
+                Area.setFocus();
+                return;
+            }
             LoadArea();
             eDescription.setFocus();
         } else {

@@ -229,7 +229,10 @@ void RFSForm::RoomEnter() {
         return;
     }
     if (entry_.refusesName()) return;
-    currentRoomIndex_ = entry_.listName(TakeoffEntryPanel::NameMatch::AnyCase);
+    // A room the list could not take stays in its box, for Enter to try again.
+    const int listed = entry_.listName(TakeoffEntryPanel::NameMatch::AnyCase);
+    if (listed == TakeoffEntryPanel::kNameNotSaved) return;
+    currentRoomIndex_ = listed;
     LoadRoom();
     if (Description.visible()) Description.setFocus();
     if (Flag() == takeoff::ScheduleMode::Walk && LineCount() > 0) RoomList.setListIndex(0);
@@ -429,7 +432,12 @@ void RFSForm::HowEnter() {
     shell::planWindow().SaveIt();
     if (entry_.autoRoom()) {
         entry_.nextAutoRoomName();
-        currentRoomIndex_ = entry_.listName(TakeoffEntryPanel::NameMatch::ExactCase);
+        const int listed = entry_.listName(TakeoffEntryPanel::NameMatch::ExactCase);
+        if (listed == TakeoffEntryPanel::kNameNotSaved) {
+            Room.setFocus();
+            return;
+        }
+        currentRoomIndex_ = listed;
         LoadRoom();
         Description.setFocus();
         copyHeight_ = How.text();

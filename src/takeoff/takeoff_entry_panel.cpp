@@ -230,11 +230,11 @@ void TakeoffEntryPanel::loadNames() {
     fillList(c_.names, namesOnDisk_.get());
 }
 
-void TakeoffEntryPanel::saveNames() {
+bool TakeoffEntryPanel::saveNames() {
     const std::string dataPath = appSettings().dataPath;
     project::Document& document = project::openProject();
     const std::optional<std::string> path = nameList_.path(dataPath, document.id());
-    saveListChange(
+    return saveListChange(
         c_.names, namesOnDisk_.get(), listEntries(c_.names),
         [&](const std::vector<std::string>& from, const std::vector<std::string>& to) {
             return (document.*nameList_.change)(dataPath, from, to);
@@ -264,7 +264,10 @@ int TakeoffEntryPanel::listName(NameMatch match) {
     }
     if (!isSafeName(c_.name.text())) return -1;
     c_.names.addItem(c_.name.text());
-    saveNames();
+    if (!saveNames()) {
+        fillList(c_.names, namesOnDisk_.get());
+        return kNameNotSaved;
+    }
     // The list shows what is on disk now, another copy's names too.
     return find();
 }

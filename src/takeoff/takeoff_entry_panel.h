@@ -128,7 +128,8 @@ public:
 
     // ---- the project's names ----
     void loadNames();
-    void saveNames();
+    // Says so when the list could not be written; answers whether it was.
+    bool saveNames();
     // A name that cannot be a file name says so; answers whether it was refused.
     bool refusesName();
     enum class NameMatch {
@@ -137,7 +138,11 @@ public:
         AnyCaseTakesListed,  // in any letter case, and the box takes the listed spelling
     };
     // The name in the name box listed: a safe name not listed yet is added
-    // and saved. Answers its place in the list as saved, -1 for none.
+    // and saved. Answers its place in the list as saved, -1 for none, and
+    // kNameNotSaved when the list could not be written (the list shows
+    // what is on disk: nothing may be taken off into a name no list
+    // holds, or the reports would never see it).
+    static constexpr int kNameNotSaved = -2;
     int listName(NameMatch match);
 
     // ---- the system names ----

@@ -1,5 +1,7 @@
 #include "app/app_fixture.h"
+#include "platform/files/file_lock.h"
 #include "platform/viewer/headless_plan_view.h"
+#include "support/child_process.h"
 
 namespace brevan::testing {
 namespace {
@@ -57,6 +59,35 @@ TEST_F(ProjectCommands, CreateAndExitProjectInformationMakeTheProject) {
     EXPECT_NE(read("Projects/07-2503001/JobNFO.brevan").find("June 4"), std::string::npos);
     clickMenu(main().NewProject);
     EXPECT_EQ(main().JobID.text(), "07-2503002");
+}
+
+TEST_F(ProjectCommands, ACreateRefusedByTheLockKeepsWhatWasTypedForTheNextTry) {
+    openFirstProject();
+    clickMenu(main().NewProject);
+    type("Harbor View\rJune 3\r");
+    {
+        // Another copy is saving in the data folder past the wait.
+        LockHeldElsewhere other(data + "Jobs.lst");
+        ASSERT_TRUE(other.held());
+        files::setLockTimeout(std::chrono::milliseconds(100));
+        click(main().Command1);
+        files::setLockTimeout(std::chrono::milliseconds(0));
+    }
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_NE(messages.shown()[0].text.find("another copy of Brevan is saving it"), std::string::npos);
+    EXPECT_TRUE(main().JobNFOFrame.visible());
+    EXPECT_EQ(main().JobID.text(), "07-2503002");
+    EXPECT_EQ(main().JobName.text(), "Harbor View");
+    EXPECT_EQ(main().BidDate.text(), "June 3");
+    EXPECT_EQ(read("Jobs.lst"), "07-2503001   First\r\n") << "nothing was written";
+    EXPECT_NE(read("Projects/07-2503001/JobNFO.brevan").find("First"), std::string::npos)
+        << "the project open before keeps its information";
+
+    // Exit Project Information again, with the lock free: the project is made.
+    click(main().Command1);
+    EXPECT_EQ(read("Jobs.lst"), "07-2503002   Harbor View\r\n07-2503001   First\r\n");
+    EXPECT_NE(read("Projects/07-2503002/JobNFO.brevan").find("Harbor View\r\nJune 3\r\n"), std::string::npos);
+    EXPECT_FALSE(main().JobNFOFrame.visible());
 }
 
 TEST_F(ProjectCommands, CreateWithAnEmptyNameCreatesNothing) {

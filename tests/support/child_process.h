@@ -13,6 +13,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/files/file_lock.h"
+
 namespace brevan::testing {
 
 enum class ChildLimit {
@@ -73,5 +75,56 @@ inline std::string inChild(ChildLimit limit, const std::function<std::string()>&
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) report += " (the child process did not end normally)";
     return report;
 }
+
+// Another copy of the program saving in a folder: a process of its own
+// holds the folder's lock (the one the program's savers take) until the
+// object goes, so the program's own lock, re-entrant within one process,
+// cannot take it.
+class LockHeldElsewhere {
+public:
+    explicit LockHeldElsewhere(const std::string& pathInFolder) {
+        int held[2], release[2];
+        if (::pipe(held) != 0) return;
+        if (::pipe(release) != 0) {
+            ::close(held[0]);
+            ::close(held[1]);
+            return;
+        }
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(held[0]);
+            ::close(release[1]);
+            files::FolderLock lock;
+            const char answer = lock.lock(pathInFolder) == files::kOk && lock.held() ? 'y' : 'n';
+            (void)!::write(held[1], &answer, 1);
+            char c;
+            (void)!::read(release[0], &c, 1);  // until the test lets go (or ends)
+            ::_exit(0);
+        }
+        ::close(held[1]);
+        ::close(release[0]);
+        release_ = release[1];
+        char answer = 'n';
+        if (pid_ > 0 && ::read(held[0], &answer, 1) == 1) held_ = answer == 'y';
+        ::close(held[0]);
+    }
+    ~LockHeldElsewhere() { letGo(); }
+    LockHeldElsewhere(const LockHeldElsewhere&) = delete;
+    LockHeldElsewhere& operator=(const LockHeldElsewhere&) = delete;
+
+    bool held() const { return held_; }
+    void letGo() {
+        if (release_ >= 0) ::close(release_);
+        release_ = -1;
+        if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+        held_ = false;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int release_ = -1;
+    bool held_ = false;
+};
 
 }  // namespace brevan::testing

@@ -4,8 +4,11 @@
 
 #include <filesystem>
 
+#include "app/text_rules.h"
+#include "platform/files/file_lock.h"
 #include "project/project_document.h"
 #include "pricing/pricing_window.h"
+#include "support/child_process.h"
 #include "takeoff/estimate_window.h"
 
 namespace brevan::testing {
@@ -115,6 +118,34 @@ TEST_F(AreaTakeoff, InsertSystemMakesARowOfItsOwnAboveTheOneClicked) {
     type("Door\r3\r");
     EXPECT_EQ(area("Lobby"),
               row("Base", "19", "LF") + "\r\n" + row("Door", "3", "EA") + "\r\n" + row("Paint", "110", "SF") + "\r\n");
+}
+
+TEST_F(AreaTakeoff, ANewAreaTheListCannotTakeStaysInItsBoxUntilItIsSaved) {
+    open();
+    type("Lobby\r");
+    ASSERT_TRUE(window().eDescription.hasFocus());
+    click(window().Area);
+    {
+        // Another copy saves in the project's "ATOs" folder past the wait.
+        LockHeldElsewhere other(data + "Projects/07-2503001/ATOs/Areas.brevan");
+        ASSERT_TRUE(other.held());
+        files::setLockTimeout(std::chrono::milliseconds(100));
+        type("West\r");
+        files::setLockTimeout(std::chrono::milliseconds(0));
+    }
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_NE(messages.shown()[0].text.find("another copy of Brevan is saving it"), std::string::npos);
+    EXPECT_TRUE(window().Area.hasFocus()) << "nothing is taken off into an area no list names";
+    EXPECT_EQ(window().Area.text(), "West");
+    EXPECT_EQ(indexExactly(window().AreasList, "West"), -1) << "the list shows what is on disk";
+    EXPECT_EQ(read("Projects/07-2503001/ATOs/Areas.brevan"), "Lobby\r\nTrue\r\n");
+
+    // With the lock free, Enter on the area saves it and the takeoff goes on.
+    type("\r");
+    EXPECT_EQ(read("Projects/07-2503001/ATOs/Areas.brevan"), "Lobby\r\nTrue\r\nWest\r\nTrue\r\n");
+    EXPECT_TRUE(window().eDescription.hasFocus());
+    type("Base\r12\r");
+    EXPECT_EQ(area("West"), row("Base", "12", "LF") + "\r\n");
 }
 
 TEST_F(AreaTakeoff, AnAreaTypedInAnotherLetterCaseIsThatArea) {

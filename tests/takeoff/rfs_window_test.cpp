@@ -1,7 +1,9 @@
 // The room finish schedule by keys: rooms and their finish lines, the room
 // height, AutoRoom, and the takeoff walk through every line of every room.
 #include "app/app_fixture.h"
+#include "platform/files/file_lock.h"
 #include "pricing/pricing_window.h"
+#include "support/child_process.h"
 #include "takeoff/rfs_window.h"
 
 namespace brevan::testing {
@@ -46,6 +48,24 @@ protected:
         type("\r");  // a blank room finishes
     }
 };
+
+TEST_F(RoomSchedule, ANewRoomTheListCannotTakeStaysInItsBoxUntilItIsSaved) {
+    enter();
+    {
+        LockHeldElsewhere other(data + "Projects/07-2503001/Rooms/Rooms.brevan");
+        ASSERT_TRUE(other.held());
+        files::setLockTimeout(std::chrono::milliseconds(100));
+        type("101\r");
+        files::setLockTimeout(std::chrono::milliseconds(0));
+    }
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_TRUE(window().Room.hasFocus()) << "no line goes into a room no list names";
+    EXPECT_EQ(window().Room.text(), "101");
+    EXPECT_FALSE(exists("Projects/07-2503001/Rooms/Rooms.brevan"));
+    type("\r");
+    EXPECT_EQ(rooms(), "101\r\nTrue\r\n");
+    EXPECT_TRUE(window().Description.hasFocus());
+}
 
 TEST_F(RoomSchedule, RoomsAndTheirLinesAreWrittenByColumn) {
     enter();
