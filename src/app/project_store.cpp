@@ -234,10 +234,10 @@ bool Brevan::SaveJobsList() {
     }
     // Another copy may have created a project with this number since it was
     // given here: this project takes the next free one.
+    std::string taken;
     if (IdentifierTaken(OpenId())) {
-        const std::string taken = OpenId();
+        taken = OpenId();
         if (!LoadProjectNumber()) return false;
-        JobNFOFrame.setCaption("Project Information: " + taken + " was taken meanwhile, this project is " + OpenId());
     }
     files::readWritePause();
     const std::string id = OpenId();
@@ -268,6 +268,12 @@ bool Brevan::SaveJobsList() {
     }
     pendingCreate_ = std::string();
     ShowJobsList(written);
+    // Said once the project is made, and with the lock let go: the user
+    // reads it at leisure.
+    lock.unlock();
+    if (!taken.empty())
+        services::msgBox("Project " + taken + " was taken meanwhile by another copy of Brevan: this project is " + id +
+                         ".");
     return true;
 }
 

@@ -62,7 +62,9 @@ TEST_F(ProjectCommands, CreateAndExitProjectInformationMakeTheProject) {
 }
 
 TEST_F(ProjectCommands, ACreateRefusedByTheLockKeepsWhatWasTypedForTheNextTry) {
+    tmp.write("Data/Brevan/Projects/07-2503001/JobNFO.brevan", "07-2503001\r\nFirst\r\nMay 1\r\n");
     openFirstProject();
+    ASSERT_EQ(main().BidDate.text(), "May 1");
     clickMenu(main().NewProject);
     type("Harbor View\rJune 3\r");
     {
@@ -88,6 +90,21 @@ TEST_F(ProjectCommands, ACreateRefusedByTheLockKeepsWhatWasTypedForTheNextTry) {
     EXPECT_EQ(read("Jobs.lst"), "07-2503002   Harbor View\r\n07-2503001   First\r\n");
     EXPECT_NE(read("Projects/07-2503002/JobNFO.brevan").find("Harbor View\r\nJune 3\r\n"), std::string::npos);
     EXPECT_FALSE(main().JobNFOFrame.visible());
+}
+
+TEST_F(ProjectCommands, ANumberTakenMeanwhileIsSaidOnceTheProjectIsMade) {
+    clickMenu(main().NewProject);
+    ASSERT_EQ(main().JobID.text(), "07-2503001");
+    type("Harbor View\r");
+    // Another copy makes project 07-2503001 before this one is saved.
+    tmp.write("Data/Brevan/Jobs.lst", "07-2503001   Theirs\r\n");
+    std::filesystem::create_directories(data + "Projects/07-2503001");
+    click(main().Command1);
+    EXPECT_EQ(messages.texts(),
+              std::vector<std::string>{
+                  "Project 07-2503001 was taken meanwhile by another copy of Brevan: this project is 07-2503002."});
+    EXPECT_EQ(read("Jobs.lst"), "07-2503002   Harbor View\r\n07-2503001   Theirs\r\n");
+    EXPECT_EQ(main().JobNFOFrame.caption(), "Project Information") << "the frame's caption stays its own";
 }
 
 TEST_F(ProjectCommands, CreateWithAnEmptyNameCreatesNothing) {

@@ -769,7 +769,10 @@ TEST_F(Program, OneCopyOnASharedDataFolder) {
     ASSERT_TRUE(meet(*run, "create"));
     type("Project " + me + "\r");
     click(backend.widget(main().Command1));
-    EXPECT_TRUE(messages.texts().empty()) << messages.texts().front();
+    // No failure; the copy whose number the other took first is told its own.
+    for (const std::string& text : messages.texts())
+        EXPECT_NE(text.find(" was taken meanwhile by another copy of Brevan: this project is "), std::string::npos)
+            << text;
 }
 
 TEST(TwoCopies, TwoCopiesOnOneDataFolderKeepEachOthersChanges) {
