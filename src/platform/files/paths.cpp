@@ -270,6 +270,7 @@ std::vector<std::string> listFiles(std::string_view folder, std::string_view pat
     if (pats.empty()) pats.emplace_back("*");
 
     std::string resolved = folder.empty() ? std::string(".") : resolvePath(folder);
+    removeStaleTemporaries(resolved);
     std::vector<std::string> names;
     for (const std::string& entry : entriesOf(resolved)) {
         // Hidden files (and the temporary files of saves in progress) are not listed.
@@ -287,6 +288,7 @@ std::vector<std::string> listFiles(std::string_view folder, std::string_view pat
 
 std::vector<std::string> listFolders(std::string_view folder) {
     std::string resolved = folder.empty() ? std::string(".") : resolvePath(folder);
+    removeStaleTemporaries(resolved);
     std::vector<std::string> names;
     for (const std::string& entry : entriesOf(resolved))
         if (isFolder(joined(resolved, entry))) names.push_back(entry);

@@ -11,6 +11,8 @@
 #include <csignal>
 #include <map>
 #include <mutex>
+#include <set>
+#include <vector>
 #include <unordered_map>
 #include <cstdlib>
 #include <ctime>
@@ -87,40 +89,65 @@ bool olderThanProcess(const struct stat& st) {
            (st.st_mtim.tv_sec == processStart.tv_sec && st.st_mtim.tv_nsec < processStart.tv_nsec);
 }
 
-// A save killed between writing its temporary file and renaming it leaves
-// ".<name>.XXXXXX" behind; the next save of that file removes them. Only
-// names of that pattern, and only files older than this program's start: a
-// temporary of the same name may be another copy's save in progress.
-//
-// None of the stale ones can appear later, so each folder is looked through
-// once in a program's life, at its first save, and what was found waits for
-// the save of its file: a save does not list a folder of thousands of rooms.
-void removeStaleTemporaries(const std::string& folder, const std::string& name) {
-    static std::mutex mutex;
-    static std::map<std::string, std::multimap<std::string, std::string>> found;  // folder -> file -> temporary
-    std::lock_guard<std::mutex> guard(mutex);
-    auto [at, first] = found.try_emplace(folder);
-    std::multimap<std::string, std::string>& stale = at->second;
-    if (first) {
-        if (DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str())) {
-            while (dirent* e = ::readdir(dir)) {
-                // ".<file>.XXXXXX": hidden, ending in mkstemp's six letters and digits.
-                const std::string entry = e->d_name;
-                if (entry.size() < 9 || entry[0] != '.' || entry[entry.size() - 7] != '.') continue;
-                if (!std::all_of(entry.end() - 6, entry.end(),
-                                 [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
-                    continue;
-                struct stat st {};
-                if (::lstat((folder + entry).c_str(), &st) == 0 && S_ISREG(st.st_mode) && olderThanProcess(st))
-                    stale.emplace(entry.substr(1, entry.size() - 8), entry);
-            }
-            ::closedir(dir);
-        }
-    }
-    auto [from, to] = stale.equal_range(name);
-    for (auto it = from; it != to; ++it) ::unlink((folder + it->second).c_str());
-    stale.erase(from, to);
+bool lastSixAreLettersOrDigits(const std::string& name) {
+    return name.size() >= 6 && std::all_of(name.end() - 6, name.end(), [](char c) {
+               return std::isalnum(static_cast<unsigned char>(c)) != 0;
+           });
 }
+
+// The files this program saves through temporaries carry one of these
+// extensions; a hidden file of another program's that happens to end in a
+// point and six letters is none of ours.
+bool ourFileName(std::string_view name) {
+    const std::size_t point = name.rfind('.');
+    if (point == std::string_view::npos) return false;
+    std::string ext(name.substr(point + 1));
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (std::string_view ours : {"brevan", "lst", "num", "sys", "mat", "ato", "rfs", "brev"})
+        if (ext == ours) return true;
+    return false;
+}
+
+bool isOurTemporary(const std::string& entry) {
+    if (!lastSixAreLettersOrDigits(entry)) return false;
+    // ".<file>.XXXXXX": hidden, mkstemp's six letters and digits after a point
+    if (entry.size() >= 9 && entry[0] == '.' && entry[entry.size() - 7] == '.')
+        return ourFileName(std::string_view(entry).substr(1, entry.size() - 8));
+    // "<plan>-Marked.pdf.tmp-XXXXXX"
+    constexpr std::string_view tmp = ".tmp-", marked = "-marked.pdf";
+    if (entry.size() < tmp.size() + 6 + marked.size() || entry.compare(entry.size() - 11, tmp.size(), tmp) != 0)
+        return false;
+    std::string plan = entry.substr(entry.size() - 11 - marked.size(), marked.size());
+    for (char& c : plan) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return plan == marked;
+}
+
+}  // namespace
+
+void removeStaleTemporaries(std::string_view folderView) {
+    std::string folder(folderView);
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    static std::mutex mutex;
+    static std::set<std::string> looked;  // the folders looked through in this run
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        if (!looked.insert(folder).second) return;
+    }
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return;
+    std::vector<std::string> stale;
+    while (dirent* e = ::readdir(dir)) {
+        const std::string entry = e->d_name;
+        if (!isOurTemporary(entry)) continue;
+        struct stat st {};
+        if (::lstat((folder + entry).c_str(), &st) == 0 && S_ISREG(st.st_mode) && olderThanProcess(st))
+            stale.push_back(entry);
+    }
+    ::closedir(dir);
+    for (const std::string& entry : stale) ::unlink((folder + entry).c_str());
+}
+
+namespace {
 
 // Flushes a folder's entries (the rename of a save) to the disk.
 void syncFolder(const std::string& folder) {
@@ -252,7 +279,7 @@ ErrorCode TextFile::open(std::string_view path, Mode mode) {
     if (targetExists && !S_ISREG(targetStat.st_mode)) return kPathFileAccess;
     // A file marked read-only is not replaced, whoever runs the program.
     if (targetExists && (targetStat.st_mode & 0222) == 0) return kPermissionDenied;
-    removeStaleTemporaries(folder, fileNameOf(target));
+    removeStaleTemporaries(folder);
 
     std::string existing;
     if (mode == Mode::Append && targetExists) {

@@ -19,6 +19,15 @@ namespace brevan::files {
 // the save reports it like a full disk. Called once at start-up.
 void ignoreFileSizeSignal();
 
+// A save killed midway leaves its temporary file behind: ".<file>.XXXXXX" of
+// a text file's save, "<plan>-Marked.pdf.tmp-XXXXXX" of a marked plan written
+// whole. The first time in a run that the program writes into a folder or
+// lists it, every such file there older than the program's start goes (one
+// made since may be another copy's save in progress). Later calls for the
+// same folder do nothing, so a folder of thousands of rooms is looked
+// through once.
+void removeStaleTemporaries(std::string_view folder);
+
 class TextFile {
 public:
     enum class Mode { Input, Output, Append };

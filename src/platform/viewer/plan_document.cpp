@@ -2,6 +2,7 @@
 
 #include "platform/viewer/plan_file_source.h"
 #include "platform/viewer/plan_lock.h"
+#include "platform/files/text_file.h"
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -21,6 +22,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 #include <map>
 #include <optional>
 #include <set>
@@ -313,6 +315,10 @@ bool PlanDocument::open(const std::string& path, std::string& error) {
     }
     Stamp stamp = stampOf(path);
     cutPartialUpdate(path, stamp);
+    // A marked copy's folder is the program's own: a whole rewrite killed in
+    // an earlier run left its temporary there.
+    if (path.size() >= 11 && strcasecmp(path.c_str() + path.size() - 11, "-Marked.pdf") == 0)
+        files::removeStaleTemporaries(path.substr(0, path.find_last_of('/') + 1));
     const std::size_t size = static_cast<std::size_t>(stamp.size);
     std::string head = readRange(path, 0, std::min(size, kHeadBytes));
     std::string tail =
@@ -723,6 +729,8 @@ bool PlanDocument::saveAs(const std::string& target, std::string& error) {
     const bool ontoRead = memory_.empty() && target == path_;
     if (ontoRead && !modified_ && stampOf(target) == read_) return true;
 
+    // The temporaries of rewrites killed in an earlier run go.
+    files::removeStaleTemporaries(target.substr(0, target.find_last_of('/') + 1));
     // Another copy of the program may be saving the same plan: one at a time.
     PlanLock lock(target, g_lockTimeoutMs);
     if (!lock.locked()) {

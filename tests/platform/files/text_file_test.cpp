@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/files/paths.h"
 #include "support/temp_folder.h"
 
 namespace brevan::files {
@@ -251,9 +252,41 @@ TEST(TextFile, TemporariesOfAKilledSaveGoAtTheNextSave) {
     ASSERT_EQ(f.close(), kOk);
     EXPECT_FALSE(dir.exists(".Jobs.lst.a1B2c3"));
     EXPECT_TRUE(dir.exists(".Jobs.lst.keep"));
-    EXPECT_TRUE(dir.exists(".Other.lst.a1B2c3"));
+    EXPECT_FALSE(dir.exists(".Other.lst.a1B2c3")) << "a save clears its whole folder of them";
     EXPECT_TRUE(dir.exists(".Jobs.lst.Zz9Yy8"));
     EXPECT_EQ(dir.read("Jobs.lst"), "new\r\n");
+}
+
+TEST(TextFile, StaleTemporariesGoTheFirstTimeTheirFolderIsListed) {
+    TempFolder dir;
+    struct Case {
+        const char* name;
+        bool old, goes;
+    } cases[] = {
+        {".Areas.brevan.Old999", true, true},         // a list's save, killed
+        {".101.RFS.Old111", true, true},              // any letter case
+        {"A1-Marked.pdf.tmp-Ab12Cd", true, true},     // a marked plan's rewrite, killed
+        {".Areas.brevan.Zz9Yy8", false, false},       // another copy's save in progress
+        {".profile.backup", true, false},             // no file of ours
+        {"A1.pdf.tmp-Ab12Cd", true, false},           // no marked plan's
+        {"Areas.brevan.Old999", true, false},         // not hidden
+        {".Areas.brevan.Old99", true, false},         // not mkstemp's six
+    };
+    const struct timeval past[2] = {{1000000000, 0}, {1000000000, 0}};
+    for (const Case& c : cases) {
+        dir.write(std::string("ATOs/") + c.name, "x");
+        if (c.old) {
+            ASSERT_EQ(::utimes((dir / "ATOs/" + c.name).c_str(), past), 0);
+        }
+    }
+    (void)listFiles(dir / "ATOs", "*.ato");
+    for (const Case& c : cases) EXPECT_EQ(dir.exists(std::string("ATOs/") + c.name), !c.goes) << c.name;
+    // Once a run: one left later in a folder already looked through stays
+    // (it would be another copy's, made after this program started).
+    dir.write("ATOs/.Late.ato.Ab12Cd", "x");
+    ASSERT_EQ(::utimes((dir / "ATOs/.Late.ato.Ab12Cd").c_str(), past), 0);
+    (void)listFolders(dir / "ATOs");
+    EXPECT_TRUE(dir.exists("ATOs/.Late.ato.Ab12Cd"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -135,6 +136,16 @@ TEST_F(PlanDocumentTest, ReadsPagesSizesAndTurns) {
     EXPECT_EQ(doc.page(1).rotate, 90);
     EXPECT_EQ(doc.page(1).shownWidth(), 1728);
     EXPECT_TRUE(doc.marks().empty());
+}
+
+TEST_F(PlanDocumentTest, OpeningAMarkedCopyRemovesTheTemporaryOfARewriteKilledEarlier) {
+    const std::string marked = plan("A1-Marked.pdf", {{612, 792, 0}});
+    std::ofstream(marked + ".tmp-Xy12Zw") << "%PDF-1.4 cut off";
+    const struct timeval past[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(::utimes((marked + ".tmp-Xy12Zw").c_str(), past), 0);
+    PlanDocument doc;
+    ASSERT_TRUE(doc.open(marked, error)) << error;
+    EXPECT_FALSE(std::filesystem::exists(marked + ".tmp-Xy12Zw"));
 }
 
 TEST_F(PlanDocumentTest, AFileThatIsNoPlanIsRefusedAndTheShownPlanStays) {
