@@ -374,7 +374,9 @@ void Pricing::MnhrPOLostFocus() {
 
 void Pricing::WageRateLostFocus() {
     WagesList.setVisible(false);
-    SaveSystem();
+    // Only a change is saved: leaving the box of a system looked at writes
+    // nothing (a project's copy would overwrite the catalogue's).
+    if (systemAsShown_.get() != catalogue().system) SaveSystem();
 }
 
 void Pricing::Commit() {

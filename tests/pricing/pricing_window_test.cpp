@@ -220,6 +220,31 @@ TEST_F(PricingWindow, ASystemLookedAtIsNotWrittenBack) {
     EXPECT_EQ(read("Projects/07-2503001/Systems/Paint.sys"), head("Paint", "SF", "1.50", "", "project notes"));
 }
 
+TEST_F(PricingWindow, ABuiltUpSystemTabbedThroughIsNotWrittenBack) {
+    const auto board = [](const std::string& cost) {
+        return lines({"Board", "BD", cost, "32", "upo", "400", "upm", "5", "28.00", "", "", ""});
+    };
+    const std::string library = head("Wall B", "SF", "0.00", "", "library notes") + board("20.00");
+    const std::string project = head("Wall B", "SF", "0.00", "", "project notes") + board("25.00");
+    tmp.write("Data/Brevan/Systems/Wall B.sys", library);
+    tmp.write("Data/Brevan/Descriptions.brevan", "Wall B\r\n");
+    tmp.write("Data/Brevan/Projects/07-2503001/Systems/Wall B.sys", project);
+    run([&] { main().JobID.setText("07-2503001"); });
+    clickMenu(main().Pricing2);
+    clickMenu(main().Pricing2);
+    focus(pricing().Description);
+    ::chmod((data + "Systems/Wall B.sys").c_str(), 0444);
+    type("Wall B\r");
+    ASSERT_TRUE(pricing().LandMFrame.visible());
+    // Through every box and round again, changing nothing.
+    for (int tab = 0; tab < 16; ++tab) forms::user::pressKey(forms::keys::Tab);
+    focus(pricing().Description);
+    ::chmod((data + "Systems/Wall B.sys").c_str(), 0644);
+    EXPECT_TRUE(messages.shown().empty()) << messages.texts().front();
+    EXPECT_EQ(systemFile("Wall B"), library);
+    EXPECT_EQ(read("Projects/07-2503001/Systems/Wall B.sys"), project);
+}
+
 TEST_F(PricingWindow, TheHintAndThePalettesCaptionsCanBeRead) {
     Pricing& p = pricing();
     // The hint under UnitPrice ends before the column of Notes, Color and the
