@@ -131,6 +131,17 @@ void priceAdjustment(From from) {
     adjustment.Adjustment.selectAll();
 }
 
+namespace {
+// The schedule window for a command, loaded if it was not.
+RFSForm& scheduleForCommand() {
+    forms::Runtime& rt = forms::Runtime::current();
+    const bool loadedBefore = rt.exists<RFSForm>() && rt.form<RFSForm>().isLoaded();
+    RFSForm& rfs = form<RFSForm>();
+    if (loadedBefore) rfs.NewCommand();
+    return rfs;
+}
+}  // namespace
+
 void enterRoomFinishSchedule() {
     if (projectLocked()) return;
     Brevan& main = form<Brevan>();
@@ -138,7 +149,7 @@ void enterRoomFinishSchedule() {
         main.ProjectListFallback();
         return;
     }
-    RFSForm& rfs = form<RFSForm>();
+    RFSForm& rfs = scheduleForCommand();
     rfs.Clear();
     rfs.SetFlag(takeoff::ScheduleMode::Entry);
     rfs.show(form<OST>());
@@ -155,7 +166,7 @@ void takeOffRoomFinishSchedule(From from) {
         if (from == From::PlanWindow) main.ToggleJobsList(Brevan::ListManner::Opening);
         return;
     }
-    RFSForm& rfs = form<RFSForm>();
+    RFSForm& rfs = scheduleForCommand();
     rfs.Clear();
     if (from == From::MainWindow) {
         // The estimating window's command passes through entry mode first.

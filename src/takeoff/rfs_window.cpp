@@ -127,19 +127,18 @@ void RFSForm::Clear() {
 void RFSForm::LoadDescriptions() {
     entry_.showSystemNames({});
     const takeoff::ListLoad read = takeoff::readDescriptions(appSettings().dataPath);
+    const auto askForPricing = [this] {
+        if (!pricingAsked_.get()) services::msgBox("Enter pricing information first.");
+        pricingAsked_ = true;
+        hide();
+    };
     if (!read.opened()) {
-        if (read.missing() && !appState().placingWindowsOnly) {
-            services::msgBox("Enter pricing information first.");
-            hide();
-        }
+        if (read.missing() && !appState().placingWindowsOnly) askForPricing();
         return;
     }
     entry_.showSystemNames(read.entries);
     if (read.readCode != files::kOk) return;
-    if (read.entries.empty()) {
-        services::msgBox("Enter pricing information first.");
-        hide();
-    }
+    if (read.entries.empty()) askForPricing();
 }
 
 void RFSForm::LoadRoom() {

@@ -63,6 +63,10 @@ public:
     // Empties the boxes and the room's lines: every command starts afresh,
     // never from the rooms of another project or an unfinished walk.
     void Clear();
+    // A command starts on the window loaded before it: "Enter pricing
+    // information first." is said once a command (the window's load and
+    // its show both look for the system names).
+    void NewCommand() { pricingAsked_ = false; }
     void LoadDescriptions();
     void LoadRooms() { entry_.loadNames(); }
     void LoadRoom();
@@ -126,6 +130,7 @@ private:
 
     TakeoffEntryPanel entry_;
     forms::Var<takeoff::ScheduleMode> flag_{*this, takeoff::ScheduleMode::None};
+    forms::Var<bool> pricingAsked_{*this, false};  // said in this command
     forms::Var<std::string> copyHeight_{*this};  // the room height kept (from room to room with AutoRoom)
     // The surface names as this window last read or wrote them.
     forms::Var<std::vector<std::string>> surfacesOnDisk_{*this};

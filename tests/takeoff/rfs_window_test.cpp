@@ -1,6 +1,8 @@
 // The room finish schedule by keys: rooms and their finish lines, the room
 // height, AutoRoom, and the takeoff walk through every line of every room.
 #include "app/app_fixture.h"
+
+#include <filesystem>
 #include "platform/files/file_lock.h"
 #include "pricing/pricing_window.h"
 #include "support/child_process.h"
@@ -65,6 +67,25 @@ TEST_F(RoomSchedule, ANewRoomTheListCannotTakeStaysInItsBoxUntilItIsSaved) {
     type("\r");
     EXPECT_EQ(rooms(), "101\r\nTrue\r\n");
     EXPECT_TRUE(window().Description.hasFocus());
+}
+
+TEST_F(RoomSchedule, AnEmptyCatalogueIsSaidOnceACommandFromTheWindowsFirstUseOn) {
+    struct Case {
+        const char* descriptions;  // nullptr: no file
+    } cases[] = {{""}, {nullptr}};
+    for (const Case& c : cases) {
+        std::filesystem::remove(data + "Descriptions.brevan");
+        if (c.descriptions) tmp.write("Data/Brevan/Descriptions.brevan", c.descriptions);
+        messages.clear();
+        clickMenu(main().EnterRoomFinishSchedule);
+        EXPECT_EQ(messages.texts(), std::vector<std::string>{"Enter pricing information first."})
+            << (c.descriptions ? "an empty list" : "no list");
+        clickMenu(main().EnterRoomFinishSchedule);
+        EXPECT_EQ(messages.texts().size(), 2u) << "the next command says it again";
+        clickMenu(main().TakeOffRoomFinishSchedule);
+        EXPECT_EQ(messages.texts().size(), 3u);
+        forms::user::closeByTitleBar(window());
+    }
 }
 
 TEST_F(RoomSchedule, RoomsAndTheirLinesAreWrittenByColumn) {
