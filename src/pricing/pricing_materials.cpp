@@ -212,6 +212,9 @@ void Pricing::MaterialEnter() {
         CopySystem.setEnabled(false);
         PricingNotes.setVisible(false);
         PricingNotes.setText("");
+        // The colour goes with the sample: the next new system has none
+        // until one is picked.
+        c.system.lineColor.clear();
         Line1.setBorderColor(ColorFrame.backColor());
         Description.setFocus();
         ColorFrame.setVisible(false);

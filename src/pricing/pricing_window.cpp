@@ -238,6 +238,8 @@ void Pricing::LayoutCommands() {
     Line1.setBorderWidth(4);
     ColorFrame.move(kRightColumn, 2880, 3060, 3960);
     ColorFrame.setVisible(false);
+    // No system, no colour: the sample takes the palette's face.
+    Line1.setBorderColor(ColorFrame.backColor());
     for (std::size_t i = 0; i < Swatch.size(); ++i) {
         forms::Label& s = Swatch[i];
         const bool left = i < 7;

@@ -82,6 +82,22 @@ TEST_F(SystemCommands, AColourIsStoredAndShownOnTheSampleLine) {
     EXPECT_NE(colour.size(), 9u) << colour;
 }
 
+TEST_F(SystemCommands, ANewSystemTakesTheColourTheWindowShows) {
+    const forms::Color none = pricing().ColorFrame.backColor();
+    EXPECT_EQ(pricing().Line1.borderColor(), none) << "no system, no colour";
+    type("Wall B\rSF\r\r");
+    click(pricing().Command2);
+    click(swatch("Red"));
+    type("Board\rBD\r12.5\r32\r400\r5\r28\r");
+    ASSERT_NE(systemFile("Wall B").find("\r\n255000000\r\n"), std::string::npos);
+    type("\r");  // a blank material finishes Wall B
+    ASSERT_TRUE(pricing().Description.hasFocus());
+    EXPECT_EQ(pricing().Line1.borderColor(), none);
+    type("Wall C\rSF\r\r");
+    EXPECT_EQ(systemFile("Wall C"), "Wall C\r\nSF\r\n0.00\r\n\r\n\r\n\x01\r\n\r\n\r\n") << "no hidden red";
+    EXPECT_EQ(pricing().Line1.borderColor(), none);
+}
+
 TEST_F(SystemCommands, CopyAndPasteTheMaterialsIntoAnotherSystem) {
     enterWallA();
     EXPECT_FALSE(pricing().PasteSystem.enabled());
