@@ -34,7 +34,8 @@ Reports::Reports() : Window("Reports") {
     Frame1.move(120, 0, 9255, 1215);
     Frame1.setBackColor(forms::colors::highlightText);
     Frame1.setVisible(false);
-    LayOutTotals();
+    for (forms::TextBox* box : {&tmText, &mcText, &mpText, &tlText, &lcText, &lpText, &ttText, &tcText, &pcText})
+        box->setText("0.00");
     Flag.setVisible(false);
 
     MakeProjectFile.setVisible(false);
@@ -47,41 +48,87 @@ Reports::Reports() : Window("Reports") {
     Reporter1.onClick = [this] { Reporter1Click(); };
 }
 
-void Reports::LayOutTotals() {
+namespace {
+// Room for the totals (to 999,999,999.99) and the percentages (to 100.00)
+// in the boxes' 12-point face, and for the captions in the labels' 9.75-point
+// one, in the widest of the usual sans faces.
+constexpr int kColumnGap = 120;
+constexpr int kFrameLeft = 120;
+constexpr int kLabelHeight = 255, kBoxHeight = 285;
+constexpr int kLabelWidth[3] = {1440, 1950, 2250};  // "Total Material", "Material Complete", "Percentage Complete"
+constexpr int kBoxWidth[3] = {1950, 1950, 1050};
+}  // namespace
+
+int Reports::LayOutTotals(int width) {
     struct Pair {
         forms::Label& label;
         const char* caption;
-        int labelLeft;
         forms::TextBox& box;
-        int boxLeft, boxWidth;
     };
+    // A row for each of material, labour and the whole; a column each for
+    // the total, what is complete and its percentage.
     const Pair rows[3][3] = {
-        {{tmLabel, "Total Material", 120, tmText, 1440, 1335},
-         {mcLabel, "Material Complete", 2880, mcText, 4680, 1455},
-         {mpLabel, "Material Percentage", 6240, mpText, 8280, 855}},
-        {{tlLabel, "Total Labor", 120, tlText, 1440, 1335},
-         {lcLabel, "Labor Complete", 2880, lcText, 4920, 975},
-         {lpLabel, "Labor Percentage", 6240, lpText, 8280, 855}},
-        {{ttLabel, "Total", 120, ttText, 1440, 1335},
-         {tcLabel, "Total Complete", 2880, tcText, 4920, 975},
-         {pcLabel, "Percentage Complete", 6240, pcText, 8400, 615}},
+        {{tmLabel, "Total Material", tmText},
+         {mcLabel, "Material Complete", mcText},
+         {mpLabel, "Material Percentage", mpText}},
+        {{tlLabel, "Total Labor", tlText}, {lcLabel, "Labor Complete", lcText}, {lpLabel, "Labor Percentage", lpText}},
+        {{ttLabel, "Total", ttText}, {tcLabel, "Total Complete", tcText}, {pcLabel, "Percentage Complete", pcText}},
     };
     const forms::Font labelFont{"MS Sans Serif", 9.75};
     const forms::Font boxFont{"MS Sans Serif", 12};
-    const int tops[3] = {120, 480, 840};
-    for (int r = 0; r < 3; ++r) {
-        for (const Pair& p : rows[r]) {
+    for (const auto& row : rows) {
+        for (const Pair& p : row) {
             p.label.setCaption(p.caption);
             p.label.setFont(labelFont);
             p.label.setTransparent(true);
-            p.label.move(p.labelLeft, tops[r], p.boxLeft - p.labelLeft, 255);
             p.box.setFont(boxFont);
             p.box.setBorder(false);
             p.box.setAlignment(forms::Align::Center);
-            p.box.setText("0.00");
-            p.box.move(p.boxLeft, tops[r], p.boxWidth, 285);
         }
     }
+    // Each label beside its box where the frame is wide enough for the
+    // three side by side; else each above its box, as many columns to a
+    // line as fit.
+    int besideWidth = kFrameLeft;
+    for (int c = 0; c < 3; ++c) besideWidth += kLabelWidth[c] + kBoxWidth[c] + kColumnGap;
+    if (width >= besideWidth) {
+        const int tops[3] = {120, 480, 840};
+        for (int r = 0; r < 3; ++r) {
+            int left = kFrameLeft;
+            for (int c = 0; c < 3; ++c) {
+                const Pair& p = rows[r][c];
+                p.label.move(left, tops[r], kLabelWidth[c], kLabelHeight);
+                p.box.move(left + kLabelWidth[c], tops[r], kBoxWidth[c], kBoxHeight);
+                left += kLabelWidth[c] + kBoxWidth[c] + kColumnGap;
+            }
+        }
+        return 1215;
+    }
+    int columnWidth[3];
+    for (int c = 0; c < 3; ++c) columnWidth[c] = std::max(kLabelWidth[c], kBoxWidth[c]);
+    int perLine = 3;
+    const auto fits = [&](int n) {
+        for (int first = 0; first < 3; first += n) {
+            int used = kFrameLeft;
+            for (int c = first; c < std::min(3, first + n); ++c) used += columnWidth[c] + kColumnGap;
+            if (used > width) return false;
+        }
+        return true;
+    };
+    while (perLine > 1 && !fits(perLine)) --perLine;
+    int top = 60;
+    for (const auto& row : rows) {
+        for (int first = 0; first < 3; first += perLine) {
+            int left = kFrameLeft;
+            for (int c = first; c < std::min(3, first + perLine); ++c) {
+                row[c].label.move(left, top, columnWidth[c], kLabelHeight);
+                row[c].box.move(left, top + kLabelHeight, columnWidth[c], kBoxHeight);
+                left += columnWidth[c] + kColumnGap;
+            }
+            top += kLabelHeight + kBoxHeight + 30;
+        }
+    }
+    return top + 60;
 }
 
 void Reports::onLoad() { FitReportLists(); }
@@ -95,7 +142,11 @@ void Reports::FitReportLists() {
     constexpr int kRightMargin = 60;
     const int width = std::max(0, scaleWidth() - kMargin - kRightMargin);
     const int bottom = scaleHeight() - kMargin;
-    Frame1.move(kMargin, Frame1.top(), width, Frame1.height());
+    // The totals frame follows the width, its boxes laid out anew; the
+    // office copy's list starts below it.
+    const int frameHeight = LayOutTotals(width);
+    Frame1.move(kMargin, Frame1.top(), width, frameHeight);
+    Reporter1.move(kMargin, Frame1.top() + frameHeight - 15, width, Reporter1.height());
     for (forms::ListBox* list : {&Reporter, &Reporter1})
         list->move(kMargin, list->top(), width, std::max(0, bottom - list->top()));
 }

@@ -85,7 +85,9 @@ private:
     // follow the window when it is resized.
     void FitReportLists();
     void HideReportLists();
-    void LayOutTotals();
+    // Lays the totals frame's labels and boxes out for the frame's width;
+    // answers the frame's height.
+    int LayOutTotals(int width);
     void ShowCompletion();
     reports::ReportInputs inputs_;  // the reports' working state
     reports::WorkSheet sheet_;      // the project-manager copy shown
