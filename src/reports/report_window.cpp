@@ -52,8 +52,8 @@ namespace {
 // Room for the totals (to 999,999,999.99) and the percentages (to 100.00)
 // in the boxes' 12-point face, and for the captions in the labels' 9.75-point
 // one, in the widest of the usual sans faces.
-constexpr int kColumnGap = 120;
-constexpr int kFrameLeft = 120;
+constexpr int kColumnGap = 90;
+constexpr int kFrameLeft = 90;
 constexpr int kLabelHeight = 255, kBoxHeight = 285;
 constexpr int kLabelWidth[3] = {1440, 1950, 2250};  // "Total Material", "Material Complete", "Percentage Complete"
 constexpr int kBoxWidth[3] = {1950, 1950, 1050};
@@ -87,8 +87,7 @@ int Reports::LayOutTotals(int width) {
         }
     }
     // Each label beside its box where the frame is wide enough for the
-    // three side by side; else each above its box, as many columns to a
-    // line as fit.
+    // three side by side.
     int besideWidth = kFrameLeft;
     for (int c = 0; c < 3; ++c) besideWidth += kLabelWidth[c] + kBoxWidth[c] + kColumnGap;
     if (width >= besideWidth) {
@@ -104,31 +103,33 @@ int Reports::LayOutTotals(int width) {
         }
         return 1215;
     }
+    // Each label above its box, the three columns side by side.
+    int stackedWidth = kFrameLeft;
     int columnWidth[3];
-    for (int c = 0; c < 3; ++c) columnWidth[c] = std::max(kLabelWidth[c], kBoxWidth[c]);
-    int perLine = 3;
-    const auto fits = [&](int n) {
-        for (int first = 0; first < 3; first += n) {
-            int used = kFrameLeft;
-            for (int c = first; c < std::min(3, first + n); ++c) used += columnWidth[c] + kColumnGap;
-            if (used > width) return false;
-        }
-        return true;
-    };
-    while (perLine > 1 && !fits(perLine)) --perLine;
-    int top = 60;
+    for (int c = 0; c < 3; ++c) {
+        columnWidth[c] = std::max(kLabelWidth[c], kBoxWidth[c]);
+        stackedWidth += columnWidth[c] + kColumnGap;
+    }
+    const bool stacked = width >= stackedWidth;
+    int top = stacked ? 60 : 120;
     for (const auto& row : rows) {
-        for (int first = 0; first < 3; first += perLine) {
-            int left = kFrameLeft;
-            for (int c = first; c < std::min(3, first + perLine); ++c) {
+        int left = kFrameLeft;
+        for (int c = 0; c < 3; ++c) {
+            if (stacked) {
                 row[c].label.move(left, top, columnWidth[c], kLabelHeight);
                 row[c].box.move(left, top + kLabelHeight, columnWidth[c], kBoxHeight);
                 left += columnWidth[c] + kColumnGap;
+            } else {
+                // A window narrower still: the side by side layout, its
+                // right end past the frame's.
+                row[c].label.move(left, top, kLabelWidth[c], kLabelHeight);
+                row[c].box.move(left + kLabelWidth[c], top, kBoxWidth[c], kBoxHeight);
+                left += kLabelWidth[c] + kBoxWidth[c] + kColumnGap;
             }
-            top += kLabelHeight + kBoxHeight + 30;
         }
+        top += stacked ? kLabelHeight + kBoxHeight + 30 : 360;
     }
-    return top + 60;
+    return stacked ? top + 60 : 1215;
 }
 
 void Reports::onLoad() { FitReportLists(); }

@@ -72,7 +72,8 @@ TEST_F(ReportLayout, TheListsFitTheWindowsInsideAndFollowItsSize) {
             }
         }
         EXPECT_EQ(r.Reporter.top(), 480);
-        EXPECT_EQ(r.Reporter1.top(), 1200);
+        // the office copy's list starts where the totals frame ends
+        EXPECT_EQ(r.Reporter1.top(), r.Frame1.top() + r.Frame1.height() - 15);
     }
 }
 
