@@ -289,6 +289,7 @@ TEST_F(Program, TheAreaTakeoffWindowIsDrawnOverThePlanWindowItBelongsTo) {
     ::mkdir((tmp.path() + "home/Brevan").c_str(), 0777);
     ::mkdir((tmp.path() + "home/Brevan/Projects").c_str(), 0777);
     ::mkdir((tmp.path() + "home/Brevan/Projects/00-2612001").c_str(), 0777);
+    ::mkdir((tmp.path() + "home/Brevan/Projects/00-2612001/ATOs").c_str(), 0777);  // where the area list goes
     start();
     menu('p', 'o');
     clickRow(backend.widget(main().JobsList), 0);
