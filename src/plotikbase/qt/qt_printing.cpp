@@ -233,7 +233,10 @@ bool QtBackend::PrintDialog(win::PrintDialogSession& session) {
                          session.kind() == win::PrintDialogSession::Kind::PrintEx ? !(flags & win::PD_NOCURRENTPAGE)
                                                                                   : bool(flags & win::PD_CURRENTPAGE));
         dialog.setPrintRange(RangeOf(session.range));
-        if (flags & win::PD_SHOWHELP) AddHelpButton(dialog, session);
+        // The classic dialog's help reaches the client through its owner window; the
+        // extended dialog has no such road, so no button.
+        if (session.kind() == win::PrintDialogSession::Kind::Print && (flags & win::PD_SHOWHELP))
+            AddHelpButton(dialog, session);
         ok = dialog.exec() == QDialog::Accepted;
         if (ok) {
             session.fromPage = uint32_t(std::max(0, printer.fromPage()));

@@ -532,8 +532,9 @@ TEST_F(QtDialogs, ThePrintAndPageSetupDialogsShowTheHelpButtonTheFlagsAskFor) {
         int32_t flags;
         int32_t action;  // 0: no Help button
     };
+    // The extended dialog's help would have no road to the client: it gets no button.
     for (const Case& c : {Case{u"ShowPrinter", 0x800, 5}, Case{u"ShowPageSetup", 0x800, 7}, Case{u"ShowPrinter", 0, 0},
-                          Case{u"ShowPageSetup", 0, 0}}) {
+                          Case{u"ShowPageSetup", 0, 0}, Case{u"ShowPrinterEx", 0x800, 0}}) {
         SCOPED_TRACE(testing::Message() << QString::fromStdU16String(c.show).toStdString() << " flags " << c.flags);
         helped.clear();
         QApplication::setActiveWindow(&owner);  // the owner of the dialog, as it was before the last one
@@ -546,11 +547,11 @@ TEST_F(QtDialogs, ThePrintAndPageSetupDialogsShowTheHelpButtonTheFlagsAskFor) {
             EXPECT_TRUE(d->isVisible()) << "help leaves the dialog open";
             d->reject();
         };
-        if (c.show == std::u16string(u"ShowPrinter"))
-            WhenUp<QPrintDialog>(user);
-        else
+        if (c.show == std::u16string(u"ShowPageSetup"))
             WhenUp<QPageSetupDialog>(user);
-        EXPECT_FALSE(CallMethod(dialog_.Get(), c.show).ToBool());
+        else
+            WhenUp<QPrintDialog>(user);
+        EXPECT_FALSE(CallMethod(dialog_.Get(), c.show).ToBool()) << "cancelled";
         EXPECT_EQ(shown, c.action != 0);
         EXPECT_EQ(helped, c.action ? std::vector<int32_t>{c.action} : std::vector<int32_t>{});
     }
