@@ -1,6 +1,7 @@
 // A small client of PlotikBase: registers the library, creates its classes by
 // class identifier and by name, binds member names to dispatch identifiers and
 // reads errors back as number and description.
+#include "plotik/typelib.h"
 #include "support.h"
 
 namespace plotiktest {
@@ -225,7 +226,7 @@ TEST_F(Client, ErrorsArriveAsNumberAndDescription) {
     HRESULT hr = dialog->Invoke(0, GUID_NULL, 1033, DISPATCH_PROPERTYGET, &none, &result, &ei, nullptr);  // Action
     EXPECT_EQ(hr, DISP_E_EXCEPTION);
     EXPECT_EQ(HresultToErrorNumber(ei.scode), 394);
-    EXPECT_EQ(ei.scode, Hr(0x800A018A));
+    EXPECT_EQ(ei.scode, HresultOf(0x800A018A));
     EXPECT_EQ(BstrView(ei.bstrDescription), u"Property is write-only");
     EXPECT_EQ(BstrView(ei.bstrSource), u"PlotikBase.CCommonDialog");
     SysFreeString(ei.bstrSource);

@@ -1305,6 +1305,88 @@ TEST_F(Printing, PagesCopiesCollationAndTheDeviceContext) {
     EXPECT_EQ(win::DeviceContextCount(), contexts - 1) << "the object deletes its context when it goes";
 }
 
+TEST_F(Printing, TheRangeCollationAndPrintingToAFileComeBackAsTheUserChose) {
+    using Range = win::PrintDialogSession::Range;
+    struct Case {
+        int32_t flags;  // given
+        Range range;
+        bool collate, toFile;
+        int32_t returned;
+    };
+    const Case cases[] = {
+        {0, Range::Pages, true, false, 0x2 | 0x10},
+        {0x2 | 0x10 | 0x20 | 0x800, Range::All, false, false, 0x800},
+        {0x80, Range::Selection, false, true, 0x80 | 0x1 | 0x20},
+        {0x1, Range::CurrentPage, false, false, 0x400000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        Put(u"Flags", Variant::Long(c.flags));
+        Range started = Range::All;
+        bool startedCollated = false;
+        User([&](win::PrintDialogSession& s) {
+            started = s.range;
+            startedCollated = s.collate;
+            s.range = c.range;
+            s.collate = c.collate;
+            s.printToFile = c.toFile;
+        });
+        EXPECT_TRUE(Show(u"ShowPrinter"));
+        EXPECT_EQ(started, (c.flags & 0x1) ? Range::Selection : (c.flags & 0x2) ? Range::Pages : Range::All);
+        EXPECT_EQ(startedCollated, bool(c.flags & 0x10));
+        EXPECT_EQ(Get(u"Flags").ToLong(), c.returned);
+    }
+    // The extended dialog the same.
+    Put(u"Flags", Variant::Long(0));
+    backend_.SetPrintDialogScript([](win::PrintDialogSession& s) {
+        s.range = win::PrintDialogSession::Range::Pages;
+        s.collate = true;
+        s.Ok();
+        return true;
+    });
+    EXPECT_EQ(CallMethod(dialog_.Get(), u"ShowPrinterEx").ToLong(), 1);
+    EXPECT_EQ(Get(u"Flags").ToLong(), 0x2 | 0x10);
+}
+
+TEST_F(Printing, APrinterWithoutADeviceModeStillGivesTheChoicesBack) {
+    struct Case {
+        const char* name;
+        std::vector<win::Printer> printers;
+        const char16_t* printerName;  // what comes back
+    };
+    const Case cases[] = {
+        {"no printer at all", {}, u""},
+        {"a printer without a device mode", {{u"Bare", u"Bare Driver", u"FILE:", {}}}, u"Bare"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialog_ = CreateObject(u"PlotikBase.CCommonDialog");
+        backend_.SetPrinters(c.printers, c.printers.empty() ? u"" : c.printers[0].name);
+        Put(u"Copies", Variant::Long(2));
+        uint32_t copiesShown = 0;
+        // The user picks landscape, three copies, A5.
+        auto choose = [&](win::PrintDialogSession& s) {
+            copiesShown = s.copies;
+            s.Settings().dmFields = 0x1 | 0x2 | 0x100;
+            s.Settings().dmOrientation = 2, s.Settings().dmPaperSize = 11, s.Settings().dmCopies = 3;
+        };
+        User(choose);
+        EXPECT_TRUE(Show(u"ShowPrinter"));
+        EXPECT_EQ(copiesShown, 2u) << "the copies start the dialog";
+        EXPECT_EQ(Get(u"Orientation").ToLong(), 2);
+        EXPECT_EQ(Get(u"PaperSize").ToLong(), 11);
+        EXPECT_EQ(Get(u"Copies").ToLong(), 3);
+        EXPECT_EQ(Get(u"PrinterName").ToString(), c.printerName);
+
+        dialog_ = CreateObject(u"PlotikBase.CCommonDialog");
+        User(choose);
+        EXPECT_TRUE(Show(u"ShowPageSetup"));
+        EXPECT_EQ(Get(u"Orientation").ToLong(), 2);
+        EXPECT_EQ(Get(u"PaperSize").ToLong(), 11);
+        EXPECT_EQ(win::GlobalBlockCount(), blocks_) << "no block left behind";
+    }
+}
+
 TEST_F(Printing, HookedPrintDialogsAndTheirErrors) {
     Put(u"HookEvents", Variant::Bool(true));
     win::HWND dlg = 0;

@@ -15,10 +15,15 @@ struct ISubclass {
 #include "PlotikBase.h"
 
 #include <dlfcn.h>
+#include <elf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -276,6 +281,96 @@ TEST(ClientHeader, NamesEveryEnumerationMemberWithTheTypeTablesValue) {
     EXPECT_EQ(plotikbase::errors::PropertyWriteOnly, 394);
 }
 #undef M
+
+// The functions a shared library exports: the defined global functions of its
+// dynamic symbol table.
+std::set<std::string> ExportedFunctions(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto read = [&](size_t at, auto* out) {
+        if (at + sizeof *out > file.size()) throw std::out_of_range(path);
+        std::memcpy(out, file.data() + at, sizeof *out);
+    };
+    Elf64_Ehdr header;
+    read(0, &header);
+    auto section = [&](size_t index) {
+        Elf64_Shdr s;
+        read(header.e_shoff + index * header.e_shentsize, &s);
+        return s;
+    };
+    std::set<std::string> names;
+    for (size_t i = 0; i < header.e_shnum; ++i) {
+        const Elf64_Shdr symbols = section(i);
+        if (symbols.sh_type != SHT_DYNSYM) continue;
+        const Elf64_Shdr strings = section(symbols.sh_link);
+        for (size_t at = 0; at + sizeof(Elf64_Sym) <= symbols.sh_size; at += sizeof(Elf64_Sym)) {
+            Elf64_Sym sym;
+            read(symbols.sh_offset + at, &sym);
+            if (ELF64_ST_TYPE(sym.st_info) == STT_FUNC && ELF64_ST_BIND(sym.st_info) == STB_GLOBAL &&
+                sym.st_shndx != SHN_UNDEF)
+                names.insert(file.data() + strings.sh_offset + sym.st_name);
+        }
+    }
+    return names;
+}
+
+// Each name must be declared by the header (the build fails otherwise).
+#define DECLARED(name) (static_cast<void>(sizeof(&::name)), #name)
+
+TEST(ClientHeader, DeclaresEveryFunctionTheLibraryExports) {
+    const std::set<std::string> declared = {
+        DECLARED(DllGetClassObject),
+        DECLARED(DllCanUnloadNow),
+        DECLARED(DllRegisterServer),
+        DECLARED(DllUnregisterServer),
+        DECLARED(PlotikVersionInfo),
+        DECLARED(PlotikGetTypeLibrary),
+        DECLARED(InIDE),
+        DECLARED(AppBasePath),
+        DECLARED(SystemFolderPath),
+        DECLARED(GetInstanceFromDll),
+        DECLARED(GetFactory),
+        DECLARED(GetConstructor),
+        DECLARED(LoWordSigned),
+        DECLARED(HiWordSigned),
+        DECLARED(UnsignedToInteger),
+        DECLARED(IntegerToUnsigned),
+        DECLARED(PtrAdd),
+        DECLARED(PtrToObject),
+        DECLARED(ProcedureAddress),
+        DECLARED(ScreenDpiY),
+        DECLARED(WinColor),
+        DECLARED(GetOwnerWindow),
+        DECLARED(GetAttributesLongPath),
+        DECLARED(ComCtlsSetSubclass),
+        DECLARED(ComCtlsRemoveSubclass),
+        DECLARED(ComCtlsDefaultProc),
+        DECLARED(CdlOFN1CallbackProc),
+        DECLARED(CdlOFN1CallbackProcOldStyle),
+        DECLARED(CdlOFN2CallbackProc),
+        DECLARED(CdlOFN2CallbackProcOldStyle),
+        DECLARED(CdlCCCallbackProc),
+        DECLARED(CdlCFCallbackProc),
+        DECLARED(CdlPDCallbackProc),
+        DECLARED(CdlPSDCallbackProc),
+        DECLARED(CdlFindCallbackProc),
+        DECLARED(CdlReplaceCallbackProc),
+        DECLARED(CdlBFFCallbackProc),
+        DECLARED(CreatePrintDialogCallback),
+        DECLARED(AddModelessDialog),
+        DECLARED(RemoveModelessDialog),
+        DECLARED(ModelessDialogList),
+    };
+    const std::set<std::string> exported = ExportedFunctions(kBuilt + "/libPlotikBase.so");
+    std::vector<std::string> undeclared, missing;
+    std::set_difference(exported.begin(), exported.end(), declared.begin(), declared.end(),
+                        std::back_inserter(undeclared));
+    std::set_difference(declared.begin(), declared.end(), exported.begin(), exported.end(),
+                        std::back_inserter(missing));
+    EXPECT_EQ(undeclared, std::vector<std::string>{}) << "exported, not declared";
+    EXPECT_EQ(missing, std::vector<std::string>{}) << "declared, not exported";
+}
+#undef DECLARED
 
 TEST(ClientHeader, IsInstalledBesideTheLibrary) {
     namespace fs = std::filesystem;

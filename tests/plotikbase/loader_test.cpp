@@ -26,7 +26,7 @@ protected:
     // Calls the library's GetInstanceFromDll; answers the object or the error raised.
     static std::pair<ComPtr<IDispatch>, Raised> FromDll(const std::string& lib, const std::string& dll,
                                                         const std::string& cls) {
-        using Fn = HRESULT (*)(BSTR, BSTR, VARIANT_BOOL, IDispatch**);
+        using Fn = decltype(&::GetInstanceFromDll);
         auto fn = reinterpret_cast<Fn>(Symbol(lib, "GetInstanceFromDll"));
         EXPECT_NE(fn, nullptr);
         BSTR d = MakeBstr(Utf8ToUtf16(dll)), c = MakeBstr(Utf8ToUtf16(cls));
@@ -113,7 +113,7 @@ TEST_F(Loader, WithNeitherScrollBarsFailWith91AndCommonDialogsAreStillCreated) {
         EXPECT_EQ(r.number, 91);
         EXPECT_EQ(r.description, u"Object variable or With block variable not set");
         ComPtr<IDispatch> bars;
-        EXPECT_EQ(CoCreateInstance(CLSID_CScrollBars, nullptr, IID_IDispatch, bars.PutVoid()), Hr(0x800A005B));
+        EXPECT_EQ(CoCreateInstance(CLSID_CScrollBars, nullptr, IID_IDispatch, bars.PutVoid()), HresultOf(0x800A005B));
         EXPECT_TRUE(CreateObject(u"PlotikBase.CCommonDialog"));
     });
 }
@@ -121,7 +121,7 @@ TEST_F(Loader, WithNeitherScrollBarsFailWith91AndCommonDialogsAreStillCreated) {
 TEST_F(Loader, LoadsOncePerThread) {
     std::string lib = Prepare("L/System", "L/System");
     const std::string dlls = root_ + "/L/System";
-    using GetFn = HRESULT (*)(IDispatch**);
+    using GetFn = decltype(&::GetConstructor);  // GetFactory has the same type
     auto getConstructor = reinterpret_cast<GetFn>(Symbol(lib, "GetConstructor"));
     ASSERT_NE(getConstructor, nullptr);
 
@@ -168,7 +168,7 @@ TEST_F(Loader, GetInstanceFromDllReportsWhatDirectComKnows) {
 TEST_F(Loader, TheFactoryGivesTimerSubclasserAndClock) {
     std::string lib = Prepare("F/System", "F/System");
     OnNewThread([&] {
-        using GetFn = HRESULT (*)(IDispatch**);
+        using GetFn = decltype(&::GetConstructor);  // GetFactory has the same type
         ComPtr<IDispatch> factory, constructor;
         ASSERT_EQ(reinterpret_cast<GetFn>(Symbol(lib, "GetFactory"))(factory.Put()), S_OK);
         ASSERT_EQ(reinterpret_cast<GetFn>(Symbol(lib, "GetConstructor"))(constructor.Put()), S_OK);

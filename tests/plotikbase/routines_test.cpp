@@ -22,10 +22,10 @@ protected:
 };
 
 TEST_F(Routines, WordsAndSixteenBitPatterns) {
-    auto lo = Get<int16_t (*)(int32_t)>("LoWordSigned");
-    auto hi = Get<int16_t (*)(int32_t)>("HiWordSigned");
-    auto toInteger = Get<HRESULT (*)(int32_t, int16_t*)>("UnsignedToInteger");
-    auto toUnsigned = Get<int32_t (*)(int16_t)>("IntegerToUnsigned");
+    auto lo = Get<decltype(&::LoWordSigned)>("LoWordSigned");
+    auto hi = Get<decltype(&::HiWordSigned)>("HiWordSigned");
+    auto toInteger = Get<decltype(&::UnsignedToInteger)>("UnsignedToInteger");
+    auto toUnsigned = Get<decltype(&::IntegerToUnsigned)>("IntegerToUnsigned");
 
     struct Words {
         int32_t value;
@@ -58,8 +58,8 @@ TEST_F(Routines, WordsAndSixteenBitPatterns) {
 }
 
 TEST_F(Routines, AddressesAndProcedures) {
-    auto add = Get<int32_t (*)(int32_t, int32_t)>("PtrAdd");
-    auto proc = Get<int32_t (*)(int32_t)>("ProcedureAddress");
+    auto add = Get<decltype(&::PtrAdd)>("PtrAdd");
+    auto proc = Get<decltype(&::ProcedureAddress)>("ProcedureAddress");
     EXPECT_EQ(add(0x1000, 0x20), 0x1020);
     EXPECT_EQ(add(0x1000, -4), 0xFFC);
     EXPECT_EQ(add(INT32_MAX, 1), INT32_MIN) << "addresses wrap instead of overflowing";
@@ -68,7 +68,7 @@ TEST_F(Routines, AddressesAndProcedures) {
 }
 
 TEST_F(Routines, PtrToObjectCountsALiveObjectAndRefusesAStaleValue) {
-    auto toObject = Get<HRESULT (*)(int32_t, IUnknown**)>("PtrToObject");
+    auto toObject = Get<decltype(&::PtrToObject)>("PtrToObject");
     ComPtr<IDispatch> sink = MakeEventSink(GUID_NULL, [](DISPID, std::vector<VARIANT*>&) {});
     int32_t pointer = ObjectToLong(sink.Get());
     ASSERT_NE(pointer, 0);
@@ -100,7 +100,7 @@ TEST_F(Routines, PtrToObjectCountsALiveObjectAndRefusesAStaleValue) {
 }
 
 TEST_F(Routines, NumbersOfConnectionPointsFactoriesSinksAndErrorsGoWithTheirObjects) {
-    auto toObject = Get<HRESULT (*)(int32_t, IUnknown**)>("PtrToObject");
+    auto toObject = Get<decltype(&::PtrToObject)>("PtrToObject");
     std::string lib = Install("Lib", {kLibraryFile}) + "/" + kLibraryFile;
     ASSERT_EQ(CallEntry(lib, "DllRegisterServer"), S_OK);
 
@@ -159,7 +159,7 @@ TEST_F(Routines, AnObjectThatNeverDeclaredItselfGetsNoNumber) {
 }
 
 TEST_F(Routines, ScreenDpiComesFromTheScreen) {
-    auto dpi = Get<int32_t (*)()>("ScreenDpiY");
+    auto dpi = Get<decltype(&::ScreenDpiY)>("ScreenDpiY");
     backend_.SetScreenDpiY(120);
     EXPECT_EQ(dpi(), 120);
     win::SetBackend(nullptr);
@@ -167,7 +167,7 @@ TEST_F(Routines, ScreenDpiComesFromTheScreen) {
 }
 
 TEST_F(Routines, WinColorTranslatesSystemColoursAndKeepsRgb) {
-    auto color = Get<int32_t (*)(int32_t, int32_t)>("WinColor");
+    auto color = Get<decltype(&::WinColor)>("WinColor");
     backend_.SetSysColor(win::COLOR_BTNFACE, 0x00C0C0C0);
     struct Case {
         uint32_t in;
@@ -184,7 +184,7 @@ TEST_F(Routines, WinColorTranslatesSystemColoursAndKeepsRgb) {
 }
 
 TEST_F(Routines, OwnerWindowIsTheActiveWindowOrItsActiveMdiChild) {
-    auto owner = Get<int32_t (*)()>("GetOwnerWindow");
+    auto owner = Get<decltype(&::GetOwnerWindow)>("GetOwnerWindow");
     EXPECT_EQ(owner(), 0) << "no active window";
 
     win::HWND plain = win::RegisterWindow("ThunderRT6FormDC");
@@ -204,7 +204,7 @@ TEST_F(Routines, OwnerWindowIsTheActiveWindowOrItsActiveMdiChild) {
 }
 
 TEST_F(Routines, FileAttributesOfAnyPath) {
-    auto attributes = Get<HRESULT (*)(BSTR, int32_t*)>("GetAttributesLongPath");
+    auto attributes = Get<decltype(&::GetAttributesLongPath)>("GetAttributesLongPath");
     auto ask = [&](const std::string& path, int32_t* out) {
         BSTR b = MakeBstr(Utf8ToUtf16(path));
         HRESULT hr = attributes(b, out);

@@ -67,8 +67,8 @@ protected:
     void SetUp() override {
         Sandbox::SetUp();
         lib_ = Install("Lib", {kLibraryFile}) + "/" + kLibraryFile;
-        set_ = Fn<VARIANT_BOOL (*)(int32_t, plotikbase::ISubclass*, int32_t, BSTR)>("ComCtlsSetSubclass");
-        remove_ = Fn<void (*)(int32_t, plotikbase::ISubclass*, BSTR)>("ComCtlsRemoveSubclass");
+        set_ = Fn<decltype(&::ComCtlsSetSubclass)>("ComCtlsSetSubclass");
+        remove_ = Fn<decltype(&::ComCtlsRemoveSubclass)>("ComCtlsRemoveSubclass");
     }
     template <class F>
     F Fn(const char* name) {
@@ -215,7 +215,7 @@ TEST_F(Subclassing, EachDialogHookHandsTheDialogToTheObjectWithItsCode) {
     };
     for (const HookCase& c : cases) {
         SCOPED_TRACE(c.routine);
-        auto hook = Fn<int32_t (*)(int32_t, int32_t, int32_t, int32_t)>(c.routine);
+        auto hook = Fn<decltype(&::CdlPDCallbackProc)>(c.routine);  // every hook procedure has its type
         ASSERT_NE(hook, nullptr);
         ComPtr<Recorder> o = NewRecorder();
         win::HWND dlg = win::RegisterWindow("#32770");
@@ -261,7 +261,7 @@ TEST_F(Subclassing, EachDialogHookHandsTheDialogToTheObjectWithItsCode) {
 }
 
 TEST_F(Subclassing, TheFolderBrowserCallbackAsksTheObjectGivenAsItsData) {
-    auto bff = Fn<int32_t (*)(int32_t, int32_t, int32_t, int32_t)>("CdlBFFCallbackProc");
+    auto bff = Fn<decltype(&::CdlBFFCallbackProc)>("CdlBFFCallbackProc");
     ComPtr<Recorder> o = NewRecorder();
     win::HWND browser = win::RegisterWindow("#32770");
     EXPECT_EQ(bff(browser, 2, 1234, ObjectToLong(o.Get())), 77);
@@ -271,7 +271,7 @@ TEST_F(Subclassing, TheFolderBrowserCallbackAsksTheObjectGivenAsItsData) {
 }
 
 TEST_F(Subclassing, ThePrintDialogCallbackAnswersOnlyItsInterfaceAndNeverHandlesAMessage) {
-    auto create = Fn<win::IPrintDialogCallback* (*)(plotikbase::ISubclass*)>("CreatePrintDialogCallback");
+    auto create = Fn<decltype(&::CreatePrintDialogCallback)>("CreatePrintDialogCallback");
     ComPtr<Recorder> o = NewRecorder();
     win::IPrintDialogCallback* callback = create(o.Get());
     ASSERT_NE(callback, nullptr);
@@ -295,9 +295,9 @@ TEST_F(Subclassing, ThePrintDialogCallbackAnswersOnlyItsInterfaceAndNeverHandles
 }
 
 TEST_F(Subclassing, ModelessDialogsKeepTheirOrderAndTheirKeyboardNavigation) {
-    auto add = Fn<void (*)(int32_t)>("AddModelessDialog");
-    auto remove = Fn<void (*)(int32_t)>("RemoveModelessDialog");
-    auto list = Fn<int32_t (*)(int32_t*, int32_t)>("ModelessDialogList");
+    auto add = Fn<decltype(&::AddModelessDialog)>("AddModelessDialog");
+    auto remove = Fn<decltype(&::RemoveModelessDialog)>("RemoveModelessDialog");
+    auto list = Fn<decltype(&::ModelessDialogList)>("ModelessDialogList");
     auto registered = [&] {
         int32_t handles[8] = {};
         int32_t n = list(handles, 8);

@@ -1,7 +1,7 @@
 // PlotikBase for its clients: the identities of the type library, its classes
 // and interfaces, the dispatch identifiers of every member and event, the
 // enumerations and error numbers as named constants, the ISubclass interface
-// and the library's exported entry points.
+// and every function the library exports.
 //
 // This header brings the component runtime's client side along (plotik/com.h,
 // plotik/dispatch.h, plotik/registry.h and the window seam plotik/window.h, in
@@ -471,3 +471,92 @@ using DllCanUnloadNowFn = plotik::HRESULT (*)();
 using DllRegisterServerFn = plotik::HRESULT (*)();
 using DllUnregisterServerFn = plotik::HRESULT (*)();
 }  // namespace plotikbase
+
+// ---- the library's other exported functions ------------------------------------------------
+// The run-time object loader, the small routines, the subclass layer, the
+// dialogs' hook procedures and the modeless-dialog list. A client that links
+// libPlotikBase.so calls them by these names; one that loads the library itself
+// finds each with dlsym, as a pointer of type decltype(&Name). Those answering a
+// result code set the thread's error info on failure (number and description,
+// as plotik::Error carries them). Windows, objects and addresses are the
+// 32-bit numbers of the window seam.
+
+namespace plotik {
+struct TypeLibrary;  // plotik/typelib.h
+}
+namespace plotik::win {
+class IPrintDialogCallback;  // plotik/dialogs.h
+}
+
+extern "C" {
+// The version entry of that name ("FileVersion", "ProductName" ...); null when there is none.
+const char* PlotikVersionInfo(const char* name);
+// The library's type table (plotik/typelib.h).
+const plotik::TypeLibrary* PlotikGetTypeLibrary();
+
+// The run-time object loader, state once per thread. InIDE: whether the library
+// runs inside a development environment (a built library never does).
+// AppBasePath and SystemFolderPath give the folders the loader uses, ending in
+// "/" (a new string, which the caller frees).
+plotik::VARIANT_BOOL InIDE();
+plotik::HRESULT AppBasePath(plotik::BSTR* out);
+plotik::HRESULT SystemFolderPath(plotik::BSTR* out);
+// An object of the class of the library at dllPath, created through the System
+// folder's DirectCOM.dll without the registry.
+plotik::HRESULT GetInstanceFromDll(plotik::BSTR dllPath, plotik::BSTR className, plotik::VARIANT_BOOL flag,
+                                   plotik::IDispatch** out);
+// The outside factory of the System folder's object library, and its constructor
+// object (the first call on a thread loads the outside libraries).
+plotik::HRESULT GetFactory(plotik::IDispatch** out);
+plotik::HRESULT GetConstructor(plotik::IDispatch** out);
+
+// Small routines.
+int16_t LoWordSigned(int32_t value);
+int16_t HiWordSigned(int32_t value);
+plotik::HRESULT UnsignedToInteger(int32_t value, int16_t* out);  // error 6 outside 0 to 65535
+int32_t IntegerToUnsigned(int16_t value);
+int32_t PtrAdd(int32_t address, int32_t offset);  // wraps as unsigned addresses do
+// The live object a number stands for, with a reference for the caller; error 91
+// when none lives there.
+plotik::HRESULT PtrToObject(int32_t pointer, plotik::IUnknown** out);
+int32_t ProcedureAddress(int32_t address);
+int32_t ScreenDpiY();  // vertical pixels per logical inch of the screen
+// A colour as an RGB value: a system colour (high bit set) becomes its current
+// value, an RGB value stays; -1 for a value that is no colour.
+int32_t WinColor(int32_t colour, int32_t palette);
+// The window a dialog is owned by: the active window, or the active child of
+// its MDI client; 0 for none.
+int32_t GetOwnerWindow();
+// The attributes of a file or folder; error 53 when there is none.
+plotik::HRESULT GetAttributesLongPath(plotik::BSTR path, int32_t* out);
+
+// The subclass layer: an object's ISubclass.Message hears a window's messages
+// (key: empty for "ComCtls"), and passes them on with ComCtlsDefaultProc.
+plotik::VARIANT_BOOL ComCtlsSetSubclass(int32_t hwnd, plotikbase::ISubclass* object, int32_t refData, plotik::BSTR key);
+void ComCtlsRemoveSubclass(int32_t hwnd, plotikbase::ISubclass* object, plotik::BSTR key);
+int32_t ComCtlsDefaultProc(int32_t hwnd, int32_t msg, int32_t wParam, int32_t lParam);
+
+// The dialogs' hook procedures: each hands a dialog's messages to the ISubclass
+// object that the dialog record's custom data names.
+int32_t CdlOFN1CallbackProc(int32_t hDlg, int32_t msg, int32_t wParam, int32_t lParam);
+int32_t CdlOFN1CallbackProcOldStyle(int32_t hDlg, int32_t msg, int32_t wParam, int32_t lParam);
+int32_t CdlOFN2CallbackProc(int32_t hDlg, int32_t msg, int32_t wParam, int32_t lParam);
+int32_t CdlOFN2CallbackProcOldStyle(int32_t hDlg, int32_t msg, int32_t wParam, int32_t lParam);
+int32_t CdlCCCallbackProc(int32_t hDlg, int32_t msg, int32_t wParam, int32_t lParam);
+int32_t CdlCFCallbackProc(int32_t hDlg, int32_t msg, int32_t wParam, int32_t lParam);
+int32_t CdlPDCallbackProc(int32_t hDlg, int32_t msg, int32_t wParam, int32_t lParam);
+int32_t CdlPSDCallbackProc(int32_t hDlg, int32_t msg, int32_t wParam, int32_t lParam);
+int32_t CdlFindCallbackProc(int32_t hDlg, int32_t msg, int32_t wParam, int32_t lParam);
+int32_t CdlReplaceCallbackProc(int32_t hDlg, int32_t msg, int32_t wParam, int32_t lParam);
+int32_t CdlBFFCallbackProc(int32_t hwnd, int32_t msg, int32_t lParam, int32_t data);
+// A new callback object of the extended print dialog for the object (no reference
+// counted yet), null when there is no memory.
+plotik::win::IPrintDialogCallback* CreatePrintDialogCallback(plotikbase::ISubclass* object);
+
+// The calling thread's modeless dialogs, which get keyboard navigation while
+// registered (a handle counts once). ModelessDialogList writes up to room
+// handles, in the order registered, and answers how many there are.
+void AddModelessDialog(int32_t hDlg);
+void RemoveModelessDialog(int32_t hDlg);
+int32_t ModelessDialogList(int32_t* out, int32_t room);
+}

@@ -9,11 +9,14 @@
 
 #include "PlotikBase.h"
 #include "plotik/dispatch.h"
+#include "plotik/server.h"
+#include "plotik/typelib.h"
 #include "plotik/window.h"
 
 namespace plotikbase {
 
 using namespace plotik;
+using namespace plotik::server;
 
 Module& TheModule();
 const TypeLibrary& Library();

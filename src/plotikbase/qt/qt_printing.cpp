@@ -1,6 +1,8 @@
 // The system's printers through Qt's print support, and the print and
 // page-setup dialogs on a QPrinter set up from the device mode.
+#include <QDialogButtonBox>
 #include <QPageSetupDialog>
+#include <QPushButton>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -92,17 +94,20 @@ void Apply(const win::DEVMODEW& dm, QPrinter& printer) {
         printer.setResolution(dm.dmPrintQuality);  // dots per inch
 }
 
+// What the user chose comes back whatever device mode the printer gave: every
+// printer of Qt's has an orientation, a paper size, copies and collation, also
+// the PDF file that Qt prints to when there is no printer (and no device mode).
 void Read(const QPrinter& printer, win::DEVMODEW& dm) {
-    if (dm.dmFields & win::DM_ORIENTATION)
-        dm.dmOrientation = printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
-    if (dm.dmFields & win::DM_PAPERSIZE) dm.dmPaperSize = PaperOf(printer.pageLayout().pageSize().id());
-    if (dm.dmFields & win::DM_COPIES) dm.dmCopies = int16_t(printer.copyCount());
+    dm.dmFields |= win::DM_ORIENTATION | win::DM_PAPERSIZE | win::DM_COPIES | win::DM_COLLATE;
+    dm.dmOrientation = printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+    dm.dmPaperSize = PaperOf(printer.pageLayout().pageSize().id());
+    dm.dmCopies = int16_t(std::min(32767, printer.copyCount()));
+    dm.dmCollate = printer.collateCopies() ? 1 : 0;
     if (dm.dmFields & win::DM_COLOR) dm.dmColor = printer.colorMode() == QPrinter::GrayScale ? 1 : 2;
     if (dm.dmFields & win::DM_DUPLEX)
         dm.dmDuplex = static_cast<int16_t>(printer.duplex() == QPrinter::DuplexLongSide    ? 2
                                            : printer.duplex() == QPrinter::DuplexShortSide ? 3
                                                                                            : 1);
-    if (dm.dmFields & win::DM_COLLATE) dm.dmCollate = printer.collateCopies() ? 1 : 0;
     if (dm.dmFields & win::DM_DEFAULTSOURCE) dm.dmDefaultSource = SourceOf(printer.paperSource());
     if ((dm.dmFields & win::DM_PRINTQUALITY) && dm.dmPrintQuality > 0)
         dm.dmPrintQuality = int16_t(std::min(32767, printer.resolution()));
@@ -140,6 +145,46 @@ void QtBackend::PrinterSettingsChanged(const win::Printer& printer) {
                                                         qsizetype(printer.devMode.size())));
 }
 
+namespace {
+
+// The Help button the flags ask for, in the dialog's own row of buttons (Qt's
+// dialogs have none): it sends the owner the help message and leaves the dialog open.
+void AddHelpButton(QDialog& dialog, win::PrintDialogSession& session) {
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    if (!buttons) return;
+    QPushButton* help = buttons->addButton(QDialogButtonBox::Help);
+    help->setObjectName("plotikHelpButton");
+    QObject::connect(help, &QPushButton::clicked, &dialog, [&session] { session.PressHelp(); });
+}
+
+QAbstractPrintDialog::PrintRange RangeOf(win::PrintDialogSession::Range range) {
+    switch (range) {
+        case win::PrintDialogSession::Range::Selection:
+            return QAbstractPrintDialog::Selection;
+        case win::PrintDialogSession::Range::Pages:
+            return QAbstractPrintDialog::PageRange;
+        case win::PrintDialogSession::Range::CurrentPage:
+            return QAbstractPrintDialog::CurrentPage;
+        default:
+            return QAbstractPrintDialog::AllPages;
+    }
+}
+
+win::PrintDialogSession::Range RangeOf(QAbstractPrintDialog::PrintRange range) {
+    switch (range) {
+        case QAbstractPrintDialog::Selection:
+            return win::PrintDialogSession::Range::Selection;
+        case QAbstractPrintDialog::PageRange:
+            return win::PrintDialogSession::Range::Pages;
+        case QAbstractPrintDialog::CurrentPage:
+            return win::PrintDialogSession::Range::CurrentPage;
+        default:
+            return win::PrintDialogSession::Range::All;
+    }
+}
+
+}  // namespace
+
 bool QtBackend::PrintDialog(win::PrintDialogSession& session) {
     QPrinter printer(QPrinter::HighResolution);
     const bool named = !session.Shown().name.empty();
@@ -147,12 +192,13 @@ bool QtBackend::PrintDialog(win::PrintDialogSession& session) {
         printer.setPrinterName(Q(session.Shown().name));
     else
         printer.setOutputFormat(QPrinter::PdfFormat);  // no printer: print to a file
-    Apply(session.Settings(), printer);
+    const win::DEVMODEW& settings = session.Settings();
+    Apply(settings, printer);
     const uint32_t flags = session.Flags();
     bool ok;
     if (session.kind() == win::PrintDialogSession::Kind::PageSetup) {
         // Margins in the record's unit: thousandths of an inch or hundredths of a millimetre.
-        const bool inches = flags & 0x4;
+        const bool inches = flags & win::PSD_INTHOUSANDTHSOFINCHES;
         const QPageLayout::Unit unit = inches ? QPageLayout::Inch : QPageLayout::Millimeter;
         const double scale = inches ? 1000.0 : 100.0;
         printer.setPageMargins(QMarginsF(session.margin[0] / scale, session.margin[1] / scale,
@@ -160,6 +206,7 @@ bool QtBackend::PrintDialog(win::PrintDialogSession& session) {
                                unit);
         QPageSetupDialog dialog(&printer, Widget(win::GetActiveWindow()));
         Handle(&dialog);
+        if (flags & win::PSD_SHOWHELP) AddHelpButton(dialog, session);
         ok = dialog.exec() == QDialog::Accepted;
         if (ok) {
             QMarginsF m = printer.pageLayout().margins(unit);
@@ -169,20 +216,36 @@ bool QtBackend::PrintDialog(win::PrintDialogSession& session) {
             session.margin[3] = int32_t(std::lround(m.bottom() * scale));
         }
     } else {
+        // Without a device mode that holds them, the record's copies and collation start the dialog.
+        if (!(settings.dmFields & win::DM_COPIES)) printer.setCopyCount(std::max(1, int(session.copies)));
+        if (!(settings.dmFields & win::DM_COLLATE)) printer.setCollateCopies(session.collate);
         printer.setFromTo(int(session.fromPage), int(session.toPage));
         QPrintDialog dialog(&printer, Widget(win::GetActiveWindow()));
         Handle(&dialog);
         dialog.setMinMax(int(session.minPage), int(std::max(session.maxPage, session.minPage)));
-        if (flags & 0x2) dialog.setPrintRange(QAbstractPrintDialog::PageRange);  // page numbers
-        if (flags & 0x1) dialog.setPrintRange(QAbstractPrintDialog::Selection);
-        dialog.setOption(QAbstractPrintDialog::PrintSelection, !(flags & 0x4));
-        dialog.setOption(QAbstractPrintDialog::PrintPageRange, !(flags & 0x8));
-        dialog.setOption(QAbstractPrintDialog::PrintToFile, !(flags & 0x80000));
+        dialog.setOption(QAbstractPrintDialog::PrintSelection, !(flags & win::PD_NOSELECTION));
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, !(flags & win::PD_NOPAGENUMS));
+        dialog.setOption(QAbstractPrintDialog::PrintToFile,
+                         !(flags & (win::PD_DISABLEPRINTTOFILE | win::PD_HIDEPRINTTOFILE)));
+        // The extended dialog offers the current page unless told not to; the
+        // classic one only when the record starts on it.
+        dialog.setOption(QAbstractPrintDialog::PrintCurrentPage,
+                         session.kind() == win::PrintDialogSession::Kind::PrintEx ? !(flags & win::PD_NOCURRENTPAGE)
+                                                                                  : bool(flags & win::PD_CURRENTPAGE));
+        dialog.setPrintRange(RangeOf(session.range));
+        // The classic dialog's help reaches the client through its owner window; the
+        // extended dialog has no such road, so no button.
+        if (session.kind() == win::PrintDialogSession::Kind::Print && (flags & win::PD_SHOWHELP))
+            AddHelpButton(dialog, session);
         ok = dialog.exec() == QDialog::Accepted;
         if (ok) {
             session.fromPage = uint32_t(std::max(0, printer.fromPage()));
             session.toPage = uint32_t(std::max(0, printer.toPage()));
             session.copies = uint32_t(std::max(1, printer.copyCount()));
+            session.range = RangeOf(dialog.printRange());
+            // Collation travels in the device mode when the record asks for that.
+            session.collate = !(flags & win::PD_USEDEVMODECOPIESANDCOLLATE) && printer.collateCopies();
+            session.printToFile = !printer.outputFileName().isEmpty();
         }
     }
     if (!ok) {

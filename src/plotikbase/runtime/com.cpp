@@ -674,7 +674,7 @@ HRESULT SafeArrayPutElement(SAFEARRAY* a, const int32_t* indices, const void* va
 
 HRESULT ErrorNumberToHresult(int32_t number) {
     if (number < 0) return number;
-    return Hr(0x800A0000u | (uint32_t(number) & 0xFFFFu));
+    return HresultOf(0x800A0000u | (uint32_t(number) & 0xFFFFu));
 }
 
 int32_t HresultToErrorNumber(HRESULT hr) {

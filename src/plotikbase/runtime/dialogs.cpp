@@ -909,6 +909,7 @@ PrintDialogSession::PrintDialogSession(Kind kind, void* record, HWND dialogWindo
             auto* r = static_cast<PRINTDLGW*>(record);
             fromPage = r->nFromPage, toPage = r->nToPage, minPage = r->nMinPage, maxPage = r->nMaxPage,
             copies = r->nCopies;
+            TakeChoices(r->Flags);
             if ((r->Flags & PD_ENABLEPRINTHOOK) && r->lpfnPrintHook)
                 r->lpfnPrintHook(dialog_, WM_INITDIALOG, 0, recordNumber_);
             break;
@@ -918,6 +919,7 @@ PrintDialogSession::PrintDialogSession(Kind kind, void* record, HWND dialogWindo
             if (r->lpPageRanges && r->nPageRanges)
                 fromPage = r->lpPageRanges[0].nFromPage, toPage = r->lpPageRanges[0].nToPage;
             minPage = r->nMinPage, maxPage = r->nMaxPage, copies = r->nCopies;
+            TakeChoices(r->Flags);
             if (r->lpCallback) {
                 IPrintDialogCallback* callback = nullptr;
                 if (Succeeded(
@@ -947,6 +949,15 @@ PrintDialogSession::~PrintDialogSession() {
 
 uint32_t PrintDialogSession::Flags() const { return *FieldsOf(kind_, record_).flags; }
 
+void PrintDialogSession::TakeChoices(uint32_t flags) {
+    range = (flags & PD_SELECTION)     ? Range::Selection
+            : (flags & PD_PAGENUMS)    ? Range::Pages
+            : (flags & PD_CURRENTPAGE) ? Range::CurrentPage
+                                       : Range::All;
+    collate = flags & PD_COLLATE;
+    printToFile = flags & PD_PRINTTOFILE;
+}
+
 bool PrintDialogSession::ChoosePrinter(const std::u16string& name) {
     Printer p;
     if (!FindPrinter(name, &p)) return false;
@@ -968,12 +979,27 @@ void PrintDialogSession::Ok(uint32_t action) {
     if (*f.devMode) GlobalFree(*f.devMode);
     if (*f.devNames) GlobalFree(*f.devNames);
     *f.devMode = *f.devNames = 0;
-    if (!printer_.name.empty() && !printer_.devMode.empty()) {
-        std::vector<uint8_t> devMode = printer_.devMode;
+    std::vector<uint8_t> devMode = printer_.devMode;
+    if (devMode.empty() && settings_.dmFields) {
+        // The printer has no device mode of its own: the dialog's settings are one.
+        settings_.dmSize = sizeof settings_;
+        devMode.resize(sizeof settings_);
+    }
+    if (!devMode.empty()) {
         std::memcpy(devMode.data(), &settings_, std::min(sizeof settings_, devMode.size()));
         *f.devMode = GlobalAlloc(GHND, devMode.size());
         if (void* p = GlobalLock(*f.devMode)) std::memcpy(p, devMode.data(), devMode.size());
-        *f.devNames = DevNamesBlock(printer_, printer_.name == GetDefaultPrinterName());
+    }
+    if (!printer_.name.empty()) *f.devNames = DevNamesBlock(printer_, printer_.name == GetDefaultPrinterName());
+    if (kind_ != Kind::PageSetup) {
+        constexpr uint32_t chosen = PD_SELECTION | PD_PAGENUMS | PD_CURRENTPAGE | PD_COLLATE | PD_PRINTTOFILE;
+        uint32_t flags = *f.flags & ~chosen;
+        if (range == Range::Selection) flags |= PD_SELECTION;
+        if (range == Range::Pages) flags |= PD_PAGENUMS;
+        if (range == Range::CurrentPage) flags |= PD_CURRENTPAGE;
+        if (collate) flags |= PD_COLLATE;
+        if (printToFile) flags |= PD_PRINTTOFILE;
+        *f.flags = flags;
     }
     const bool wantsDc = *f.flags & (PD_RETURNDC | PD_RETURNIC);
     switch (kind_) {

@@ -2,6 +2,8 @@
 // and the client side of late binding.
 #include "plotik/dispatch.h"
 
+#include "plotik/server.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -9,6 +11,8 @@ namespace plotik {
 
 // ---- type tables -------------------------------------------------------------------------
 
+namespace {
+// Names in type tables compare without regard to (ASCII) case.
 bool EqualsIgnoreCase(std::string_view a, std::u16string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
@@ -24,6 +28,7 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
 }
+}  // namespace
 
 const MemberInfo* InterfaceInfo::Find(DISPID id, MemberKind kind) const {
     for (const auto& m : members)
@@ -100,6 +105,8 @@ ComPtr<IDispatch> Variant::ToObject() const {
     Variant d = ConvertVariant(*this, VT_DISPATCH);
     return ComPtr<IDispatch>(d.pdispVal);
 }
+
+namespace server {
 
 // ---- calls ----------------------------------------------------------------------------------
 
@@ -507,6 +514,8 @@ HRESULT ClassFactory::LockServer(int32_t lock) {
     return S_OK;
 }
 
+}  // namespace server
+
 // ---- the client side -----------------------------------------------------------------------------------
 
 Variant InvokeById(IDispatch* object, DISPID id, uint16_t flags, std::vector<Variant> args) {
@@ -598,7 +607,7 @@ public:
         try {
             handler_(id, args);
         } catch (...) {
-            return ErrorToHresult(std::current_exception(), u"");
+            return server::ErrorToHresult(std::current_exception(), u"");
         }
         return S_OK;
     }

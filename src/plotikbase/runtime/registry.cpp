@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "plotik/dispatch.h"
+#include "plotik/server.h"
 #include "plotik/typelib.h"
 
 namespace plotik {
@@ -253,6 +254,8 @@ std::string ClassesKey(std::string_view rest) { return std::string(kClassesRoot)
 std::string VersionText(uint16_t major, uint16_t minor) { return std::to_string(major) + "." + std::to_string(minor); }
 }  // namespace
 
+namespace server {
+
 std::string ModulePath(const void* address) {
     Dl_info info{};
     if (!::dladdr(address, &info) || !info.dli_fname) return {};
@@ -318,6 +321,8 @@ HRESULT UnregisterServer(const TypeLibrary& lib) {
     ok = RegDeleteTree(ClassesKey("TypeLib\\" + GuidToString(lib.libid))) && ok;
     return ok ? S_OK : REGDB_E_WRITEREGDB;
 }
+
+}  // namespace server
 
 // ---- registered creation -----------------------------------------------------------------
 

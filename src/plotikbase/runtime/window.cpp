@@ -12,6 +12,7 @@
 #include <dlfcn.h>
 
 #include "plotik/registry.h"
+#include "plotik/server.h"
 
 namespace plotik::win {
 
@@ -113,7 +114,7 @@ Backend* CurrentBackend() {
     // No host set one: in a Qt program the Qt backend beside this library serves.
     using DefaultFn = Backend* (*)();
     static DefaultFn qtDefault = [] {
-        std::string self = ModulePath(reinterpret_cast<const void*>(&CurrentBackend));
+        std::string self = server::ModulePath(reinterpret_cast<const void*>(&CurrentBackend));
         std::string qt = self.substr(0, self.rfind('/') + 1) + "libPlotikQt.so";
         void* module = ::dlopen(qt.c_str(), RTLD_NOW | RTLD_LOCAL);
         return module ? reinterpret_cast<DefaultFn>(::dlsym(module, "PlotikQtDefaultBackend")) : nullptr;

@@ -13,7 +13,7 @@ using namespace plotik;
 
 namespace {
 
-constexpr HRESULT kModuleNotFound = Hr(0x8007007E);
+constexpr HRESULT kModuleNotFound = HresultOf(0x8007007E);
 
 thread_local HRESULT t_lastError = S_OK;
 std::atomic<long> g_calls{0};

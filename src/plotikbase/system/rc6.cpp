@@ -6,9 +6,12 @@
 
 #include "plotik/dispatch.h"
 #include "plotik/registry.h"
+#include "plotik/server.h"
+#include "plotik/typelib.h"
 #include "plotik/window.h"
 
 using namespace plotik;
+using namespace plotik::server;
 
 namespace {
 

@@ -9,10 +9,17 @@
 #include <QPointer>
 #include <QEventLoop>
 #ifdef PLOTIK_QT_PRINTING
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
 #endif
 #include <QFileDialog>
 #include <QFontDatabase>
@@ -28,6 +35,7 @@
 #include <fstream>
 
 #include "PlotikBase.h"
+#include "plotik/dialogs.h"
 #include "plotik/dispatch.h"
 #include "plotik/registry.h"
 #include "plotik_qt.h"
@@ -37,11 +45,18 @@ namespace {
 
 using namespace plotik;
 
-// The Qt backend on a screen of a chosen density (0: the screen's own).
-class DensityBackend : public qt::QtBackend {
+// The Qt backend on a machine of the test's choosing: a screen of a chosen
+// density (0: the screen's own) and, when asked, no printer but the PDF file
+// that Qt prints to.
+class ChosenMachine : public qt::QtBackend {
 public:
     int32_t dpi = 0;
+    bool onlyPdf = false;
     int32_t ScreenDpiY() override { return dpi ? dpi : qt::QtBackend::ScreenDpiY(); }
+    std::vector<win::Printer> Printers() override {
+        return onlyPdf ? std::vector<win::Printer>{} : QtBackend::Printers();
+    }
+    std::u16string DefaultPrinter() override { return onlyPdf ? std::u16string() : QtBackend::DefaultPrinter(); }
 };
 
 class QtDialogs : public plotiktest::RegisteredLibrary {
@@ -83,6 +98,12 @@ protected:
                     QTimer::singleShot(3000, [still] {
                         if (still && still->isVisible()) {
                             ADD_FAILURE() << "the dialog stayed open";
+                            // A message box it put up first, then the dialog.
+                            for (QWidget* m = QApplication::activeModalWidget(); m && m != still;
+                                 m = QApplication::activeModalWidget()) {
+                                ADD_FAILURE() << "above it: " << m->windowTitle().toStdString();
+                                m->close();
+                            }
                             still->reject();
                         }
                     });
@@ -94,7 +115,7 @@ protected:
     }
     std::u16string U(const std::string& s) { return Utf8ToUtf16(s); }
 
-    DensityBackend backend_;
+    ChosenMachine backend_;
     ComPtr<IDispatch> dialog_;
 };
 
@@ -375,6 +396,199 @@ TEST_F(QtDialogs, TheRealPrintDialogReturnsThePageRange) {
     EXPECT_EQ(shownFrom, 3);
     EXPECT_EQ(GetProperty(dialog_.Get(), u"FromPage").ToLong(), 5);
     EXPECT_EQ(GetProperty(dialog_.Get(), u"ToPage").ToLong(), 7);
+}
+
+// What a user does in the print and page-setup dialogs: clicks and key presses,
+// each key pressed and released.
+QAbstractButton* ButtonNamed(QWidget* dialog, const char* name) {
+    auto* b = dialog->findChild<QAbstractButton*>(name);
+    if (!b) ADD_FAILURE() << "no button " << name;
+    return b;
+}
+// Clicks a button where it takes clicks: a radio button or check box on its
+// mark and label (its widget may be wider), any other in its middle.
+void Click(QAbstractButton* button) {
+    if (!button) return;
+    EXPECT_TRUE(button->isVisible() && button->isEnabled()) << button->objectName().toStdString() << " can be clicked";
+    QStyleOptionButton option;
+    option.initFrom(button);
+    QPoint spot = button->rect().center();
+    if (qobject_cast<QRadioButton*>(button))
+        spot = button->style()->subElementRect(QStyle::SE_RadioButtonClickRect, &option, button).center();
+    else if (qobject_cast<QCheckBox*>(button))
+        spot = button->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, button).center();
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, spot);
+}
+// The button of the dialog's row that takes the dialog (Print, OK).
+QAbstractButton* AcceptButton(QWidget* dialog) {
+    for (QDialogButtonBox* box : dialog->findChildren<QDialogButtonBox*>())
+        for (QAbstractButton* b : box->buttons())
+            if (box->buttonRole(b) == QDialogButtonBox::AcceptRole) return b;
+    ADD_FAILURE() << "no button that takes the dialog";
+    return nullptr;
+}
+// The print dialog shows its range and copies behind its Options button.
+void ShowOptions(QWidget* dialog) {
+    for (QDialogButtonBox* box : dialog->findChildren<QDialogButtonBox*>())
+        for (QAbstractButton* b : box->buttons())
+            if (b->text().contains("Options")) {
+                Click(b);
+                return;
+            }
+    ADD_FAILURE() << "no Options button";
+}
+// Clicks into a box, selects what it holds and types the text over it.
+void TypeInto(QWidget* box, const QString& text) {
+    if (!box) return;
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, text);
+}
+// With no printer the dialog prints to a PDF file: the user names a new one.
+void NameTheFile(QWidget* dialog, const std::string& path) {
+    auto* file = dialog->findChild<QLineEdit*>("filename");
+    ASSERT_NE(file, nullptr);
+    TypeInto(file, QString::fromStdString(path));
+}
+
+TEST_F(QtDialogs, TheRealPrintDialogReturnsTheRangeAndCollationAsChosen) {
+    backend_.onlyPdf = true;
+    enum Pick { All, Pages, Selection, CurrentPage };
+    struct Case {
+        const char* name;
+        int32_t flags;  // given
+        Pick pick;
+        bool collate;
+        int32_t chosen;  // the range, collation and help bits that come back
+    };
+    const Case cases[] = {
+        {"pages 2 to 3, collated", 0, Pages, true, 0x2 | 0x10},
+        {"all pages after pages and collation", 0x800 | 0x2 | 0x10, All, false, 0x800},
+        {"the selection", 0x10, Selection, true, 0x1 | 0x10},
+        {"the current page", 0x400000, CurrentPage, false, 0x400000},
+    };
+    constexpr int32_t kRangeCollateHelp = 0x1 | 0x2 | 0x10 | 0x800 | 0x400000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialog_ = CreateObject(u"PlotikBase.CCommonDialog");
+        PutProperty(dialog_.Get(), u"Min", Variant::Long(1));
+        PutProperty(dialog_.Get(), u"Max", Variant::Long(9));
+        PutProperty(dialog_.Get(), u"FromPage", Variant::Long(1));
+        PutProperty(dialog_.Get(), u"ToPage", Variant::Long(1));
+        PutProperty(dialog_.Get(), u"Flags", Variant::Long(c.flags));
+        bool collateShown = false;
+        WhenUp<QPrintDialog>([&](QPrintDialog* d) {
+            NameTheFile(d, root_ + "/printed.pdf");
+            ShowOptions(d);
+            auto* collate = d->findChild<QCheckBox*>("collate");
+            ASSERT_NE(collate, nullptr);
+            collateShown = collate->isChecked();
+            switch (c.pick) {
+                case All:
+                    Click(ButtonNamed(d, "printAll"));
+                    break;
+                case Pages:
+                    Click(ButtonNamed(d, "printRange"));
+                    TypeInto(d->findChild<QSpinBox*>("to"), "3");
+                    TypeInto(d->findChild<QSpinBox*>("from"), "2");
+                    break;
+                case Selection:
+                    Click(ButtonNamed(d, "printSelection"));
+                    break;
+                case CurrentPage:
+                    Click(ButtonNamed(d, "printCurrentPage"));
+                    break;
+            }
+            if (collate->isChecked() != c.collate) Click(collate);
+            Click(AcceptButton(d));
+        });
+        EXPECT_TRUE(CallMethod(dialog_.Get(), u"ShowPrinter").ToBool());
+        EXPECT_EQ(collateShown, bool(c.flags & 0x10)) << "the dialog starts collated as the flags say";
+        const int32_t flags = GetProperty(dialog_.Get(), u"Flags").ToLong();
+        EXPECT_EQ(flags & kRangeCollateHelp, c.chosen) << std::hex << flags;
+        EXPECT_TRUE(flags & 0x20) << "Qt prints to a PDF file when there is no printer";
+        if (c.pick == Pages) {
+            EXPECT_EQ(GetProperty(dialog_.Get(), u"FromPage").ToLong(), 2);
+            EXPECT_EQ(GetProperty(dialog_.Get(), u"ToPage").ToLong(), 3);
+        }
+    }
+}
+
+TEST_F(QtDialogs, ThePrintAndPageSetupDialogsShowTheHelpButtonTheFlagsAskFor) {
+    QWidget owner;
+    owner.resize(300, 200);
+    owner.show();
+    QApplication::setActiveWindow(&owner);
+    if (QApplication::activeWindow() != &owner) GTEST_SKIP() << "the platform activates no window";
+    std::vector<int32_t> helped;  // the Action of each Help event
+    ComPtr<IDispatch> sink = MakeEventSink(plotikbase::DIID___CCommonDialog, [&](DISPID id, std::vector<VARIANT*>& a) {
+        if (id != plotikbase::dispid::CommonDialogEvent_Help) return;
+        helped.push_back(Variant(*a[1]).ToLong());
+        *a[0]->pboolVal = VARIANT_TRUE;  // handled: no help engine
+    });
+    ConnectEvents(dialog_.Get(), plotikbase::DIID___CCommonDialog, sink.Get());
+    struct Case {
+        const char16_t* show;
+        int32_t flags;
+        int32_t action;  // 0: no Help button
+    };
+    // The extended dialog's help would have no road to the client: it gets no button.
+    for (const Case& c : {Case{u"ShowPrinter", 0x800, 5}, Case{u"ShowPageSetup", 0x800, 7}, Case{u"ShowPrinter", 0, 0},
+                          Case{u"ShowPageSetup", 0, 0}, Case{u"ShowPrinterEx", 0x800, 0}}) {
+        SCOPED_TRACE(testing::Message() << QString::fromStdU16String(c.show).toStdString() << " flags " << c.flags);
+        helped.clear();
+        QApplication::setActiveWindow(&owner);  // the owner of the dialog, as it was before the last one
+        PutProperty(dialog_.Get(), u"Flags", Variant::Long(c.flags));
+        bool shown = false;
+        auto user = [&](QDialog* d) {
+            auto* help = d->findChild<QPushButton*>("plotikHelpButton");
+            shown = help && help->isVisible();
+            if (shown) Click(help);
+            EXPECT_TRUE(d->isVisible()) << "help leaves the dialog open";
+            d->reject();
+        };
+        if (c.show == std::u16string(u"ShowPageSetup"))
+            WhenUp<QPageSetupDialog>(user);
+        else
+            WhenUp<QPrintDialog>(user);
+        EXPECT_FALSE(CallMethod(dialog_.Get(), c.show).ToBool()) << "cancelled";
+        EXPECT_EQ(shown, c.action != 0);
+        EXPECT_EQ(helped, c.action ? std::vector<int32_t>{c.action} : std::vector<int32_t>{});
+    }
+}
+
+TEST_F(QtDialogs, WithOnlyThePdfPrinterTheChoicesComeBack) {
+    backend_.onlyPdf = true;
+    // Page setup: landscape on A5.
+    WhenUp<QPageSetupDialog>([&](QPageSetupDialog* d) {
+        Click(ButtonNamed(d, "landscape"));
+        auto* paper = d->findChild<QComboBox*>("pageSizeCombo");
+        ASSERT_NE(paper, nullptr);
+        QTest::mouseClick(paper, Qt::LeftButton);
+        if (QWidget* popup = QApplication::activePopupWidget()) QTest::keyClick(popup, Qt::Key_Escape);
+        QTest::keyClicks(paper, "A5");
+        EXPECT_EQ(paper->currentText(), "A5");
+        Click(AcceptButton(d));
+    });
+    EXPECT_TRUE(CallMethod(dialog_.Get(), u"ShowPageSetup").ToBool());
+    EXPECT_EQ(GetProperty(dialog_.Get(), u"Orientation").ToLong(), 2);
+    EXPECT_EQ(GetProperty(dialog_.Get(), u"PaperSize").ToLong(), 11);
+
+    // Print: two copies shown, three typed.
+    PutProperty(dialog_.Get(), u"Copies", Variant::Long(2));
+    int shownCopies = 0;
+    WhenUp<QPrintDialog>([&](QPrintDialog* d) {
+        NameTheFile(d, root_ + "/printed.pdf");
+        ShowOptions(d);
+        auto* copies = d->findChild<QSpinBox*>("copies");
+        ASSERT_NE(copies, nullptr);
+        shownCopies = copies->value();
+        TypeInto(copies, "3");
+        Click(AcceptButton(d));
+    });
+    EXPECT_TRUE(CallMethod(dialog_.Get(), u"ShowPrinter").ToBool());
+    EXPECT_EQ(shownCopies, 2);
+    EXPECT_EQ(GetProperty(dialog_.Get(), u"Copies").ToLong(), 3);
 }
 
 TEST_F(QtDialogs, TheRealPageSetupDialogReturnsTheMargins) {

@@ -1,5 +1,7 @@
 # Registers the built library in a registry file of its own, runs an example
-# client and compares what it prints with what the README says it prints.
+# client and compares what it prints with what the README says it prints. With
+# FORBIDDEN set, the dynamic loader reports every folder it searches and every
+# library it loads, and none of them may lie in that folder.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(ENV{PLOTIK_REGISTRY} ${WORK}/registry.reg)
@@ -8,11 +10,22 @@ execute_process(COMMAND ${PLOTIKBASE_DIR}/plotik-regsvr ${PLOTIKBASE_DIR}/libPlo
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "registration failed: ${error}")
 endif()
+if(FORBIDDEN)
+  set(ENV{LD_DEBUG} libs)
+endif()
 execute_process(COMMAND ${CLIENT} RESULT_VARIABLE result OUTPUT_VARIABLE printed ERROR_VARIABLE error)
+unset(ENV{LD_DEBUG})
 file(READ ${EXPECTED} expected)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "${CLIENT} ended with ${result}:\n${printed}${error}")
 endif()
 if(NOT printed STREQUAL expected)
   message(FATAL_ERROR "${CLIENT} printed\n${printed}\ninstead of\n${expected}")
+endif()
+if(FORBIDDEN)
+  string(FIND "${error}" "${FORBIDDEN}" at)
+  if(at GREATER_EQUAL 0)
+    string(SUBSTRING "${error}" ${at} 400 where)
+    message(FATAL_ERROR "${CLIENT} reached into ${FORBIDDEN}:\n...${where}...")
+  endif()
 endif()

@@ -31,30 +31,28 @@ constexpr bool operator==(const GUID& a, const GUID& b) {
     return true;
 }
 
-namespace detail {
-constexpr uint32_t HexDigit(char c) {
+constexpr uint32_t GuidHexDigit(char c) {
     return c >= '0' && c <= '9'   ? uint32_t(c - '0')
            : c >= 'a' && c <= 'f' ? uint32_t(c - 'a' + 10)
            : c >= 'A' && c <= 'F' ? uint32_t(c - 'A' + 10)
                                   : throw "bad hex digit";
 }
-constexpr uint32_t Hex(std::string_view s, size_t at, size_t n) {
+constexpr uint32_t GuidHexNumber(std::string_view s, size_t at, size_t n) {
     uint32_t v = 0;
-    for (size_t i = 0; i < n; ++i) v = v * 16 + HexDigit(s[at + i]);
+    for (size_t i = 0; i < n; ++i) v = v * 16 + GuidHexDigit(s[at + i]);
     return v;
 }
-}  // namespace detail
 
 // "XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX", with or without braces.
 constexpr GUID MakeGuid(std::string_view s) {
     if (!s.empty() && s.front() == '{') s = s.substr(1, 36);
     GUID g;
-    g.Data1 = detail::Hex(s, 0, 8);
-    g.Data2 = uint16_t(detail::Hex(s, 9, 4));
-    g.Data3 = uint16_t(detail::Hex(s, 14, 4));
-    g.Data4[0] = uint8_t(detail::Hex(s, 19, 2));
-    g.Data4[1] = uint8_t(detail::Hex(s, 21, 2));
-    for (int i = 0; i < 6; ++i) g.Data4[2 + i] = uint8_t(detail::Hex(s, 24 + 2 * i, 2));
+    g.Data1 = GuidHexNumber(s, 0, 8);
+    g.Data2 = uint16_t(GuidHexNumber(s, 9, 4));
+    g.Data3 = uint16_t(GuidHexNumber(s, 14, 4));
+    g.Data4[0] = uint8_t(GuidHexNumber(s, 19, 2));
+    g.Data4[1] = uint8_t(GuidHexNumber(s, 21, 2));
+    for (int i = 0; i < 6; ++i) g.Data4[2 + i] = uint8_t(GuidHexNumber(s, 24 + 2 * i, 2));
     return g;
 }
 
@@ -78,40 +76,40 @@ using HRESULT = int32_t;
 using DISPID = int32_t;
 using LCID = uint32_t;
 
-constexpr HRESULT Hr(uint32_t v) { return HRESULT(v); }
+constexpr HRESULT HresultOf(uint32_t v) { return HRESULT(v); }
 constexpr bool Succeeded(HRESULT hr) { return hr >= 0; }
 constexpr bool Failed(HRESULT hr) { return hr < 0; }
 
 constexpr HRESULT S_OK = 0;
 constexpr HRESULT S_FALSE = 1;
-constexpr HRESULT E_NOTIMPL = Hr(0x80004001);
-constexpr HRESULT E_NOINTERFACE = Hr(0x80004002);
-constexpr HRESULT E_POINTER = Hr(0x80004003);
-constexpr HRESULT E_FAIL = Hr(0x80004005);
-constexpr HRESULT E_UNEXPECTED = Hr(0x8000FFFF);
-constexpr HRESULT E_OUTOFMEMORY = Hr(0x8007000E);
-constexpr HRESULT E_INVALIDARG = Hr(0x80070057);
-constexpr HRESULT DISP_E_UNKNOWNINTERFACE = Hr(0x80020001);
-constexpr HRESULT DISP_E_MEMBERNOTFOUND = Hr(0x80020003);
-constexpr HRESULT DISP_E_PARAMNOTFOUND = Hr(0x80020004);
-constexpr HRESULT DISP_E_TYPEMISMATCH = Hr(0x80020005);
-constexpr HRESULT DISP_E_UNKNOWNNAME = Hr(0x80020006);
-constexpr HRESULT DISP_E_BADVARTYPE = Hr(0x80020008);
-constexpr HRESULT DISP_E_EXCEPTION = Hr(0x80020009);
-constexpr HRESULT DISP_E_OVERFLOW = Hr(0x8002000A);
-constexpr HRESULT DISP_E_BADINDEX = Hr(0x8002000B);
-constexpr HRESULT DISP_E_BADPARAMCOUNT = Hr(0x8002000E);
-constexpr HRESULT DISP_E_PARAMNOTOPTIONAL = Hr(0x8002000F);
-constexpr HRESULT DISP_E_ARRAYISLOCKED = Hr(0x8002000D);
-constexpr HRESULT CLASS_E_NOAGGREGATION = Hr(0x80040110);
-constexpr HRESULT CLASS_E_CLASSNOTAVAILABLE = Hr(0x80040111);
-constexpr HRESULT REGDB_E_CLASSNOTREG = Hr(0x80040154);
-constexpr HRESULT REGDB_E_WRITEREGDB = Hr(0x80040151);
-constexpr HRESULT CO_E_CLASSSTRING = Hr(0x800401F3);
-constexpr HRESULT CO_E_DLLNOTFOUND = Hr(0x800401F8);
-constexpr HRESULT CO_E_ERRORINDLL = Hr(0x800401F9);
-constexpr HRESULT CONNECT_E_NOCONNECTION = Hr(0x80040200);
-constexpr HRESULT CONNECT_E_CANNOTCONNECT = Hr(0x80040202);
+constexpr HRESULT E_NOTIMPL = HresultOf(0x80004001);
+constexpr HRESULT E_NOINTERFACE = HresultOf(0x80004002);
+constexpr HRESULT E_POINTER = HresultOf(0x80004003);
+constexpr HRESULT E_FAIL = HresultOf(0x80004005);
+constexpr HRESULT E_UNEXPECTED = HresultOf(0x8000FFFF);
+constexpr HRESULT E_OUTOFMEMORY = HresultOf(0x8007000E);
+constexpr HRESULT E_INVALIDARG = HresultOf(0x80070057);
+constexpr HRESULT DISP_E_UNKNOWNINTERFACE = HresultOf(0x80020001);
+constexpr HRESULT DISP_E_MEMBERNOTFOUND = HresultOf(0x80020003);
+constexpr HRESULT DISP_E_PARAMNOTFOUND = HresultOf(0x80020004);
+constexpr HRESULT DISP_E_TYPEMISMATCH = HresultOf(0x80020005);
+constexpr HRESULT DISP_E_UNKNOWNNAME = HresultOf(0x80020006);
+constexpr HRESULT DISP_E_BADVARTYPE = HresultOf(0x80020008);
+constexpr HRESULT DISP_E_EXCEPTION = HresultOf(0x80020009);
+constexpr HRESULT DISP_E_OVERFLOW = HresultOf(0x8002000A);
+constexpr HRESULT DISP_E_BADINDEX = HresultOf(0x8002000B);
+constexpr HRESULT DISP_E_BADPARAMCOUNT = HresultOf(0x8002000E);
+constexpr HRESULT DISP_E_PARAMNOTOPTIONAL = HresultOf(0x8002000F);
+constexpr HRESULT DISP_E_ARRAYISLOCKED = HresultOf(0x8002000D);
+constexpr HRESULT CLASS_E_NOAGGREGATION = HresultOf(0x80040110);
+constexpr HRESULT CLASS_E_CLASSNOTAVAILABLE = HresultOf(0x80040111);
+constexpr HRESULT REGDB_E_CLASSNOTREG = HresultOf(0x80040154);
+constexpr HRESULT REGDB_E_WRITEREGDB = HresultOf(0x80040151);
+constexpr HRESULT CO_E_CLASSSTRING = HresultOf(0x800401F3);
+constexpr HRESULT CO_E_DLLNOTFOUND = HresultOf(0x800401F8);
+constexpr HRESULT CO_E_ERRORINDLL = HresultOf(0x800401F9);
+constexpr HRESULT CONNECT_E_NOCONNECTION = HresultOf(0x80040200);
+constexpr HRESULT CONNECT_E_CANNOTCONNECT = HresultOf(0x80040202);
 
 // ---- interfaces ---------------------------------------------------------------
 

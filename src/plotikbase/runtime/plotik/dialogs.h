@@ -539,11 +539,21 @@ constexpr uint32_t DM_IN_BUFFER = 8;
 constexpr int32_t IDOK = 1;
 constexpr uint16_t DN_DEFAULTPRN = 0x1;
 
+constexpr uint32_t PD_SELECTION = 0x1;
+constexpr uint32_t PD_PAGENUMS = 0x2;
+constexpr uint32_t PD_NOSELECTION = 0x4;
+constexpr uint32_t PD_NOPAGENUMS = 0x8;
 constexpr uint32_t PD_COLLATE = 0x10;
+constexpr uint32_t PD_PRINTTOFILE = 0x20;
 constexpr uint32_t PD_RETURNDC = 0x100;
 constexpr uint32_t PD_RETURNIC = 0x200;
 constexpr uint32_t PD_RETURNDEFAULT = 0x400;
 constexpr uint32_t PD_USEDEVMODECOPIESANDCOLLATE = 0x40000;
+constexpr uint32_t PD_DISABLEPRINTTOFILE = 0x80000;
+constexpr uint32_t PD_HIDEPRINTTOFILE = 0x100000;
+constexpr uint32_t PD_CURRENTPAGE = 0x400000;
+constexpr uint32_t PD_NOCURRENTPAGE = 0x800000;
+constexpr uint32_t PSD_INTHOUSANDTHSOFINCHES = 0x4;
 constexpr uint32_t PSD_RETURNDEFAULT = 0x400;
 constexpr uint32_t PDERR_INITFAILURE = 0x1006;
 constexpr uint32_t PDERR_NODEFAULTPRN = 0x1008;
@@ -600,7 +610,9 @@ PLOTIK_API bool PageSetupDlg(PAGESETUPDLGW* psd);
 
 // A print, extended print or page-setup dialog while it is up: the printer shown
 // and its settings, which the user changes; OK writes the choice back into the
-// record as new device-mode and device-names blocks (and a device context when asked).
+// record as new device-mode and device-names blocks (and a device context when
+// asked). A printer without a device mode of its own (or none at all) still
+// gives the settings the dialog chose back, as a device mode of the public part.
 class PLOTIK_API PrintDialogSession {
 public:
     enum class Kind { Print, PrintEx, PageSetup };
@@ -619,11 +631,19 @@ public:
     // The page range and copies (print dialogs) and the margins (page setup).
     uint32_t fromPage = 0, toPage = 0, minPage = 0, maxPage = 0, copies = 1;
     int32_t margin[4] = {0, 0, 0, 0};
+    // What the print dialogs give back in the record's flags: the pages to print
+    // (PD_SELECTION, PD_PAGENUMS, PD_CURRENTPAGE; none: all), PD_COLLATE and
+    // PD_PRINTTOFILE. They start as the record's flags have them.
+    enum class Range { All, Selection, Pages, CurrentPage };
+    Range range = Range::All;
+    bool collate = false;
+    bool printToFile = false;
     // OK (or, for the extended dialog, Apply: action 2).
     void Ok(uint32_t action = 1);
     void PressHelp();
 
 private:
+    void TakeChoices(uint32_t flags);
     Kind kind_;
     void* record_;
     HWND dialog_;

@@ -29,16 +29,6 @@ PLOTIK_API std::vector<std::string> RegListKeys();
 
 inline constexpr std::string_view kClassesRoot = "Software\\Classes\\";
 
-// Writes the registration of a library's type table: the type library, every
-// interface (earlier identities too) and, for each creatable class, its class
-// identifier with the module path and apartment threading, and its name
-// "Library.Class". UnregisterServer removes the same keys.
-struct TypeLibrary;
-PLOTIK_API HRESULT RegisterServer(const TypeLibrary& lib, const std::string& modulePath);
-PLOTIK_API HRESULT UnregisterServer(const TypeLibrary& lib);
-// The file of the loaded module that holds this address.
-PLOTIK_API std::string ModulePath(const void* address);
-
 // ---- registered creation ---------------------------------------------------------------
 
 PLOTIK_API HRESULT CLSIDFromProgID(std::u16string_view progId, GUID* clsid);

@@ -88,7 +88,4 @@ struct TypeLibrary {
 using GetTypeLibraryFn = const TypeLibrary* (*)();
 inline constexpr const char* kTypeLibraryExport = "PlotikGetTypeLibrary";
 
-PLOTIK_API bool EqualsIgnoreCase(std::string_view a, std::u16string_view b);
-PLOTIK_API bool EqualsIgnoreCase(std::string_view a, std::string_view b);
-
 }  // namespace plotik

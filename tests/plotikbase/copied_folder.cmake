@@ -1,0 +1,70 @@
+# Copies the built library folder elsewhere and checks that the copy stands on
+# its own: every program and library in it names only search paths relative to
+# itself ($ORIGIN, no absolute folder, no empty entry, which would mean the
+# working folder); resolving each one's dependencies, the loader searches
+# nothing of the build's folder, and the component runtime it finds is the
+# copy's.
+#
+#   -DPLOTIKBASE_DIR=<build>/PlotikBase -DCOPY=<folder to copy into>
+#   -DREADELF=<readelf> -DLDD=<ldd>
+file(REMOVE_RECURSE ${COPY})
+get_filename_component(parent ${COPY} DIRECTORY)
+file(MAKE_DIRECTORY ${parent})
+file(COPY ${PLOTIKBASE_DIR}/ DESTINATION ${COPY} USE_SOURCE_PERMISSIONS)
+
+set(binaries "")
+foreach(pattern *.so System/*.dll plotik-regsvr)
+  file(GLOB found ${COPY}/${pattern})
+  list(APPEND binaries ${found})
+endforeach()
+list(LENGTH binaries count)
+if(count LESS 5)
+  message(FATAL_ERROR "the copy lacks the library's files: ${binaries}")
+endif()
+
+get_filename_component(own_runtime ${COPY}/libPlotikRuntime.so REALPATH)
+set(failures "")
+foreach(binary IN LISTS binaries)
+  file(RELATIVE_PATH name ${COPY} ${binary})
+  execute_process(COMMAND ${READELF} -d ${binary} OUTPUT_VARIABLE dynamic RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    string(APPEND failures "${name}: readelf failed\n")
+    continue()
+  endif()
+  string(REGEX MATCHALL "\\((RUNPATH|RPATH)\\)[^\n]*\\[[^]\n]*\\]" entries "${dynamic}")
+  foreach(entry IN LISTS entries)
+    string(REGEX REPLACE ".*\\[([^]]*)\\]" "\\1" path "${entry}")
+    if(path STREQUAL "" OR path MATCHES "^:|::|:$")
+      string(APPEND failures "${name}: an empty search path entry in [${path}]\n")
+    endif()
+    string(REPLACE ":" ";" parts "${path}")
+    foreach(part IN LISTS parts)
+      if(NOT part STREQUAL "" AND NOT part MATCHES "^\\$ORIGIN(/|$)")
+        string(APPEND failures "${name}: search path entry ${part} is not relative to the file\n")
+      endif()
+    endforeach()
+  endforeach()
+
+  if(name STREQUAL "libPlotikRuntime.so")
+    continue()
+  endif()
+  # The loader resolves the file's own dependencies, reporting every folder it searches.
+  set(ENV{LD_DEBUG} libs)
+  execute_process(COMMAND ${LDD} ${binary} OUTPUT_VARIABLE resolved ERROR_VARIABLE error RESULT_VARIABLE result)
+  unset(ENV{LD_DEBUG})
+  string(FIND "${resolved}${error}" "${PLOTIKBASE_DIR}" at)
+  if(NOT result EQUAL 0)
+    string(APPEND failures "${name}: ldd failed: ${error}\n")
+  elseif(at GREATER_EQUAL 0)
+    string(APPEND failures "${name}: the loader searches the build's folder ${PLOTIKBASE_DIR}\n")
+  else()
+    string(REGEX MATCH "libPlotikRuntime.so => ([^ \t\n]+)" found "${resolved}")
+    get_filename_component(runtime "${CMAKE_MATCH_1}" REALPATH)
+    if(NOT found OR NOT runtime STREQUAL own_runtime)
+      string(APPEND failures "${name}: the runtime is not the copy's:\n${resolved}\n")
+    endif()
+  endif()
+endforeach()
+if(failures)
+  message(FATAL_ERROR "the copied folder does not stand on its own:\n${failures}")
+endif()
