@@ -69,7 +69,7 @@ files::ErrorCode copyPlanOnce(const std::string& source, const std::string& targ
         // a file system without hard links: a rename, looked before
         struct stat st {};
         if (::stat(target.c_str(), &st) != 0 && ::rename(pattern.c_str(), target.c_str()) != 0)
-            rc = files::kPermissionDenied;
+            rc = files::errorCode(errno, target);
     }
     ::unlink(pattern.c_str());
     return rc;

@@ -32,22 +32,6 @@ std::map<std::string, Held>& heldLocks() {
     return held;
 }
 
-ErrorCode codeForErrno(int err) {
-    switch (err) {
-        case ENOENT:
-        case ENOTDIR:
-            return kPathNotFound;
-        case EACCES:
-        case EPERM:
-        case EROFS:
-            return kPermissionDenied;
-        case ENOSPC:
-            return kDiskFull;
-        default:
-            return kPathFileAccess;
-    }
-}
-
 }  // namespace
 
 std::atomic<long long> pauseMs{0};
@@ -96,7 +80,7 @@ ErrorCode FolderLock::lock(std::string_view path) {
     if (fd < 0)
         return errno == ENOENT || errno == ENOTDIR || errno == EACCES || errno == EROFS || errno == EPERM
                    ? kOk
-                   : codeForErrno(errno);
+                   : errorCode(errno, key);
     const auto deadline = std::chrono::steady_clock::now() + lockTimeout();
     for (;;) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) break;

@@ -54,31 +54,6 @@ void sortIgnoringCase(std::vector<std::string>& names) {
     });
 }
 
-ErrorCode codeForErrno(int err) {
-    switch (err) {
-        case ENOENT:
-            return kFileNotFound;
-        case ENOTDIR:
-            return kPathNotFound;
-        case EACCES:
-        case EPERM:
-        case EROFS:
-            return kPermissionDenied;
-        case ENOSPC:
-        case EDQUOT:
-            return kDiskFull;
-        case EEXIST:
-            return kFileAlreadyExists;
-        case EISDIR:
-        case ENOTEMPTY:
-            return kPathFileAccess;
-        case ENAMETOOLONG:
-            return kBadFileName;
-        default:
-            return kPathFileAccess;
-    }
-}
-
 }  // namespace
 
 std::string nativeSeparators(std::string_view path) {
@@ -176,10 +151,7 @@ bool wildcardMatch(std::string_view pattern, std::string_view name) {
     return p == pattern.size();
 }
 
-ErrorCode missingFileCode(std::string_view resolvedPath) {
-    std::string folder = folderOf(resolvedPath);
-    return isFolder(folder.empty() ? std::string(".") : folder) ? kFileNotFound : kPathNotFound;
-}
+ErrorCode missingFileCode(std::string_view resolvedPath) { return errorCode(ENOENT, resolvedPath); }
 
 bool fileExists(std::string_view path) { return !path.empty() && isFile(resolvePath(path)); }
 
@@ -207,9 +179,9 @@ ErrorCode makeFolder(std::string_view path) {
     std::string target = resolvePath(path);
     while (target.size() > 1 && target.back() == '/') target.pop_back();
     if (::mkdir(target.c_str(), 0777) == 0) return kOk;
+    // A folder made where one stands is an access error, not a file that exists.
     if (errno == EEXIST) return kPathFileAccess;
-    if (errno == ENOENT || errno == ENOTDIR) return kPathNotFound;
-    return codeForErrno(errno);
+    return errorCode(errno, target);
 }
 
 void makeFolders(std::string_view path) {
@@ -233,7 +205,7 @@ ErrorCode deleteFile(std::string_view path) {
     std::string target = resolvePath(path);
     if (!isFile(target)) return missingFileCode(target);
     if (::unlink(target.c_str()) == 0) return kOk;
-    return codeForErrno(errno);
+    return errorCode(errno, target);
 }
 
 ErrorCode deleteFiles(std::string_view pathPattern) {
@@ -249,7 +221,7 @@ ErrorCode deleteFiles(std::string_view pathPattern) {
         if (::unlink(full.c_str()) == 0) {
             if (result == kFileNotFound) result = kOk;
         } else {
-            result = codeForErrno(errno);
+            result = errorCode(errno, full);
         }
     }
     return result;

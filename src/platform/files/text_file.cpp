@@ -26,31 +26,12 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-ErrorCode codeForOpenErrno(int err) {
-    switch (err) {
-        case ENOENT:
-            return kFileNotFound;
-        case ENOTDIR:
-            return kPathNotFound;
-        case EACCES:
-        case EPERM:
-        case EROFS:
-            return kPermissionDenied;
-        case ENOSPC:
-            return kDiskFull;
-        case ENAMETOOLONG:
-            return kBadFileName;
-        default:
-            return kPathFileAccess;
-    }
-}
-
 // Reads a regular file whole. A FIFO or device is refused without waiting
 // on it: the open does not block and the kind is checked before any read.
 bool readWholeFile(const std::string& path, std::string& out, ErrorCode& code) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        code = codeForOpenErrno(errno);
+        code = errorCode(errno, path);
         return false;
     }
     struct stat st {};
@@ -289,7 +270,7 @@ ErrorCode TextFile::open(std::string_view path, Mode mode) {
 
     std::string pattern = folder + "." + fileNameOf(target) + ".XXXXXX";
     int fd = ::mkstemp(pattern.data());
-    if (fd < 0) return codeForOpenErrno(errno);
+    if (fd < 0) return errorCode(errno, pattern);
     mode_t perms = 0;
     if (targetExists) {
         perms = targetStat.st_mode & 07777;
@@ -366,7 +347,7 @@ ErrorCode TextFile::readField(std::string& field) {
 ErrorCode TextFile::writeLine(std::string_view text) {
     if (mode_ != Writing) return kBadFileMode;
     if (std::fwrite(text.data(), 1, text.size(), out_) != text.size() || std::fputs("\r\n", out_) == EOF) {
-        writeError_ = errno == ENOSPC ? kDiskFull : kDeviceIOError;  // EFBIG too: a file-size limit
+        writeError_ = errorCode(errno);  // a file-size limit counts as a full disk
         return writeError_;
     }
     return kOk;
@@ -384,14 +365,14 @@ ErrorCode TextFile::close() {
     }
     if (mode_ != Writing) return kOk;
     ErrorCode result = writeError_;
-    if (std::fflush(out_) != 0 && result == kOk) result = errno == ENOSPC ? kDiskFull : kDeviceIOError;
+    if (std::fflush(out_) != 0 && result == kOk) result = errorCode(errno);
     // The content reaches the disk before the rename makes it the file.
     if (result == kOk && ::fsync(::fileno(out_)) != 0 && errno != EINVAL)
-        result = errno == ENOSPC ? kDiskFull : kDeviceIOError;
+        result = errorCode(errno);
     if (std::fclose(out_) != 0 && result == kOk) result = kDeviceIOError;
     out_ = nullptr;
     mode_ = Closed;
-    if (result == kOk && ::rename(temp_.c_str(), target_.c_str()) != 0) result = codeForOpenErrno(errno);
+    if (result == kOk && ::rename(temp_.c_str(), target_.c_str()) != 0) result = errorCode(errno, target_);
     if (result != kOk) {
         ::unlink(temp_.c_str());
         return result;

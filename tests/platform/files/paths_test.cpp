@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "platform/files/error_codes.h"
 #include "support/temp_folder.h"
 
@@ -130,6 +132,33 @@ TEST(Folders, OnlyRealFoldersDirectlyInsideTheirParentCount) {
     EXPECT_FALSE(isFolderDirectlyIn(dir / "Data/Projects/07-2612001/Rooms", dir / "Data/Projects")) << "deeper";
     EXPECT_FALSE(isFolderDirectlyIn(dir / "Data/Projects/..", dir / "Data/Projects"));
     EXPECT_FALSE(isFolderDirectlyIn(dir / "Data/Projects/07-2612003", dir / "Data/Projects")) << "missing";
+}
+
+TEST(ErrorCodes, EachErrorHasOneCodeWhereverItHappens) {
+    TempFolder dir;
+    dir.write("ATOs/Areas.brevan", "");
+    struct Case {
+        int err;
+        std::string path;
+        ErrorCode code;
+    } cases[] = {
+        {ENOENT, dir / "ATOs/Lobby.ato", kFileNotFound},  // the folder is there
+        {ENOENT, dir / "atos/Lobby.ato", kFileNotFound},  // in any letter case
+        {ENOENT, dir / "Rooms/101.rfs", kPathNotFound},   // the folder is missing too
+        {ENOENT, "", kFileNotFound},
+        {ENOTDIR, dir / "ATOs/Areas.brevan/x", kPathNotFound},
+        {EACCES, dir / "ATOs/Areas.brevan", kPermissionDenied},
+        {EROFS, dir / "ATOs/Areas.brevan", kPermissionDenied},
+        {ENOSPC, "", kDiskFull},
+        {EDQUOT, "", kDiskFull},
+        {EFBIG, "", kDiskFull},  // a file-size limit
+        {EEXIST, "", kFileAlreadyExists},
+        {EIO, "", kDeviceIOError},
+        {ENAMETOOLONG, "", kBadFileName},
+        {EISDIR, "", kPathFileAccess},
+        {0, "", kOk},
+    };
+    for (const Case& c : cases) EXPECT_EQ(errorCode(c.err, c.path), c.code) << c.err << " " << c.path;
 }
 
 }  // namespace
