@@ -92,7 +92,7 @@ void Docs::LoadDocs() {
     DocList.setVisible(true);
 }
 
-void Docs::BackToTheMainWindow() { shell::showMainWindow(true); }
+void Docs::BackToTheMainWindow() { shell::program().showMainWindow(true); }
 
 void Docs::onUnload(bool&) { BackToTheMainWindow(); }
 

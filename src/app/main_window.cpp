@@ -36,30 +36,30 @@ Brevan::Brevan() : Window("Brevan") {
     for (forms::Menu* m : {&Proposal, &Drawings, &LoadDRawings, &ViewDrawings, &CopySystem, &PasteSystem})
         m->setVisible(false);
 
-    Settings1.onClick = [] { shell::toggleSettings(shell::planWindow().AsWindow()); };
+    Settings1.onClick = [] { shell::program().toggleSettings(shell::program().planWindow().AsWindow()); };
 
-    Pricing2.onClick = [] { shell::togglePricing(); };
-    PriceAdjustment.onClick = [] { shell::priceAdjustment(); };
-    BottomLineItems.onClick = [] { shell::bottomLineItems(); };
-    NonFinishScheduleItems.onClick = [] { shell::nonFinishScheduleItems(); };
-    EnterRoomFinishSchedule.onClick = [] { shell::enterRoomFinishSchedule(); };
-    TakeOffRoomFinishSchedule.onClick = [] { shell::takeOffRoomFinishSchedule(); };
-    ProjectNFO.onClick = [] { shell::projectInformationReport(); };
-    Quantities.onClick = [] { shell::quantitiesReport(); };
-    RecapSheet.onClick = [] { shell::recapReport(false); };
-    DetailedRecap.onClick = [] { shell::recapReport(true); };
-    BreakDown.onClick = [] { shell::breakDownReport(); };
-    BillOfMaterial.onClick = [] { shell::billOfMaterialReport(); };
-    oCopy.onClick = [] { shell::officeCopy(); };
-    fCopy.onClick = [] { shell::fieldCopy(); };
+    Pricing2.onClick = [] { shell::program().togglePricing(); };
+    PriceAdjustment.onClick = [] { shell::program().priceAdjustment(); };
+    BottomLineItems.onClick = [] { shell::program().bottomLineItems(); };
+    NonFinishScheduleItems.onClick = [] { shell::program().nonFinishScheduleItems(); };
+    EnterRoomFinishSchedule.onClick = [] { shell::program().enterRoomFinishSchedule(); };
+    TakeOffRoomFinishSchedule.onClick = [] { shell::program().takeOffRoomFinishSchedule(); };
+    ProjectNFO.onClick = [] { shell::program().projectInformationReport(); };
+    Quantities.onClick = [] { shell::program().quantitiesReport(); };
+    RecapSheet.onClick = [] { shell::program().recapReport(false); };
+    DetailedRecap.onClick = [] { shell::program().recapReport(true); };
+    BreakDown.onClick = [] { shell::program().breakDownReport(); };
+    BillOfMaterial.onClick = [] { shell::program().billOfMaterialReport(); };
+    oCopy.onClick = [] { shell::program().officeCopy(); };
+    fCopy.onClick = [] { shell::program().fieldCopy(); };
     Docs1.onClick = [] {
         Docs& docs = form<Docs>();
         docs.setVisible(!docs.visible());
     };
     OST1.onClick = [] {
-        forms::Window& ost = shell::planWindow().AsWindow();
+        forms::Window& ost = shell::program().planWindow().AsWindow();
         ost.setVisible(true);
-        shell::planWindow().HidePlanNotes();
+        shell::program().planWindow().HidePlanNotes();
         ost.setFocus();
     };
 
@@ -67,7 +67,7 @@ Brevan::Brevan() : Window("Brevan") {
         if (appState().mode == WindowMode::OnSiteTakeoff) services::end();
         if (appState().mode == WindowMode::OnlinePlans) {
             hide();
-            shell::planWindow().AsWindow().setVisible(true);
+            shell::program().planWindow().AsWindow().setVisible(true);
         }
     };
 }
@@ -78,19 +78,19 @@ void Brevan::Init() {
     // A file-size limit makes a save fail with a message, as a full disk does,
     // instead of ending the program in the middle of it.
     files::ignoreFileSizeSignal();
-    shell::watchForReportChanges();
+    shell::program().watchForReportChanges();
     // Placement of the report and pricing windows. The first use of the
     // pricing window runs its start-up, which may load the settings and apply
     // a stored window mode, which loads the plan window, whose load runs this
     // start-up again only to place them.
-    shell::placeReportAndPricingWindows();
+    shell::program().placeReportAndPricingWindows();
     AppState& state = appState();
     if (state.placingWindowsOnly) return;
 
     Settings& settings = form<Settings>();
     state.programFolder = services::programFolder();
     settings.LoadSettings();
-    shell::startPricing();
+    shell::program().startPricing();
 
     // Every folder of the data path, then the data folders and the numbering.
     const std::string dataPath = appSettings().dataPath;
@@ -102,7 +102,7 @@ void Brevan::Init() {
     state.projectLocked = false;
     settings.move(8045, 2000);
     state.placingWindowsOnly = false;
-    shell::planWindow().BrowseFolder(services::programFolder());
+    shell::program().planWindow().BrowseFolder(services::programFolder());
 
     if (state.mode == WindowMode::OnlinePlans) {
         ApplyMode2(ModeFrom::Startup);
@@ -120,7 +120,7 @@ void Brevan::StartProjectNumbering() {
 
 void Brevan::ApplyMode1(ModeFrom from) {
     appState().mode = WindowMode::OnSiteTakeoff;
-    PlanWindowPort& plan = shell::planWindow();
+    PlanWindowPort& plan = shell::program().planWindow();
     forms::Window& ost = plan.AsWindow();
     plan.ShowMenusFor(WindowMode::OnSiteTakeoff);
 
@@ -141,7 +141,7 @@ void Brevan::ApplyMode1(ModeFrom from) {
 
 void Brevan::ApplyMode2(ModeFrom from) {
     appState().mode = WindowMode::OnlinePlans;
-    PlanWindowPort& plan = shell::planWindow();
+    PlanWindowPort& plan = shell::program().planWindow();
     forms::Window& ost = plan.AsWindow();
     plan.ShowMenusFor(WindowMode::OnlinePlans);
 

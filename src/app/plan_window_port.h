@@ -3,7 +3,7 @@
 // it shows of the project's plan (the open project's document holds the
 // plan state it shows: project::openProject().plan()), its plan view, and
 // its part in the window modes. The plan window implements it;
-// shell::planWindow() hands it out.
+// shell::program().planWindow() hands it out.
 #include <string>
 
 #include "app/model/app_state.h"

@@ -72,7 +72,7 @@ void Brevan::ToggleJobsList(ListManner manner) {
     } else if (JobsList.listCount() > 0) {
         JobNFOFrame.setVisible(true);
         JobsList.setVisible(true);
-        if (manner != ListManner::ListAlone) show(shell::planWindow().AsWindow());
+        if (manner != ListManner::ListAlone) show(shell::program().planWindow().AsWindow());
     }
 }
 
@@ -89,17 +89,17 @@ void Brevan::NewProjectClick(bool fromPlan) {
     appState().projectLocked = false;
     // A new project starts on the blank plan with no scale, as after Clear
     // Project: it never measures on, or records, the previous project's plan.
-    PlanWindowPort& plan = shell::planWindow();
+    PlanWindowPort& plan = shell::program().planWindow();
     plan.ClearPlanState();
     plan.OpenBlankPlan();
-    shell::clearReport();
+    shell::program().clearReport();
     if (JobNFOFrame.visible()) {
         JobNFOFrame.setVisible(false);
         JobID.setText("");
     } else {
         JobsList.setVisible(false);
         JobNFOFrame.setVisible(true);
-        if (fromPlan) show(shell::planWindow().AsWindow());
+        if (fromPlan) show(shell::program().planWindow().AsWindow());
         JobName.setFocus();
     }
 }
@@ -115,8 +115,8 @@ void Brevan::Command1Click() {
         return;
     JobNFOFrame.setVisible(false);
     hide();
-    shell::planWindow().ShowProjectName(JobName.text());
-    shell::showMainWindow();
+    shell::program().planWindow().ShowProjectName(JobName.text());
+    shell::program().showMainWindow();
 }
 
 void Brevan::OpenProjectClick(bool fromPlan) {
@@ -137,7 +137,7 @@ void Brevan::JobsListClick() {
     JobID.setText(store::entryId(entry));
     JobName.setText(entry.size() > 13 ? entry.substr(13) : std::string());
     JobsList.setVisible(false);
-    PlanWindowPort& plan = shell::planWindow();
+    PlanWindowPort& plan = shell::program().planWindow();
     forms::Window& ost = plan.AsWindow();
     appState().loadingProjectInfo = false;
     LoadJobNFO();
@@ -158,21 +158,21 @@ void Brevan::ClearProjectClick(bool fromPlan) {
     JobID.setText("");
     EmptyInformationFields();
     appState().projectLocked = false;
-    PlanWindowPort& plan = shell::planWindow();
+    PlanWindowPort& plan = shell::program().planWindow();
     plan.ClearPlanState();
     if (fromPlan) plan.ShowProjectName("");
     plan.OpenBlankPlan();
 }
 
 void Brevan::ProjectInformationClick(bool fromPlan) {
-    shell::hideProjectFileCommand();
+    shell::program().hideProjectFileCommand();
     if (JobName.text().empty()) JobID.setText("");
     if (OpenId().empty()) return;
     if (JobNFOFrame.visible()) {
         JobNFOFrame.setVisible(false);
     } else {
         JobNFOFrame.setVisible(true);
-        if (fromPlan) show(shell::planWindow().AsWindow());
+        if (fromPlan) show(shell::program().planWindow().AsWindow());
         if (visible()) BidDate.setFocus();
     }
 }
@@ -315,7 +315,7 @@ void Brevan::DeleteProjectClick() {
     JobID.setText("");
     EmptyInformationFields();
     appState().projectLocked = false;
-    shell::clearReport();
+    shell::program().clearReport();
 }
 
 }  // namespace brevan

@@ -281,7 +281,7 @@ bool Brevan::SaveJobsList() {
 // Project information
 
 void Brevan::LoadJobNFO() {
-    PlanWindowPort& plan = shell::planWindow();
+    PlanWindowPort& plan = shell::program().planWindow();
     forms::Window& ost = plan.AsWindow();
     AppState& state = appState();
     state.loadingProjectInfo = true;
@@ -359,7 +359,7 @@ bool Brevan::SaveJobNFO() {
         return false;
     }
 
-    PlanWindowPort& planWindow = shell::planWindow();
+    PlanWindowPort& planWindow = shell::program().planWindow();
     const project::PlanState& shown = project::openProject().plan();
     std::string plan = shown.location;
     if (!plan.empty()) {

@@ -8,28 +8,28 @@ namespace brevan {
 
 void OST::ConnectProgramCommands() {
     using shell::From;
-    OpenProject.onClick = [] { shell::openProject(From::PlanWindow); };
-    ClearProject.onClick = [] { shell::clearProject(From::PlanWindow); };
-    NewProject.onClick = [] { shell::newProject(From::PlanWindow); };
-    ProjectInformation.onClick = [] { shell::projectInformation(From::PlanWindow); };
-    CopyProject.onClick = [] { shell::copyProject(From::PlanWindow); };
-    PasteProject.onClick = [] { shell::pasteProject(); };
-    DeleteProject.onClick = [] { shell::deleteProject(); };
+    OpenProject.onClick = [] { shell::program().openProject(From::PlanWindow); };
+    ClearProject.onClick = [] { shell::program().clearProject(From::PlanWindow); };
+    NewProject.onClick = [] { shell::program().newProject(From::PlanWindow); };
+    ProjectInformation.onClick = [] { shell::program().projectInformation(From::PlanWindow); };
+    CopyProject.onClick = [] { shell::program().copyProject(From::PlanWindow); };
+    PasteProject.onClick = [] { shell::program().pasteProject(); };
+    DeleteProject.onClick = [] { shell::program().deleteProject(); };
 
-    EnterRFS.onClick = [] { shell::enterRoomFinishSchedule(); };
-    TakeoffRFS.onClick = [] { shell::takeOffRoomFinishSchedule(From::PlanWindow); };
-    NRFS.onClick = [] { shell::nonFinishScheduleItems(From::PlanWindow); };
-    BottomLine1.onClick = [] { shell::bottomLineItems(From::PlanWindow); };
-    PriceAdjustment.onClick = [] { shell::priceAdjustment(From::PlanWindow); };
+    EnterRFS.onClick = [] { shell::program().enterRoomFinishSchedule(); };
+    TakeoffRFS.onClick = [] { shell::program().takeOffRoomFinishSchedule(From::PlanWindow); };
+    NRFS.onClick = [] { shell::program().nonFinishScheduleItems(From::PlanWindow); };
+    BottomLine1.onClick = [] { shell::program().bottomLineItems(From::PlanWindow); };
+    PriceAdjustment.onClick = [] { shell::program().priceAdjustment(From::PlanWindow); };
 
-    ProjectNFO.onClick = [] { shell::projectInformationReport(); };
-    Quantities.onClick = [] { shell::quantitiesReport(From::PlanWindow); };
-    Recap.onClick = [] { shell::recapReport(false); };
-    DetailedRecap.onClick = [] { shell::recapReport(true); };
-    BreakDown.onClick = [] { shell::breakDownReport(); };
-    BillofMaterial.onClick = [] { shell::billOfMaterialReport(From::PlanWindow); };
-    oCopy.onClick = [] { shell::officeCopy(From::PlanWindow); };
-    fCopy.onClick = [] { shell::fieldCopy(From::PlanWindow); };
+    ProjectNFO.onClick = [] { shell::program().projectInformationReport(); };
+    Quantities.onClick = [] { shell::program().quantitiesReport(From::PlanWindow); };
+    Recap.onClick = [] { shell::program().recapReport(false); };
+    DetailedRecap.onClick = [] { shell::program().recapReport(true); };
+    BreakDown.onClick = [] { shell::program().breakDownReport(); };
+    BillofMaterial.onClick = [] { shell::program().billOfMaterialReport(From::PlanWindow); };
+    oCopy.onClick = [] { shell::program().officeCopy(From::PlanWindow); };
+    fCopy.onClick = [] { shell::program().fieldCopy(From::PlanWindow); };
     PMOFile.setEnabled(false);
     PMFFile.setEnabled(false);
 }

@@ -136,9 +136,9 @@ OST::OST() : Window("OST") {
 
     Dir1.onChange = [this] { File1.setPath(Dir1.path()); };
     Exit.onClick = [this] { ExitClick(); };
-    Settings1.onClick = [this] { shell::toggleSettings(*this); };
-    Documentation.onClick = [this] { shell::showDocumentation(*this); };
-    Pricing2.onClick = [this] { shell::togglePricing(this); };
+    Settings1.onClick = [this] { shell::program().toggleSettings(*this); };
+    Documentation.onClick = [this] { shell::program().showDocumentation(*this); };
+    Pricing2.onClick = [this] { shell::program().togglePricing(this); };
 
     Sixteenth.onClick = [this] { SetScale("1/16", "1", true); };
     ThirtySecond.onClick = [this] { SetScale("3/32", "1", true); };
@@ -170,7 +170,7 @@ OST::OST() : Window("OST") {
         LoadPDF();
         Mode.setText("Released");
         ZoomLevel.setText(numberText(zoom_));
-        ProjectName.setText(shell::projectName());
+        ProjectName.setText(shell::program().projectName());
     };
     PlanLocation.onDblClick = [this] { FilesClick(); };
 
@@ -256,7 +256,7 @@ void OST::onLoad() {
     appState().lineColor = "255000000";
     LoadPath();
     appState().loadingProjectInfo = false;
-    shell::placeWindows();
+    shell::program().placeWindows();
 }
 
 void OST::LoadPath() {
@@ -313,7 +313,7 @@ void OST::LoadPDF() {
                 OpenBlankPlan();
             }
         }
-        shell::loadProjectInfo();
+        shell::program().loadProjectInfo();
         // Re-reading the project put back the plan it recorded (the blank
         // plan when it recorded none): the plan the estimator has just
         // chosen stays, and the save below records it as the project's.
@@ -331,7 +331,7 @@ void OST::LoadPDF() {
         if (unreadable && !shell::projectId().empty()) {
             const std::string recorded = PlanLocation.text();
             if (!recorded.empty() && recorded != plan && files::fileExists(recorded) && view->openFile(recorded, ""))
-                shell::loadProjectInfo();  // its page, zoom and scroll again
+                shell::program().loadProjectInfo();  // its page, zoom and scroll again
             else
                 PlanLocation.setText("");
         }
@@ -343,8 +343,8 @@ void OST::LoadPDF() {
     if (view)
         PageText.setText(std::to_string(std::max(1, view->currentPage())) + "/" +
                          std::to_string(std::max(1, view->pageCount())));
-    ProjectName.setText(shell::projectName());
-    if (!unreadable) shell::saveProjectInfo();
+    ProjectName.setText(shell::program().projectName());
+    if (!unreadable) shell::program().saveProjectInfo();
     Mode.setText("");
 }
 
@@ -358,7 +358,7 @@ std::string OST::MarkedPlanPath(const std::string& planLocation) const {
     if (point != std::string::npos) name.erase(point);
     // every trailing "-Marked", so a copy of a copy keeps the plan's name
     while (name.size() >= 7 && name.compare(name.size() - 7, 7, "-Marked") == 0) name.erase(name.size() - 7);
-    const std::string folder = shell::projectFolder();
+    const std::string folder = shell::program().projectFolder();
     if (folder.empty()) return {};
     const std::optional<std::string> path = files::childPath(folder + "/Plans/", name, "-Marked.pdf");
     return path ? *path : std::string();
@@ -377,7 +377,7 @@ void OST::SaveIt() {
             SavePlanAs(path);
         }
     }
-    shell::saveProjectInfo();
+    shell::program().saveProjectInfo();
 }
 
 void OST::WriteMarkedCopy() {
@@ -406,7 +406,7 @@ void OST::OpenBlankPlan() {
 }
 
 std::string OST::PlansFolder() {
-    const std::string project = shell::projectFolder();
+    const std::string project = shell::program().projectFolder();
     if (project.empty()) return {};
     std::string folder = project + "/Plans";
     if (files::folderExists(folder)) return folder;
@@ -423,7 +423,7 @@ void OST::LoadPlanNotes() {
     if (notesChanged_ && !notesPath_->empty()) {
         if (plan::writePlanNotes(notesPath_, PlanNotes.text()) != files::kOk) reportSaveFailure(notesPath_.get());
     }
-    const std::string folder = shell::projectFolder();
+    const std::string folder = shell::program().projectFolder();
     notesPath_ = folder.empty() ? std::string() : folder + "/Plans/PlanNotes.brevan";
     fillingNotes_ = true;
     PlanNotes.setText(notesPath_->empty() ? std::string() : plan::readPlanNotes(notesPath_));
@@ -432,7 +432,7 @@ void OST::LoadPlanNotes() {
 }
 
 void OST::SavePlanNotes() {
-    const std::string project = shell::projectFolder();
+    const std::string project = shell::program().projectFolder();
     const std::string current = project.empty() ? std::string() : project + "/Plans/PlanNotes.brevan";
     if (!notesPath_->empty() && notesPath_.get() != current) {
         // Another project was opened while the box kept the focus: the
@@ -487,7 +487,7 @@ void OST::File1Click() {
     PlanLocation.setText(folder + name);
     LoadPDF();
     Frame1.setVisible(false);
-    ProjectName.setText(shell::projectName());
+    ProjectName.setText(shell::program().projectName());
     PlanLocation.setFocus();
 }
 
@@ -497,7 +497,7 @@ void OST::File1DblClick() {
     Mode.setText("Loading");
     PageText.setText("0/" + pages());
     LoadPDF();
-    ProjectName.setText(shell::projectName());
+    ProjectName.setText(shell::program().projectName());
     Mode.setText("Released");
     ZoomLevel.setText("1");
     PageText.setText("1/" + pages());
@@ -526,7 +526,7 @@ void OST::SaveClick() {
     markedPlanPath_ = path;
     if (!SavePlanAs(path)) return;
     PlanLocation.setText(path);
-    shell::saveProjectInfo();
+    shell::program().saveProjectInfo();
 }
 
 void OST::InfoClick() {
@@ -544,7 +544,7 @@ void OST::SaveView() {
         lockedReported_ = true;
         return;
     }
-    shell::saveProjectInfo();
+    shell::program().saveProjectInfo();
 }
 
 void OST::ZoomInClick() {
@@ -684,7 +684,7 @@ void OST::circleCountChanged(int circleCount) {
 
 void OST::HandOff(bool zeroTestForLength) {
     const MeasurementTarget target = appState().measurementTarget;
-    forms::TextBox* box = shell::takeoffEntryBox(target);
+    forms::TextBox* box = shell::program().takeoffEntryBox(target);
     if (!box) return;
     const std::string text = withoutCommas(DistanceText.text());
     const bool zeroTest =
@@ -703,7 +703,7 @@ void OST::modeChanged(int newMode, int) {
     const bool numeric = colour.size() == 9 && colour.find_first_not_of("0123456789") == std::string::npos;
     if (newMode == viewer::kMeasureLines && numeric && Plotik()) {
         if (std::optional<Rgb> pen = parseColourText(colour)) Plotik()->setPenColor(packRgb(*pen));
-        Plotik()->setPenWidth(shell::sampleLineWidth() / 96.0 * 72.0);
+        Plotik()->setPenWidth(shell::program().sampleLineWidth() / 96.0 * 72.0);
     }
 }
 
@@ -730,7 +730,7 @@ void OST::PlotikKeyPress(int& keyAscii) {
     // the box does not take it for an entry.
     if (keyAscii != forms::keys::Return) return;
     keyAscii = 0;
-    if (forms::TextBox* box = shell::takeoffEntryBox(appState().measurementTarget))
+    if (forms::TextBox* box = shell::program().takeoffEntryBox(appState().measurementTarget))
         if (box->window().visible()) box->setFocus();
 }
 
@@ -739,7 +739,7 @@ void OST::ExitClick() {
     if (appState().mode == WindowMode::OnlinePlans) {
         // The program ends without unloading its windows: keep the notes.
         if (notesChanged_) SavePlanNotes();
-        shell::endProgram();
+        shell::program().endProgram();
     }
 }
 
@@ -759,7 +759,7 @@ void OST::onQueryUnload(bool&, forms::UnloadMode mode) {
     // with no window the user can reach.
     if (mode == forms::UnloadMode::TitleBar && appState().mode == WindowMode::OnlinePlans) {
         if (notesChanged_) SavePlanNotes();
-        shell::endProgram();
+        shell::program().endProgram();
     }
 }
 

@@ -20,7 +20,7 @@ void Pricing::LoadMarkups() {
 }
 
 void Pricing::SaveMarkups() {
-    show(shell::reportWindow());
+    show(shell::program().reportWindow());
     const std::string dataPath = appSettings().dataPath;
     const std::string project = shell::projectId();
     if (pricing::saveMarkups(dataPath, project, catalogue().markups) != files::kOk)
@@ -50,7 +50,7 @@ void Pricing::MarkupKeyPress(std::size_t box, int& key) {
 }
 
 void Pricing::MarkupsClick() {
-    shell::hideProjectFileCommand();
+    shell::program().hideProjectFileCommand();
     if (MarkupsFrame.visible()) {
         MarkupsFrame.setVisible(false);
         return;

@@ -297,7 +297,7 @@ void Pricing::onUnload(bool&) {
 void Pricing::Init() {
     AppState& state = appState();
     if (state.programFolder.empty()) state.programFolder = services::programFolder();
-    shell::loadSettings();
+    shell::program().loadSettings();
     LoadDescriptions();
     LoadUnits();
     LoadMaterials();

@@ -244,7 +244,7 @@ void Reports::BreakDown() {
     const reports::Breakdown figures =
         reports::makeBreak(inputs_, appSettings().dataPath, shell::projectId(), markups, appState().lineColor);
     fillList(Reporter, reports::breakdownLines(figures));
-    show(shell::planWindow().AsWindow());
+    show(shell::program().planWindow().AsWindow());
     Reporter.setVisible(true);
 }
 
@@ -261,8 +261,8 @@ void Reports::ProjectInformation() {
     HideReportLists();
     Reporter.clear();
     Reporter1.clear();
-    show(shell::planWindow().AsWindow());
-    const ProjectInfo info = shell::projectFields();
+    show(shell::program().planWindow().AsWindow());
+    const ProjectInfo info = shell::program().projectFields();
     const reports::ProjectFields fields{info.jobId,      info.jobName,    info.bidDate,   info.phase, info.addenda,
                                         info.inclusions, info.exclusions, info.architect, info.notes};
     fillList(Reporter, reports::projectInformationLines(fields));
@@ -311,7 +311,7 @@ void Reports::PrintReport() {
         if (!printer.printLine(line)) inputs_.errCode = files::kPrinterError;
     };
     const std::string id = shell::projectId();
-    const std::string name = shell::projectName();
+    const std::string name = shell::program().projectName();
     printer.beginJob();
     for (const reports::PrintedPage& page : reports::printedPages(lines)) {
         printer.setFontName("MS Gothic");
@@ -344,7 +344,7 @@ void Reports::CopyReportToClipboard() {
 
 void Reports::LeaveReports() {
     MakeProjectFile.setVisible(false);
-    shell::mainWindowAfterReports();
+    shell::program().mainWindowAfterReports();
     Reporter.clear();
     Reporter1.clear();
     hide();
@@ -352,7 +352,7 @@ void Reports::LeaveReports() {
 
 void Reports::WriteProjectManagerFile() {
     const std::string id = shell::projectId();
-    const std::string name = shell::projectName();
+    const std::string name = shell::program().projectName();
     const std::optional<std::string> path = reports::projectManagerFilePath(appSettings().dataPath, id, name);
     if (!path) {
         services::msgBox("Open a project first: the project-manager file is named after it.");

@@ -345,7 +345,7 @@ void EstimateForm::HiteGotFocus() {
     Hite.selectAll();
     areasIndex_ = AreasList.listIndex();
     AreasList.setTopIndex(areasTop_.get());
-    PlanWindowPort& plan = shell::planWindow();
+    PlanWindowPort& plan = shell::program().planWindow();
     plan.ShowReleased();
     plan.ClearDistance();
 }
@@ -353,7 +353,7 @@ void EstimateForm::HiteGotFocus() {
 void EstimateForm::HiteEnter() {
     if (takeoff::entryValue(Hite.text()) != 0) {
         setPlanDrawMode(0);
-        shell::planWindow().ClearDistanceText();
+        shell::program().planWindow().ClearDistanceText();
         eLength.setFocus();
         return;
     }
@@ -390,11 +390,11 @@ void EstimateForm::LengthEnter() {
             document.setAreaRow(selected, takeoff::makeAreaRow(eDescription.text(), quantity, trimmed(Units.text()))),
             selected, AreaList.topIndex()))
         return;
-    if (units != UnitClass::Area) shell::planWindow().ClearDistanceText();
+    if (units != UnitClass::Area) shell::program().planWindow().ClearDistanceText();
     entry_.addLengthsEntry(units);
     setPlanDrawMode(0);
     eLength.setText("");
-    shell::planWindow().SaveIt();
+    shell::program().planWindow().SaveIt();
     eLength.setFocus();
 }
 

@@ -107,7 +107,7 @@ void RFSForm::Init() {
         show();
         Room.setFocus();
     } else {
-        shell::showMainWindow();
+        shell::program().showMainWindow();
         hide();
     }
 }
@@ -428,7 +428,7 @@ void RFSForm::HowEnter() {
     }
     copyHeight_ = How.text();
     SaveRoom();
-    shell::planWindow().SaveIt();
+    shell::program().planWindow().SaveIt();
     if (entry_.autoRoom()) {
         entry_.nextAutoRoomName();
         const int listed = entry_.listName(TakeoffEntryPanel::NameMatch::ExactCase);
@@ -487,11 +487,11 @@ void RFSForm::EstimateRFS() {
             // The walk is over: back to the main window of the mode.
             const WindowMode mode = appState().mode;
             if (mode == WindowMode::OnlinePlans) {
-                shell::planWindow().AsWindow().show();
+                shell::program().planWindow().AsWindow().show();
                 hide();
             } else if (mode == WindowMode::OnSiteTakeoff) {
                 hide();
-                shell::showMainWindow(true);
+                shell::program().showMainWindow(true);
             }
             return;
         }
@@ -587,7 +587,7 @@ void RFSForm::LengthEnter() {
     if (units != UnitClass::Area) Length.setFocus();
     Report(project::openProject().setRoomLine(appSettings().dataPath, selected, line, HeightToSave()));
     ShowChangedLines(RoomList.listIndex());
-    shell::planWindow().SaveIt();
+    shell::program().planWindow().SaveIt();
     setPlanDrawMode(0);
     Length.setFocus();
 }

@@ -30,7 +30,7 @@ std::optional<std::string> makeSystemCurrent(const std::string& name) {
     }
     AppState& state = appState();
     state.lineColor = takeoff::takeoffLineColor(colour, appSettings().lineColor);
-    if (viewer::PlanView* view = shell::planWindow().PlanViewer()) {
+    if (viewer::PlanView* view = shell::program().planWindow().PlanViewer()) {
         if (std::optional<Rgb> pen = takeoff::penColour(state.lineColor)) {
             view->setPenColor(packRgb(*pen));
             view->setMarkColor(packRgb(*pen));
@@ -79,7 +79,7 @@ void layoutEntryRows(std::initializer_list<EntryRow> rows, EntryColumns columns)
 }  // namespace
 
 void setPlanDrawMode(int mode) {
-    if (viewer::PlanView* view = shell::planWindow().PlanViewer()) view->setDrawMode(mode);
+    if (viewer::PlanView* view = shell::program().planWindow().PlanViewer()) view->setDrawMode(mode);
 }
 
 bool enterPressed(int& key) {
@@ -180,7 +180,7 @@ std::optional<TakeoffEntryPanel::Copied> TakeoffEntryPanel::copied() const {
 }
 
 void TakeoffEntryPanel::ShowPlanClick() {
-    forms::Window& plan = shell::planWindow().AsWindow();
+    forms::Window& plan = shell::program().planWindow().AsWindow();
     plan.show();
     plan.setFocus();
     c_.window.zOrder();
@@ -201,7 +201,7 @@ void TakeoffEntryPanel::WindowGotFocus() {
     if (!shell::projectId().empty())
         steps_.init();
     else
-        shell::showProjectInformationInstead(c_.window);
+        shell::program().showProjectInformationInstead(c_.window);
 }
 
 void TakeoffEntryPanel::WindowKeyDown(int keyCode) { deletePressed_ = keyCode == forms::keys::Delete; }
@@ -209,7 +209,7 @@ void TakeoffEntryPanel::WindowKeyDown(int keyCode) { deletePressed_ = keyCode ==
 void TakeoffEntryPanel::WindowKeyUp(int keyCode) {
     if (keyCode != forms::keys::Delete || !deletePressed_) return;
     deletePressed_ = false;
-    if (viewer::PlanView* view = shell::planWindow().PlanViewer()) view->removeLastMark();
+    if (viewer::PlanView* view = shell::program().planWindow().PlanViewer()) view->removeLastMark();
 }
 
 // ---------------------------------------------------------------------------
@@ -305,7 +305,7 @@ bool TakeoffEntryPanel::pickSystem() {
 
 void TakeoffEntryPanel::systemNotFound(const std::string& name) {
     services::msgBox(name + manner_.systemNotFound);
-    shell::showPricingWithName(name);
+    shell::program().showPricingWithName(name);
 }
 
 void TakeoffEntryPanel::systemNameAdded(const std::string& name, std::vector<std::string> names) {

@@ -35,7 +35,7 @@ TEST_F(ReportRefresh, RunsOnlyWithAutoUpdateAndTheReportWindowShowing) {
     });
 
     // The report window hidden: nothing happens.
-    runtime->input([] { shell::refreshReport(); });
+    runtime->input([] { shell::program().refreshReport(); });
     EXPECT_EQ(state().topOfReport, -1);
     EXPECT_NE(reports.Reporter.list(2).find(" 10 SF"), std::string::npos);
 
@@ -44,7 +44,7 @@ TEST_F(ReportRefresh, RunsOnlyWithAutoUpdateAndTheReportWindowShowing) {
         reports.show();
         reports.Reporter.setTopIndex(12);
         settings().AutoCheck.setValue(0);
-        shell::refreshReport();
+        shell::program().refreshReport();
     });
     EXPECT_EQ(state().topOfReport, -1);
     EXPECT_NE(reports.Reporter.list(2).find(" 10 SF"), std::string::npos);
@@ -52,7 +52,7 @@ TEST_F(ReportRefresh, RunsOnlyWithAutoUpdateAndTheReportWindowShowing) {
     // Both: the report is made anew at the place it was scrolled to.
     runtime->input([&] {
         settings().AutoCheck.setValue(1);
-        shell::refreshReport();
+        shell::program().refreshReport();
     });
     EXPECT_NE(reports.Reporter.list(2).find(" 20 SF"), std::string::npos) << "the report shown is made anew";
     EXPECT_EQ(reports.Reporter.topIndex(), 12) << "at the place it was scrolled to";

@@ -205,7 +205,7 @@ TEST_F(ReportWindow, TheProjectInformationIsMadeFromTheFieldsAsTheyStand) {
         main().Phase.setText("Construction");
         appSettings().autoUpdate = 1;
     });
-    run([] { shell::refreshReport(); });
+    run([] { shell::program().refreshReport(); });
     EXPECT_EQ(reports().Reporter.list(8), "  Phase Of Project:      Construction");
     EXPECT_EQ(main().Phase.text(), "Construction");
 }
@@ -217,7 +217,7 @@ TEST_F(ReportWindow, TheRefreshKeepsTheDetailedRecap) {
     tmp.write("Data/Brevan/" + reports::fixture::kProject + "Markups.brevan",
               "0\r\n.05\r\n0\r\n.2\r\n0\r\n0\r\n.1\r\n0\r\n0\r\n0\r\n0\r\n0\r\n");
     run([&] { appSettings().autoUpdate = 1; });
-    run([] { shell::refreshReport(); });
+    run([] { shell::program().refreshReport(); });
     EXPECT_EQ(reports().Reporter.list(4), "          Labor Overhead              75.00");
 }
 
@@ -311,7 +311,7 @@ TEST_F(ProjectManagerCopies, TickingTheOfficeCopyCountsTheWorkDone) {
     forms::user::clickItem(r.Reporter1, 5);
     EXPECT_EQ(boxes(), (B{"67.00", "0.00", "67.00", "32.84", ".00", "100.00"}));
     run([&] { appSettings().autoUpdate = 1; });
-    run([] { shell::refreshReport(); });
+    run([] { shell::program().refreshReport(); });
     EXPECT_FALSE(r.Reporter1.selected(5));
     EXPECT_EQ(boxes(), (B{"0.00", "0.00", "0.00", "32.84", ".00", "100.00"}));
     EXPECT_EQ(r.Flag.text(), "False");
@@ -340,7 +340,7 @@ TEST_F(ProjectManagerCopies, TheFieldCopyShowsItsClosingLines) {
     EXPECT_EQ(r.Reporter1.listCount(), 0);
 
     run([&] { appSettings().autoUpdate = 1; });
-    run([] { shell::refreshReport(); });
+    run([] { shell::program().refreshReport(); });
     EXPECT_EQ(shown(), lines);
     EXPECT_EQ(r.Flag.text(), "False");
 }
