@@ -379,18 +379,33 @@ public:
 
     forms::Window& reportWindow() override { return form<Reports>(); }
 
-    forms::TextBox* takeoffEntryBox(MeasurementTarget target) override {
+    void handMeasurement(const Measurement& measurement) override {
+        switch (measurement.target) {
+            case MeasurementTarget::AreaLength:
+            case MeasurementTarget::AreaHeight:
+                form<EstimateForm>().TakeMeasurement(measurement);
+                return;
+            case MeasurementTarget::RoomHeight:
+            case MeasurementTarget::RoomLength:
+                form<RFSForm>().TakeMeasurement(measurement);
+                return;
+            default:
+                return;
+        }
+    }
+
+    void focusMeasurementBox(MeasurementTarget target) override {
         switch (target) {
             case MeasurementTarget::AreaLength:
-                return &form<EstimateForm>().eLength;
             case MeasurementTarget::AreaHeight:
-                return &form<EstimateForm>().Hite;
+                form<EstimateForm>().FocusMeasurementBox(target);
+                return;
             case MeasurementTarget::RoomHeight:
-                return &form<RFSForm>().How;
             case MeasurementTarget::RoomLength:
-                return &form<RFSForm>().Length;
+                form<RFSForm>().FocusMeasurementBox(target);
+                return;
             default:
-                return nullptr;
+                return;
         }
     }
 

@@ -119,10 +119,13 @@ public:
     // The project information as the main window shows it now (the open
     // project's document holds it).
     virtual ProjectInfo projectFields() = 0;
-    // The takeoff entry box that a measurement target names ("EL" the area
-    // takeoff's length, "EH" its height, "RH" the room height, "RL" the room
-    // takeoff's length); null for any other target.
-    virtual forms::TextBox* takeoffEntryBox(MeasurementTarget target) = 0;
+    // A measurement from the plan for the takeoff box its target names (the
+    // area takeoff's length or height, the room height, the room takeoff's
+    // length): that window writes it into its box and gives the box the
+    // focus when the window shows. Any other target takes none.
+    virtual void handMeasurement(const Measurement& measurement) = 0;
+    // Back from the plan to the takeoff box the target names (Enter on the plan).
+    virtual void focusMeasurementBox(MeasurementTarget target) = 0;
     // The width in pixels of the settings' sample line (the default line width).
     virtual int sampleLineWidth() = 0;
     // The report window, as the owner of windows shown over it.

@@ -156,4 +156,16 @@ std::string numberFieldText(double value) {
     return text;
 }
 
+std::string tenthsText(double value, bool groupThousands) {
+    if (!std::isfinite(value)) value = 0;
+    const long long tenths = std::llround(std::fabs(value) * 10);
+    const std::string digits = std::to_string(tenths / 10);
+    std::string text = value < 0 && tenths != 0 ? "-" : "";
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (groupThousands && i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+        text += digits[i];
+    }
+    return text + "." + std::to_string(tenths % 10);
+}
+
 }  // namespace brevan

@@ -45,5 +45,8 @@ int roundToInt(double value);
 // A number written "as a number" to a file: a sign blank (or "-"), the number
 // text and a trailing blank: " 5 ", "-2.5 ", " .25 ".
 std::string numberFieldText(double value);
+// A value to one decimal ("#,##0.0" with thousands grouped, "0.0" without):
+// a measured length as the plan shows it.
+std::string tenthsText(double value, bool groupThousands);
 
 }  // namespace brevan

@@ -38,22 +38,7 @@ void boxLabel(forms::Label& label, std::string_view caption, int left, int width
 const std::string kInchLabel = "\" =             '";
 
 // A length as "#,##0.0": thousands grouped by commas, one decimal.
-std::string distanceText(double feet) {
-    if (!std::isfinite(feet)) feet = 0;
-    const long long tenths = std::llround(std::fabs(feet) * 10);
-    const std::string digits = std::to_string(tenths / 10);
-    std::string text = feet < 0 && tenths != 0 ? "-" : "";
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
-        text += digits[i];
-    }
-    return text + "." + std::to_string(tenths % 10);
-}
-
-std::string withoutCommas(std::string text) {
-    std::erase(text, ',');
-    return text;
-}
+std::string distanceText(double feet) { return tenthsText(feet, true); }
 
 bool endsWith(const std::string& text, std::string_view end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -674,23 +659,12 @@ void OST::lineMeasured(double& length, std::string& units, bool isVirtualLine) {
     if (unitName == "mm") units = "millimeter";
     if (isVirtualLine) return;
     DistanceText.setText(distanceText(length));
-    HandOff(true);
+    shell::program().handMeasurement({appState().measurementTarget, false, length, 0});
 }
 
 void OST::circleCountChanged(int circleCount) {
     DistanceText.setText(std::to_string(circleCount));
-    HandOff(false);
-}
-
-void OST::HandOff(bool zeroTestForLength) {
-    const MeasurementTarget target = appState().measurementTarget;
-    forms::TextBox* box = shell::program().takeoffEntryBox(target);
-    if (!box) return;
-    const std::string text = withoutCommas(DistanceText.text());
-    const bool zeroTest =
-        target == MeasurementTarget::AreaHeight || (target == MeasurementTarget::AreaLength && zeroTestForLength);
-    if (!zeroTest || numericValue(DistanceText.text()) != 0) box->setText(text);
-    if (box->window().visible()) box->setFocus();
+    shell::program().handMeasurement({appState().measurementTarget, true, 0, circleCount});
 }
 
 void OST::modeChanged(int newMode, int) {
@@ -730,8 +704,7 @@ void OST::PlotikKeyPress(int& keyAscii) {
     // the box does not take it for an entry.
     if (keyAscii != forms::keys::Return) return;
     keyAscii = 0;
-    if (forms::TextBox* box = shell::program().takeoffEntryBox(appState().measurementTarget))
-        if (box->window().visible()) box->setFocus();
+    shell::program().focusMeasurementBox(appState().measurementTarget);
 }
 
 void OST::ExitClick() {

@@ -204,9 +204,6 @@ private:
     void PlotikMouseDown(int button);
     void RemoveLastMarkClick();
     void PlotikKeyPress(int& keyAscii);
-    // Hands DistanceText to the takeoff box IAmHere names; zeroTest skips
-    // the copy (not the focus) into eLength and Hite when it reads 0.
-    void HandOff(bool zeroTestForLength);
 
     // ---- the plan view's events ----
     void lineMeasured(double& length, std::string& units, bool isVirtualLine) override;

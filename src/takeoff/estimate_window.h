@@ -58,6 +58,10 @@ public:
     // and scrolled to `top`.
     void ShowRows(int selected, int top);
 
+    // A measurement from the plan, into the box its target names.
+    void TakeMeasurement(const Measurement& measurement) { entry_.TakeMeasurement(measurement); }
+    void FocusMeasurementBox(MeasurementTarget target) { entry_.FocusMeasurementBox(target); }
+
 protected:
     void onLoad() override;
     void onActivate() override { Init(); }

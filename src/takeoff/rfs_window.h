@@ -76,6 +76,10 @@ public:
     // The walk's step to the next line, the next room, or its end.
     void EstimateRFS();
 
+    // A measurement from the plan, into the box its target names.
+    void TakeMeasurement(const Measurement& measurement) { entry_.TakeMeasurement(measurement); }
+    void FocusMeasurementBox(MeasurementTarget target) { entry_.FocusMeasurementBox(target); }
+
 protected:
     void onLoad() override;
     void onActivate() override { Init(); }
@@ -131,7 +135,7 @@ private:
     TakeoffEntryPanel entry_;
     forms::Var<takeoff::ScheduleMode> flag_{*this, takeoff::ScheduleMode::None};
     forms::Var<bool> pricingAsked_{*this, false};  // said in this command
-    forms::Var<std::string> copyHeight_{*this};  // the room height kept (from room to room with AutoRoom)
+    forms::Var<std::string> copyHeight_{*this};    // the room height kept (from room to room with AutoRoom)
     // The surface names as this window last read or wrote them.
     forms::Var<std::vector<std::string>> surfacesOnDisk_{*this};
     forms::Var<int> currentRoomIndex_{*this, 0};

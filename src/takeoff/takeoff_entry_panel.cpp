@@ -4,6 +4,7 @@
 #include "app/plan_window_port.h"
 #include "app/shell.h"
 #include "app/text_rules.h"
+#include "common/numbers.h"
 #include "common/colour.h"
 #include "common/data_paths.h"
 #include "platform/forms/keys.h"
@@ -195,6 +196,27 @@ void TakeoffEntryPanel::InsertRowClick() {
     }
     c_.rows.addItem("", selected);
     steps_.saveRows();
+}
+
+namespace {
+bool heightTarget(MeasurementTarget target) {
+    return target == MeasurementTarget::AreaHeight || target == MeasurementTarget::RoomHeight;
+}
+}  // namespace
+
+void TakeoffEntryPanel::TakeMeasurement(const Measurement& measurement) {
+    forms::TextBox& box = heightTarget(measurement.target) ? c_.height : c_.length;
+    const std::string text =
+        measurement.isCount ? std::to_string(measurement.count) : tenthsText(measurement.feet, false);
+    const bool zeroTest = measurement.target == MeasurementTarget::AreaHeight ||
+                          (measurement.target == MeasurementTarget::AreaLength && !measurement.isCount);
+    if (!zeroTest || numericValue(text) != 0) box.setText(text);
+    if (c_.window.visible()) box.setFocus();
+}
+
+void TakeoffEntryPanel::FocusMeasurementBox(MeasurementTarget target) {
+    forms::TextBox& box = heightTarget(target) ? c_.height : c_.length;
+    if (c_.window.visible()) box.setFocus();
 }
 
 void TakeoffEntryPanel::WindowGotFocus() {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/model/app_state.h"
 #include "common/units.h"
 #include "platform/files/list_change.h"
 #include "platform/forms/window.h"
@@ -109,6 +110,12 @@ public:
     // and the row inserted.
     void Connect(Steps steps);
 
+    // A measurement from the plan: into the height box (area height, room
+    // height) or the length box, which takes the focus when the window shows.
+    // A line of no length (to a tenth) leaves an area's length or height box
+    // as it was, and so does no count in the area's height box.
+    void TakeMeasurement(const Measurement& measurement);
+    void FocusMeasurementBox(MeasurementTarget target);
 
     // The window's own events.
     void WindowGotFocus();

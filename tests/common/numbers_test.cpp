@@ -44,6 +44,25 @@ struct TextCase {
     const char* text;
 };
 
+TEST(TenthsText, OneDecimalWithOrWithoutThousandsGrouped) {
+    struct Case {
+        double value;
+        const char *grouped, *plain;
+    } cases[] = {
+        {6, "6.0", "6.0"},
+        {1234567.85, "1,234,567.9", "1234567.9"},
+        {999.96, "1,000.0", "1000.0"},
+        {0.04, "0.0", "0.0"},
+        {-0.04, "0.0", "0.0"},  // no "-0.0"
+        {-12.25, "-12.3", "-12.3"},
+        {std::nan(""), "0.0", "0.0"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(tenthsText(c.value, true), c.grouped) << c.value;
+        EXPECT_EQ(tenthsText(c.value, false), c.plain) << c.value;
+    }
+}
+
 TEST(NumberText, ShortestFormWithoutLeadingZeroOrExponent) {
     const TextCase cases[] = {
         {0, "0"},

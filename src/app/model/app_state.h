@@ -19,6 +19,15 @@ enum class ProjectOperation { None, Create, Open, Delete, OpenFromPlan };
 // schedule's room name and system boxes take none, but are told apart.
 enum class MeasurementTarget { None, AreaLength, AreaHeight, RoomHeight, RoomLength, RoomName, RoomSystem };
 
+// What the plan hands to the takeoff box that takes it: a line's length in
+// feet, or the number of marks counted.
+struct Measurement {
+    MeasurementTarget target = MeasurementTarget::None;
+    bool isCount = false;
+    double feet = 0;
+    int count = 0;
+};
+
 struct AppState {
     std::string programFolder;  // the folder of the executable, without a trailing "/"
     WindowMode mode = WindowMode::Unset;

@@ -15,7 +15,7 @@ ErrorCode errorCode(int err, std::string_view path) {
             if (path.empty()) return kFileNotFound;
             const std::string folder = folderOf(path);
             return folderExists(folder.empty() ? std::string_view(".") : std::string_view(folder)) ? kFileNotFound
-                                                                                                    : kPathNotFound;
+                                                                                                   : kPathNotFound;
         }
         case ENOTDIR:
             return kPathNotFound;
