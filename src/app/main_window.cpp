@@ -99,7 +99,7 @@ void Brevan::Init() {
     StartProjectNumbering();
 
     JobID.setText("");
-    state.projectLocked = false;
+    project::openProject().setLocked(false);
     settings.move(8045, 2000);
     state.placingWindowsOnly = false;
     shell::program().planWindow().BrowseFolder(services::programFolder());

@@ -86,7 +86,7 @@ void Brevan::NewProjectClick(bool fromPlan) {
         return;
     }
     EmptyInformationFields();
-    appState().projectLocked = false;
+    project::openProject().setLocked(false);
     // A new project starts on the blank plan with no scale, as after Clear
     // Project: it never measures on, or records, the previous project's plan.
     PlanWindowPort& plan = shell::program().planWindow();
@@ -110,7 +110,7 @@ void Brevan::Command1Click() {
     // A save that fails leaves the information showing, as it was (a locked
     // project is said so and left as it is).
     if (!SaveJobsList()) return;
-    if (!SaveJobNFO() && !state.projectLocked) return;
+    if (!SaveJobNFO() && !project::openProject().locked()) return;
     if (state.lastOperation == ProjectOperation::Create && !JobName.text().empty() && SaveProjectNumber() != files::kOk)
         return;
     JobNFOFrame.setVisible(false);
@@ -157,7 +157,7 @@ void Brevan::JobsListClick() {
 void Brevan::ClearProjectClick(bool fromPlan) {
     JobID.setText("");
     EmptyInformationFields();
-    appState().projectLocked = false;
+    project::openProject().setLocked(false);
     PlanWindowPort& plan = shell::program().planWindow();
     plan.ClearPlanState();
     if (fromPlan) plan.ShowProjectName("");
@@ -179,10 +179,10 @@ void Brevan::ProjectInformationClick(bool fromPlan) {
 
 void Brevan::LockProjectClick() {
     if (OpenId().empty()) return;
-    bool& locked = appState().projectLocked;
-    locked = !locked;
+    project::Document& document = project::openProject();
+    document.setLocked(!document.locked());
     if (SaveLocked() != files::kOk) {
-        locked = !locked;
+        document.setLocked(!document.locked());
         const std::optional<std::string> path = store::lockFilePath(appSettings().dataPath, OpenId());
         if (path)
             reportSaveFailure(*path);
@@ -314,7 +314,7 @@ void Brevan::DeleteProjectClick() {
 
     JobID.setText("");
     EmptyInformationFields();
-    appState().projectLocked = false;
+    project::openProject().setLocked(false);
     shell::program().clearReport();
 }
 

@@ -97,7 +97,8 @@ void Brevan::LayoutProjectFields() {
         enterMovesTo(*ring[i], next);
     }
     // What the boxes show is the open project's information.
-    for (forms::TextBox* box : {&JobName, &BidDate, &Addenda, &Phase, &BidItems, &Inclusions, &Exclusions, &Architect, &Notes})
+    for (forms::TextBox* box :
+         {&JobName, &BidDate, &Addenda, &Phase, &BidItems, &Inclusions, &Exclusions, &Architect, &Notes})
         box->onChange = [this] { KeepInformation(); };
     // The name becomes part of a list entry and of a file name.
     JobName.onKeyPress = [this](int& key) {
@@ -400,9 +401,9 @@ bool Brevan::SaveJobNFO() {
 
 files::ErrorCode Brevan::SaveLocked() {
     if (OpenId().empty()) return files::kBadFileName;
-    return store::saveLockFlag(dataPath(), OpenId(), appState().projectLocked ? "True" : "False");
+    return store::saveLockFlag(dataPath(), OpenId(), project::openProject().locked() ? "True" : "False");
 }
 
-void Brevan::LoadLocked() { appState().projectLocked = store::readLockFlag(dataPath(), OpenId()) == "True"; }
+void Brevan::LoadLocked() { project::openProject().setLocked(store::readLockFlag(dataPath(), OpenId()) == "True"); }
 
 }  // namespace brevan

@@ -30,7 +30,7 @@ Shell& program() {
 void install(Shell& impl) { installed = &impl; }
 
 bool projectLocked() {
-    if (!appState().projectLocked) return false;
+    if (!project::openProject().locked()) return false;
     services::msgBox("Project is locked.");
     return true;
 }

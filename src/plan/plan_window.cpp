@@ -524,7 +524,7 @@ void OST::InfoClick() {
 
 void OST::SaveView() {
     if (appState().loadingProjectInfo || unreadablePlan_) return;
-    if (appState().projectLocked) {
+    if (project::openProject().locked()) {
         if (!lockedReported_) services::msgBox("Project is locked.");
         lockedReported_ = true;
         return;

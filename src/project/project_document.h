@@ -84,6 +84,11 @@ public:
     // when the identifier stays.
     void setId(std::string id);
 
+    // Whether the open project is locked (its lock flag says "True"): the
+    // commands that change it then say "Project is locked." and stop.
+    bool locked() const { return locked_; }
+    void setLocked(bool locked) { locked_ = locked; }
+
     // The project information as the main window shows it: name, bid date,
     // addenda, phase, bid items, inclusions, exclusions, architect and notes
     // (the identifier is id(); the plan fields are plan()). The main window
@@ -171,6 +176,7 @@ private:
     void tell(Change what, std::string_view name = {});
 
     std::string id_;
+    bool locked_ = false;
     PlanState plan_;
     ProjectInfo info_;
     Room room_;

@@ -22,6 +22,7 @@
 #include "platform/services/scripted.h"
 #include "platform/viewer/headless_plan_view.h"
 #include "pricing/pricing_window.h"
+#include "project/project_document.h"
 #include "reports/report_window.h"
 #include "support/temp_folder.h"
 
@@ -89,7 +90,7 @@ protected:
     OST& ost() { return forms::form<OST>(); }
     AppState& state() { return appState(); }
     // The typed state as the codes the program's files and help use.
-    std::string lockedText() { return state().projectLocked ? "True" : "False"; }
+    std::string lockedText() { return project::openProject().locked() ? "True" : "False"; }
     std::string modeText() {
         switch (state().mode) {
             case WindowMode::OnSiteTakeoff:

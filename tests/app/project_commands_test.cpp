@@ -174,7 +174,7 @@ TEST_F(ProjectCommands, CreateShowsTheBlankPlanWithNoScaleLikeClear) {
 TEST_F(ProjectCommands, OpenProjectFromTheList) {
     NewProjectClick("Harbor View\r\r\r\r\r\r\r\r");
     NewProjectClick("Second Job\r\r\r\r\r\r\r\r");
-    run([&] { state().projectLocked = true; });
+    run([&] { project::openProject().setLocked(true); });
     tmp.write("Data/Brevan/Projects/07-2503001Locked.brevan", "False\r\n");
     OpenProjectClick(1);
     EXPECT_EQ(main().JobID.text(), "07-2503001");

@@ -266,7 +266,7 @@ TEST_F(ProjectStore, TheGuardAndTheLockStopEverySave) {
     EXPECT_EQ(projectFile("07-2503001", "JobNFO.brevan"), before);
 
     run([&] {
-        state().projectLocked = true;
+        project::openProject().setLocked(true);
         main().BidDate.setText("locked");
         main().SaveJobNFO();
     });
@@ -289,7 +289,7 @@ TEST_F(ProjectStore, OnlyAnExactTrueLocks) {
     EXPECT_EQ(lockedText(), "False");
 
     run([&] {
-        state().projectLocked = true;
+        project::openProject().setLocked(true);
         EXPECT_EQ(main().SaveLocked(), files::kOk);
     });
     EXPECT_EQ(tmp.read("Data/Brevan/Projects/07-2503001Locked.brevan"), "True\r\n");

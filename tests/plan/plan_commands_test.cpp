@@ -36,7 +36,7 @@ protected:
         ASSERT_EQ(main().JobID.text(), "07-2503001");
     }
     void lock() {
-        run([&] { state().projectLocked = true; });
+        run([&] { project::openProject().setLocked(true); });
     }
     Reports& reports() { return forms::form<Reports>(); }
 };
@@ -120,7 +120,7 @@ TEST_F(PlanCommands, ClearCopyPasteAndDelete) {
     EXPECT_TRUE(messages.texts().empty());
     EXPECT_EQ(main().JobID.text(), "");
     EXPECT_EQ(ost().ProjectName.text(), "");
-    EXPECT_FALSE(state().projectLocked);
+    EXPECT_FALSE(project::openProject().locked());
     clickMenu(ost().PasteProject);
     EXPECT_EQ(messages.texts().back(),
               "No project is open to paste 07-2503001 into.\rOpen or create the project first.");

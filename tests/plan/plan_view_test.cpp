@@ -189,7 +189,7 @@ TEST_F(PlanView, AfterAMarkedPlanIsSavedAPageChangeScrollsToTheFarCorner) {
 TEST_F(PlanView, ALockedProjectIsReportedOncePerUserAction) {
     openPlan();
     const std::string before = info();
-    run([&] { state().projectLocked = true; });
+    run([&] { project::openProject().setLocked(true); });
     const std::size_t shown = messages.shown().size();
     clickMenu(ost().ZoomIn);  // the box's change and the command: two saves
     EXPECT_EQ(messages.shown().size(), shown + 1);

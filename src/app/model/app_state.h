@@ -45,8 +45,6 @@ struct AppState {
     // True while the plan window's load runs the start-up again, which then
     // only places windows; the room finish schedule's Exit also sets it.
     bool placingWindowsOnly = false;
-    // The open project is locked (its lock flag file says "True").
-    bool projectLocked = false;
     // The project marked by Copy Project ("" none).
     std::string copiedProject;
 };
