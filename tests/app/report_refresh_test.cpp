@@ -1,6 +1,7 @@
 // The report shown and the changes that remake it: with "AutoUpdate
 // Reports" on, every kind of change a user makes that the report reads is
 // seen in the report shown at once; with it off, none is.
+#include <algorithm>
 #include <functional>
 
 #include "app/app_fixture.h"
@@ -118,6 +119,7 @@ protected:
     std::vector<std::string> shown() {
         std::vector<std::string> lines;
         Reports& reports = forms::form<Reports>();
+        lines.reserve(static_cast<std::size_t>(std::max(0, reports.Reporter.listCount())));
         for (int i = 0; i < reports.Reporter.listCount(); ++i) lines.push_back(reports.Reporter.list(i));
         return lines;
     }
