@@ -58,10 +58,10 @@ namespace {
 
 using testing::settle;
 
-// The device pixels of w's window that w alone decides: those wholly
-// inside w, less its outermost pixel. On a scaled screen w may begin and
-// end partway through a device pixel, and its frame line, one device pixel
-// thin, leaves the rest of its outermost pixel to what lies under w.
+// The device pixels of w's window that w alone decides: those inside w
+// less its outermost pixel all round. On a scaled screen w may begin and end
+// partway through a device pixel, and its frame line, one device pixel thin,
+// leaves the rest of its outermost pixel to what lies under w.
 QRect devicePixelsOf(QWidget* w) {
     const qreal ratio = w->window()->devicePixelRatioF();
     const QPoint at = w->mapTo(w->window(), QPoint(0, 0));
