@@ -20,6 +20,9 @@
 # paint Qt's core and GUI and Poppler.
 # Usage: tools/bench-plans.sh [build folder, default build] [runs, default 10]
 set -euo pipefail
+# awk writes and reads numbers in the C form whatever the locale (mawk would
+# write "1,50" under a decimal-comma locale and read that back as 1).
+awk() { LC_ALL=C command awk "$@"; }
 build="${1:-build}"
 runs="${2:-10}"
 tool="$build/tests/bench_plans"

@@ -7,6 +7,9 @@
 #
 #   tools/bench-reports.sh [build folder]      (default: build)
 set -euo pipefail
+# awk writes and reads numbers in the C form whatever the locale (mawk would
+# write "1,50" under a decimal-comma locale and read that back as 1).
+awk() { LC_ALL=C command awk "$@"; }
 cd "$(dirname "$0")/.."
 build=${1:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null

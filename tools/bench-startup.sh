@@ -14,6 +14,9 @@
 # temporary folder removed afterwards.
 # Usage: tools/bench-startup.sh [build folder, default build] [runs, default 30]
 set -euo pipefail
+# awk writes and reads numbers in the C form whatever the locale (mawk would
+# write "1,50" under a decimal-comma locale and read that back as 1).
+awk() { LC_ALL=C command awk "$@"; }
 build="${1:-build}"
 runs="${2:-30}"
 ours="$build/tests/bench_startup"

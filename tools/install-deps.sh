@@ -7,7 +7,9 @@ packages=(
   qt6-base-dev libpoppler-qt6-dev libqpdf-dev
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth xdotool fonts-dejavu-core locales poppler-utils qpdf mupdf-tools hyperfine
-  clang libclang-rt-14-dev clang-tidy
+  clang libclang-rt-14-dev clang-tidy clang-format
+  # another fixed-pitch font, which tools/run-tests.sh runs the tests with
+  fonts-noto-mono
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -20,7 +22,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-# The number tests run once under a locale with a decimal comma.
+# The tests run once more under a locale with a decimal comma
+# (tools/run-tests.sh), and the number tests check numbers under it.
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
   SUDO=""
   [ "$(id -u)" -eq 0 ] || SUDO="sudo"

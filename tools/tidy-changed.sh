@@ -3,10 +3,14 @@
 # base commit, and fails on any finding. Headers changed as well are checked
 # where a checked file includes them, and through their own .cpp beside them.
 #
-#   tools/tidy-changed.sh [base] [build folder]
+#   tools/tidy-changed.sh [base|--all] [build folder]
 #
-# base: the commit to compare with (default: where HEAD left origin/main, or
-# HEAD~1 when there is no origin/main); the working tree's changes count too.
+# base: the commit to compare with; the working tree's changes count too.
+# Without one, the base is where HEAD left origin/main when there is an
+# origin/main, else the commit recorded in .ci/tidy-base (tools/tidy-base.sh:
+# the main commit the work started from), so that every commit of a
+# submission is checked, not only its last; with neither, every file is
+# checked. --all checks every file the build compiles.
 # The build folder (default build/) holds compile_commands.json
 # (CMAKE_EXPORT_COMPILE_COMMANDS, on in CMakeLists.txt).
 set -euo pipefail
@@ -23,12 +27,12 @@ if [ -z "$base" ]; then
     # On origin/main itself: the last commit.
     [ "$(git rev-parse "$base")" = "$(git rev-parse HEAD)" ] && base=HEAD~1
   else
-    base=HEAD~1
+    base=$(tools/tidy-base.sh) || base=--all
   fi
 fi
-if ! git rev-parse -q --verify "$base^{commit}" >/dev/null; then
-  echo "tidy-changed: no commit $base to compare with; nothing checked"
-  exit 0
+if [ "$base" != --all ] && ! git rev-parse -q --verify "$base^{commit}" >/dev/null; then
+  echo "tidy-changed: no commit $base to compare with" >&2
+  exit 2
 fi
 db="$build/compile_commands.json"
 if [ ! -f "$db" ]; then
@@ -36,7 +40,13 @@ if [ ! -f "$db" ]; then
   exit 2
 fi
 
-mapfile -t changed < <(git diff --name-only --diff-filter=ACMR "$base" -- '*.cpp' '*.h')
+if [ "$base" = --all ]; then
+  mapfile -t changed < <(git ls-files -- '*.cpp')
+  since="in the tree"
+else
+  mapfile -t changed < <(git diff --name-only --diff-filter=ACMR "$base" -- '*.cpp' '*.h')
+  since="since $(git rev-parse --short "$base")"
+fi
 files=()
 headers=()
 for f in "${changed[@]}"; do
@@ -53,19 +63,21 @@ for f in "${changed[@]}"; do
   files+=("$f")
 done
 if [ ${#files[@]} -eq 0 ]; then
-  echo "tidy-changed: no compiled .cpp changed since $(git rev-parse --short "$base")"
+  echo "tidy-changed: no compiled .cpp changed $since"
   exit 0
 fi
 
 # Findings in the changed headers count; in other headers they belong to the
-# change that touches those.
+# change that touches those. Checking the whole tree, all of ours count.
 filter='^$'
-if [ ${#headers[@]} -gt 0 ]; then
+if [ "$base" = --all ]; then
+  filter="^$root/(src|tests)/"
+elif [ ${#headers[@]} -gt 0 ]; then
   filter="$(printf '%s|' "${headers[@]}" | sed 's/[.]/\\./g; s/|$//')"
   filter="^$root/($filter)\$"
 fi
 
-echo "tidy-changed: ${#files[@]} file(s) since $(git rev-parse --short "$base")"
+echo "tidy-changed: ${#files[@]} file(s) $since"
 tidy_one() {
   local extra=()
   # clang 14 reads qpdf's headers only as C++17 (as src/CMakeLists.txt builds

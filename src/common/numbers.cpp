@@ -114,10 +114,13 @@ std::string numberText(double value) {
     return out;
 }
 
-double round15(double value) {
+double round15(double value) { return roundSignificant(value, 15); }
+
+double roundSignificant(double value, int digits) {
     if (!std::isfinite(value) || value == 0.0) return value;
     char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+    auto res =
+        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, std::clamp(digits, 1, 17) - 1);
     double out = 0.0;
     std::from_chars(buf, res.ptr, out);
     return out;

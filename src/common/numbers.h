@@ -27,6 +27,9 @@ std::string numberText(double value);
 // A value held as text between the steps of one calculation: rounded to 15
 // significant digits.
 double round15(double value);
+// A value rounded to its nearest with `digits` significant digits (1 to
+// 17): 8.26777 to 4 is 8.268, 11.6929 is 11.69.
+double roundSignificant(double value, int digits);
 
 // The greatest whole number not above value (Int(-0.5) is -1).
 double intFloor(double value);

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QRect>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -21,7 +22,9 @@ constexpr double kSheetWidth = 36 * 72, kSheetHeight = 24 * 72;
 // has them (100 % is 96 pixels an inch).
 inline double scaleOf(const std::string& zoom) {
     if (zoom == "fit") return std::min(kViewWidth / kSheetWidth, kViewHeight / kSheetHeight);
-    return std::atof(zoom.c_str()) / 100.0 * 96.0 / 72.0;
+    double percent = 0;
+    std::from_chars(zoom.data(), zoom.data() + zoom.size(), percent);
+    return percent / 100.0 * 96.0 / 72.0;
 }
 
 // Renders what a view of the page's middle shows, as the view asks for it

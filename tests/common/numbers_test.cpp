@@ -113,6 +113,7 @@ TEST(NumberText, IgnoresTheCLocale) {
     EXPECT_EQ(numberFieldText(-2.25), "-2.25 ");
     EXPECT_DOUBLE_EQ(numericValue("1.5"), 1.5);
     EXPECT_DOUBLE_EQ(numericValue("1,5"), 1.0);
+    EXPECT_EQ(numberText(roundSignificant(8.5, 4)), "8.5");
 }
 
 TEST(Rounding, NumbersReadFromFilesStayInRange) {
@@ -158,6 +159,29 @@ TEST(Round15, KeepsFifteenSignificantDigits) {
     // A value read back from its number text is the rounded value.
     for (double v : {1.0 / 7.0, 1234.5678901234567, -0.000123456789012345678})
         EXPECT_EQ(numericValue(numberText(v)), round15(v)) << v;
+}
+
+// Sizes and other measures shown to a few significant digits: the rounded
+// value's number text.
+TEST(RoundSignificant, KeepsTheDigitsAskedFor) {
+    struct Case {
+        double value;
+        int digits;
+        const char* text;
+    };
+    const Case cases[] = {
+        {595.28 / 72, 4, "8.268"},
+        {841.89 / 72, 4, "11.69"},
+        {8.5, 4, "8.5"},
+        {11, 4, "11"},
+        {2592.0 / 72, 4, "36"},
+        {12345.6, 4, "12350"},
+        {-0.0123456, 3, "-.0123"},
+        {0.96, 1, "1"},
+        {1.0 / 3.0, 15, ".333333333333333"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(numberText(roundSignificant(c.value, c.digits)), c.text) << c.value;
+    EXPECT_EQ(roundSignificant(0.0, 4), 0.0);
 }
 
 TEST(Rounding, IntAndItsIdioms) {

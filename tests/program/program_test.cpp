@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QClipboard>
 #include <QImage>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <fstream>
 #include <optional>
@@ -45,6 +47,7 @@
 #include "platform/qt/qt_services.h"
 #include "platform/services/scripted.h"
 #include "platform/viewer/headless_plan_view.h"
+#include "support/pdf_words.h"
 #include "support/small_pdf.h"
 #include "support/temp_folder.h"
 #include "support/qt_program.h"
@@ -55,17 +58,44 @@ namespace {
 
 using testing::settle;
 
-// The part of its window that w covers, as the window last drew it.
-QImage shownOnScreen(QWidget* w) {
-    QWidget* window = w->window();
-    QImage all = window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    const qreal ratio = all.devicePixelRatio();
-    QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
-    return all.copy(QRect(r.topLeft() * ratio, r.size() * ratio));
+// The device pixels of w's window that w alone decides: those inside w
+// less its outermost pixel all round. On a scaled screen w may begin and end
+// partway through a device pixel, and its frame line, one device pixel thin,
+// leaves the rest of its outermost pixel to what lies under w.
+QRect devicePixelsOf(QWidget* w) {
+    const qreal ratio = w->window()->devicePixelRatioF();
+    const QPoint at = w->mapTo(w->window(), QPoint(0, 0));
+    const QPoint from(static_cast<int>(std::ceil((at.x() + 1) * ratio)),
+                      static_cast<int>(std::ceil((at.y() + 1) * ratio)));
+    const QPoint end(static_cast<int>(std::floor((at.x() + w->width() - 1) * ratio)),
+                     static_cast<int>(std::floor((at.y() + w->height() - 1) * ratio)));
+    return QRect(from, end - QPoint(1, 1));
 }
 
-// w as it draws itself now (also when it is hidden).
-QImage drawnBy(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+// The part of its window that w covers, as the window last drew it: the
+// window's backing store, in device pixels. (The screen's grab of a window
+// is no help on a scaled screen: the offscreen screen cuts it to the
+// window's size in pixels, not in device pixels.)
+QImage shownOnScreen(QWidget* w) {
+    QBackingStore* store = w->window()->backingStore();
+    QPaintDevice* device = store ? store->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image) return {};
+    const QImage& drawn = *static_cast<const QImage*>(device);
+    return drawn.copy(devicePixelsOf(w)).convertToFormat(QImage::Format_RGB32);
+}
+
+// w as it draws itself now (also when it is hidden), at its place in its
+// window and in the window's device pixels, so that it lines up with what
+// the window drew pixel for pixel on any scale.
+QImage drawnBy(QWidget* w) {
+    QWidget* window = w->window();
+    const qreal ratio = window->devicePixelRatioF();
+    QImage image(window->size() * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::black);
+    w->render(&image, w->mapTo(window, QPoint(0, 0)));
+    return image.copy(devicePixelsOf(w));
+}
 
 bool oneColour(const QImage& image) {
     for (int y = 0; y < image.height(); ++y)
@@ -229,6 +259,33 @@ TEST_F(Program, TheDocumentationShowsATopic) {
     EXPECT_TRUE(isDrawn(topics));
 }
 
+// A printed word: its box, the letters it stands for (a ligature's glyph,
+// U+FB00 to U+FB04, spelled out: "ff", "fi", "fl", "ffi", "ffl") and the
+// glyphs it takes.
+struct PrintedWord {
+    testing::PdfWord box;
+    std::string letters;
+    double glyphs = 0;
+};
+
+PrintedWord printedWord(const testing::PdfWord& w) {
+    static const char* const kLigatures[] = {"ff", "fi", "fl", "ffi", "ffl"};
+    PrintedWord out{w, {}, 0};
+    const std::string& t = w.text;
+    for (std::size_t i = 0; i < t.size(); out.glyphs += 1) {
+        const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(t[k]); };
+        if (byte(i) == 0xEF && i + 2 < t.size() && byte(i + 1) == 0xAC && byte(i + 2) >= 0x80 && byte(i + 2) <= 0x84) {
+            out.letters += kLigatures[byte(i + 2) - 0x80];
+            i += 3;
+            continue;
+        }
+        const std::size_t n = byte(i) < 0x80 ? 1 : byte(i) < 0xE0 ? 2 : byte(i) < 0xF0 ? 3 : 4;  // UTF-8
+        out.letters.append(t, i, n);
+        i += n;
+    }
+    return out;
+}
+
 TEST_F(Program, APrintedSystemReadsBackFromItsPdf) {
     // No printer: the print-out goes to a PDF file, which pdftotext reads.
     const std::string pdfFolder = tmp.path() + "pdf";
@@ -248,13 +305,37 @@ TEST_F(Program, APrintedSystemReadsBackFromItsPdf) {
         << tmp.read("home/Brevan/Systems/Wall A.sys");
     menu('r');  // Print System
     ASSERT_FALSE(pdfPrinter.lastPdf().isEmpty()) << "no PDF was written";
-    const std::string text = tmp.path() + "printed.txt";
-    const std::string command = "pdftotext -layout '" + pdfPrinter.lastPdf().toStdString() + "' '" + text + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0)
-        << "pdftotext (poppler-utils) is needed: tools/install-deps.sh installs it";
-    const std::string printed = tmp.read("printed.txt");
-    // Each label with its value, in the fixed-pitch font: every value in
-    // one column, the takeoff units one to the left.
+    const std::vector<testing::PdfPage> pages = testing::pdfPages(pdfPrinter.lastPdf().toStdString());
+    ASSERT_EQ(pages.size(), 1u) << "pdftotext (poppler-utils) is needed: tools/install-deps.sh installs it";
+    // The printed lines: the words at one height, left to right, each with
+    // the letters it stands for and the glyphs it takes.
+    std::vector<PrintedWord> words;
+    for (const testing::PdfWord& w : pages[0].words) words.push_back(printedWord(w));
+    std::sort(words.begin(), words.end(), [](const PrintedWord& a, const PrintedWord& b) {
+        return std::abs(a.box.yMin - b.box.yMin) > 1 ? a.box.yMin < b.box.yMin : a.box.xMin < b.box.xMin;
+    });
+    std::vector<std::vector<PrintedWord>> printed;
+    for (const PrintedWord& w : words) {
+        if (printed.empty() || std::abs(printed.back().front().box.yMin - w.box.yMin) > 1) printed.emplace_back();
+        printed.back().push_back(w);
+    }
+    std::string shown;
+    for (const auto& line : printed) {
+        for (const PrintedWord& w : line) shown.append(w.box.text).append(" ");
+        shown += "\n";
+    }
+    // The fixed-pitch font: every glyph one advance wide, as the PDF gives
+    // the glyphs' widths.
+    ASSERT_FALSE(words.empty());
+    const double advance = words.front().box.width() / words.front().glyphs;
+    for (const PrintedWord& w : words) EXPECT_NEAR(w.box.width(), advance * w.glyphs, advance / 10) << w.box.text;
+    // Each label with its value: every value in one column, the takeoff
+    // units one to the left. Columns are counted in advances from the
+    // line's start, whichever fixed-pitch font the machine has; but a font
+    // that joins "ff" into one glyph (Nimbus Mono PS does) prints "TakeOff"
+    // one column shorter and its value one column to the left: there the
+    // printed column depends on the font, and the letters the label's
+    // glyphs stand for are counted instead.
     struct Printed {
         const char* label;
         const char* value;
@@ -270,16 +351,30 @@ TEST_F(Program, APrintedSystemReadsBackFromItsPdf) {
                              {"TakeOff Units per Manhour", "400", 0},
                              {"Waste Percentage", "5", 0},
                              {"Wage Rate", "28.00", 0}};
-    std::size_t column = std::string::npos;
+    std::optional<double> column;
     for (const Printed& p : lines) {
-        const std::size_t at = printed.find(std::string(p.label) + " ");
-        ASSERT_NE(at, std::string::npos) << p.label << "\n--- printed:\n" << printed;
-        const std::size_t lineStart = printed.rfind('\n', at) == std::string::npos ? 0 : printed.rfind('\n', at) + 1;
-        const std::string line = printed.substr(lineStart, printed.find('\n', at) - lineStart);
-        const std::size_t valueAt = line.find_first_not_of(' ', line.find(p.label) + std::string(p.label).size());
-        ASSERT_EQ(line.substr(valueAt), p.value) << line;
-        if (column == std::string::npos) column = valueAt;
-        EXPECT_EQ(static_cast<long>(valueAt), static_cast<long>(column) + p.shift) << line;
+        const std::string label = p.label;
+        const std::size_t labelWords = static_cast<std::size_t>(std::count(label.begin(), label.end(), ' ')) + 1;
+        const std::vector<PrintedWord>* line = nullptr;
+        for (const auto& l : printed) {
+            std::string start;
+            for (std::size_t i = 0; i < l.size() && i < labelWords; ++i)
+                start.append(i ? " " : "").append(l[i].letters);
+            if (!line && start == label && l.size() > labelWords) line = &l;
+        }
+        ASSERT_NE(line, nullptr) << p.label << "\n--- printed:\n" << shown;
+        std::string value;
+        double joined = 0;  // letters of the label printed as part of a ligature
+        for (std::size_t i = 0; i < line->size(); ++i) {
+            if (i < labelWords)
+                joined += static_cast<double>((*line)[i].letters.size()) - (*line)[i].glyphs;
+            else
+                value.append(i > labelWords ? " " : "").append((*line)[i].letters);
+        }
+        EXPECT_EQ(value, p.value) << p.label;
+        const double at = ((*line)[labelWords].box.xMin - line->front().box.xMin) / advance + joined;
+        if (!column) column = at;
+        EXPECT_NEAR(at, *column + p.shift, 0.1) << p.label << "\n--- printed:\n" << shown;
     }
 }
 
@@ -375,35 +470,20 @@ TEST_F(Program, TheRecapPrintsToAPdfAndCopiesToTheClipboard) {
     click(bar, bar->actionGeometry(backend.action(reports.printReport)).center());
     ASSERT_FALSE(pdfPrinter.lastPdf().isEmpty()) << "no PDF was written";
     // Each word of the PDF with its box, as pdftotext -bbox lists them.
-    const std::string boxes = tmp.path() + "recap.html";
-    const std::string command = "pdftotext -bbox '" + pdfPrinter.lastPdf().toStdString() + "' '" + boxes + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0)
-        << "pdftotext (poppler-utils) is needed: tools/install-deps.sh installs it";
-    const std::string html = tmp.read("recap.html");
-    struct Word {
-        std::string text;
-        double xMin, xMax, yMin;
-    };
-    std::vector<Word> words;
-    for (std::size_t at = html.find("<word "); at != std::string::npos; at = html.find("<word ", at + 1)) {
-        auto attribute = [&](const char* name) {
-            const std::size_t p = html.find(std::string(name) + "=\"", at);
-            return std::stod(html.substr(p + std::string(name).size() + 2));
-        };
-        const std::size_t open = html.find('>', at) + 1;
-        words.push_back(
-            {html.substr(open, html.find('<', open) - open), attribute("xMin"), attribute("xMax"), attribute("yMin")});
-    }
-    auto word = [&](const std::string& text) -> const Word* {
-        for (const Word& w : words)
-            if (w.text == text) return &w;
-        return nullptr;
-    };
+    const std::vector<testing::PdfPage> pages = testing::pdfPages(pdfPrinter.lastPdf().toStdString());
+    ASSERT_FALSE(pages.empty()) << "pdftotext (poppler-utils) is needed: tools/install-deps.sh installs it";
+    testing::PdfPage all;
+    std::string listed;
+    for (const testing::PdfPage& sheet : pages)
+        for (const testing::PdfWord& w : sheet.words) {
+            all.words.push_back(w);
+            listed += w.text + " ";
+        }
     // The header above the report, the name ending to the right of it.
-    const Word* id = word("07-2503001");
-    const Word* page = word("Page");
-    const Word* title = word("Sheet");
-    ASSERT_TRUE(id && page && title && word("School")) << html;
+    const testing::PdfWord* id = all.word("07-2503001");
+    const testing::PdfWord* page = all.word("Page");
+    const testing::PdfWord* title = all.word("Sheet");
+    ASSERT_TRUE(id && page && title && all.word("School")) << listed;
     EXPECT_LT(id->yMin, title->yMin);
     EXPECT_GT(page->xMin, title->xMax);
     // The systems' and the totals' amounts end in one column, and so do the
@@ -411,17 +491,15 @@ TEST_F(Program, TheRecapPrintsToAPdfAndCopiesToTheClipboard) {
     for (const std::vector<const char*>& column :
          {std::vector<const char*>{"836.00", "237.00", "168.00", "1241.00", "2892.00", "2642.00"},
           std::vector<const char*>{"375.00", "403.00", "58.00", "65.00", "91.00", "12.00"}}) {
-        const Word* first = word(column[0]);
-        ASSERT_NE(first, nullptr) << column[0] << "\n" << html;
+        const testing::PdfWord* first = all.word(column[0]);
+        ASSERT_NE(first, nullptr) << column[0] << "\n" << listed;
         for (const char* amount : column) {
-            const Word* w = word(amount);
-            ASSERT_NE(w, nullptr) << amount << "\n" << html;
+            const testing::PdfWord* w = all.word(amount);
+            ASSERT_NE(w, nullptr) << amount << "\n" << listed;
             EXPECT_NEAR(w->xMax, first->xMax, 0.5) << amount;
         }
     }
-    const std::size_t pageAt = html.find("<page width=\"");
-    ASSERT_NE(pageAt, std::string::npos) << html;
-    EXPECT_LT(word("836.00")->xMax, std::stod(html.substr(pageAt + 13))) << "a recap line fits the page";
+    EXPECT_LT(all.word("836.00")->xMax, pages[0].width) << "a recap line fits the page";
 
     click(bar, bar->actionGeometry(backend.action(reports.CopyReport)).center());
     ASSERT_EQ(messages.texts().size(), 1u);

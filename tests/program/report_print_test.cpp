@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,51 +15,16 @@
 #include <vector>
 
 #include "app/text_rules.h"
+#include "support/pdf_words.h"
 #include "support/qt_program.h"
 #include "reports/report_window.h"
 
 namespace brevan {
 namespace {
 
-// The output of a command line.
-std::string output(const std::string& command) {
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-        ::pclose(p);
-    }
-    return out;
-}
-
-struct Word {
-    std::string text;
-    double xMin, yMin, xMax, yMax;
-};
-struct Sheet {
-    double width = 0, height = 0;
-    std::vector<Word> words;
-};
-// The sheets of a PDF with their words, as pdftotext -bbox lists them.
-std::vector<Sheet> sheetsOf(const std::string& pdf) {
-    const std::string html = output("pdftotext -bbox '" + pdf + "' - 2>/dev/null");
-    std::vector<Sheet> sheets;
-    auto number = [&](std::size_t at, const char* name) {
-        const std::size_t p = html.find(std::string(name) + "=\"", at);
-        return std::stod(html.substr(p + std::string(name).size() + 2));
-    };
-    for (std::size_t at = html.find('<'); at != std::string::npos; at = html.find('<', at + 1)) {
-        if (html.compare(at, 6, "<page ") == 0) {
-            sheets.push_back(Sheet{number(at, "width"), number(at, "height"), {}});
-        } else if (html.compare(at, 6, "<word ") == 0 && !sheets.empty()) {
-            const std::size_t open = html.find('>', at) + 1;
-            sheets.back().words.push_back(Word{html.substr(open, html.find('<', open) - open), number(at, "xMin"),
-                                               number(at, "yMin"), number(at, "xMax"), number(at, "yMax")});
-        }
-    }
-    return sheets;
-}
+using testing::commandOutput;
+using Sheet = testing::PdfPage;
+using Word = testing::PdfWord;
 
 class ReportPrint : public testing::QtProgram {
 protected:
@@ -130,12 +96,15 @@ TEST_F(ReportPrint, EachPageOfTheReportIsOneSheetOnLetterAndA4) {
             EXPECT_EQ(reports.ErrCode(), 0);
             ASSERT_EQ(pdfs().size(), before.size() + 1) << "the pages of one print go to one file";
             const std::string pdf = pdfPrinter.lastPdf().toStdString();
-            const std::string info = output("pdfinfo '" + pdf + "' 2>&1");
+            const std::string info = commandOutput("pdfinfo '" + pdf + "' 2>&1");
             const std::size_t pagesAt = info.find("Pages:");
             ASSERT_NE(pagesAt, std::string::npos) << info;
-            EXPECT_EQ(std::stoi(info.substr(pagesAt + 6)), static_cast<int>(pages.size())) << info;
+            const std::size_t digits = info.find_first_not_of(' ', pagesAt + 6);
+            int count = -1;
+            std::from_chars(info.data() + digits, info.data() + info.size(), count);
+            EXPECT_EQ(count, static_cast<int>(pages.size())) << info;
 
-            const std::vector<Sheet> sheets = sheetsOf(pdf);
+            const std::vector<Sheet> sheets = testing::pdfPages(pdf);
             if (std::getenv("KEEP_PDF")) std::system(("cp '" + pdf + "' /tmp/report-" + paper.name + ".pdf").c_str());
             ASSERT_EQ(sheets.size(), pages.size()) << "pdftotext (poppler-utils) is needed";
             for (std::size_t s = 0; s < sheets.size(); ++s) {
@@ -197,7 +166,7 @@ TEST_F(ReportPrint, ADocumentTooLongForOneSheetGoesOnOverMoreSheets) {
             ASSERT_TRUE(pdfPrinter.printLine(line));
         }
         ASSERT_TRUE(pdfPrinter.endDoc());
-        const std::vector<Sheet> sheets = sheetsOf(pdfPrinter.lastPdf().toStdString());
+        const std::vector<Sheet> sheets = testing::pdfPages(pdfPrinter.lastPdf().toStdString());
         ASSERT_GE(sheets.size(), 3u) << "200 lines of 12 points go on over sheets";
         int next = 0;
         for (const Sheet& sheet : sheets)

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <utility>
 
+#include "common/numbers.h"
 #include "platform/qt/backend.h"
 #include "platform/qt/plan_renderer.h"
 #include "platform/viewer/plan_document.h"
@@ -36,7 +37,8 @@ constexpr int kMargin = 8;
 constexpr int kThumbPixels = 150;
 
 QColor colourOf(unsigned rgb) {
-    return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>((rgb >> 16) & 0xFF));
+    return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                  static_cast<int>((rgb >> 16) & 0xFF));
 }
 
 // Runs what the user did as the user's input to the program.
@@ -254,8 +256,9 @@ public:
     std::string infoText() const override {
         if (!doc_->isOpen()) return "No plan";
         const viewer::PageGeometry& g = doc_->page(page_ - 1);
-        char size[64];
-        std::snprintf(size, sizeof size, "%.4g x %.4g in", g.shownWidth() / 72.0, g.shownHeight() / 72.0);
+        // in inches, to four significant digits
+        const std::string size = numberText(roundSignificant(g.shownWidth() / 72.0, 4)) + " x " +
+                                 numberText(roundSignificant(g.shownHeight() / 72.0, 4)) + " in";
         return QFileInfo(QString::fromStdString(doc_->path())).fileName().toStdString() + ", page " +
                std::to_string(page_) + " of " + std::to_string(doc_->pageCount()) + ", " + size + ", " +
                std::to_string(doc_->marks().size()) + " marks";
