@@ -4,13 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QListWidget>
+#include <QAbstractItemView>
 #include <QScrollBar>
 #include <string>
 
 #include "platform/forms/window.h"
 #include "platform/qt/backend.h"
 #include "platform/services/scripted.h"
+#include "support/list_rows.h"
 
 namespace brevan {
 namespace {
@@ -47,7 +48,7 @@ TEST(ListWidth, TheListScrollsSidewaysToItsWidestRow) {
     Lines& w = forms::form<Lines>();
     backend.input([&] { w.show(); });
     settle();
-    auto* list = qobject_cast<QListWidget*>(backend.widget(w.List));
+    auto* list = qobject_cast<QAbstractItemView*>(backend.widget(w.List));
     ASSERT_NE(list, nullptr);
     const std::string wide(120, 'W');
     // How far the list scrolls sideways.
@@ -85,7 +86,7 @@ TEST(ListWidth, TheListScrollsSidewaysToItsWidestRow) {
     // Scrolled to the end, the wide row ends inside the list.
     list->horizontalScrollBar()->setValue(list->horizontalScrollBar()->maximum());
     settle();
-    const QRect row = list->visualItemRect(list->item(0));
+    const QRect row = testing::rowRect(list, 0);
     EXPECT_GE(row.width(), list->fontMetrics().horizontalAdvance(QString::fromStdString(wide)));
     EXPECT_LE(row.right(), list->viewport()->width());
 }
