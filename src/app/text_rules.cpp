@@ -31,10 +31,7 @@ void numberKeys(int& key, bool point) {
     key = 0;
 }
 
-void fillList(forms::ListBox& list, const std::vector<std::string>& entries) {
-    list.clear();
-    for (const std::string& e : entries) list.addItem(e);
-}
+void fillList(forms::ListBox& list, const std::vector<std::string>& entries) { list.setItems(entries); }
 
 std::vector<std::string> listEntries(forms::ListBox& list) {
     std::vector<std::string> out;

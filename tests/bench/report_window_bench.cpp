@@ -13,11 +13,13 @@
 //
 // DATA is a data folder (bench_reports --generate DATA N). Each figure runs
 // RUNS times (default 5) after a first run, which makes the report window;
-// the output is one line a figure: its name, the first run's time and the
-// median of the others in ms ("held" in MB: after the office copy is shown,
-// and the heap in use before it).
+// the output is one line a figure: its name, the first run's time, the
+// median of the others and the median of the processor time they took, in
+// ms ("held" in MB: the heap in use after the office copy is shown, and
+// before it).
 #include <malloc.h>
 #include <sys/stat.h>
+#include <time.h>
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -63,11 +65,24 @@ protected:
     }
 };
 
-// The time from `act` to the end of the next paint of the list's rows, in ms.
-double timeToPaint(qt::QtBackend& backend, const std::function<forms::ListBox&()>& act) {
+// The process's processor time, in ms.
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+struct Timing {
+    double ms;   // from the command to the end of the list's paint
+    double cpu;  // the processor time the program took meanwhile
+};
+
+// `act` until the end of the next paint of the list's rows.
+Timing timeToPaint(qt::QtBackend& backend, const std::function<forms::ListBox&()>& act) {
     static PaintWatch watch;
     QElapsedTimer timer;
     timer.start();
+    const double cpuStart = cpuMs();
     forms::ListBox* list = nullptr;
     backend.input([&] { list = &act(); });
     auto* view = qobject_cast<QAbstractScrollArea*>(backend.widget(*list));
@@ -84,9 +99,9 @@ double timeToPaint(qt::QtBackend& backend, const std::function<forms::ListBox&()
             std::exit(1);
         }
     }
-    const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    const Timing t{static_cast<double>(timer.nsecsElapsed()) / 1e6, cpuMs() - cpuStart};
     view->viewport()->removeEventFilter(&watch);
-    return ms;
+    return t;
 }
 
 double median(std::vector<double> v) {
@@ -100,10 +115,14 @@ double heapMB() {
 }
 
 void figure(const char* name, qt::QtBackend& backend, int runs, const std::function<forms::ListBox&()>& act) {
-    const double first = timeToPaint(backend, act);
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) times.push_back(timeToPaint(backend, act));
-    std::printf("%s %.2f %.2f\n", name, first, median(times));
+    const Timing first = timeToPaint(backend, act);
+    std::vector<double> times, cpu;
+    for (int i = 0; i < runs; ++i) {
+        const Timing t = timeToPaint(backend, act);
+        times.push_back(t.ms);
+        cpu.push_back(t.cpu);
+    }
+    std::printf("%s %.2f %.2f %.2f\n", name, first.ms, median(times), median(cpu));
     std::fflush(stdout);
 }
 

@@ -42,6 +42,11 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : static_cast<int>(header_.size()) + entries_;
     }
+    // (without the virtual calls of the general index(): the view lays out
+    // a list of any length by asking for every row's index)
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = {}) const override {
+        return row >= 0 && row < rowCount() && column == 0 && !parent.isValid() ? createIndex(row, 0) : QModelIndex();
+    }
     QVariant data(const QModelIndex& index, int role) const override {
         const int row = index.row();
         if (!index.isValid() || row < 0 || row >= rowCount()) return {};
@@ -145,13 +150,16 @@ public:
         font_ = font;
         made_ = true;
         const QFontMetricsF metrics(font);
-        uniform_ = true;
+        bool printable[256] = {};
         for (int b = 0; b < 256; ++b) {
             const char byte = static_cast<char>(b);
-            const QString c = toQt(std::string_view(&byte, 1));
+            const QChar c = toQt(std::string_view(&byte, 1)).at(0);
             advance_[b] = metrics.horizontalAdvance(c);
-            if (b >= 0x20 && b != 0x7F && c.at(0).isPrint() && advance_[b] != advance_['M']) uniform_ = false;
+            printable[b] = c.isPrint();
         }
+        uniform_ = true;
+        for (int b = 0; b < 256; ++b)
+            if (printable[b] && advance_[b] != advance_['M']) uniform_ = false;
     }
     bool uniform() const { return uniform_; }
     double of(std::size_t length) const { return static_cast<double>(length) * advance_['M']; }
