@@ -97,7 +97,8 @@ void Brevan::LayoutProjectFields() {
         enterMovesTo(*ring[i], next);
     }
     // What the boxes show is the open project's information.
-    for (forms::TextBox* box : {&JobName, &BidDate, &Addenda, &Phase, &BidItems, &Inclusions, &Exclusions, &Architect, &Notes})
+    for (forms::TextBox* box :
+         {&JobName, &BidDate, &Addenda, &Phase, &BidItems, &Inclusions, &Exclusions, &Architect, &Notes})
         box->onChange = [this] { KeepInformation(); };
     // The name becomes part of a list entry and of a file name.
     JobName.onKeyPress = [this](int& key) {
@@ -199,10 +200,7 @@ files::ErrorCode Brevan::SaveProjectNumber() {
 // ---------------------------------------------------------------------------
 // Project list
 
-void Brevan::ShowJobsList(const std::vector<std::string>& entries) {
-    JobsList.clear();
-    for (const std::string& entry : entries) JobsList.addItem(entry);
-}
+void Brevan::ShowJobsList(const std::vector<std::string>& entries) { JobsList.setItems(entries); }
 
 void Brevan::LoadJobsList() {
     store::JobsList list = store::readJobsList(dataPath());

@@ -154,6 +154,7 @@ int main(int argc, char** argv) {
         jobs << kJob << "   Bench\r\n";
     }
 
+    qt::keepFreedMemory();  // as the program's run() does
     QApplication app(argc, argv);
     services::ScriptedMessageBoxes messages;
     services::ScriptedPrinter printer;

@@ -57,20 +57,27 @@ bool readWholeFile(const std::string& path, std::string& out, ErrorCode& code) {
         code = kPathFileAccess;
         return false;
     }
+    // Read straight into the text, at the size the file has (once, for a
+    // file of any size); a file that grows meanwhile is read to its end.
     out.clear();
-    char buf[65536];
+    std::size_t size = 0;
+    std::size_t room = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)) + 1;
     for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (size == room) room += std::max<std::size_t>(room / 2, 65536);
+        if (out.size() < room) out.resize(room);
+        ssize_t n = ::read(fd, out.data() + size, room - size);
         if (n < 0) {
             if (errno == EINTR) continue;
             ::close(fd);
+            out.clear();
             code = kDeviceIOError;
             return false;
         }
         if (n == 0) break;
-        out.append(buf, static_cast<std::size_t>(n));
+        size += static_cast<std::size_t>(n);
     }
     ::close(fd);
+    out.resize(size);
     return true;
 }
 
@@ -294,8 +301,12 @@ ErrorCode TextFile::readLine(std::string& line) {
     if (pos_ >= data_.size()) return kInputPastEnd;
     std::size_t end = data_.find_first_of("\r\n", pos_);
     if (end == std::string::npos) {
-        line.assign(data_, pos_, std::string::npos);
-        pos_ = data_.size();
+        // The last line takes the file's bytes rather than a copy of them
+        // (a file of one endless line is not held twice).
+        data_.erase(0, pos_);
+        line = std::move(data_);
+        data_.clear();
+        pos_ = 0;
         return kOk;
     }
     line.assign(data_, pos_, end - pos_);

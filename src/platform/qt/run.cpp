@@ -1,5 +1,7 @@
 // The program's run: the application, the services on Qt, a runtime on this
 // backend, and the event loop.
+#include <malloc.h>
+
 #include <QApplication>
 
 #include "platform/qt/backend.h"
@@ -7,7 +9,17 @@
 
 namespace brevan::qt {
 
+void keepFreedMemory() {
+    // Every block comes from the allocator's heap, none from a map of its
+    // own that goes back when freed (a list entry of a file of one endless
+    // line, read again, takes the memory it had); up to 128 MB free at the
+    // heap's top stay.
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
+}
+
 int run(int argc, char** argv, const std::function<void()>& start) {
+    keepFreedMemory();
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     QtServices services;

@@ -65,7 +65,7 @@ ListLoad readListFile(const std::optional<std::string>& path, ListReading how) {
             break;
         }
         if (how == ListReading::TrimmedLines) value = withoutOuterBlanks(value);
-        out.entries.push_back(value);
+        out.entries.push_back(std::move(value));
         if (how == ListReading::Pairs && !f.atEnd()) {
             std::string dropped;
             if (ErrorCode rc2 = f.readLine(dropped)) {

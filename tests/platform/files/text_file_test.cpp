@@ -63,6 +63,18 @@ TEST(TextFile, ReadsEveryLineEndingWithoutInventingALastEmptyLine) {
     for (const auto& [bytes, expected] : cases) {
         dir.write("in.txt", bytes);
         EXPECT_EQ(readLines(dir / "in.txt"), expected) << '"' << bytes << '"';
+        EXPECT_EQ(readLines(dir / "in.txt"), expected) << '"' << bytes << "\" read again (from memory)";
+    }
+    // Files larger than one read, of one endless line and with one at the end.
+    const std::string endless(300000, 'x');
+    const std::pair<std::string, std::vector<std::string>> large[] = {
+        {endless, {endless}},
+        {"a\r\n" + endless, {"a", endless}},
+        {endless + "\r\nb", {endless, "b"}},
+    };
+    for (const auto& [bytes, expected] : large) {
+        dir.write("in.txt", bytes);
+        EXPECT_EQ(readLines(dir / "in.txt"), expected) << bytes.size() << " bytes";
     }
 }
 
