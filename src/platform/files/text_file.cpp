@@ -221,16 +221,17 @@ void TextFile::abandon() {
 ErrorCode TextFile::open(std::string_view path, Mode mode) {
     if (mode_ != Closed) return kFileAlreadyOpen;
     if (path.empty()) return kBadFileName;
-    std::string target = resolvePath(path);
+    struct stat seen {};
+    bool exists = false;
+    std::string target = resolvePath(path, &seen, &exists);
     if (target.empty() || target.back() == '/') return kBadFileName;
 
     if (mode == Mode::Input) {
         ErrorCode code = kOk;
         // A small file unchanged since it was last read is taken from memory:
         // a report made again after one takeoff entry reads one file, not all.
-        struct stat seen {};
-        const bool cacheable =
-            ::stat(target.c_str(), &seen) == 0 && S_ISREG(seen.st_mode) && seen.st_size <= kCachedFileLimit;
+        if (!exists) exists = ::stat(target.c_str(), &seen) == 0;
+        const bool cacheable = exists && S_ISREG(seen.st_mode) && seen.st_size <= kCachedFileLimit;
         if (cacheable && readCache().find(target, seen, data_)) {
             pos_ = 0;
             mode_ = Reading;
