@@ -31,7 +31,10 @@ void numberKeys(int& key, bool point) {
     key = 0;
 }
 
-void fillList(forms::ListBox& list, const std::vector<std::string>& entries) { list.setItems(entries); }
+void fillList(forms::ListBox& list, const std::vector<std::string>& entries) {
+    list.clear();  // the entries shown before go first: their memory serves the new ones
+    list.setItems(entries);
+}
 
 std::vector<std::string> listEntries(forms::ListBox& list) {
     std::vector<std::string> out;

@@ -142,7 +142,6 @@ void TakeoffEntryPanel::Connect(Steps steps) {
     c_.insertRow.onClick = [this] { InsertRowClick(); };
 }
 
-
 void TakeoffEntryPanel::NameKeyPress(int& key) {
     nameKeys(key);
     if (enterPressed(key)) steps_.nameEnter();
@@ -224,6 +223,7 @@ void TakeoffEntryPanel::nextAutoRoomName() { c_.name.setText(takeoff::nextAutoRo
 // The project's names
 
 void TakeoffEntryPanel::loadNames() {
+    namesOnDisk_->clear();  // (its memory serves the list read anew)
     namesOnDisk_ = nameList_.read(appSettings().dataPath, shell::projectId()).entries;
     fillList(c_.names, namesOnDisk_.get());
 }

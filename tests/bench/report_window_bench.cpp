@@ -17,7 +17,19 @@
 // median of the others and the median of the processor time they took, in
 // ms ("held" in MB: the heap in use after the office copy is shown, and
 // before it).
+//
+//   bench_report_window --long-entry FILE FOLDER
+//
+// A list entry of 100 MB: FOLDER becomes a data folder with a small project
+// in which FILE (jobs, descriptions, areas or area-rows: "Jobs.lst",
+// "Descriptions.brevan", "ATOs/Areas.brevan" or an area's ".ato") is one
+// line of 100 MB without a line end; the window that lists it is opened as
+// the user opens it (the project list, the takeoff by areas, an area picked
+// in it). Prints "long FILE ms peak-MB before-MB": from the command to the
+// end of the window's paint, and the process's peak memory and its memory
+// before the command.
 #include <malloc.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <time.h>
 
@@ -32,6 +44,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -45,6 +58,7 @@
 #include "platform/viewer/headless_plan_view.h"
 #include "project/project_document.h"
 #include "reports/report_window.h"
+#include "takeoff/estimate_window.h"
 #include "takeoff/model/takeoff_lines.h"
 
 namespace {
@@ -53,14 +67,18 @@ using namespace brevan;
 
 constexpr const char* kJob = "26-2612001";
 
-// Notes the paints of one widget.
+// Notes the paints of one widget and of the widgets it holds.
 class PaintWatch final : public QObject {
 public:
+    QWidget* watched = nullptr;
     bool painted = false;
 
 protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) painted = true;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint && watched) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (w && (w == watched || watched->isAncestorOf(w))) painted = true;
+        }
         return false;
     }
 };
@@ -73,35 +91,41 @@ double cpuMs() {
 }
 
 struct Timing {
-    double ms;   // from the command to the end of the list's paint
+    double ms;   // from the command to the end of the paint
     double cpu;  // the processor time the program took meanwhile
 };
 
-// `act` until the end of the next paint of the list's rows.
-Timing timeToPaint(qt::QtBackend& backend, const std::function<forms::ListBox&()>& act) {
+// `act` until the end of the next paint of the widget it answers.
+Timing timeToPaint(qt::QtBackend& backend, const std::function<QWidget*()>& act) {
     static PaintWatch watch;
     QElapsedTimer timer;
     timer.start();
     const double cpuStart = cpuMs();
-    forms::ListBox* list = nullptr;
-    backend.input([&] { list = &act(); });
-    auto* view = qobject_cast<QAbstractScrollArea*>(backend.widget(*list));
-    if (!view) {
-        std::fprintf(stderr, "the list has no scroll area\n");
+    QWidget* shown = nullptr;
+    backend.input([&] { shown = act(); });
+    if (!shown) {
+        std::fprintf(stderr, "nothing to watch\n");
         std::exit(1);
     }
-    view->viewport()->installEventFilter(&watch);
+    watch.watched = shown;
     watch.painted = false;
+    qApp->installEventFilter(&watch);
     while (!watch.painted) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         if (timer.elapsed() > 120000) {
-            std::fprintf(stderr, "the list was not painted\n");
+            std::fprintf(stderr, "nothing was painted\n");
             std::exit(1);
         }
     }
     const Timing t{static_cast<double>(timer.nsecsElapsed()) / 1e6, cpuMs() - cpuStart};
-    view->viewport()->removeEventFilter(&watch);
+    qApp->removeEventFilter(&watch);
     return t;
+}
+
+// The rows of a list (the inside of its widget).
+QWidget* rowsOf(qt::QtBackend& backend, const forms::ListBox& list) {
+    auto* view = qobject_cast<QAbstractScrollArea*>(backend.widget(list));
+    return view ? view->viewport() : nullptr;
 }
 
 double median(std::vector<double> v) {
@@ -114,7 +138,7 @@ double heapMB() {
     return static_cast<double>(m.uordblks + m.hblkhd) / 1e6;
 }
 
-void figure(const char* name, qt::QtBackend& backend, int runs, const std::function<forms::ListBox&()>& act) {
+void figure(const char* name, qt::QtBackend& backend, int runs, const std::function<QWidget*()>& act) {
     const Timing first = timeToPaint(backend, act);
     std::vector<double> times, cpu;
     for (int i = 0; i < runs; ++i) {
@@ -126,11 +150,138 @@ void figure(const char* name, qt::QtBackend& backend, int runs, const std::funct
     std::fflush(stdout);
 }
 
+double peakMB() {
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return static_cast<double>(r.ru_maxrss) / 1024;
+}
+double residentMB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024;
+    return 0;
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The program as it starts, with the bench's services, over the data folder
+// `data` (the settings written into a program folder of the bench's own).
+class Program {
+public:
+    Program(int& argc, char** argv, const std::string& data) : app_(argc, argv) {
+        std::filesystem::create_directories(folder_);
+        std::ofstream settings(folder_ / "Settings.brevan", std::ios::binary);
+        for (const std::string& line :
+             {std::string("07"), std::string("Pat"), std::string("Acme"), std::string("555"), data,
+              std::string("000000255"), std::string("3"), std::string("1"), std::string(" 1 "), std::string("3")})
+            settings << line << "\r\n";
+        settings.close();
+        OST::setViewerFactory(
+            [](forms::PictureBox&, forms::PictureBox&) { return std::make_unique<viewer::HeadlessPlanView>(); });
+        backend.holdShows(true);
+        backend.input([] { forms::form<Brevan>(); });
+        backend.holdShows(false);
+        QCoreApplication::processEvents();
+    }
+    Brevan& main() { return forms::form<Brevan>(); }
+    // The bench's project, opened from the project list.
+    void openProject() {
+        backend.input([&] {
+            main().OpenProjectClick(false);
+            forms::user::clickItem(main().JobsList, 0);
+        });
+        QCoreApplication::processEvents();
+        if (project::openProject().id() != kJob) {
+            std::fprintf(stderr, "the project did not open\n");
+            std::exit(1);
+        }
+    }
+    // (the windows go with the process)
+    [[noreturn]] void end() {
+        std::fflush(stdout);
+        rt.markEnded();
+        std::_Exit(0);
+    }
+
+private:
+    QApplication app_;
+    std::filesystem::path folder_ = std::filesystem::temp_directory_path() / "brevan-bench-report-window";
+    services::ScriptedMessageBoxes messages_;
+    services::ScriptedPrinter printer_;
+    qt::QtClipboard clipboard_;
+    qt::QtScreen screen_;
+    services::ScriptedProgram program_;
+    FixedClock clock_{Date{2026, 12, 14}};
+    services::Install install_{
+        services::Set{&messages_, &printer_, &clipboard_, &screen_, &program_, &clock_, folder_.string()}};
+
+public:
+    forms::Runtime rt;
+    qt::QtBackend backend{rt};
+};
+
+int longEntry(int argc, char** argv) {
+    const std::string which = argv[2];
+    std::string data = std::filesystem::absolute(argv[3]).string();
+    if (data.back() != '/') data += '/';
+    const std::string project = data + "Projects/" + kJob + "/";
+    std::string endless(std::size_t{100} << 20, 'x');
+    // A small project: one area of one row, one system name.
+    writeFile(data + "Jobs.lst", std::string(kJob) + "   Bench\r\n");
+    writeFile(data + "Descriptions.brevan", "System 0\r\n");
+    writeFile(project + "ATOs/Areas.brevan", "Area 0\r\nTrue\r\n");
+    writeFile(project + "ATOs/Area 0.ato", takeoff::areaRow("System 0", 100, "SF") + "\r\n");
+    const std::map<std::string, std::string> files = {{"jobs", data + "Jobs.lst"},
+                                                      {"descriptions", data + "Descriptions.brevan"},
+                                                      {"areas", project + "ATOs/Areas.brevan"},
+                                                      {"area-rows", project + "ATOs/Area 0.ato"}};
+    const auto file = files.find(which);
+    if (file == files.end()) {
+        std::fprintf(stderr, "no such file: %s\n", which.c_str());
+        return 2;
+    }
+    if (which != "jobs") writeFile(file->second, endless);
+    qt::keepFreedMemory();  // as the program's run() does
+    Program program(argc, argv, data);
+    Brevan& main = program.main();
+    qt::QtBackend& backend = program.backend;
+    if (which != "jobs") program.openProject();
+    if (which == "area-rows") {
+        backend.input([&] { forms::user::clickMenu(main.NonFinishScheduleItems); });
+        QCoreApplication::processEvents();
+    } else if (which == "jobs") {
+        writeFile(file->second, endless);
+    }
+    endless = std::string();
+    const double before = residentMB();
+    const Timing t = timeToPaint(backend, [&]() -> QWidget* {
+        if (which == "jobs") {
+            forms::user::clickMenu(main.OpenProject);
+            return rowsOf(backend, main.JobsList);
+        }
+        EstimateForm& areas = forms::form<EstimateForm>();
+        if (which == "area-rows") {
+            forms::user::clickItem(areas.AreasList, 0);
+            return rowsOf(backend, areas.AreaList);
+        }
+        forms::user::clickMenu(main.NonFinishScheduleItems);
+        return backend.windowWidget(areas);
+    });
+    std::printf("long %s %.2f %.1f %.1f\n", which.c_str(), t.ms, peakMB(), before);
+    program.end();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_report_window DATA [RUNS]\n");
+    if (argc == 4 && std::string(argv[1]) == "--long-entry") return longEntry(argc, argv);
+    if (argc < 2 || argv[1][0] == '-') {
+        std::fprintf(stderr,
+                     "usage: bench_report_window DATA [RUNS]\n"
+                     "       bench_report_window --long-entry FILE FOLDER\n");
         return 2;
     }
     std::string data = std::filesystem::absolute(argv[1]).string();
@@ -140,67 +291,31 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no project in %s: bench_reports --generate %s N\n", data.c_str(), data.c_str());
         return 1;
     }
-    // The program folder: settings with "AutoUpdate Reports" on and the
-    // bench's data folder; the project list names the bench's project.
-    const std::filesystem::path program = std::filesystem::temp_directory_path() / "brevan-bench-report-window";
-    std::filesystem::create_directories(program);
-    {
-        std::ofstream settings(program / "Settings.brevan", std::ios::binary);
-        for (const std::string& line :
-             {std::string("07"), std::string("Pat"), std::string("Acme"), std::string("555"), data,
-              std::string("000000255"), std::string("3"), std::string("1"), std::string(" 1 "), std::string("3")})
-            settings << line << "\r\n";
-        std::ofstream jobs(data + "Jobs.lst", std::ios::binary);
-        jobs << kJob << "   Bench\r\n";
-    }
-
+    writeFile(data + "Jobs.lst", std::string(kJob) + "   Bench\r\n");
     qt::keepFreedMemory();  // as the program's run() does
-    QApplication app(argc, argv);
-    services::ScriptedMessageBoxes messages;
-    services::ScriptedPrinter printer;
-    qt::QtClipboard clipboard;
-    qt::QtScreen screen;
-    services::ScriptedProgram programDouble;
-    FixedClock clock{Date{2026, 12, 14}};
-    services::Install install{
-        services::Set{&messages, &printer, &clipboard, &screen, &programDouble, &clock, program.string()}};
-    OST::setViewerFactory(
-        [](forms::PictureBox&, forms::PictureBox&) { return std::make_unique<viewer::HeadlessPlanView>(); });
-    forms::Runtime rt;
-    qt::QtBackend backend{rt};
-    backend.holdShows(true);
-    backend.input([] { forms::form<Brevan>(); });
-    backend.holdShows(false);
-    Brevan& main = forms::form<Brevan>();
-    backend.input([&] {
-        main.OpenProjectClick(false);
-        forms::user::clickItem(main.JobsList, 0);
-    });
-    QCoreApplication::processEvents();
-    if (project::openProject().id() != kJob) {
-        std::fprintf(stderr, "the project did not open\n");
-        return 1;
-    }
+    Program program(argc, argv, data);
+    program.openProject();
+    Brevan& main = program.main();
+    qt::QtBackend& backend = program.backend;
     Reports& reports = forms::form<Reports>();
 
-    figure("field", backend, runs, [&]() -> forms::ListBox& {
+    figure("field", backend, runs, [&] {
         forms::user::clickMenu(main.fCopy);
-        return reports.Reporter;
+        return rowsOf(backend, reports.Reporter);
     });
     backend.input([&] { reports.Reporter.clear(); });
     QCoreApplication::processEvents();
-    malloc_trim(0);
     const double before = heapMB();
-    figure("office", backend, runs, [&]() -> forms::ListBox& {
+    figure("office", backend, runs, [&] {
         forms::user::clickMenu(main.oCopy);
-        return reports.Reporter1;
+        return rowsOf(backend, reports.Reporter1);
     });
     std::printf("held %.1f %.1f\n", heapMB(), before);
 
     // One takeoff entry: the first row of the first area, its quantity
     // changed, saved as the takeoff by areas saves a row.
     int entry = 0;
-    figure("entry", backend, runs, [&]() -> forms::ListBox& {
+    figure("entry", backend, runs, [&] {
         project::Document& doc = project::openProject();
         if (doc.area().name != "Area 0") doc.openArea(data, "Area 0");
         takeoff::AreaRow row = doc.area().rows.at(0);
@@ -209,9 +324,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "the entry was not saved\n");
             std::exit(1);
         }
-        return reports.Reporter1;
+        return rowsOf(backend, reports.Reporter1);
     });
-    std::fflush(stdout);
-    rt.markEnded();
-    std::_Exit(0);  // the windows go with the process
+    program.end();
 }

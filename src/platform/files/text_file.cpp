@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <unordered_map>
@@ -216,6 +217,7 @@ void TextFile::abandon() {
     mode_ = Closed;
     data_.clear();
     pos_ = 0;
+    nextCr_ = nextLf_ = kNotSought;
 }
 
 ErrorCode TextFile::open(std::string_view path, Mode mode) {
@@ -232,6 +234,7 @@ ErrorCode TextFile::open(std::string_view path, Mode mode) {
         // a report made again after one takeoff entry reads one file, not all.
         if (!exists) exists = ::stat(target.c_str(), &seen) == 0;
         const bool cacheable = exists && S_ISREG(seen.st_mode) && seen.st_size <= kCachedFileLimit;
+        nextCr_ = nextLf_ = kNotSought;
         if (cacheable && readCache().find(target, seen, data_)) {
             pos_ = 0;
             mode_ = Reading;
@@ -297,10 +300,18 @@ ErrorCode TextFile::open(std::string_view path, Mode mode) {
 
 bool TextFile::atEnd() const { return mode_ != Reading || pos_ >= data_.size(); }
 
+std::size_t TextFile::nextOf(char c, std::size_t& found) {
+    if (found == kNotSought || (found != std::string::npos && found < pos_)) {
+        const void* at = std::memchr(data_.data() + pos_, c, data_.size() - pos_);
+        found = at ? static_cast<std::size_t>(static_cast<const char*>(at) - data_.data()) : std::string::npos;
+    }
+    return found;
+}
+
 ErrorCode TextFile::readLine(std::string& line) {
     if (mode_ != Reading) return kBadFileMode;
     if (pos_ >= data_.size()) return kInputPastEnd;
-    std::size_t end = data_.find_first_of("\r\n", pos_);
+    const std::size_t end = std::min(nextOf('\r', nextCr_), nextOf('\n', nextLf_));
     if (end == std::string::npos) {
         // The last line takes the file's bytes rather than a copy of them
         // (a file of one endless line is not held twice).
@@ -308,6 +319,7 @@ ErrorCode TextFile::readLine(std::string& line) {
         line = std::move(data_);
         data_.clear();
         pos_ = 0;
+        nextCr_ = nextLf_ = kNotSought;
         return kOk;
     }
     line.assign(data_, pos_, end - pos_);
@@ -365,6 +377,7 @@ ErrorCode TextFile::close() {
         data_.clear();
         data_.shrink_to_fit();
         pos_ = 0;
+        nextCr_ = nextLf_ = kNotSought;
         return kOk;
     }
     if (mode_ != Writing) return kOk;
