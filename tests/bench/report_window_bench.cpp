@@ -167,6 +167,14 @@ void writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// One line of 100 MB without a line end, written a megabyte at a time (the
+// bench holds none of it: the program's memory is its own).
+void writeEndless(const std::string& path) {
+    std::ofstream out(path, std::ios::binary);
+    const std::string megabyte(std::size_t{1} << 20, 'x');
+    for (int i = 0; i < 100; ++i) out << megabyte;
+}
+
 // The program as it starts, with the bench's services, over the data folder
 // `data` (the settings written into a program folder of the bench's own).
 class Program {
@@ -228,7 +236,6 @@ int longEntry(int argc, char** argv) {
     std::string data = std::filesystem::absolute(argv[3]).string();
     if (data.back() != '/') data += '/';
     const std::string project = data + "Projects/" + kJob + "/";
-    std::string endless(std::size_t{100} << 20, 'x');
     // A small project: one area of one row, one system name.
     writeFile(data + "Jobs.lst", std::string(kJob) + "   Bench\r\n");
     writeFile(data + "Descriptions.brevan", "System 0\r\n");
@@ -243,7 +250,7 @@ int longEntry(int argc, char** argv) {
         std::fprintf(stderr, "no such file: %s\n", which.c_str());
         return 2;
     }
-    if (which != "jobs") writeFile(file->second, endless);
+    if (which != "jobs") writeEndless(file->second);
     qt::keepFreedMemory();  // as the program's run() does
     Program program(argc, argv, data);
     Brevan& main = program.main();
@@ -253,9 +260,8 @@ int longEntry(int argc, char** argv) {
         backend.input([&] { forms::user::clickMenu(main.NonFinishScheduleItems); });
         QCoreApplication::processEvents();
     } else if (which == "jobs") {
-        writeFile(file->second, endless);
+        writeEndless(file->second);  // (the project list is read when shown)
     }
-    endless = std::string();
     const double before = residentMB();
     const Timing t = timeToPaint(backend, [&]() -> QWidget* {
         if (which == "jobs") {
