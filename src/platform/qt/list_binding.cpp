@@ -159,10 +159,10 @@ public:
         }
         uniform_ = true;
         for (int b = 0; b < 256; ++b)
-            if (printable[b] && advance_[b] != advance_['M']) uniform_ = false;
+            if (printable[b] && advance_[b] != advance_[kM]) uniform_ = false;
     }
     bool uniform() const { return uniform_; }
-    double of(std::size_t length) const { return static_cast<double>(length) * advance_['M']; }
+    double of(std::size_t length) const { return static_cast<double>(length) * advance_[kM]; }
     double of(std::string_view bytes) const {
         if (uniform_) return of(bytes.size());
         double sum = 0;
@@ -171,6 +171,7 @@ public:
     }
 
 private:
+    static constexpr int kM = 'M';  // the character whose advance all share in a uniform font
     QFont font_;
     bool made_ = false;
     bool uniform_ = true;
