@@ -32,7 +32,7 @@ void numberKeys(int& key, bool point) {
 }
 
 void fillList(forms::ListBox& list, const std::vector<std::string>& entries) {
-    list.clear();  // the entries shown before go first: their memory serves the new ones
+    list.clear();  // the entries shown before go first: the old and the new are not held at once
     list.setItems(entries);
 }
 

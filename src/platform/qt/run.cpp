@@ -10,11 +10,11 @@
 namespace brevan::qt {
 
 void keepFreedMemory() {
-    // Every block comes from the allocator's heap, none from a map of its
-    // own that goes back when freed (a list entry of a file of one endless
-    // line, read again, takes the memory it had); up to 128 MB free at the
-    // heap's top stay.
-    mallopt(M_MMAP_MAX, 0);
+    // Blocks up to 32 MB (the most the allocator allows) come from its heap,
+    // not from maps of their own that go back when freed (a report's lines
+    // and their arrays); up to 128 MB free at the heap's top stay. Larger
+    // blocks (a plan's page image, an endless line) still go back at once.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 128 << 20);
 }
 
