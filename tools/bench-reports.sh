@@ -4,6 +4,12 @@
 # same files with cat: the recap at 250, 500 and 1,000 rooms, the office
 # copy at 250, 1,000 and 4,000 rooms (with the heap it holds), then every
 # other report, and the refresh after one takeoff entry, at 1,000 rooms.
+# Then the report window on the real widgets (offscreen), from the command
+# to the end of the list's paint, at 1,000 and 4,000 rooms: the office and
+# field copies shown, a takeoff entry with the office copy shown, and the
+# heap held once the office copy shows, each beside cat, its goal and its
+# figure before the lists drew only the rows in sight; and a list entry of
+# 100 MB in each file a list shows it from.
 #
 #   tools/bench-reports.sh [build folder]      (default: build)
 set -euo pipefail
@@ -13,7 +19,7 @@ awk() { LC_ALL=C command awk "$@"; }
 cd "$(dirname "$0")/.."
 build=${1:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target bench_reports >/dev/null
+cmake --build "$build" --target bench_reports bench_report_window >/dev/null
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 export BREVAN_BENCH_DIR=$data
@@ -93,3 +99,57 @@ for rooms in 1000 4000; do
         $1 == name { printf "%-28s %11.2f %11.2f\n", r, $3, (k ? $k : 0) }'
 done
 echo "goal: the refresh below 50 ms at 4,000 rooms, the save within 10 ms"
+echo
+
+# The report window on the real widgets: the program's own paint, the median
+# of 5 runs after a first one (which also makes the report window); "cpu" is
+# the processor time the program took. "before" is the same bench at commit
+# 02a2f1d, when a list made one widget item a line (the heap held: the heap
+# in use once the office copy shows, less the heap before it).
+export QT_QPA_PLATFORM=offscreen
+before_ms() {  # figure rooms
+    case "$1/$2" in
+        office/1000) echo 705.97 ;; field/1000) echo 590.72 ;; entry/1000) echo 694.35 ;; held/1000) echo 41.6 ;;
+        office/4000) echo 3985.92 ;; field/4000) echo 3061.19 ;; entry/4000) echo 3425.11 ;; held/4000) echo 130.9 ;;
+    esac
+}
+printf '%-40s %9s %9s %9s %9s %10s %9s\n' "report window, rooms" "ms" "first ms" "cpu ms" "cat ms" "before ms" "goal ms"
+for rooms in 1000 4000; do
+    out=$("$build/tests/bench_report_window" "$data/rooms-$rooms" 5 2>/dev/null)
+    floor=$(cat_ms "$data/rooms-$rooms")
+    for figure in office field entry; do
+        case $figure in
+            office) what="office copy shown"; goal=200 ;;
+            field) what="field copy shown"; goal=200 ;;
+            entry) what="takeoff entry, office copy shown"; goal=100 ;;
+        esac
+        printf '%s\n' "$out" | awk -v f="$figure" -v w="$what, $rooms" -v c="$floor" -v b="$(before_ms "$figure" "$rooms")" \
+            -v g="$goal" '$1 == f { printf "%-40s %9.1f %9.1f %9.1f %9s %10.1f %9d %s\n", w, $3, $2, $4, c, b, g,
+                                   ($3 <= g ? "met" : "MISSED") }'
+    done
+    printf '%s\n' "$out" | awk -v r="$rooms" -v b="$(before_ms held "$rooms")" '$1 == "held" {
+        printf "%-40s %9.1f MB (before %.1f MB, %.0f%% of it)\n", "heap held, office copy shown, " r, $2 - $3, b,
+               100 * ($2 - $3) / b }'
+done
+echo "goal: the copies shown within 200 ms, a takeoff entry with the office copy shown within 100 ms (4,000 rooms)"
+echo
+
+# A list entry of 100 MB, one line without a line end, in each file a list
+# shows it from; from the command that shows the list to its window's paint,
+# and the memory the program took for it (peak less its memory before).
+# ("Markups.brevan" fills the twelve rate boxes, no list: not measured here.)
+printf '%-40s %9s %12s %9s\n' "a 100 MB entry in" "ms" "memory MB" "x size"
+for file in jobs descriptions areas area-rows; do
+    case $file in
+        jobs) what="Jobs.lst (project list)" ;;
+        descriptions) what="Descriptions.brevan (takeoff)" ;;
+        areas) what="ATOs/Areas.brevan (takeoff)" ;;
+        area-rows) what="ATOs/<area>.ato (the area's rows)" ;;
+    esac
+    folder=$(mktemp -d "$data/long-XXXXXX")
+    "$build/tests/bench_report_window" --long-entry "$file" "$folder" 2>/dev/null |
+        awk -v w="$what" '$1 == "long" { m = $4 - $5; printf "%-40s %9.1f %12.1f %8.1fx %s\n", w, $3, m, m / 104.9,
+                                         ($3 <= 2000 && m / 104.9 <= 5 ? "met" : "MISSED") }'
+    rm -rf "$folder"
+done
+echo "goal: within 2 s, and at most a few times (5x) the entry's size"

@@ -200,10 +200,7 @@ files::ErrorCode Brevan::SaveProjectNumber() {
 // ---------------------------------------------------------------------------
 // Project list
 
-void Brevan::ShowJobsList(const std::vector<std::string>& entries) {
-    JobsList.clear();
-    for (const std::string& entry : entries) JobsList.addItem(entry);
-}
+void Brevan::ShowJobsList(const std::vector<std::string>& entries) { JobsList.setItems(entries); }
 
 void Brevan::LoadJobsList() {
     store::JobsList list = store::readJobsList(dataPath());

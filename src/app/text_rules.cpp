@@ -32,8 +32,8 @@ void numberKeys(int& key, bool point) {
 }
 
 void fillList(forms::ListBox& list, const std::vector<std::string>& entries) {
-    list.clear();
-    for (const std::string& e : entries) list.addItem(e);
+    list.clear();  // the entries shown before go first: the old and the new are not held at once
+    list.setItems(entries);
 }
 
 std::vector<std::string> listEntries(forms::ListBox& list) {

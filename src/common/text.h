@@ -8,8 +8,9 @@ namespace brevan {
 
 // Only blanks, or nothing.
 bool isBlank(std::string_view text);
-// Leading and trailing blanks removed.
+// Leading and trailing blanks removed (the view: of the same text).
 std::string trimmed(std::string_view text);
+std::string_view trimmedView(std::string_view text);
 // Does text end with tail, compared without regard to case?
 bool endsWithIgnoringCase(std::string_view text, std::string_view tail);
 // The first / last n characters (all of the text when shorter).

@@ -8,10 +8,10 @@
 namespace brevan::project {
 
 Document::AreaLoad Document::openArea(std::string_view dataPath, std::string_view name) {
-    const takeoff::ListLoad read = takeoff::readAreaFile(dataPath, id_, name);
+    takeoff::ListLoad read = takeoff::readAreaFile(dataPath, id_, name);
     area_.name = std::string(name);
     area_.rows.clear();
-    for (const std::string& line : read.entries) area_.rows.push_back(takeoff::parseAreaRow(line));
+    for (std::string& line : read.entries) area_.rows.push_back(takeoff::parseAreaRow(std::move(line)));
     areaDataPath_ = std::string(dataPath);
     return AreaLoad{read.openCode, read.readCode};
 }

@@ -187,12 +187,15 @@ void Reports::AreaRoomWP() {
     Reporter1.clear();
     Reporter.clear();
     const bool office = officeCopy_.get();
-    // The list holds the lines' texts; the sheet keeps what each line is
-    // and its money, for the ticks.
+    // The list holds the lines' texts, put in at once when the copy is
+    // made; the sheet keeps what each line is and its money, for the ticks.
     forms::ListBox& list = office ? Reporter1 : Reporter;
+    std::vector<std::string> lines;
+    lines.reserve(sheet_.lines.size());  // the copy before, most likely as long
     sheet_ = reports::workSheet(inputs_, dataPath, id, markups,
                                 office ? reports::WorkSheetCopy::Office : reports::WorkSheetCopy::Field,
-                                appState().lineColor, [&list](std::string_view text) { list.addItem(text); });
+                                appState().lineColor, [&lines](std::string_view text) { lines.emplace_back(text); });
+    list.setItems(std::move(lines));
     ttText.setText(reports::workSheetTotalText(sheet_.totalSum));
     tlText.setText(reports::workSheetTotalText(sheet_.labourSum));
     tmText.setText(reports::workSheetTotalText(sheet_.materialSum));

@@ -145,8 +145,10 @@ void EstimateForm::SaveArea() {
 }
 
 void EstimateForm::ShowRows(int selected, int top) {
+    std::vector<std::string> texts;
+    for (const takeoff::AreaRow& row : project::openProject().area().rows) texts.push_back(takeoff::areaRowText(row));
     AreaList.clear();
-    for (const takeoff::AreaRow& row : project::openProject().area().rows) AreaList.addItem(takeoff::areaRowText(row));
+    AreaList.setItems(std::move(texts));
     AreaList.selectSilently(selected < rowCount() ? selected : -1);
     AreaList.setTopIndex(top);
 }

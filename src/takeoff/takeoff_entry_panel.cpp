@@ -248,6 +248,7 @@ void TakeoffEntryPanel::nextAutoRoomName() { c_.name.setText(takeoff::nextAutoRo
 // The project's names
 
 void TakeoffEntryPanel::loadNames() {
+    namesOnDisk_->clear();  // (not held at once with the list read anew)
     namesOnDisk_ = nameList_.read(appSettings().dataPath, shell::projectId()).entries;
     fillList(c_.names, namesOnDisk_.get());
 }

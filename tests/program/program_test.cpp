@@ -10,7 +10,7 @@
 #include <QClipboard>
 #include <QImage>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QAbstractItemView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -447,10 +447,10 @@ TEST_F(Program, TheRecapPrintsToAPdfAndCopiesToTheClipboard) {
     press(Qt::Key_R);  // > Recap Overview
     Reports& reports = forms::form<Reports>();
     ASSERT_TRUE(reports.visible());
-    auto* list = qobject_cast<QListWidget*>(backend.widget(reports.Reporter));
+    auto* list = qobject_cast<QAbstractItemView*>(backend.widget(reports.Reporter));
     ASSERT_NE(list, nullptr);
-    ASSERT_GT(list->count(), 30);
-    EXPECT_EQ(list->item(2)->text().toStdString(),
+    ASSERT_GT(testing::rowCount(list), 30);
+    EXPECT_EQ(testing::rowText(list, 2).toStdString(),
               "  Drywall                        1000 SF   EUP      .83        836.00");
     // (the list reaches two pixels past the window's inside, as it always did)
     EXPECT_FALSE(oneColour(shownOnScreen(list))) << "the recap is not drawn";
@@ -505,7 +505,7 @@ TEST_F(Program, TheRecapPrintsToAPdfAndCopiesToTheClipboard) {
     ASSERT_EQ(messages.texts().size(), 1u);
     EXPECT_EQ(messages.texts()[0].substr(0, 54), "Recap Sheet has been copied to the computer clipboard.");
     std::string expected;
-    for (int i = 0; i < list->count(); ++i) expected += list->item(i)->text().toStdString() + "\r\n";
+    for (int i = 0; i < testing::rowCount(list); ++i) expected += testing::rowText(list, i).toStdString() + "\r\n";
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), expected);
 
     // The office copy: no line is shortened with an ellipsis.
@@ -513,9 +513,9 @@ TEST_F(Program, TheRecapPrintsToAPdfAndCopiesToTheClipboard) {
     settle();
     menu('t', 'p');
     press(Qt::Key_O);  // Reports > Project Manager > Office Copy
-    auto* office = qobject_cast<QListWidget*>(backend.widget(reports.Reporter1));
+    auto* office = qobject_cast<QAbstractItemView*>(backend.widget(reports.Reporter1));
     ASSERT_NE(office, nullptr);
-    ASSERT_GT(office->count(), 5);
+    ASSERT_GT(testing::rowCount(office), 5);
     EXPECT_FALSE(oneColour(shownOnScreen(backend.widget(reports.Frame1)))) << "the totals frame is not drawn";
     EXPECT_EQ(office->textElideMode(), Qt::ElideNone);
 
@@ -538,9 +538,9 @@ TEST_F(Program, ATakeoffEntryRemakesTheRecapShownInPlace) {
     menu('t', 'r');
     press(Qt::Key_D);  // Reports > Recap > Detailed Recap
     Reports& reports = forms::form<Reports>();
-    auto* list = qobject_cast<QListWidget*>(backend.widget(reports.Reporter));
+    auto* list = qobject_cast<QAbstractItemView*>(backend.widget(reports.Reporter));
     ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->item(2)->text().toStdString(),
+    ASSERT_EQ(testing::rowText(list, 2).toStdString(),
               "  Drywall                        1000 SF   EUP      .83        836.00");
     // The user scrolls the recap down a few lines.
     list->verticalScrollBar()->setValue(4);
@@ -561,8 +561,8 @@ TEST_F(Program, ATakeoffEntryRemakesTheRecapShownInPlace) {
         << tmp.read("home/Brevan/Projects/07-2503001/ATOs/Lobby.ato");
     // 1100 SF: the board 1100 / 32 = 34.375, with waste 37.8125 -> 38 units,
     // 437 of material; 13.75 h, 413 of labour (Int(412.5 + .9)).
-    EXPECT_EQ(list->item(2)->text().toStdString().substr(0, 46), "  Drywall                        1100 SF   EUP");
-    EXPECT_EQ(list->item(3)->text().toStdString(), "          -Raw Labor                 413.00");
+    EXPECT_EQ(testing::rowText(list, 2).toStdString().substr(0, 46), "  Drywall                        1100 SF   EUP");
+    EXPECT_EQ(testing::rowText(list, 3).toStdString(), "          -Raw Labor                 413.00");
     EXPECT_EQ(list->indexAt(QPoint(2, 2)).row(), top) << "the recap stays where it was scrolled to";
 }
 
@@ -715,10 +715,10 @@ TEST_F(Program, InOnlinePlansThePlanWindowRunsAProjectFromStartToRecap) {
     press(Qt::Key_R);
     Reports& reports = forms::form<Reports>();
     ASSERT_TRUE(reports.visible());
-    auto* list = qobject_cast<QListWidget*>(backend.widget(reports.Reporter));
+    auto* list = qobject_cast<QAbstractItemView*>(backend.widget(reports.Reporter));
     ASSERT_NE(list, nullptr);
-    ASSERT_GT(list->count(), 2);
-    EXPECT_EQ(list->item(2)->text().toStdString(),
+    ASSERT_GT(testing::rowCount(list), 2);
+    EXPECT_EQ(testing::rowText(list, 2).toStdString(),
               "  Base                             12 LF           2.35         28.00");
     EXPECT_FALSE(main().visible()) << "the estimating window stays hidden";
     EXPECT_TRUE(plan.visible());
@@ -963,10 +963,10 @@ TEST_F(Program, ClosingThePlanWindowWhileItsPagesAreDrawnEndsTheProgram) {
     ASSERT_TRUE(plan.visible());
     menu('r', 'o');
     QWidget* list = backend.widget(main().JobsList);
-    auto* l = qobject_cast<QListWidget*>(list);
+    auto* l = qobject_cast<QAbstractItemView*>(list);
     ASSERT_NE(l, nullptr);
-    ASSERT_GT(l->count(), 0);
-    QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, l->visualItemRect(l->item(0)).center());
+    ASSERT_GT(testing::rowCount(l), 0);
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, testing::rowRect(l, 0).center());
     ASSERT_EQ(main().JobID.text(), "00-2612001");
     ASSERT_NE(plan.Plotik(), nullptr);
     EXPECT_EQ(plan.Plotik()->pageCount(), 12);

@@ -6,6 +6,7 @@
 #include <QStyle>
 
 #include "app/text_rules.h"
+#include "support/list_rows.h"
 #include "support/qt_program.h"
 #include "reports/model/project_fixture.h"
 #include "reports/report_window.h"
@@ -24,7 +25,7 @@ protected:
         ASSERT_EQ(main().JobID.text(), "07-2503001");
     }
     Reports& reports() { return forms::form<Reports>(); }
-    QListWidget* listOf(forms::ListBox& list) { return qobject_cast<QListWidget*>(backend.widget(list)); }
+    QAbstractItemView* listOf(forms::ListBox& list) { return qobject_cast<QAbstractItemView*>(backend.widget(list)); }
 };
 
 // Whether w, and its scroll bars where shown, lie inside the window's inside.
@@ -41,7 +42,7 @@ protected:
 TEST_F(ReportLists, TheOfficeCopyScrollsSidewaysToItsRowTotals) {
     menu('t', 'p');
     press(Qt::Key_O);  // Reports > Project Manager > Office Copy
-    QListWidget* office = listOf(reports().Reporter1);
+    QAbstractItemView* office = listOf(reports().Reporter1);
     ASSERT_NE(office, nullptr);
     ASSERT_TRUE(office->isVisible());
     EXPECT_TRUE(insideItsWindow(office));
@@ -49,10 +50,10 @@ TEST_F(ReportLists, TheOfficeCopyScrollsSidewaysToItsRowTotals) {
 
     // The widest row: a row line with its total.
     int widest = -1;
-    for (int i = 0; i < office->count(); ++i)
-        if (widest < 0 || office->item(i)->text().size() > office->item(widest)->text().size()) widest = i;
+    for (int i = 0; i < testing::rowCount(office); ++i)
+        if (widest < 0 || testing::rowText(office, i).size() > testing::rowText(office, widest).size()) widest = i;
     ASSERT_GE(widest, 0);
-    const QString row = office->item(widest)->text();
+    const QString row = testing::rowText(office, widest);
     ASSERT_TRUE(row.endsWith(QStringLiteral(".00"))) << row.toStdString();
     const int textWidth = office->fontMetrics().horizontalAdvance(row);
     ASSERT_GT(textWidth, office->viewport()->width()) << "the row is wider than the list";
@@ -62,7 +63,7 @@ TEST_F(ReportLists, TheOfficeCopyScrollsSidewaysToItsRowTotals) {
     EXPECT_TRUE(sideways->isVisible()) << "no scroll bar to reach the row totals";
     sideways->setValue(sideways->maximum());
     testing::settle();
-    const QRect shown = office->visualItemRect(office->item(widest));
+    const QRect shown = testing::rowRect(office, widest);
     EXPECT_GE(shown.width(), textWidth) << "every row is as wide as the widest";
     EXPECT_LE(shown.right(), office->viewport()->width()) << "the row's end stays past the list's edge";
 }
@@ -71,7 +72,7 @@ TEST_F(ReportLists, ALongReportScrolledToItsEndShowsItsLastRowAndTheArrow) {
     menu('t', 'r');
     press(Qt::Key_R);  // Reports > Recap > Recap Overview
     Reports& r = reports();
-    QListWidget* list = listOf(r.Reporter);
+    QAbstractItemView* list = listOf(r.Reporter);
     ASSERT_NE(list, nullptr);
     // A long report in the list: 300 lines.
     std::vector<std::string> lines;
@@ -79,7 +80,7 @@ TEST_F(ReportLists, ALongReportScrolledToItsEndShowsItsLastRowAndTheArrow) {
     for (int i = 0; i < 300; ++i) lines.push_back("Line " + std::to_string(i));
     backend.input([&] { fillList(r.Reporter, lines); });
     testing::settle();
-    ASSERT_EQ(list->count(), 300);
+    ASSERT_EQ(testing::rowCount(list), 300);
     EXPECT_TRUE(insideItsWindow(list));
 
     QScrollBar* down = list->verticalScrollBar();
@@ -87,7 +88,7 @@ TEST_F(ReportLists, ALongReportScrolledToItsEndShowsItsLastRowAndTheArrow) {
     EXPECT_TRUE(insideItsWindow(down)) << "the scroll bar's arrows are out of sight";
     down->setValue(down->maximum());
     testing::settle();
-    const QRect last = list->visualItemRect(list->item(299));
+    const QRect last = testing::rowRect(list, 299);
     EXPECT_TRUE(list->viewport()->rect().contains(last)) << "the last row is cut";
     // and what the window shows of the list ends inside the window
     const QRect onWindow(list->mapTo(list->window(), QPoint(0, 0)), list->size());

@@ -30,9 +30,9 @@ TEST_F(RoomScheduleRefresh, ALengthEnteredInARoomRemakesTheRecapShown) {
     menu('t', 'r');
     press(Qt::Key_R);  // Reports > Recap > Recap Overview
     Reports& reports = forms::form<Reports>();
-    auto* recap = qobject_cast<QListWidget*>(backend.widget(reports.Reporter));
+    auto* recap = qobject_cast<QAbstractItemView*>(backend.widget(reports.Reporter));
     ASSERT_NE(recap, nullptr);
-    ASSERT_EQ(recap->item(2)->text().toStdString(),
+    ASSERT_EQ(testing::rowText(recap, 2).toStdString(),
               "  Drywall                        1000 SF   EUP      .83        836.00");
 
     // Estimate > Room Finish Schedule > Enter Room Finish Schedule: room
@@ -53,7 +53,7 @@ TEST_F(RoomScheduleRefresh, ALengthEnteredInARoomRemakesTheRecapShown) {
     ASSERT_NE(room.find("680 SF"), std::string::npos) << room;
 
     // 1080 SF: the board 1080 / 32 = 33.75, with waste 37.125 -> 38 units.
-    EXPECT_EQ(recap->item(2)->text().toStdString().substr(0, 46), "  Drywall                        1080 SF   EUP");
+    EXPECT_EQ(testing::rowText(recap, 2).toStdString().substr(0, 46), "  Drywall                        1080 SF   EUP");
     EXPECT_EQ(reports.Reporter.list(2).substr(0, 46), "  Drywall                        1080 SF   EUP");
 }
 

@@ -8,7 +8,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QListWidget>
+#include <QAbstractItemView>
 #include <QMenuBar>
 #include <QTest>
 #include <QWindow>
@@ -21,6 +21,7 @@
 #include "platform/qt/qt_services.h"
 #include "platform/services/scripted.h"
 #include "platform/viewer/headless_plan_view.h"
+#include "support/list_rows.h"
 #include "support/temp_folder.h"
 
 namespace brevan::testing {
@@ -85,11 +86,11 @@ protected:
         settle();
     }
     void clickRow(QWidget* list, int row) {
-        auto* l = qobject_cast<QListWidget*>(list);
+        auto* l = qobject_cast<QAbstractItemView*>(list);
         ASSERT_NE(l, nullptr);
-        ASSERT_LT(row, l->count());
-        l->scrollToItem(l->item(row));
-        click(l->viewport(), l->visualItemRect(l->item(row)).center());
+        ASSERT_LT(row, testing::rowCount(l));
+        l->scrollTo(testing::rowAt(l, row));
+        click(l->viewport(), testing::rowRect(l, row).center());
     }
     // A command of a window's menu bar, clicked.
     void clickBar(const forms::Menu& command) {

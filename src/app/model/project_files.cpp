@@ -66,7 +66,7 @@ JobsList readJobsList(std::string_view dataPath) {
             list.whole = false;
             return list;
         }
-        list.entries.push_back(line);
+        list.entries.push_back(std::move(line));
     }
     return list;
 }

@@ -62,7 +62,10 @@ std::string nativeSeparators(std::string_view path) {
     return out;
 }
 
-std::string resolvePath(std::string_view rawPath) {
+std::string resolvePath(std::string_view rawPath, struct ::stat* status, bool* exists) {
+    *exists = false;
+    struct stat st {};
+    bool found = false;
     std::string path = nativeSeparators(rawPath);
     if (path.empty()) return path;
     // A path that exists as spelled, with no empty, "." or ".." component,
@@ -71,7 +74,11 @@ std::string resolvePath(std::string_view rawPath) {
                        path.find("/../") == std::string::npos && path.rfind("./", 0) != 0 &&
                        path.rfind("../", 0) != 0 && !path.ends_with("/.") && !path.ends_with("/..") && path != "." &&
                        path != "..";
-    if (struct stat st{}; plain && statPath(path, st)) return path;
+    if (plain && statPath(path, st)) {
+        *status = st;
+        *exists = true;
+        return path;
+    }
 
     std::string resolved = path.front() == '/' ? "/" : "";
     bool trailing = path.size() > 1 && path.back() == '/';
@@ -85,10 +92,11 @@ std::string resolvePath(std::string_view rawPath) {
         start = end + 1;
         if (comp.empty()) continue;
         std::string chosen = comp;
+        found = false;
         if (searching && comp != "." && comp != "..") {
             std::string exact = joined(resolved, comp);
-            struct stat st {};
-            if (!statPath(exact, st)) {
+            found = statPath(exact, st);
+            if (!found) {
                 searching = false;
                 for (const std::string& entry : entriesOf(resolved)) {
                     if (equalsIgnoringCase(entry, comp)) {
@@ -102,7 +110,18 @@ std::string resolvePath(std::string_view rawPath) {
         resolved = joined(resolved, chosen);
     }
     if (trailing && !resolved.empty() && resolved.back() != '/') resolved += '/';
+    // the last component's look-up tells of the path, when it was spelled so
+    if (found) {
+        *status = st;
+        *exists = true;
+    }
     return resolved;
+}
+
+std::string resolvePath(std::string_view path) {
+    struct stat status {};
+    bool exists = false;
+    return resolvePath(path, &status, &exists);
 }
 
 std::optional<std::string> childPath(std::string_view folder, std::string_view name, std::string_view suffix) {

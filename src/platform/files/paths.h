@@ -12,6 +12,8 @@
 #include "common/data_paths.h"
 #include "platform/files/error_codes.h"
 
+struct stat;
+
 namespace brevan::files {
 
 // "\" turned into "/".
@@ -19,6 +21,9 @@ std::string nativeSeparators(std::string_view path);
 
 // The path on disk that a path names (see above).
 std::string resolvePath(std::string_view path);
+// The same; when the path found exists, *exists is set and *status holds
+// what the file system says of it (a caller that needs it looks it up once).
+std::string resolvePath(std::string_view path, struct ::stat* status, bool* exists);
 
 // A name that may become one path component (see common/data_paths.h).
 using brevan::isSafeName;

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <set>
@@ -40,20 +41,27 @@ bool readWholeFile(const std::string& path, std::string& out, ErrorCode& code) {
         code = kPathFileAccess;
         return false;
     }
+    // Read straight into the text, at the size the file has (once, for a
+    // file of any size); a file that grows meanwhile is read to its end.
     out.clear();
-    char buf[65536];
+    std::size_t size = 0;
+    std::size_t room = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)) + 1;
     for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (size == room) room += std::max<std::size_t>(room / 2, 65536);
+        if (out.size() < room) out.resize(room);
+        ssize_t n = ::read(fd, out.data() + size, room - size);
         if (n < 0) {
             if (errno == EINTR) continue;
             ::close(fd);
+            out.clear();
             code = kDeviceIOError;
             return false;
         }
         if (n == 0) break;
-        out.append(buf, static_cast<std::size_t>(n));
+        size += static_cast<std::size_t>(n);
     }
     ::close(fd);
+    out.resize(size);
     return true;
 }
 
@@ -217,21 +225,24 @@ void TextFile::abandon() {
     mode_ = Closed;
     data_.clear();
     pos_ = 0;
+    nextCr_ = nextLf_ = kNotSought;
 }
 
 ErrorCode TextFile::open(std::string_view path, Mode mode) {
     if (mode_ != Closed) return kFileAlreadyOpen;
     if (path.empty()) return kBadFileName;
-    std::string target = resolvePath(path);
+    struct stat seen {};
+    bool exists = false;
+    std::string target = resolvePath(path, &seen, &exists);
     if (target.empty() || target.back() == '/') return kBadFileName;
 
     if (mode == Mode::Input) {
         ErrorCode code = kOk;
         // A small file unchanged since it was last read is taken from memory:
         // a report made again after one takeoff entry reads one file, not all.
-        struct stat seen {};
-        const bool cacheable =
-            ::stat(target.c_str(), &seen) == 0 && S_ISREG(seen.st_mode) && seen.st_size <= kCachedFileLimit;
+        if (!exists) exists = ::stat(target.c_str(), &seen) == 0;
+        const bool cacheable = exists && S_ISREG(seen.st_mode) && seen.st_size <= kCachedFileLimit;
+        nextCr_ = nextLf_ = kNotSought;
         if (cacheable && readCache().find(target, seen, data_)) {
             pos_ = 0;
             mode_ = Reading;
@@ -297,13 +308,26 @@ ErrorCode TextFile::open(std::string_view path, Mode mode) {
 
 bool TextFile::atEnd() const { return mode_ != Reading || pos_ >= data_.size(); }
 
+std::size_t TextFile::nextOf(char c, std::size_t& found) {
+    if (found == kNotSought || (found != std::string::npos && found < pos_)) {
+        const void* at = std::memchr(data_.data() + pos_, c, data_.size() - pos_);
+        found = at ? static_cast<std::size_t>(static_cast<const char*>(at) - data_.data()) : std::string::npos;
+    }
+    return found;
+}
+
 ErrorCode TextFile::readLine(std::string& line) {
     if (mode_ != Reading) return kBadFileMode;
     if (pos_ >= data_.size()) return kInputPastEnd;
-    std::size_t end = data_.find_first_of("\r\n", pos_);
+    const std::size_t end = std::min(nextOf('\r', nextCr_), nextOf('\n', nextLf_));
     if (end == std::string::npos) {
-        line.assign(data_, pos_, std::string::npos);
-        pos_ = data_.size();
+        // The last line takes the file's bytes rather than a copy of them
+        // (a file of one endless line is not held twice).
+        data_.erase(0, pos_);
+        line = std::move(data_);
+        data_.clear();
+        pos_ = 0;
+        nextCr_ = nextLf_ = kNotSought;
         return kOk;
     }
     line.assign(data_, pos_, end - pos_);
@@ -361,6 +385,7 @@ ErrorCode TextFile::close() {
         data_.clear();
         data_.shrink_to_fit();
         pos_ = 0;
+        nextCr_ = nextLf_ = kNotSought;
         return kOk;
     }
     if (mode_ != Writing) return kOk;

@@ -69,6 +69,13 @@ private:
     State mode_ = Closed;
     std::string data_;     // input: the file's bytes
     std::size_t pos_ = 0;  // input: read position
+    // input: where the next CR and LF were found at or after the read
+    // position (npos: none), each looked for again only once the position
+    // has passed it, so that the bytes are scanned once whatever the lines'
+    // endings (kNotSought: not looked for yet)
+    static constexpr std::size_t kNotSought = std::string::npos - 1;
+    std::size_t nextCr_ = kNotSought, nextLf_ = kNotSought;
+    std::size_t nextOf(char c, std::size_t& found);
     std::FILE* out_ = nullptr;
     std::string target_;  // output: the file that close() replaces
     std::string temp_;    // output: the temporary file written

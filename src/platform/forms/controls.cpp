@@ -683,6 +683,25 @@ void ListBox::addItem(std::string_view text, int index) {
     p_.changedIndex = at;
     changed(Prop::ItemInserted);
 }
+void ListBox::setItems(std::vector<std::string> texts) {
+    touch();
+    if (!texts.empty()) {
+        // where the last text added would have gone: after every entry not above it
+        const std::string& last = texts.back();
+        p_.newIndex = static_cast<int>(texts.size()) - 1;
+        if (p_.sorted)
+            p_.newIndex = static_cast<int>(std::count_if(texts.begin(), texts.end(),
+                                                         [&](const std::string& t) { return !lessNoCase(last, t); })) -
+                          1;
+    }
+    if (p_.sorted) std::stable_sort(texts.begin(), texts.end(), lessNoCase);
+    p_.items.clear();
+    p_.items.reserve(texts.size());
+    for (std::string& t : texts) p_.items.push_back(Item{std::move(t), 0, false});
+    p_.listIndex = -1;
+    p_.topIndex = 0;
+    changed(Prop::Items);
+}
 bool ListBox::removeItem(int index) {
     touch();
     if (index < 0 || index >= static_cast<int>(p_.items.size())) return false;

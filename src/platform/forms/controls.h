@@ -400,6 +400,10 @@ public:
     ListBox(Container& parent, std::string name, Kind kind = Kind::ListBox);
 
     void addItem(std::string_view text, int index = -1);
+    // Every entry at once, as clear() and an addItem() of each text in turn
+    // would leave the list, in one change: nothing selected, the list at its
+    // top, item data 0 and no ticks; a sorted list sorts them.
+    void setItems(std::vector<std::string> texts);
     // Returns false when the index is out of range.
     bool removeItem(int index);
     void clear();

@@ -118,6 +118,13 @@ private:
 // event loop until the program ends or no window is loaded any more.
 int run(int argc, char** argv, const std::function<void()>& start);
 
+// The memory the program frees stays with it for its next use rather than
+// going back to the system at once: a report made again (the office copy
+// after each takeoff entry, tens of megabytes) takes the pages the copy
+// before it held instead of new ones, which a system may hand out slowly.
+// run() does this first.
+void keepFreedMemory();
+
 // The running backend's makeShownWindowsReal and makeReal (nothing without one).
 void makeShownWindowsReal();
 void makeReal(const forms::Window& w);

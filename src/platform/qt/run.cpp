@@ -1,5 +1,7 @@
 // The program's run: the application, the services on Qt, a runtime on this
 // backend, and the event loop.
+#include <malloc.h>
+
 #include <QApplication>
 
 #include "platform/qt/backend.h"
@@ -7,7 +9,17 @@
 
 namespace brevan::qt {
 
+void keepFreedMemory() {
+    // Blocks up to 32 MB (the most the allocator allows) come from its heap,
+    // not from maps of their own that go back when freed (a report's lines
+    // and their arrays); up to 128 MB free at the heap's top stay. Larger
+    // blocks (a plan's page image, an endless line) still go back at once.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
+}
+
 int run(int argc, char** argv, const std::function<void()>& start) {
+    keepFreedMemory();
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     QtServices services;

@@ -11,7 +11,7 @@ std::vector<std::string> readList(const std::string& path) {
     TextFile f;
     if (f.open(path, TextFile::Mode::Input) != files::kOk) return entries;
     std::string line;
-    while (!f.atEnd() && f.readLine(line) == files::kOk) entries.push_back(line);
+    while (!f.atEnd() && f.readLine(line) == files::kOk) entries.push_back(std::move(line));
     return entries;
 }
 
@@ -32,7 +32,7 @@ files::ListUpdate changeList(const std::string& path, const std::vector<std::str
         std::string line;
         while (!f.atEnd()) {
             if (f.readLine(line) != files::kOk) return false;
-            entries.push_back(line);
+            entries.push_back(std::move(line));
         }
         return true;
     };

@@ -10,6 +10,16 @@ using files::TextFile;
 
 namespace {
 bool isBlankChar(char c) { return c == ' ' || c == '\t'; }
+
+// withoutOuterBlanks in place (a long line is not copied)
+void trimOuterBlanks(std::string& text) {
+    std::size_t e = text.size();
+    while (e > 0 && isBlankChar(text[e - 1])) --e;
+    text.resize(e);
+    std::size_t b = 0;
+    while (b < e && isBlankChar(text[b])) ++b;
+    text.erase(0, b);
+}
 }  // namespace
 
 std::string dataFolderFile(std::string_view dataPath, std::string_view name) { return dataFile(dataPath, name); }
@@ -64,8 +74,8 @@ ListLoad readListFile(const std::optional<std::string>& path, ListReading how) {
             out.readCode = rc;
             break;
         }
-        if (how == ListReading::TrimmedLines) value = withoutOuterBlanks(value);
-        out.entries.push_back(value);
+        if (how == ListReading::TrimmedLines) trimOuterBlanks(value);
+        out.entries.push_back(std::move(value));
         if (how == ListReading::Pairs && !f.atEnd()) {
             std::string dropped;
             if (ErrorCode rc2 = f.readLine(dropped)) {

@@ -46,9 +46,12 @@ double areaRowQuantity(std::string_view row) {
                 kAreaQuantityMax);
 }
 
-AreaRow parseAreaRow(std::string_view row) {
-    return AreaRow{areaRowSystem(row), areaRowQuantity(row), trimmed(columns(row, kAreaQuantityEnd)), isBlank(row),
-                   std::string(row)};
+AreaRow parseAreaRow(std::string_view row) { return parseAreaRow(std::string(row)); }
+
+AreaRow parseAreaRow(std::string&& row) {
+    AreaRow parsed{areaRowSystem(row), areaRowQuantity(row), trimmed(columns(row, kAreaQuantityEnd)), isBlank(row), {}};
+    parsed.asRead = std::move(row);
+    return parsed;
 }
 
 AreaRow makeAreaRow(std::string_view system, double quantity, std::string_view units) {
@@ -67,10 +70,11 @@ AreaRow blankAreaRow() {
 
 std::string areaRowText(const AreaRow& row) {
     if (row.blank) return {};
-    if (!isBlank(row.asRead)) {
-        const AreaRow read = parseAreaRow(row.asRead);
-        if (read.system == row.system && read.quantity == row.quantity && read.units == row.units) return row.asRead;
-    }
+    // (the line read compared by its fields where it stands)
+    const std::string_view read = row.asRead;
+    if (!isBlank(read) && areaRowSystem(read) == row.system && areaRowQuantity(read) == row.quantity &&
+        trimmedView(columns(read, kAreaQuantityEnd)) == row.units)
+        return row.asRead;
     return areaRow(row.system, row.quantity, row.units);
 }
 

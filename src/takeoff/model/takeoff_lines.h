@@ -40,6 +40,8 @@ struct AreaRow {
 };
 // A row as read; a blank line is a blank row.
 AreaRow parseAreaRow(std::string_view row);
+// The same, the line kept as read without a copy of it.
+AreaRow parseAreaRow(std::string&& row);
 // A row made from its parts (written in its columns), and Insert System's blank row.
 AreaRow makeAreaRow(std::string_view system, double quantity, std::string_view units);
 AreaRow blankAreaRow();

@@ -60,11 +60,39 @@ TEST(TextFile, ReadsEveryLineEndingWithoutInventingALastEmptyLine) {
         {"\r\n", {""}},
         {"", {}},
         {"\x01\r\n\xE9t\xE9\r\n", {"\x01", "\xE9t\xE9"}},  // bytes kept one to one
+        {"a\rb\nc\r\nd\re", {"a", "b", "c", "d", "e"}},    // every ending in one file
+        {"\r\r\n\n", {"", "", ""}},
     };
     for (const auto& [bytes, expected] : cases) {
         dir.write("in.txt", bytes);
         EXPECT_EQ(readLines(dir / "in.txt"), expected) << '"' << bytes << '"';
+        EXPECT_EQ(readLines(dir / "in.txt"), expected) << '"' << bytes << "\" read again (from memory)";
     }
+    // Files larger than one read, of one endless line and with one at the end.
+    const std::string endless(300000, 'x');
+    const std::pair<std::string, std::vector<std::string>> large[] = {
+        {endless, {endless}},
+        {"a\r\n" + endless, {"a", endless}},
+        {endless + "\r\nb", {endless, "b"}},
+    };
+    for (const auto& [bytes, expected] : large) {
+        dir.write("in.txt", bytes);
+        EXPECT_EQ(readLines(dir / "in.txt"), expected) << bytes.size() << " bytes";
+    }
+    // One file object read to its end, closed, then opened on another file.
+    dir.write("first.txt", "one\rtwo\r\n");
+    dir.write("second.txt", "three\r\nfour\r\n");
+    TextFile f;
+    std::string line;
+    ASSERT_EQ(f.open(dir / "first.txt", TextFile::Mode::Input), kOk);
+    while (!f.atEnd()) ASSERT_EQ(f.readLine(line), kOk);
+    ASSERT_EQ(f.close(), kOk);
+    ASSERT_EQ(f.open(dir / "second.txt", TextFile::Mode::Input), kOk);
+    ASSERT_EQ(f.readLine(line), kOk);
+    EXPECT_EQ(line, "three");
+    ASSERT_EQ(f.readLine(line), kOk);
+    EXPECT_EQ(line, "four");
+    EXPECT_TRUE(f.atEnd());
 }
 
 TEST(TextFile, ReadsFieldsAsTheLoadersExpect) {

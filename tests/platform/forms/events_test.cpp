@@ -82,6 +82,44 @@ TEST_F(Events, EntriesShiftTheSelectionWithoutEvents) {
     EXPECT_EQ(e.Items.itemData(0), 42);
 }
 
+// All the entries set at once leave the list as clearing it and adding each
+// entry would (a sorted list sorted the same way), without an event.
+TEST_F(Events, EntriesSetAtOnceLeaveTheListAsAddingEachWould) {
+    const std::vector<std::string> texts{"b", "A", "c", "a"};
+    auto state = [&] {
+        std::string s;
+        for (int i = 0; i < e.Items.listCount(); ++i)
+            s += e.Items.list(i) + " data " + std::to_string(e.Items.itemData(i)) +
+                 (e.Items.selected(i) ? " ticked" : "") + ", ";
+        return s + "index " + std::to_string(e.Items.listIndex()) + ", top " + std::to_string(e.Items.topIndex()) +
+               ", new " + std::to_string(e.Items.newIndex());
+    };
+    // a list with entries, data, a tick, a selection and a scroll position
+    auto used = [&] {
+        e.Items.clear();
+        for (const char* s : {"x", "y", "z"}) e.Items.addItem(s);
+        e.Items.setItemData(1, 7);
+        e.Items.setSelected(1, true);
+        e.Items.selectSilently(2);
+        e.Items.setTopIndex(1);
+    };
+    e.Items.setCheckBoxes(true);
+    for (bool sorted : {false, true}) {
+        SCOPED_TRACE(sorted ? "sorted" : "in order");
+        e.Items.setSorted(sorted);
+        used();
+        e.Items.clear();
+        for (const std::string& t : texts) e.Items.addItem(t);
+        const std::string byAdding = state();
+        used();
+        journal().clear();
+        e.Items.setItems(texts);
+        EXPECT_EQ(state(), byAdding);
+        EXPECT_TRUE(journal().empty());
+    }
+    EXPECT_EQ(e.Items.list(1), "a") << "sorted: after the entry it equals";
+}
+
 TEST_F(Events, CheckBoxListTicksAreTheSelectedFlags) {
     e.Items.setCheckBoxes(true);
     for (const char* s : {"a", "b"}) e.Items.addItem(s);

@@ -4,13 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QListWidget>
+#include <QAbstractItemView>
 #include <QScrollBar>
 #include <string>
 
 #include "platform/forms/window.h"
 #include "platform/qt/backend.h"
 #include "platform/services/scripted.h"
+#include "support/list_rows.h"
 
 namespace brevan {
 namespace {
@@ -39,6 +40,16 @@ public:
     forms::ListBox List{*this, "List"};
 };
 
+// The same list in the window's own font, where characters differ in width.
+class Words final : public forms::Window {
+public:
+    Words() : Window("Words") {
+        move(0, 0, 6000, 4000);
+        List.move(120, 120, 3000, 2000);
+    }
+    forms::ListBox List{*this, "List"};
+};
+
 TEST(ListWidth, TheListScrollsSidewaysToItsWidestRow) {
     application();
     services::Doubles doubles;
@@ -47,7 +58,7 @@ TEST(ListWidth, TheListScrollsSidewaysToItsWidestRow) {
     Lines& w = forms::form<Lines>();
     backend.input([&] { w.show(); });
     settle();
-    auto* list = qobject_cast<QListWidget*>(backend.widget(w.List));
+    auto* list = qobject_cast<QAbstractItemView*>(backend.widget(w.List));
     ASSERT_NE(list, nullptr);
     const std::string wide(120, 'W');
     // How far the list scrolls sideways.
@@ -85,8 +96,37 @@ TEST(ListWidth, TheListScrollsSidewaysToItsWidestRow) {
     // Scrolled to the end, the wide row ends inside the list.
     list->horizontalScrollBar()->setValue(list->horizontalScrollBar()->maximum());
     settle();
-    const QRect row = list->visualItemRect(list->item(0));
+    const QRect row = testing::rowRect(list, 0);
     EXPECT_GE(row.width(), list->fontMetrics().horizontalAdvance(QString::fromStdString(wide)));
+    EXPECT_LE(row.right(), list->viewport()->width());
+}
+
+// In a font whose characters differ in width the longest row need not be
+// the widest: the list scrolls to the end of the widest.
+TEST(ListWidth, InAFontOfManyWidthsTheWidestRowIsNotTheLongest) {
+    application();
+    services::Doubles doubles;
+    forms::Runtime rt;
+    qt::QtBackend backend{rt};
+    Words& w = forms::form<Words>();
+    backend.input([&] { w.show(); });
+    settle();
+    auto* list = qobject_cast<QAbstractItemView*>(backend.widget(w.List));
+    ASSERT_NE(list, nullptr);
+    const std::string narrow(160, 'i'), wide(60, 'W');
+    backend.input([&] { w.List.setItems({"row", narrow, wide, "row"}); });
+    settle();
+    const QFontMetrics metrics = list->fontMetrics();
+    const int widest = metrics.horizontalAdvance(QString::fromStdString(narrow)) >
+                               metrics.horizontalAdvance(QString::fromStdString(wide))
+                           ? 1
+                           : 2;
+    const int width = metrics.horizontalAdvance(testing::rowText(list, widest));
+    ASSERT_GT(width, list->viewport()->width()) << "the widest row is wider than the list";
+    list->horizontalScrollBar()->setValue(list->horizontalScrollBar()->maximum());
+    settle();
+    const QRect row = testing::rowRect(list, widest);
+    EXPECT_GE(row.width(), width) << "the rows are not as wide as the widest";
     EXPECT_LE(row.right(), list->viewport()->width());
 }
 

@@ -25,6 +25,7 @@
 #include "platform/qt/convert.h"
 #include "platform/qt/qt_services.h"
 #include "platform/services/scripted.h"
+#include "support/list_rows.h"
 
 namespace brevan {
 namespace {
@@ -149,10 +150,10 @@ TEST_F(QtWindows, EnterIsThirteenAndMaxLengthAndTheKeyFilterHoldForPastedText) {
 
 TEST_F(QtWindows, AClickOnAListEntryRaisesOneClick) {
     for (const char* s : {"a", "b", "c"}) e.Items.addItem(s);
-    auto* list = qobject_cast<QListWidget*>(backend.widget(e.Items));
-    ASSERT_EQ(list->count(), 3);
+    auto* list = qobject_cast<QAbstractItemView*>(backend.widget(e.Items));
+    ASSERT_EQ(testing::rowCount(list), 3);
     journal().clear();
-    QPoint at = list->visualItemRect(list->item(1)).center();
+    QPoint at = testing::rowRect(list, 1).center();
     QMouseEvent press(QEvent::MouseButtonPress, at, list->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QApplication::sendEvent(list->viewport(), &press);
@@ -161,18 +162,18 @@ TEST_F(QtWindows, AClickOnAListEntryRaisesOneClick) {
     QApplication::sendEvent(list->viewport(), &release);
     EXPECT_EQ(count(journal(), "Items.Click 1"), 1);
     EXPECT_EQ(e.Items.listIndex(), 1);
-    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_EQ(testing::currentRow(list), 1);
 
     journal().clear();
     e.Items.setListIndex(2);  // from code: the widget follows
-    EXPECT_EQ(list->currentRow(), 2);
+    EXPECT_EQ(testing::currentRow(list), 2);
     EXPECT_EQ(journal(), Lines{"Items.Click 2"});
 }
 
 // A list view makes its first row current when it takes the focus with no
 // current row; the control's selection stays as it is, and no Click.
 TEST_F(QtWindows, AListTakingTheFocusKeepsItsSelectionAndRaisesNoClick) {
-    auto* list = qobject_cast<QListWidget*>(backend.widget(e.Items));
+    auto* list = qobject_cast<QAbstractItemView*>(backend.widget(e.Items));
     auto fill = [&](int selected) {
         e.Items.clear();
         for (const char* s : {"a", "b", "c"}) e.Items.addItem(s);
@@ -212,16 +213,16 @@ TEST_F(QtWindows, AListTakingTheFocusKeepsItsSelectionAndRaisesNoClick) {
             EXPECT_EQ(QApplication::focusWidget(), list);
             for (const std::string& line : journal()) EXPECT_NE(line.rfind("Items.Click", 0), 0u) << line;
             EXPECT_EQ(e.Items.listIndex(), selected);
-            EXPECT_EQ(list->currentRow(), selected);
+            EXPECT_EQ(testing::currentRow(list), selected);
         }
     }
 }
 
 TEST_F(QtWindows, TheListWidgetFollowsEveryChangeOfItsEntries) {
-    auto* list = qobject_cast<QListWidget*>(backend.widget(e.Items));
+    auto* list = qobject_cast<QAbstractItemView*>(backend.widget(e.Items));
     auto texts = [&] {
         QStringList t;
-        for (int i = 0; i < list->count(); ++i) t << list->item(i)->text();
+        for (int i = 0; i < testing::rowCount(list); ++i) t << testing::rowText(list, i);
         return t.join(',');
     };
     for (const char* s : {"b", "c"}) e.Items.addItem(s);
@@ -230,16 +231,16 @@ TEST_F(QtWindows, TheListWidgetFollowsEveryChangeOfItsEntries) {
     EXPECT_EQ(texts(), "a,b,c");
     e.Items.removeItem(1);
     EXPECT_EQ(texts(), "a,c");
-    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_EQ(testing::currentRow(list), 1);
     e.Items.setList(0, "A");
     EXPECT_EQ(texts(), "A,c");
     e.Items.clear();
-    EXPECT_EQ(list->count(), 0);
+    EXPECT_EQ(testing::rowCount(list), 0);
 
     e.Items.setCheckBoxes(true);
     e.Items.addItem("ticked");
     e.Items.setSelected(0, true);
-    EXPECT_EQ(list->item(0)->checkState(), Qt::Checked);
+    EXPECT_EQ(testing::rowCheck(list, 0), Qt::Checked);
 }
 
 TEST_F(QtWindows, AMenuClickReachesItsHandlerAndSpacersKeepTheirBlanks) {
@@ -255,8 +256,8 @@ TEST_F(QtWindows, AMenuClickReachesItsHandlerAndSpacersKeepTheirBlanks) {
 TEST_F(QtWindows, APopUpMenuReplacesTheWidgetsOwnAndRaisesThePickedEntry) {
     e.Items.addItem("a");
     backend.popupChooser = [this](forms::Menu& m) { return &m == &e.Edit ? &e.Delete : nullptr; };
-    auto* list = qobject_cast<QListWidget*>(backend.widget(e.Items));
-    QPoint at = list->visualItemRect(list->item(0)).center();
+    auto* list = qobject_cast<QAbstractItemView*>(backend.widget(e.Items));
+    QPoint at = testing::rowRect(list, 0).center();
     QMouseEvent press(QEvent::MouseButtonPress, at, list->viewport()->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
                       Qt::NoModifier);
     QApplication::sendEvent(list->viewport(), &press);
@@ -545,20 +546,20 @@ TEST_F(QtWindows, TheFolderListShowsTheFoldersAboveAndOpensThemByDoubleClick) {
     f.Dir1.setPath((dir.path() + "/Plans").toStdString());
     f.show();
     settle();
-    auto* list = qobject_cast<QListWidget*>(backend.widget(f.Dir1));
+    auto* list = qobject_cast<QAbstractItemView*>(backend.widget(f.Dir1));
     int header = f.Dir1.ancestors() + 1;
-    ASSERT_EQ(list->count(), header + 1);
-    EXPECT_EQ(list->item(0)->text(), "/");
-    EXPECT_EQ(list->item(header - 1)->text().trimmed(), "Plans");
-    EXPECT_EQ(list->item(header)->text().trimmed(), "Sub");
+    ASSERT_EQ(testing::rowCount(list), header + 1);
+    EXPECT_EQ(testing::rowText(list, 0), "/");
+    EXPECT_EQ(testing::rowText(list, header - 1).trimmed(), "Plans");
+    EXPECT_EQ(testing::rowText(list, header).trimmed(), "Sub");
 
-    QPoint at = list->visualItemRect(list->item(header - 2)).center();  // the parent folder
+    QPoint at = testing::rowRect(list, header - 2).center();  // the parent folder
     QMouseEvent dbl(QEvent::MouseButtonDblClick, at, list->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                     Qt::NoModifier);
     QApplication::sendEvent(list->viewport(), &dbl);
     EXPECT_EQ(f.Dir1.path(), dir.path().toStdString());
     EXPECT_EQ(f.File1.path(), f.Dir1.path());
-    EXPECT_EQ(list->item(list->count() - 1)->text().trimmed(), "Plans");
+    EXPECT_EQ(testing::rowText(list, testing::rowCount(list) - 1).trimmed(), "Plans");
 }
 
 // ---- conversions and services ----------------------------------------------------------
