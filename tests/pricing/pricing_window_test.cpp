@@ -273,7 +273,7 @@ TEST_F(PricingWindow, DeleteAndInsertMaterialFromTheListsMenu) {
     runtime->popupChooser = [&](forms::Menu&) -> forms::Menu* { return &pricing().MaterialInsert; };
     clickItem(pricing().MaterialList, 0);
     forms::user::rightClick(pricing().MaterialList);
-    EXPECT_EQ(pricing::catalogue().system.items.size(), 36u);
+    EXPECT_EQ(pricing::linesOf(pricing::catalogue().system.records).size(), 36u);
     EXPECT_EQ(pricing().MaterialList.list(0), "");
     EXPECT_EQ(pricing().MaterialList.listIndex(), 0);
     EXPECT_NE(systemFile("Wall A").find("Board"), std::string::npos) << "nothing saved yet";
@@ -288,10 +288,10 @@ TEST_F(PricingWindow, DeleteAndInsertMaterialFromTheListsMenu) {
     EXPECT_NE(systemFile("Wall A").find("Tape"), std::string::npos) << "the empty record is not written";
 
     // The new-material row has no record: nothing is removed.
-    const std::size_t before = pricing::catalogue().system.items.size();
+    const std::size_t before = pricing::linesOf(pricing::catalogue().system.records).size();
     clickItem(pricing().MaterialList, pricing().MaterialList.listCount() - 1);
     forms::user::rightClick(pricing().MaterialList);
-    EXPECT_EQ(pricing::catalogue().system.items.size(), before);
+    EXPECT_EQ(pricing::linesOf(pricing::catalogue().system.records).size(), before);
 }
 
 TEST_F(PricingWindow, KeyFiltersOfTheBoxesAlsoForPastedNames) {

@@ -24,23 +24,23 @@ TEST(SystemFile, WrittenLineForLineWithTheSeparatorAndTrailingRecords) {
     s.lineColor = std::string("255000000");
     s.notes = std::string("first\r\nsecond");
     for (const auto& r : {record("Board", "BD", "x"), record(""), record("Tape", "RL")})
-        s.items.insert(s.items.end(), r.begin(), r.end());
+        s.records.push_back(recordOf(r));
     ASSERT_EQ(writeSystemFile(dir / "Wall A.sys", s), files::kOk);
     EXPECT_EQ(dir.read("Wall A.sys"),
               "Wall A\r\nSF\r\n0.00\r\n255000000\r\nfirst\r\nsecond\r\n\x01\r\n\r\n\r\n"
               "Board\r\nBD\r\n12.50\r\n32\r\nupo\r\n400\r\nupm\r\n5\r\n28.00\r\n\r\n\r\n\r\n"
               "Tape\r\nRL\r\n12.50\r\n32\r\nupo\r\n400\r\nupm\r\n5\r\n28.00\r\n\r\n\r\n\r\n")
         << "a record without a name is left out; the reserved items are written empty";
-    EXPECT_EQ(s.items[9], "") << "and emptied in the list too";
+    EXPECT_EQ(s.records[0].reserved[0], "") << "and emptied in the list too";
 
     std::optional<SystemData> back = readSystemFile(dir / "Wall A.sys");
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->name, "Wall A");
     EXPECT_EQ(back->lineColor, "255000000");
     EXPECT_EQ(back->notes, "first\r\nsecond");
-    EXPECT_EQ(back->items.size(), 24u);
+    EXPECT_EQ(linesOf(back->records).size(), 24u);
     EXPECT_EQ(back->record(1).name, "Tape");
-    EXPECT_EQ(back->record(1).conversionMode, "upo");
+    EXPECT_EQ(back->record(1).conversionMode, ConversionMode::UnitsPerOrderUnit);
     EXPECT_EQ(back->record(5).name, "") << "past the end reads empty";
 
     // Saved and loaded again and again: nothing changes.
@@ -63,7 +63,7 @@ TEST(SystemFile, EmptyNotesAndNoMaterialsMakeEightLines) {
     std::optional<SystemData> back = readSystemFile(dir / "Paint.sys");
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->notes, "");
-    EXPECT_TRUE(back->items.empty());
+    EXPECT_TRUE(back->records.empty());
     EXPECT_EQ(back->recordCount(), 0u);
 }
 
@@ -87,7 +87,7 @@ TEST(SystemFile, ShortAndOddFilesLoadWithTheirFallbacks) {
         std::optional<SystemData> s = readSystemFile(dir / "x.sys");
         ASSERT_TRUE(s.has_value()) << c.why;
         EXPECT_EQ(s->notes, c.notes) << c.why;
-        EXPECT_EQ(s->items.size(), c.items) << c.why;
+        EXPECT_EQ(linesOf(s->records).size(), c.items) << c.why;
     }
     EXPECT_FALSE(readSystemFile(dir / "missing.sys").has_value());
 }
