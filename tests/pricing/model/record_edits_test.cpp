@@ -126,6 +126,48 @@ TEST(RecordEdits, ABlankEnterSwitchesTheModes) {
     for (const auto& [from, to] : labours) EXPECT_EQ(switchedLabourMode(labourFlagOf(from)), to) << from;
 }
 
+TEST(RecordEdits, ABlankEnterOnAStoredRecordSwitchesItsFlag) {
+    struct Case {
+        Items lines;
+        ConversionMode conversion;
+        LabourMode labour;
+    };
+    const Case cases[] = {
+        {record("Board"), opu, mpu},
+        {record("Board", "opu", "mpu"), upo, upm},
+        {record("Board", "UPO", "UPM"), upo, mpu},
+        {{"Board", "BD"}, upo, upm},  // cut short before its flags
+    };
+    for (const Case& c : cases) {
+        MaterialRecord r = recordOf(c.lines);
+        switchConversionMode(r);
+        switchLabourMode(r);
+        EXPECT_EQ(r.conversionMode, c.conversion) << c.lines.size();
+        EXPECT_EQ(r.labourMode, c.labour) << c.lines.size();
+        EXPECT_EQ(r.lines, kRecordLines) << "a switched record is whole";
+        EXPECT_EQ(r.name, "Board");
+    }
+}
+
+TEST(RecordEdits, TheMaterialListHasARowForANewMaterialUnlessTheLastRecordIsShort) {
+    struct Case {
+        const char* what;
+        Items lines;
+        Items rows;
+    };
+    const Case cases[] = {
+        {"no materials", {}, {""}},
+        {"whole records", join({record("A"), record("B")}), {"A", "B", ""}},
+        {"a short last record ends the list", join({record("A"), {"B", "BD"}}), {"A", "B"}},
+        {"a stray empty line is a short record with a blank row", join({record("A"), {""}}), {"A", ""}},
+    };
+    for (const Case& c : cases) {
+        SystemData s;
+        s.records = recordsOf(c.lines);
+        EXPECT_EQ(materialListRows(s), c.rows) << c.what;
+    }
+}
+
 TEST(RecordEdits, AMaterialFileGivesOnlyTheModesItKnows) {
     struct Case {
         Items lines;
