@@ -153,9 +153,10 @@ void Pricing::Import() {
 }
 
 void Pricing::SaveImportedMaterial() {
-    pricing::CatalogueState& c = catalogue();
+    // A copy: a failed save's message is shown while the records are walked.
+    const std::vector<pricing::MaterialRecord> records = catalogue().system.records;
     MaterialList.clear();
-    for (const pricing::MaterialRecord& r : c.system.records) {
+    for (const pricing::MaterialRecord& r : records) {
         MaterialList.addItem(r.name);
         std::optional<std::string> path = pricing::materialPath(appSettings().dataPath, r.name);
         if (!path) continue;

@@ -29,13 +29,13 @@ const MaterialRecord& SystemData::record(std::size_t k) const { return k < recor
 ConversionFlag conversionFlagOf(std::string_view line) {
     if (line == kUnitsPerOrderUnit) return ConversionMode::UnitsPerOrderUnit;
     if (line == kOrderUnitsPerUnit) return ConversionMode::OrderUnitsPerUnit;
-    return ConversionFlag::unknown(std::string(line));
+    return ConversionFlag::unknown(line);
 }
 
 LabourFlag labourFlagOf(std::string_view line) {
     if (line == kUnitsPerManhour) return LabourMode::UnitsPerManhour;
     if (line == kManhoursPerUnit) return LabourMode::ManhoursPerUnit;
-    return LabourFlag::unknown(std::string(line));
+    return LabourFlag::unknown(line);
 }
 
 std::string flagLine(const ConversionFlag& flag) {

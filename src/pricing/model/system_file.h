@@ -9,7 +9,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "platform/files/error_codes.h"
@@ -41,9 +40,9 @@ public:
     ModeFlag() = default;                 // an empty line
     ModeFlag(Mode mode) : mode_(mode) {}  // a mode is a flag: not explicit
     // A line that names neither mode (the readers of the files make these).
-    static ModeFlag unknown(std::string line) {
+    static ModeFlag unknown(std::string_view line) {
         ModeFlag f;
-        f.unknown_ = std::move(line);
+        f.unknown_ = line;
         return f;
     }
 
@@ -74,9 +73,10 @@ struct MaterialRecord {
     std::string wage;   // per manhour, money text
     // Kept as read until a save of the system file writes them empty.
     std::array<std::string, kReservedLines> reserved;
-    // How many of its lines the file held: fewer than twelve only for the
-    // last record of a file that ends inside it (the fields past them are
-    // empty). A record that is edited or written is whole again.
+    // How many of its lines the file held: fewer than twelve for the last
+    // record of a system file that ends inside it (the fields past them are
+    // empty), and for a material file's record. A record that is edited, or
+    // saved to a system file, is whole again.
     std::size_t lines = kRecordLines;
 
     bool operator==(const MaterialRecord&) const = default;
