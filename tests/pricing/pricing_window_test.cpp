@@ -245,6 +245,31 @@ TEST_F(PricingWindow, ABuiltUpSystemTabbedThroughIsNotWrittenBack) {
     EXPECT_EQ(read("Projects/07-2503001/Systems/Wall B.sys"), project);
 }
 
+TEST_F(PricingWindow, AHandEditedFileWithOddFlagsAndAShortLastRecord) {
+    const std::string board = lines({"Board", "BD", "12.50", "32", "UPO", "400", "Upm", "5", "28.00", "r", "r", "r"});
+    tmp.write("Data/Brevan/Systems/Wall C.sys", head("Wall C", "SF", "0.00") + board + lines({"Tape", "RL"}));
+    tmp.write("Data/Brevan/Descriptions.brevan", "Wall C\r\n");
+    clickMenu(main().Pricing2);
+    clickMenu(main().Pricing2);
+    focus(pricing().Description);
+    type("Wall C\r");
+    ASSERT_TRUE(pricing().LandMFrame.visible());
+    EXPECT_EQ(pricing().MaterialList.listCount(), 2) << "the short last record stands where the blank row would";
+    EXPECT_EQ(pricing().MaterialList.list(1), "Tape");
+
+    // A blank Enter in the conversion box: a flag that names neither mode
+    // becomes takeoff units per order unit.
+    clickItem(pricing().MaterialList, 0);
+    focus(pricing().UPO);
+    type("\b\r");
+    runtime->popupChooser = [&](forms::Menu&) -> forms::Menu* { return &pricing().MaterialDelete; };
+    clickItem(pricing().MaterialList, 1);
+    forms::user::rightClick(pricing().MaterialList);
+    EXPECT_EQ(systemFile("Wall C"), head("Wall C", "SF", "0.00") + lines({"Board", "BD", "12.50", "32", "upo", "400",
+                                                                          "Upm", "5", "28.00", "", "", ""}))
+        << "the labour flag written back as it was read, the reserved lines empty";
+}
+
 TEST_F(PricingWindow, TheHintAndThePalettesCaptionsCanBeRead) {
     Pricing& p = pricing();
     // The hint under UnitPrice ends before the column of Notes, Color and the
