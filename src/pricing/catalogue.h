@@ -12,13 +12,13 @@
 namespace brevan::pricing {
 
 struct CatalogueState {
-    SystemData system;  // the system the pricing window holds; its items are the window's System list
+    SystemData system;  // the system the pricing window holds; its records are the ones the material list shows
     Markups markups;
     std::vector<std::string> descriptions;  // "Descriptions.brevan"
     std::vector<std::string> materials;     // "Materials.brevan"
     std::vector<std::string> orderUnits;    // "oUnits.brevan"
     std::vector<std::string> wages;         // rates committed since the program started
-    std::vector<std::string> copied;        // the material records Copy System took
+    std::vector<MaterialRecord> copied;     // the material records Copy System took
     // Told after a system or the markups were saved (the report shown
     // observes the catalogue through it).
     std::function<void()> saved;

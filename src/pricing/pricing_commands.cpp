@@ -20,7 +20,6 @@
 namespace brevan {
 
 using pricing::catalogue;
-using pricing::kRecordItems;
 
 // ---------------------------------------------------------------------------
 // The system menu and the menu bar
@@ -51,15 +50,15 @@ void Pricing::SystemDeleteClick() {
 
 void Pricing::CopySystemClick() {
     pricing::CatalogueState& c = catalogue();
-    c.copied = c.system.items;
+    c.copied = c.system.records;
     PasteSystem.setEnabled(true);
 }
 
 void Pricing::PasteSystemClick() {
     pricing::CatalogueState& c = catalogue();
-    c.system.items = c.copied;
+    c.system.records = c.copied;
     MaterialList.clear();
-    for (std::size_t i = 0; i < c.system.items.size(); i += kRecordItems) MaterialList.addItem(c.system.items[i]);
+    for (const pricing::MaterialRecord& r : c.system.records) MaterialList.addItem(r.name);
     SaveSystem();
     if (MaterialList.listCount() > 0) MaterialList.setListIndex(MaterialList.listCount() - 1);
 }
@@ -134,7 +133,7 @@ void Pricing::Import() {
         return;
     }
     pricing::CatalogueState& c = catalogue();
-    c.system.items.clear();
+    c.system.records.clear();
     Description.setText(read->name);
     Units.setText(read->units);
     UnitPrice.setText(read->unitPrice);
@@ -142,7 +141,7 @@ void Pricing::Import() {
     c.system.lineColor = read->lineColor;
     ColourLine1(read->lineColor);
     PricingNotes.setText("");
-    c.system.items = read->items;
+    c.system.records = read->records;
     SaveSystem();
     if (std::none_of(c.descriptions.begin(), c.descriptions.end(),
                      [&](const std::string& d) { return equalsIgnoringCase(d, read->name); })) {
@@ -154,14 +153,14 @@ void Pricing::Import() {
 }
 
 void Pricing::SaveImportedMaterial() {
-    pricing::CatalogueState& c = catalogue();
+    // A copy: a failed save's message is shown while the records are walked.
+    const std::vector<pricing::MaterialRecord> records = catalogue().system.records;
     MaterialList.clear();
-    for (std::size_t at = 0; at < c.system.items.size(); at += kRecordItems) {
-        const pricing::MaterialRecord r = c.system.record(at / kRecordItems);
+    for (const pricing::MaterialRecord& r : records) {
         MaterialList.addItem(r.name);
         std::optional<std::string> path = pricing::materialPath(appSettings().dataPath, r.name);
         if (!path) continue;
-        if (pricing::writeMaterialFile(*path, pricing::materialFileLines(r)) != files::kOk) reportSaveFailure(*path);
+        if (pricing::writeMaterialFile(*path, r) != files::kOk) reportSaveFailure(*path);
     }
     if (MaterialList.listCount() > 0) MaterialList.setListIndex(0);
 }

@@ -32,7 +32,7 @@ void Pricing::SaveMarkups() {
 
 void Pricing::MakeEUP() {
     LoadMarkups();
-    EUP.setText(pricing::estimatedUnitPrice(catalogue().system.items, catalogue().markups));
+    EUP.setText(pricing::estimatedUnitPrice(catalogue().system.records, catalogue().markups));
 }
 
 void Pricing::MarkupGotFocus(std::size_t box) {

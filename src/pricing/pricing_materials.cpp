@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "app/messages.h"
 #include "app/shell.h"
@@ -19,7 +20,6 @@
 namespace brevan {
 
 using pricing::catalogue;
-using pricing::kRecordItems;
 
 namespace {
 
@@ -41,40 +41,43 @@ void Pricing::LoadMaterial() {
     materialLoaded_ = std::string("yes");
     std::optional<std::string> path = pricing::materialPath(appSettings().dataPath, Material.text());
     if (!path) return;
-    std::optional<std::vector<std::string>> lines = pricing::readMaterialFile(*path);
-    if (!lines) return;
-    const std::vector<std::string>& l = *lines;
-    forms::TextBox* first[] = {&Material, &OrderUnits, &Price, &UPO};
+    const std::optional<pricing::MaterialRecord> read = pricing::readMaterialFile(*path);
+    if (!read) return;
+    // A short file fills the boxes as far as its lines go.
+    const pricing::MaterialRecord& r = *read;
+    const std::pair<forms::TextBox*, const std::string*> first[] = {
+        {&Material, &r.name}, {&OrderUnits, &r.orderUnit}, {&Price, &r.cost}, {&UPO, &r.conversion}};
     for (std::size_t i = 0; i < 4; ++i) {
-        if (i >= l.size()) return;
-        first[i]->setText(l[i]);
+        if (i >= r.lines) return;
+        first[i].first->setText(*first[i].second);
     }
-    if (l.size() < 5) return;
-    const pricing::FiledModes filed = pricing::filedModes(l);
-    if (filed.conversion) filedConversion_ = *filed.conversion;
-    if (filed.labour) filedLabour_ = *filed.labour;
-    rewordPrompts(
-        [&](pricing::Prompts& p, const pricing::PromptValues& v) { pricing::conversionFromMaterialFile(p, v, l[4]); });
-    if (l.size() < 6) return;
-    MnhrPO.setText(l[5]);
-    if (l.size() < 7) return;
-    rewordPrompts(
-        [&](pricing::Prompts& p, const pricing::PromptValues& v) { pricing::labourFromMaterialFile(p, v, l[6]); });
-    if (l.size() < 8) return;
-    Waste.setText(l[7]);
-    if (l.size() < 9) return;
-    WageRate.setText(l[8]);
+    if (r.lines < 5) return;
+    const pricing::FiledModes filed = pricing::filedModes(r);
+    if (filed.conversion) filedConversion_ = filed.conversion;
+    if (filed.labour) filedLabour_ = filed.labour;
+    rewordPrompts([&](pricing::Prompts& p, const pricing::PromptValues& v) {
+        pricing::conversionFromMaterialFile(p, v, filed.conversion);
+    });
+    if (r.lines < 6) return;
+    MnhrPO.setText(r.labour);
+    if (r.lines < 7) return;
+    rewordPrompts([&](pricing::Prompts& p, const pricing::PromptValues& v) {
+        pricing::labourFromMaterialFile(p, v, filed.labour);
+    });
+    if (r.lines < 8) return;
+    Waste.setText(r.waste);
+    if (r.lines < 9) return;
+    WageRate.setText(r.wage);
 }
 
-void Pricing::SaveMaterial(const std::string* record) {
+void Pricing::SaveMaterial(const pricing::MaterialRecord* record) {
     std::optional<std::string> path = pricing::materialPath(appSettings().dataPath, Material.text());
     if (!path) return;  // a name that is no file name gives no file
     // The file takes the record as committed, its conversion and labour
-    // flags too: the material typed again elsewhere is priced the same.
-    const std::vector<std::string> lines = record
-                                               ? std::vector<std::string>(record, record + pricing::kMaterialFileLines)
-                                               : pricing::materialFileLines(enteredRecord(), prompts(), Units.text());
-    if (pricing::writeMaterialFile(*path, lines) != files::kOk) reportSaveFailure(*path);
+    // modes too: the material typed again elsewhere is priced the same.
+    const pricing::MaterialRecord material =
+        record ? *record : pricing::enteredMaterial(enteredRecord(), prompts(), Units.text());
+    if (pricing::writeMaterialFile(*path, material) != files::kOk) reportSaveFailure(*path);
 }
 
 pricing::RecordEntry Pricing::enteredRecord() const {
@@ -129,28 +132,25 @@ void Pricing::showPrompts(const pricing::Prompts& p) {
     OrderUnits.setToolTip(p.orderUnitTip);
 }
 
-int Pricing::currentRecordStart() const {
-    const int row = const_cast<Pricing*>(this)->MaterialList.listIndex();
-    return row < 0 ? -1 : row * static_cast<int>(kRecordItems);
-}
+int Pricing::currentRow() const { return const_cast<Pricing*>(this)->MaterialList.listIndex(); }
 
 bool Pricing::currentRecordStored() const {
-    const int at = currentRecordStart();
-    return at >= 0 && static_cast<std::size_t>(at) < catalogue().system.items.size();
+    const int row = currentRow();
+    return row >= 0 && static_cast<std::size_t>(row) < catalogue().system.records.size();
 }
 
 pricing::PromptValues Pricing::promptValues() const {
     auto& self = const_cast<Pricing&>(*this);
     pricing::PromptValues v{
-        self.Units.text(), self.OrderUnits.text(), self.Description.text(), self.Material.text(), "", ""};
+        self.Units.text(), self.OrderUnits.text(), self.Description.text(), self.Material.text(), {}, {}};
     if (currentRecordStored()) {
-        const std::size_t at = static_cast<std::size_t>(currentRecordStart());
-        v.f4 = catalogue().system.item(at + 4);
-        v.f6 = catalogue().system.item(at + 6);
+        const pricing::MaterialRecord& r = catalogue().system.records[static_cast<std::size_t>(currentRow())];
+        v.conversionMode = r.conversionMode.mode();
+        v.labourMode = r.labourMode.mode();
     } else {
         // A new record filled in from its material file keeps that file's modes.
-        v.f4 = self.filedConversion_.get();
-        v.f6 = self.filedLabour_.get();
+        v.conversionMode = self.filedConversion_.get();
+        v.labourMode = self.filedLabour_.get();
     }
     return v;
 }
@@ -158,9 +158,9 @@ pricing::PromptValues Pricing::promptValues() const {
 void Pricing::SetUpoUpm() { rewordPrompts(pricing::setUpoUpm); }
 
 void Pricing::ShowSystem() {
-    const int at = currentRecordStart();
-    if (at < 0) return;
-    showRecord(pricing::entryOf(catalogue().system, static_cast<std::size_t>(at) / kRecordItems));
+    const int row = currentRow();
+    if (row < 0) return;
+    showRecord(pricing::entryOf(catalogue().system, static_cast<std::size_t>(row)));
     SetUpoUpm();
 }
 
@@ -194,8 +194,8 @@ void Pricing::MaterialGotFocus() {
 }
 
 void Pricing::MaterialChange() {
-    filedConversion_ = std::string();
-    filedLabour_ = std::string();
+    filedConversion_ = std::nullopt;
+    filedLabour_ = std::nullopt;
     const std::string clean = withoutNameCharacters(Material.text());
     if (clean != Material.text()) Material.setText(clean);
 }
@@ -206,7 +206,7 @@ void Pricing::MaterialEnter() {
         // A blank name ends the system; nothing is saved.
         ClearStuff();
         MaterialsList.setVisible(false);
-        c.system.items.clear();
+        c.system.records.clear();
         MaterialList.clear();
         ShowLabourAndMaterial(false);
         CopySystem.setEnabled(false);
@@ -243,9 +243,9 @@ void Pricing::MaterialLostFocus() {
 }
 
 void Pricing::MaterialListClick() {
-    const int at = currentRecordStart();
-    if (at < 0) return;
-    showRecord(pricing::entryOf(catalogue().system, static_cast<std::size_t>(at) / kRecordItems));
+    const int row = currentRow();
+    if (row < 0) return;
+    showRecord(pricing::entryOf(catalogue().system, static_cast<std::size_t>(row)));
     if (Material.text().empty()) {
         Waste.setText("");
         WageRate.setText("");
@@ -265,7 +265,7 @@ void Pricing::MaterialDeleteClick() {
     const int row = MaterialList.listIndex();
     if (row < 0) return;
     // The new-material row has no record behind it: nothing to delete.
-    if (!pricing::deleteRecord(catalogue().system.items, static_cast<std::size_t>(row))) return;
+    if (!pricing::deleteRecord(catalogue().system.records, static_cast<std::size_t>(row))) return;
     MaterialList.removeItem(row);
     if (row < MaterialList.listCount()) MaterialList.setListIndex(row);
     SaveSystem();
@@ -274,7 +274,7 @@ void Pricing::MaterialDeleteClick() {
 void Pricing::MaterialInsertClick() {
     const int row = MaterialList.listIndex();
     if (row < 0) return;
-    pricing::insertRecord(catalogue().system.items, static_cast<std::size_t>(row));
+    pricing::insertRecord(catalogue().system.records, static_cast<std::size_t>(row));
     MaterialList.addItem("", row);
     MaterialList.setListIndex(row);
 }
@@ -334,10 +334,10 @@ void Pricing::UPOEnter() {
     }
     UPO.setToolTip("");
     if (currentRecordStored()) {
-        std::string& mode = catalogue().system.items[static_cast<std::size_t>(currentRecordStart()) + 4];
-        mode = pricing::switchedConversionMode(mode);
+        pricing::switchConversionMode(catalogue().system.records[static_cast<std::size_t>(currentRow())]);
     } else {
-        if (!filedConversion_.get().empty()) filedConversion_ = pricing::switchedConversionMode(filedConversion_.get());
+        if (const std::optional<pricing::ConversionMode> filed = filedConversion_.get())
+            filedConversion_ = pricing::switchedConversionMode(*filed);
         rewordPrompts(pricing::switchNewConversion);
     }
     SetUpoUpm();
@@ -350,10 +350,9 @@ void Pricing::MnhrPOEnter() {
         return;
     }
     if (currentRecordStored()) {
-        std::string& mode = catalogue().system.items[static_cast<std::size_t>(currentRecordStart()) + 6];
-        mode = pricing::switchedLabourMode(mode);
-    } else if (!filedLabour_.get().empty()) {
-        filedLabour_ = pricing::switchedLabourMode(filedLabour_.get());
+        pricing::switchLabourMode(catalogue().system.records[static_cast<std::size_t>(currentRow())]);
+    } else if (const std::optional<pricing::LabourMode> filed = filedLabour_.get()) {
+        filedLabour_ = pricing::switchedLabourMode(*filed);
     }
     SetUpoUpm();
     Waste.setFocus();
@@ -396,11 +395,10 @@ void Pricing::Commit() {
         Material.setFocus();
         return;
     }
-    std::vector<std::string>& items = c.system.items;
-    const std::size_t b =
-        pricing::commitRecord(items, static_cast<std::size_t>(row), enteredRecord(), prompts(), promptValues());
-    SaveMaterial(&items[b]);
-    MaterialList.setList(row, items[b]);
+    const pricing::MaterialRecord committed = pricing::commitRecord(c.system.records, static_cast<std::size_t>(row),
+                                                                    enteredRecord(), prompts(), promptValues());
+    SaveMaterial(&committed);
+    MaterialList.setList(row, committed.name);
     SaveSystem();
     if (row < MaterialList.listCount() - 1) {
         MaterialList.setListIndex(row + 1);

@@ -14,12 +14,12 @@
 #include "platform/forms/keys.h"
 #include "platform/services/services.h"
 #include "pricing/catalogue.h"
+#include "pricing/model/record_edits.h"
 #include "pricing/model/system_file.h"
 
 namespace brevan {
 
 using pricing::catalogue;
-using pricing::kRecordItems;
 
 namespace {
 
@@ -59,11 +59,11 @@ void Pricing::LoadSystem() {
     c.system.lineColor = read->lineColor;
     ColourLine1(read->lineColor);
     PricingNotes.setText(read->notes);
-    c.system.items = read->items;
+    c.system.records = read->records;
     MaterialList.clear();
-    for (std::size_t i = 0; i <= c.system.items.size(); i += kRecordItems) MaterialList.addItem(c.system.item(i));
+    for (const std::string& row : pricing::materialListRows(c.system)) MaterialList.addItem(row);
     MakeEUP();
-    if (c.system.items.empty()) EUP.setText("0.00");
+    if (c.system.records.empty()) EUP.setText("0.00");
     CopySystem.setEnabled(true);
     systemAsShown_ = c.system;
     // The focus moves once everything is read, so the box that gets it sees

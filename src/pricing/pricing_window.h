@@ -146,8 +146,8 @@ public:
     // The material named in Material from its file, with the prompts' wording.
     void LoadMaterial();
     // Writes the material file: from the record committed when given (its
-    // first nine items), from the boxes otherwise.
-    void SaveMaterial(const std::string* record = nullptr);
+    // first nine fields), from the boxes otherwise.
+    void SaveMaterial(const pricing::MaterialRecord* record = nullptr);
 
     // The twelve markups from the open project's file (or the data
     // folder's), into the boxes.
@@ -259,17 +259,17 @@ private:
     // The prompts as `rule` words them from their present wording and the boxes.
     void rewordPrompts(const std::function<void(pricing::Prompts&, const pricing::PromptValues&)>& rule);
     pricing::PromptValues promptValues() const;
-    // The item index of the selected material row, or -1.
-    int currentRecordStart() const;
+    // The selected material row, or -1; whether a record stands behind it.
+    int currentRow() const;
     bool currentRecordStored() const;
 
     forms::Var<std::string> materialLoaded_{*this};  // "yes" once a material file was loaded
     // The system as it was loaded or last saved: what is on disk.
     forms::Var<std::optional<pricing::SystemData>> systemAsShown_{*this};
-    // The conversion and labour modes ("upo"/"opu", "upm"/"mpu") of the
-    // material file the new record was filled in from; empty when none.
-    forms::Var<std::string> filedConversion_{*this};
-    forms::Var<std::string> filedLabour_{*this};
+    // The conversion and labour modes of the material file the new record
+    // was filled in from; nothing when none (or the file names neither).
+    forms::Var<std::optional<pricing::ConversionMode>> filedConversion_{*this};
+    forms::Var<std::optional<pricing::LabourMode>> filedLabour_{*this};
 };
 
 }  // namespace brevan

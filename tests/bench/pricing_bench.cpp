@@ -29,11 +29,19 @@ struct Catalogue {
             system.notes = "first line\r\nsecond line";
             for (int m = 0; m < 10; ++m) {
                 const std::string k = std::to_string(m + 1);
-                for (const std::string& item : {"Material " + k, std::string("BD"), k + ".75", std::to_string(20 + m),
-                                                std::string(m % 2 ? "opu" : "upo"), std::to_string(100 + 7 * m),
-                                                std::string(m % 3 ? "upm" : "mpu"), std::to_string(m % 10),
-                                                std::string("31.25"), std::string(), std::string(), std::string()})
-                    system.items.push_back(item);
+                const std::vector<std::string> lines{"Material " + k,
+                                                     std::string("BD"),
+                                                     k + ".75",
+                                                     std::to_string(20 + m),
+                                                     std::string(m % 2 ? "opu" : "upo"),
+                                                     std::to_string(100 + 7 * m),
+                                                     std::string(m % 3 ? "upm" : "mpu"),
+                                                     std::to_string(m % 10),
+                                                     std::string("31.25"),
+                                                     std::string(),
+                                                     std::string(),
+                                                     std::string()};
+                system.records.push_back(pricing::recordOf(lines));
             }
             paths.push_back(folder + "/" + system.name + ".sys");
             if (pricing::writeSystemFile(paths.back(), system) != files::kOk) std::abort();
@@ -49,7 +57,7 @@ void LoadAndPriceTheCatalogue(benchmark::State& state) {
         std::size_t priced = 0;
         for (const std::string& path : catalogue.paths) {
             std::optional<pricing::SystemData> system = pricing::readSystemFile(path);
-            benchmark::DoNotOptimize(pricing::estimatedUnitPrice(system->items, markups));
+            benchmark::DoNotOptimize(pricing::estimatedUnitPrice(system->records, markups));
             ++priced;
         }
         benchmark::DoNotOptimize(priced);

@@ -98,11 +98,19 @@ void generate(const std::filesystem::path& data, int rooms) {
         system.notes = "synthetic";
         for (int m = 0; m < 4; ++m) {
             const std::string k = std::to_string(m + 1);
-            for (const std::string& item :
-                 {"Material " + k, std::string("BD"), k + ".75", std::to_string(20 + m),
-                  std::string(m % 2 ? "opu" : "upo"), std::to_string(100 + 7 * m), std::string(m % 3 ? "upm" : "mpu"),
-                  std::to_string(m * 3), std::string("31.25"), std::string(), std::string(), std::string()})
-                system.items.push_back(item);
+            const std::vector<std::string> lines{"Material " + k,
+                                                 std::string("BD"),
+                                                 k + ".75",
+                                                 std::to_string(20 + m),
+                                                 std::string(m % 2 ? "opu" : "upo"),
+                                                 std::to_string(100 + 7 * m),
+                                                 std::string(m % 3 ? "upm" : "mpu"),
+                                                 std::to_string(m * 3),
+                                                 std::string("31.25"),
+                                                 std::string(),
+                                                 std::string(),
+                                                 std::string()};
+            system.records.push_back(pricing::recordOf(lines));
         }
         if (pricing::writeSystemFile((project / "Systems" / (system.name + ".sys")).string(), system) != files::kOk)
             std::abort();

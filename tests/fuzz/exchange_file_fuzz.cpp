@@ -13,9 +13,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!read) std::abort();
     const std::vector<std::string> lines = pricing::printedSystem(*read);
     if (lines.size() < 6) std::abort();
-    (void)pricing::estimatedUnitPrice(read->items, pricing::Markups{});
-    // The same bytes as a material file.
-    std::optional<std::vector<std::string>> material = pricing::readMaterialFile(path);
-    if (!material || material->size() > pricing::kMaterialFileLines) std::abort();
+    (void)pricing::estimatedUnitPrice(read->records, pricing::Markups{});
+    // The same bytes as a material file, written again and read back: the
+    // same nine lines, a flag that names neither mode too.
+    std::optional<pricing::MaterialRecord> material = pricing::readMaterialFile(path);
+    if (!material || material->lines > pricing::kMaterialFileLines) std::abort();
+    const std::string again = fuzz::scratch() + "Again.mat";
+    if (pricing::writeMaterialFile(again, *material) != files::kOk) std::abort();
+    std::optional<pricing::MaterialRecord> back = pricing::readMaterialFile(again);
+    CHECK(back && pricing::materialFileLines(*back) == pricing::materialFileLines(*material));
     return 0;
 }

@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!rest.empty()) fuzz::writeFile(dataPath + "Markups.brevan", fuzz::nextPart(rest));
     pricing::Markups m;
     if (!pricing::loadMarkups(dataPath, "07-2503001", m)) std::abort();
-    const std::vector<std::string> items{"Board", "BD", "12.50", "32", "upo", "400", "upm", "5", "28.00", "", "", ""};
-    const std::string eup = pricing::estimatedUnitPrice(items, m);
+    const std::vector<std::string> lines{"Board", "BD", "12.50", "32", "upo", "400", "upm", "5", "28.00", "", "", ""};
+    const std::string eup = pricing::estimatedUnitPrice(pricing::recordsOf(lines), m);
     if (eup.find("inf") != std::string::npos || eup.find("nan") != std::string::npos) std::abort();
     (void)pricing::loadMarkups(dataPath, "", m);
     return 0;

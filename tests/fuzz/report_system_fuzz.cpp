@@ -22,9 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string lineColor = "kept";
     loadSystem(in, dataPath, job, "Recap Sheet", lineColor);
     CHECK(in.errCode == files::kOk);
-    const std::vector<std::string> records = in.system;
+    const std::vector<pricing::MaterialRecord> records = in.system;
     if (bytes.find('\x01') == std::string_view::npos) CHECK(records.empty());
-    for (const std::string& line : records) CHECK(line.find_first_of("\r\n") == std::string::npos);
+    for (const std::string& line : pricing::linesOf(records)) CHECK(line.find_first_of("\r\n") == std::string::npos);
 
     lineColor = "kept";
     in.walkIndex = 1;

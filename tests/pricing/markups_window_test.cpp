@@ -110,12 +110,13 @@ TEST_F(MarkupsWindow, AFailedSaveSaysSoAndKeepsTheOldFile) {
 TEST_F(MarkupsWindow, TheEstimateReadsTheRatesAgain) {
     tmp.write("Data/Brevan/Markups.brevan", lines({"0.1", "", "", "", "", "", "", "", "", "0.05", "", ""}));
     run([&] {
-        pricing::catalogue().system.items = {"Board", "BD", "10", "100", "upo", "50", "upm", "5", "25", "", "", ""};
+        pricing::catalogue().system.records = pricing::recordsOf(
+            std::vector<std::string>{"Board", "BD", "10", "100", "upo", "50", "upm", "5", "25", "", "", ""});
         pricing().MakeEUP();
     });
     EXPECT_EQ(pricing().EUP.text(), ".645");
     run([&] {
-        pricing::catalogue().system.items.clear();
+        pricing::catalogue().system.records.clear();
         pricing().MakeEUP();
     });
     EXPECT_EQ(pricing().EUP.text(), "0");

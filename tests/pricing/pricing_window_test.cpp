@@ -245,6 +245,31 @@ TEST_F(PricingWindow, ABuiltUpSystemTabbedThroughIsNotWrittenBack) {
     EXPECT_EQ(read("Projects/07-2503001/Systems/Wall B.sys"), project);
 }
 
+TEST_F(PricingWindow, AHandEditedFileWithOddFlagsAndAShortLastRecord) {
+    const std::string board = lines({"Board", "BD", "12.50", "32", "UPO", "400", "Upm", "5", "28.00", "r", "r", "r"});
+    tmp.write("Data/Brevan/Systems/Wall C.sys", head("Wall C", "SF", "0.00") + board + lines({"Tape", "RL"}));
+    tmp.write("Data/Brevan/Descriptions.brevan", "Wall C\r\n");
+    clickMenu(main().Pricing2);
+    clickMenu(main().Pricing2);
+    focus(pricing().Description);
+    type("Wall C\r");
+    ASSERT_TRUE(pricing().LandMFrame.visible());
+    EXPECT_EQ(pricing().MaterialList.listCount(), 2) << "the short last record stands where the blank row would";
+    EXPECT_EQ(pricing().MaterialList.list(1), "Tape");
+
+    // A blank Enter in the conversion box: a flag that names neither mode
+    // becomes takeoff units per order unit.
+    clickItem(pricing().MaterialList, 0);
+    focus(pricing().UPO);
+    type("\b\r");
+    runtime->popupChooser = [&](forms::Menu&) -> forms::Menu* { return &pricing().MaterialDelete; };
+    clickItem(pricing().MaterialList, 1);
+    forms::user::rightClick(pricing().MaterialList);
+    EXPECT_EQ(systemFile("Wall C"), head("Wall C", "SF", "0.00") + lines({"Board", "BD", "12.50", "32", "upo", "400",
+                                                                          "Upm", "5", "28.00", "", "", ""}))
+        << "the labour flag written back as it was read, the reserved lines empty";
+}
+
 TEST_F(PricingWindow, TheHintAndThePalettesCaptionsCanBeRead) {
     Pricing& p = pricing();
     // The hint under UnitPrice ends before the column of Notes, Color and the
@@ -273,7 +298,7 @@ TEST_F(PricingWindow, DeleteAndInsertMaterialFromTheListsMenu) {
     runtime->popupChooser = [&](forms::Menu&) -> forms::Menu* { return &pricing().MaterialInsert; };
     clickItem(pricing().MaterialList, 0);
     forms::user::rightClick(pricing().MaterialList);
-    EXPECT_EQ(pricing::catalogue().system.items.size(), 36u);
+    EXPECT_EQ(pricing::linesOf(pricing::catalogue().system.records).size(), 36u);
     EXPECT_EQ(pricing().MaterialList.list(0), "");
     EXPECT_EQ(pricing().MaterialList.listIndex(), 0);
     EXPECT_NE(systemFile("Wall A").find("Board"), std::string::npos) << "nothing saved yet";
@@ -288,10 +313,10 @@ TEST_F(PricingWindow, DeleteAndInsertMaterialFromTheListsMenu) {
     EXPECT_NE(systemFile("Wall A").find("Tape"), std::string::npos) << "the empty record is not written";
 
     // The new-material row has no record: nothing is removed.
-    const std::size_t before = pricing::catalogue().system.items.size();
+    const std::size_t before = pricing::linesOf(pricing::catalogue().system.records).size();
     clickItem(pricing().MaterialList, pricing().MaterialList.listCount() - 1);
     forms::user::rightClick(pricing().MaterialList);
-    EXPECT_EQ(pricing::catalogue().system.items.size(), before);
+    EXPECT_EQ(pricing::linesOf(pricing::catalogue().system.records).size(), before);
 }
 
 TEST_F(PricingWindow, KeyFiltersOfTheBoxesAlsoForPastedNames) {

@@ -241,7 +241,8 @@ TEST_F(SystemCommands, ACataloguesOwnFileImportsWholeAndIsNotExportedOnto) {
     clickMenu(pricing().ImportSystem);
     run([&] { pricing().Dir1.setPath(tmp.path() + "Stick"); });
     clickItem(pricing().File1, 0);
-    EXPECT_EQ(pricing::catalogue().system.items.size(), 24u) << "read as a system file, not garbled";
+    EXPECT_EQ(pricing::linesOf(pricing::catalogue().system.records).size(), 24u)
+        << "read as a system file, not garbled";
     EXPECT_EQ(systemFile("Wall A"), catalogueFile);
 }
 

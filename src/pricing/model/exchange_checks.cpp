@@ -11,10 +11,8 @@ bool isUsableFileName(std::string_view name) {
 
 std::optional<std::string> unusableImportName(const SystemData& system) {
     if (!isUsableFileName(system.name)) return system.name;
-    for (std::size_t k = 0; k < system.recordCount(); ++k) {
-        const std::string name = system.record(k).name;
-        if (!name.empty() && !isUsableFileName(name)) return name;
-    }
+    for (const MaterialRecord& r : system.records)
+        if (!r.name.empty() && !isUsableFileName(r.name)) return r.name;
     return std::nullopt;
 }
 

@@ -13,9 +13,10 @@ files::ErrorCode writeExchangeFile(const std::string& path, const SystemData& sy
     for (const std::string* line : {&system.name, &system.units, &system.unitPrice, &system.lineColor})
         f.writeLine(*line);
     for (int i = 0; i < 3; ++i) f.writeLine("");
-    for (std::size_t at = 0; at < system.items.size(); at += kRecordItems) {
-        if (system.items[at].empty()) continue;
-        for (std::size_t i = 0; i < kRecordItems; ++i) f.writeLine(system.item(at + i));
+    // Every record whole, its reserved lines as they are held.
+    for (const MaterialRecord& r : system.records) {
+        if (r.name.empty()) continue;
+        for (const std::string& line : recordLines(r)) f.writeLine(line);
     }
     return f.close();
 }
@@ -41,7 +42,7 @@ std::optional<SystemData> readExchangeFile(const std::string& path) {
     s.units = at(1);
     s.unitPrice = at(2);
     s.lineColor = at(3);
-    for (std::size_t i = 7; i < lines.size(); ++i) s.items.push_back(lines[i]);
+    if (lines.size() > 7) s.records = recordsOf(std::span<const std::string>(lines).subspan(7));
     return s;
 }
 
@@ -56,16 +57,17 @@ std::vector<std::string> printedSystem(const SystemData& s) {
                                  "",
                                  ""};
     if (numericValue(s.unitPrice) != 0) return out;
-    for (std::size_t k = 0; k < s.recordCount(); ++k) {
-        const MaterialRecord r = s.record(k);
+    for (const MaterialRecord& r : s.records) {
         out.push_back(labelled("Material", 22, r.name));
         out.push_back(labelled("Order Units", 19, r.orderUnit));
         out.push_back(labelled("Cost per Order Unit", 11, r.cost));
-        out.push_back(
-            labelled(r.conversionMode == "opu" ? "Order Units per Takeoff Unit  " : "TakeOff units per Order Unit  ", 0,
-                     r.conversion));
-        out.push_back(r.labourMode == "upm" ? labelled("TakeOff Units per Manhour", 5, r.labour)
-                                            : labelled("Manhours per TakeOff Unit", 4, r.labour));
+        out.push_back(labelled(r.conversionMode.is(ConversionMode::OrderUnitsPerUnit)
+                                   ? "Order Units per Takeoff Unit  "
+                                   : "TakeOff units per Order Unit  ",
+                               0, r.conversion));
+        out.push_back(r.labourMode.is(LabourMode::UnitsPerManhour)
+                          ? labelled("TakeOff Units per Manhour", 5, r.labour)
+                          : labelled("Manhours per TakeOff Unit", 4, r.labour));
         out.push_back(labelled("Waste Percentage", 14, r.waste));
         out.push_back(labelled("Wage Rate", 21, r.wage));
         out.push_back("");

@@ -21,7 +21,9 @@ namespace brevan::pricing {
 std::optional<SystemData> readExchangeFile(const std::string& path);
 
 // The lines Print System prints: the head, and for a system priced from
-// materials every material's values, each after its label in column 31.
+// materials every material's values, each after its label in column 31. A
+// flag naming neither mode is printed as takeoff units per order unit and
+// as manhours per takeoff unit.
 std::vector<std::string> printedSystem(const SystemData& system);
 
 }  // namespace brevan::pricing

@@ -12,19 +12,25 @@ std::optional<std::string> materialPath(std::string_view dataPath, std::string_v
     return files::childPath(dataFile(dataPath, "Systems"), name, ".mat");
 }
 
-std::optional<std::vector<std::string>> readMaterialFile(const std::string& path) {
+std::optional<MaterialRecord> readMaterialFile(const std::string& path) {
     TextFile f;
     if (f.open(path, TextFile::Mode::Input) != files::kOk) return std::nullopt;
     std::vector<std::string> lines;
     std::string line;
     while (lines.size() < kMaterialFileLines && !f.atEnd() && f.readLine(line) == files::kOk) lines.push_back(line);
+    return recordOf(lines);
+}
+
+std::vector<std::string> materialFileLines(const MaterialRecord& record) {
+    std::vector<std::string> lines = recordLines(record);
+    lines.resize(kMaterialFileLines);
     return lines;
 }
 
-files::ErrorCode writeMaterialFile(const std::string& path, const std::vector<std::string>& lines) {
+files::ErrorCode writeMaterialFile(const std::string& path, const MaterialRecord& record) {
     TextFile f;
     if (files::ErrorCode rc = f.open(path, TextFile::Mode::Output)) return rc;
-    for (std::size_t i = 0; i < kMaterialFileLines; ++i) f.writeLine(i < lines.size() ? lines[i] : std::string());
+    for (const std::string& line : materialFileLines(record)) f.writeLine(line);
     return f.close();
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 // The catalogue's material library: "Systems/<material>.mat" in the data
-// folder, nine lines, the first nine items of a material record.
+// folder, nine lines, the first nine lines of a material record.
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/files/error_codes.h"
+#include "pricing/model/system_file.h"
 
 namespace brevan::pricing {
 
@@ -15,10 +16,13 @@ inline constexpr std::size_t kMaterialFileLines = 9;
 // Nothing for a name that cannot be a file name.
 std::optional<std::string> materialPath(std::string_view dataPath, std::string_view name);
 
-// The lines of a material file, at most nine (a short file gives fewer);
+// The record a material file holds: its first nine fields, `lines` saying
+// how many lines the file held (at most nine; a short file gives fewer);
 // nothing when it cannot be opened.
-std::optional<std::vector<std::string>> readMaterialFile(const std::string& path);
-// Writes nine lines (missing ones empty).
-[[nodiscard]] files::ErrorCode writeMaterialFile(const std::string& path, const std::vector<std::string>& lines);
+std::optional<MaterialRecord> readMaterialFile(const std::string& path);
+// The nine lines of a record in a material file ...
+std::vector<std::string> materialFileLines(const MaterialRecord& record);
+// ... written.
+[[nodiscard]] files::ErrorCode writeMaterialFile(const std::string& path, const MaterialRecord& record);
 
 }  // namespace brevan::pricing

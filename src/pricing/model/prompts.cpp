@@ -47,32 +47,32 @@ void setUpoUpm(Prompts& p, const PromptValues& v) {
     const std::string& M = v.material;
     if (trimmed(p.upo).empty()) p.upo = concat({"How many per ", OU});
     if (trimmed(p.mnhr).empty()) p.mnhr = "How many per manhour";
-    if (endsWith(p.upo, OU) || v.f4 == "upo") {
+    if (endsWith(p.upo, OU) || v.conversionMode == ConversionMode::UnitsPerOrderUnit) {
         p.upo = concat({"How many ", U, " per ", OU});
         p.upoTip = concat({"How many ", U, " of ", S, " per ", OU, " of ", M});
         p.hint5 = concat({kLeaveBlank, OU, "(s) per ", U});
     }
-    if (endsWith(p.upo, S) || v.f4 == "opu") {
+    if (endsWith(p.upo, S) || v.conversionMode == ConversionMode::OrderUnitsPerUnit) {
         p.upo = concat({"How many ", OU, "(s) per ", U});
         p.upoTip = concat({"How many ", OU, "(s) of ", M, " per ", U, " of ", S});
         p.hint5 = concat({kLeaveBlank, U, " per ", OU});
     }
-    if (v.f4 == "opu" && isCountCode(U)) {
+    if (v.conversionMode == ConversionMode::OrderUnitsPerUnit && isCountCode(U)) {
         p.upo = concat({"How many ", OU, "(s) per ", U, " ", S, ":"});
         p.upoTip = concat({"How many ", OU, "(s) of ", M, " per ", U, " ", S});
         p.hint5 = concat({kLeaveBlank, U, "(s) per ", OU});
     }
-    if (v.f4 == "upo" && isCountCode(U)) {
+    if (v.conversionMode == ConversionMode::UnitsPerOrderUnit && isCountCode(U)) {
         p.mnhr = "How many per Manhour:";
         p.upo = concat({"How many ", S, " per ", OU, ":"});
         p.upoTip = concat({"How many ", S, "(s) per ", OU, " of ", M});
     }
-    if (v.f6 == "mpu") {
+    if (v.labourMode == LabourMode::ManhoursPerUnit) {
         p.mnhr = concat({"Manhours per ", U, " of ", S, ":"});
         p.hint8 = concat({kLeaveBlank, "how many ", U, " per Manhour"});
         p.mnhrTip = concat({"How many manhours per ", U, " of ", S});
     }
-    if (v.f6 == "upm") {
+    if (v.labourMode == LabourMode::UnitsPerManhour) {
         p.mnhr = isEaOrCt(U) ? std::string("How many per Manhour:") : concat({U, " per Manhour:"});
         p.mnhrTip = concat({"How many ", U, " of ", S, " per manhour:"});
         p.hint8 = concat({kLeaveBlank, "Manhours per ", U});
@@ -143,47 +143,53 @@ void labourPerManhourForm(Prompts& p, const PromptValues& v) {
                                 : concat({kLeaveBlank, v.units, " per manhour"});
 }
 
-void conversionFromMaterialFile(Prompts& p, const PromptValues& v, std::string_view flag) {
-    if (flag == "upo")
+void conversionFromMaterialFile(Prompts& p, const PromptValues& v, std::optional<ConversionMode> mode) {
+    if (mode == ConversionMode::UnitsPerOrderUnit)
         p.upo = isCountCode(v.units) ? concat({"How many per ", v.orderUnit, ":"})
                                      : concat({v.units, " per ", v.orderUnit, ":"});
-    else if (flag == "opu")
+    else if (mode == ConversionMode::OrderUnitsPerUnit)
         p.upo = isCountCode(v.orderUnit) ? concat({"How many per ", v.units, ":"})
                                          : concat({v.orderUnit, "(s) per ", v.units, ":"});
 }
 
-void labourFromMaterialFile(Prompts& p, const PromptValues& v, std::string_view flag) {
-    if (flag == "upm")
+void labourFromMaterialFile(Prompts& p, const PromptValues& v, std::optional<LabourMode> mode) {
+    if (mode == LabourMode::UnitsPerManhour)
         p.mnhr = isEaOrCt(v.units) ? std::string("How many per Manhour:") : concat({v.units, " per Manhour:"});
-    else if (flag == "mpu")
+    else if (mode == LabourMode::ManhoursPerUnit)
         p.mnhr = concat({"Manhours per ", v.units, ":"});
 }
 
-std::string materialFileConversionFlag(const Prompts& p, std::string_view units) {
-    return beginsWith(p.upo, "How many") || beginsWith(p.upo, units) ? "upo" : "opu";
+ConversionMode materialFileConversionFlag(const Prompts& p, std::string_view units) {
+    return beginsWith(p.upo, "How many") || beginsWith(p.upo, units) ? ConversionMode::UnitsPerOrderUnit
+                                                                     : ConversionMode::OrderUnitsPerUnit;
 }
 
-std::string materialFileLabourFlag(const Prompts& p) { return beginsWith(p.mnhr, "Manhours") ? "mpu" : "upm"; }
-
-std::optional<std::string> committedConversionFlag(const Prompts& p, const PromptValues& v) {
-    std::optional<std::string> flag;
-    if (endsWith(p.upo, v.orderUnit)) flag = "upo";
-    if (endsWith(p.upo, v.units)) flag = "opu";
-    return flag;
+LabourMode materialFileLabourFlag(const Prompts& p) {
+    return beginsWith(p.mnhr, "Manhours") ? LabourMode::ManhoursPerUnit : LabourMode::UnitsPerManhour;
 }
 
-std::string newRecordConversionFlag(const Prompts& p, const PromptValues& v) {
+std::optional<ConversionMode> committedConversionFlag(const Prompts& p, const PromptValues& v) {
+    std::optional<ConversionMode> mode;
+    if (endsWith(p.upo, v.orderUnit)) mode = ConversionMode::UnitsPerOrderUnit;
+    if (endsWith(p.upo, v.units)) mode = ConversionMode::OrderUnitsPerUnit;
+    return mode;
+}
+
+ConversionMode newRecordConversionFlag(const Prompts& p, const PromptValues& v) {
     // The forms that end in ":" (or in the system name) say their mode
     // before that end: "SF per BOX:" and "How many Wall A per BOX:" are
     // takeoff units per order unit, "BOX(s) per SF:" and "How many BOX(s)
     // per EA Wall A:" order units per takeoff unit.
     std::string_view t = p.upo;
     if (endsWith(t, ":")) t.remove_suffix(1);
-    if (!v.system.empty() && endsWith(t, " " + v.system) && t.find("(s) per ") != std::string_view::npos) return "opu";
-    if (endsWith(t, v.units) && !endsWith(t, v.orderUnit)) return "opu";
-    return "upo";
+    if (!v.system.empty() && endsWith(t, " " + v.system) && t.find("(s) per ") != std::string_view::npos)
+        return ConversionMode::OrderUnitsPerUnit;
+    if (endsWith(t, v.units) && !endsWith(t, v.orderUnit)) return ConversionMode::OrderUnitsPerUnit;
+    return ConversionMode::UnitsPerOrderUnit;
 }
 
-std::string committedLabourFlag(const Prompts& p) { return endsWith(p.mnhr, "Manhour:") ? "upm" : "mpu"; }
+LabourMode committedLabourFlag(const Prompts& p) {
+    return endsWith(p.mnhr, "Manhour:") ? LabourMode::UnitsPerManhour : LabourMode::ManhoursPerUnit;
+}
 
 }  // namespace brevan::pricing

@@ -1,14 +1,15 @@
 #pragma once
 // The wording of the material entry's prompts, hints and tooltips. The
 // conversion prompt says whether a quantity is takeoff units per order unit
-// ("upo") or order units per takeoff unit ("opu"), the labour prompt whether
-// it is takeoff units per manhour ("upm") or manhours per takeoff unit
-// ("mpu"); for a material not stored yet the wording is where those modes
-// live until the record is committed.
+// or order units per takeoff unit, the labour prompt whether it is takeoff
+// units per manhour or manhours per takeoff unit; for a material not stored
+// yet the wording is where those modes live until the record is committed.
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "pricing/model/system_file.h"
 
 namespace brevan::pricing {
 
@@ -18,7 +19,10 @@ struct PromptValues {
     std::string orderUnit;  // OU
     std::string system;     // S: the system name
     std::string material;   // M: the material name
-    std::string f4, f6;     // the current record's conversion and labour flags ("" when not stored)
+    // The current record's conversion and labour modes (nothing when it is
+    // not stored, or its flag names neither).
+    std::optional<ConversionMode> conversionMode;
+    std::optional<LabourMode> labourMode;
 };
 
 // The texts of the prompt labels, hints and tooltips.
@@ -38,7 +42,7 @@ bool isEaOrCt(std::string_view code);
 bool endsWith(std::string_view text, std::string_view tail);
 bool beginsWith(std::string_view text, std::string_view head);
 
-// Words both prompts after the current record's flags and their present wording.
+// Words both prompts after the current record's modes and their present wording.
 void setUpoUpm(Prompts& p, const PromptValues& v);
 // The wording the takeoff-units box gives the four prompts.
 void unitsPrompts(Prompts& p, const PromptValues& v);
@@ -60,24 +64,28 @@ void switchNewConversion(Prompts& p, const PromptValues& v);
 // per-manhour form.
 void labourManhoursForm(Prompts& p, const PromptValues& v);
 void labourPerManhourForm(Prompts& p, const PromptValues& v);
-// A material file's flags put into the wording (the order unit as read).
-void conversionFromMaterialFile(Prompts& p, const PromptValues& v, std::string_view flag);
-void labourFromMaterialFile(Prompts& p, const PromptValues& v, std::string_view flag);
+// A material file's modes put into the wording (the order unit as read); a
+// flag naming neither mode changes nothing.
+void conversionFromMaterialFile(Prompts& p, const PromptValues& v, std::optional<ConversionMode> mode);
+void labourFromMaterialFile(Prompts& p, const PromptValues& v, std::optional<LabourMode> mode);
 
-// The flags a material file is written with: "upo" when the conversion
-// prompt begins with "How many" or with the takeoff units, else "opu";
-// "mpu" when the labour prompt begins with "Manhours", else "upm".
-std::string materialFileConversionFlag(const Prompts& p, std::string_view units);
-std::string materialFileLabourFlag(const Prompts& p);
+// The modes a material file is written with: takeoff units per order unit
+// when the conversion prompt begins with "How many" or with the takeoff
+// units, else order units per takeoff unit; manhours per takeoff unit when
+// the labour prompt begins with "Manhours", else takeoff units per manhour.
+ConversionMode materialFileConversionFlag(const Prompts& p, std::string_view units);
+LabourMode materialFileLabourFlag(const Prompts& p);
 
-// The flags a commit stores: the conversion flag "upo" when the prompt ends
-// with the order unit, "opu" when it ends with the takeoff units (which wins);
-// nothing when it ends with neither (a stored record keeps its flag).
-std::optional<std::string> committedConversionFlag(const Prompts& p, const PromptValues& v);
-// For a new record whose conversion prompt ends with neither: the flag the
+// The modes a commit stores: takeoff units per order unit when the
+// conversion prompt ends with the order unit, order units per takeoff unit
+// when it ends with the takeoff units (which wins); nothing when it ends
+// with neither (a stored record keeps its mode).
+std::optional<ConversionMode> committedConversionFlag(const Prompts& p, const PromptValues& v);
+// For a new record whose conversion prompt ends with neither: the mode the
 // prompt's form was written for.
-std::string newRecordConversionFlag(const Prompts& p, const PromptValues& v);
-// "upm" when the labour prompt's last eight characters are "Manhour:", else "mpu".
-std::string committedLabourFlag(const Prompts& p);
+ConversionMode newRecordConversionFlag(const Prompts& p, const PromptValues& v);
+// Takeoff units per manhour when the labour prompt's last eight characters
+// are "Manhour:", else manhours per takeoff unit.
+LabourMode committedLabourFlag(const Prompts& p);
 
 }  // namespace brevan::pricing

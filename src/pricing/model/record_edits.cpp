@@ -2,73 +2,103 @@
 
 #include <algorithm>
 
-#include "common/units.h"
-
 namespace brevan::pricing {
 
+namespace {
+
+using Offset = std::vector<MaterialRecord>::difference_type;
+
+// Records are added after the last one: a short last record is whole then.
+void makeLastWhole(std::vector<MaterialRecord>& records) {
+    if (!records.empty()) records.back().lines = kRecordLines;
+}
+
+}  // namespace
+
 RecordEntry entryOf(const SystemData& system, std::size_t k) {
-    const MaterialRecord r = system.record(k);
+    const MaterialRecord& r = system.record(k);
     return RecordEntry{r.name, r.orderUnit, r.cost, r.conversion, r.labour, r.waste, r.wage};
 }
 
-std::size_t commitRecord(std::vector<std::string>& items, std::size_t row, const RecordEntry& entry, const Prompts& p,
-                         const PromptValues& v) {
-    const std::size_t b = row * kRecordItems;
-    const bool stored = b < items.size();
-    if (items.size() < b + kRecordItems) items.resize(b + kRecordItems);
-    items[b] = entry.material;
-    items[b + 1] = entry.orderUnit;
-    items[b + 2] = entry.cost;
-    items[b + 3] = entry.conversion;
-    if (std::optional<std::string> flag = committedConversionFlag(p, v))
-        items[b + 4] = *flag;
+MaterialRecord& commitRecord(std::vector<MaterialRecord>& records, std::size_t row, const RecordEntry& entry,
+                             const Prompts& p, const PromptValues& v) {
+    const bool stored = row < records.size();
+    if (!stored) {
+        makeLastWhole(records);
+        records.resize(row + 1);
+    }
+    MaterialRecord& r = records[row];
+    r.lines = kRecordLines;
+    r.name = entry.material;
+    r.orderUnit = entry.orderUnit;
+    r.cost = entry.cost;
+    r.conversion = entry.conversion;
+    if (std::optional<ConversionMode> mode = committedConversionFlag(p, v))
+        r.conversionMode = *mode;
     else if (!stored)
-        items[b + 4] = newRecordConversionFlag(p, v);
-    items[b + 5] = entry.labour;
-    items[b + 6] = committedLabourFlag(p);
-    items[b + 7] = entry.waste;
-    items[b + 8] = entry.wage;
-    return b;
+        r.conversionMode = newRecordConversionFlag(p, v);
+    r.labour = entry.labour;
+    r.labourMode = committedLabourFlag(p);
+    r.waste = entry.waste;
+    r.wage = entry.wage;
+    return r;
 }
 
-bool deleteRecord(std::vector<std::string>& items, std::size_t row) {
-    const std::size_t b = row * kRecordItems;
-    if (b >= items.size()) return false;
-    items.erase(items.begin() + static_cast<std::ptrdiff_t>(b),
-                items.begin() + static_cast<std::ptrdiff_t>(std::min(b + kRecordItems, items.size())));
+bool deleteRecord(std::vector<MaterialRecord>& records, std::size_t row) {
+    if (row >= records.size()) return false;
+    records.erase(records.begin() + static_cast<Offset>(row));
     return true;
 }
 
-void insertRecord(std::vector<std::string>& items, std::size_t row) {
-    const std::size_t b = std::min(row * kRecordItems, items.size());
-    items.insert(items.begin() + static_cast<std::ptrdiff_t>(b), kRecordItems, std::string());
+void insertRecord(std::vector<MaterialRecord>& records, std::size_t row) {
+    if (row >= records.size()) makeLastWhole(records);
+    records.insert(records.begin() + static_cast<Offset>(std::min(row, records.size())), MaterialRecord{});
 }
 
-std::string switchedConversionMode(std::string_view mode) { return mode == "upo" ? "opu" : "upo"; }
-
-std::string switchedLabourMode(std::string_view mode) { return upperCase(mode) == "UPM" ? "mpu" : "upm"; }
-
-FiledModes filedModes(const std::vector<std::string>& lines) {
-    FiledModes m;
-    if (lines.size() > 4 && (lines[4] == "upo" || lines[4] == "opu")) m.conversion = lines[4];
-    if (lines.size() > 6 && (lines[6] == "upm" || lines[6] == "mpu")) m.labour = lines[6];
-    return m;
+ConversionMode switchedConversionMode(const ConversionFlag& mode) {
+    return mode.is(ConversionMode::UnitsPerOrderUnit) ? ConversionMode::OrderUnitsPerUnit
+                                                      : ConversionMode::UnitsPerOrderUnit;
 }
 
-std::vector<std::string> materialFileLines(const MaterialRecord& r) {
-    return {r.name, r.orderUnit, r.cost, r.conversion, r.conversionMode, r.labour, r.labourMode, r.waste, r.wage};
+LabourMode switchedLabourMode(const LabourFlag& mode) {
+    return labourModeIgnoringCase(mode) == LabourMode::UnitsPerManhour ? LabourMode::ManhoursPerUnit
+                                                                       : LabourMode::UnitsPerManhour;
 }
 
-std::vector<std::string> materialFileLines(const RecordEntry& e, const Prompts& p, std::string_view units) {
-    return {e.material,
-            e.orderUnit,
-            e.cost,
-            e.conversion,
-            materialFileConversionFlag(p, units),
-            e.labour,
-            materialFileLabourFlag(p),
-            e.waste,
-            e.wage};
+void switchConversionMode(MaterialRecord& record) {
+    record.conversionMode = switchedConversionMode(record.conversionMode);
+    record.lines = kRecordLines;
+}
+
+void switchLabourMode(MaterialRecord& record) {
+    record.labourMode = switchedLabourMode(record.labourMode);
+    record.lines = kRecordLines;
+}
+
+std::vector<std::string> materialListRows(const SystemData& system) {
+    std::vector<std::string> rows;
+    rows.reserve(system.records.size() + 1);
+    for (const MaterialRecord& r : system.records) rows.push_back(r.name);
+    if (system.records.empty() || system.records.back().lines == kRecordLines) rows.emplace_back();
+    return rows;
+}
+
+FiledModes filedModes(const MaterialRecord& file) {
+    return FiledModes{file.conversionMode.mode(), file.labourMode.mode()};
+}
+
+MaterialRecord enteredMaterial(const RecordEntry& e, const Prompts& p, std::string_view units) {
+    MaterialRecord r;
+    r.name = e.material;
+    r.orderUnit = e.orderUnit;
+    r.cost = e.cost;
+    r.conversion = e.conversion;
+    r.conversionMode = materialFileConversionFlag(p, units);
+    r.labour = e.labour;
+    r.labourMode = materialFileLabourFlag(p);
+    r.waste = e.waste;
+    r.wage = e.wage;
+    return r;
 }
 
 }  // namespace brevan::pricing

@@ -1,6 +1,10 @@
 #include "pricing/model/system_file.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "common/data_paths.h"
+#include "common/units.h"
 #include "platform/files/paths.h"
 #include "platform/files/text_file.h"
 
@@ -9,15 +13,96 @@ namespace brevan::pricing {
 using files::TextFile;
 
 namespace {
-const std::string kEmpty;
+
+const MaterialRecord kNoRecord;
+
+// The lines files write the modes with.
+constexpr std::string_view kUnitsPerOrderUnit = "upo";
+constexpr std::string_view kOrderUnitsPerUnit = "opu";
+constexpr std::string_view kUnitsPerManhour = "upm";
+constexpr std::string_view kManhoursPerUnit = "mpu";
+
+}  // namespace
+
+const MaterialRecord& SystemData::record(std::size_t k) const { return k < records.size() ? records[k] : kNoRecord; }
+
+ConversionFlag conversionFlagOf(std::string_view line) {
+    if (line == kUnitsPerOrderUnit) return ConversionMode::UnitsPerOrderUnit;
+    if (line == kOrderUnitsPerUnit) return ConversionMode::OrderUnitsPerUnit;
+    return ConversionFlag::unknown(line);
 }
 
-const std::string& SystemData::item(std::size_t i) const { return i < items.size() ? items[i] : kEmpty; }
+LabourFlag labourFlagOf(std::string_view line) {
+    if (line == kUnitsPerManhour) return LabourMode::UnitsPerManhour;
+    if (line == kManhoursPerUnit) return LabourMode::ManhoursPerUnit;
+    return LabourFlag::unknown(line);
+}
 
-MaterialRecord SystemData::record(std::size_t k) const {
-    const std::size_t at = k * kRecordItems;
-    return MaterialRecord{item(at),     item(at + 1), item(at + 2), item(at + 3), item(at + 4),
-                          item(at + 5), item(at + 6), item(at + 7), item(at + 8)};
+std::string flagLine(const ConversionFlag& flag) {
+    if (flag.is(ConversionMode::UnitsPerOrderUnit)) return std::string(kUnitsPerOrderUnit);
+    if (flag.is(ConversionMode::OrderUnitsPerUnit)) return std::string(kOrderUnitsPerUnit);
+    return flag.unknownLine();
+}
+
+std::string flagLine(const LabourFlag& flag) {
+    if (flag.is(LabourMode::UnitsPerManhour)) return std::string(kUnitsPerManhour);
+    if (flag.is(LabourMode::ManhoursPerUnit)) return std::string(kManhoursPerUnit);
+    return flag.unknownLine();
+}
+
+std::optional<LabourMode> labourModeIgnoringCase(const LabourFlag& flag) {
+    if (flag.mode()) return flag.mode();
+    return labourFlagOf(lowerCase(flag.unknownLine())).mode();
+}
+
+std::vector<std::string> recordLines(const MaterialRecord& r) {
+    return {r.name,
+            r.orderUnit,
+            r.cost,
+            r.conversion,
+            flagLine(r.conversionMode),
+            r.labour,
+            flagLine(r.labourMode),
+            r.waste,
+            r.wage,
+            r.reserved[0],
+            r.reserved[1],
+            r.reserved[2]};
+}
+
+MaterialRecord recordOf(std::span<const std::string> lines) {
+    if (lines.size() > kRecordLines) lines = lines.first(kRecordLines);
+    auto line = [&lines](std::size_t i) { return i < lines.size() ? lines[i] : std::string(); };
+    MaterialRecord r;
+    r.name = line(0);
+    r.orderUnit = line(1);
+    r.cost = line(2);
+    r.conversion = line(3);
+    r.conversionMode = conversionFlagOf(line(4));
+    r.labour = line(5);
+    r.labourMode = labourFlagOf(line(6));
+    r.waste = line(7);
+    r.wage = line(8);
+    for (std::size_t i = 0; i < kReservedLines; ++i) r.reserved[i] = line(kRecordLines - kReservedLines + i);
+    r.lines = lines.size();
+    return r;
+}
+
+std::vector<MaterialRecord> recordsOf(std::span<const std::string> lines) {
+    std::vector<MaterialRecord> records;
+    records.reserve((lines.size() + kRecordLines - 1) / kRecordLines);
+    for (std::size_t at = 0; at < lines.size(); at += kRecordLines) records.push_back(recordOf(lines.subspan(at)));
+    return records;
+}
+
+std::vector<std::string> linesOf(const std::vector<MaterialRecord>& records) {
+    std::vector<std::string> lines;
+    for (const MaterialRecord& r : records) {
+        std::vector<std::string> l = recordLines(r);
+        lines.insert(lines.end(), std::make_move_iterator(l.begin()),
+                     std::make_move_iterator(l.begin() + static_cast<std::ptrdiff_t>(std::min(r.lines, l.size()))));
+    }
+    return lines;
 }
 
 std::optional<SystemData> readSystemFile(const std::string& path) {
@@ -48,7 +133,9 @@ std::optional<SystemData> readSystemFile(const std::string& path) {
     if (separator) {
         (void)next();
         (void)next();
-        while (!f.atEnd() && f.readLine(line) == files::kOk) s.items.push_back(line);
+        std::vector<std::string> lines;
+        while (!f.atEnd() && f.readLine(line) == files::kOk) lines.push_back(line);
+        s.records = recordsOf(lines);
     }
     return s;
 }
@@ -61,11 +148,11 @@ files::ErrorCode writeSystemFile(const std::string& path, SystemData& system) {
     f.writeLine(kSeparatorLine);
     f.writeLine("");
     f.writeLine("");
-    for (std::size_t at = 0; at < system.items.size(); at += kRecordItems) {
-        if (system.items[at].empty()) continue;
-        if (system.items.size() < at + kRecordItems) system.items.resize(at + kRecordItems);
-        for (std::size_t i = 9; i < kRecordItems; ++i) system.items[at + i].clear();
-        for (std::size_t i = 0; i < kRecordItems; ++i) f.writeLine(system.items[at + i]);
+    for (MaterialRecord& r : system.records) {
+        if (r.name.empty()) continue;
+        r.lines = kRecordLines;
+        r.reserved = {};
+        for (const std::string& line : recordLines(r)) f.writeLine(line);
     }
     return f.close();
 }

@@ -3,7 +3,10 @@
 // the data folder's library and in a project): the name, the takeoff units,
 // the unit price, the colour, the notes, a separator line holding the single
 // byte 0x01, two empty lines, then twelve lines for every material.
+#include <array>
+#include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,24 +15,92 @@
 
 namespace brevan::pricing {
 
-// Items of one material in the system's item list.
-inline constexpr std::size_t kRecordItems = 12;
+// Lines of one material record in a system file.
+inline constexpr std::size_t kRecordLines = 12;
+// The last three lines of a record are reserved.
+inline constexpr std::size_t kReservedLines = 3;
 // The separator line between the notes and the materials.
 inline constexpr std::string_view kSeparatorLine = "\x01";
 
-// A material and its labour: the first nine of its twelve items (the last
-// three are reserved and always written empty).
-struct MaterialRecord {
-    std::string name;  // at most 12 characters
-    std::string orderUnit;
-    std::string cost;            // per order unit, money text
-    std::string conversion;      // a number as typed
-    std::string conversionMode;  // "upo": takeoff units per order unit; "opu": order units per takeoff unit
-    std::string labour;          // a number as typed
-    std::string labourMode;      // "upm": takeoff units per manhour; "mpu": manhours per takeoff unit
-    std::string waste;           // percent
-    std::string wage;            // per manhour, money text
+// What a record's conversion quantity counts: takeoff units per order unit
+// (the cost per takeoff unit is the cost divided by it) or order units per
+// takeoff unit (multiplied by it).
+enum class ConversionMode { UnitsPerOrderUnit, OrderUnitsPerUnit };
+// What its labour quantity counts: takeoff units per manhour (the wage is
+// divided by it) or manhours per takeoff unit (multiplied by it).
+enum class LabourMode { UnitsPerManhour, ManhoursPerUnit };
+
+// A record's conversion or labour mode as its line gives it: one of the two
+// modes, or, in a file changed by hand, a line that names neither. That line
+// is kept to be written back as it was read; it is neither mode, and each
+// reader of the record says what it makes of it.
+template <typename Mode>
+class ModeFlag {
+public:
+    ModeFlag() = default;                 // an empty line
+    ModeFlag(Mode mode) : mode_(mode) {}  // a mode is a flag: not explicit
+    // A line that names neither mode (the readers of the files make these).
+    static ModeFlag unknown(std::string_view line) {
+        ModeFlag f;
+        f.unknown_ = line;
+        return f;
+    }
+
+    std::optional<Mode> mode() const { return mode_; }
+    bool is(Mode mode) const { return mode_ == mode; }
+    // The line as read when it names neither mode ("" otherwise).
+    const std::string& unknownLine() const { return unknown_; }
+
+    bool operator==(const ModeFlag&) const = default;
+
+private:
+    std::optional<Mode> mode_;
+    std::string unknown_;
 };
+using ConversionFlag = ModeFlag<ConversionMode>;
+using LabourFlag = ModeFlag<LabourMode>;
+
+// A material and its labour, one line a field in a system file.
+struct MaterialRecord {
+    std::string name;  // at most 12 characters; a record without one is no material
+    std::string orderUnit;
+    std::string cost;        // per order unit, money text
+    std::string conversion;  // a number as typed
+    ConversionFlag conversionMode;
+    std::string labour;  // a number as typed
+    LabourFlag labourMode;
+    std::string waste;  // percent
+    std::string wage;   // per manhour, money text
+    // Kept as read until a save of the system file writes them empty.
+    std::array<std::string, kReservedLines> reserved;
+    // How many of its lines the file held: fewer than twelve for the last
+    // record of a system file that ends inside it (the fields past them are
+    // empty), and for a material file's record. A record that is edited, or
+    // saved to a system file, is whole again.
+    std::size_t lines = kRecordLines;
+
+    bool operator==(const MaterialRecord&) const = default;
+};
+
+// The twelve lines of a record in a file: a short record's missing lines
+// empty, a flag naming neither mode as it was read.
+std::vector<std::string> recordLines(const MaterialRecord& record);
+// The record that lines make (the first twelve; fewer make a short record).
+MaterialRecord recordOf(std::span<const std::string> lines);
+// The records of the lines that follow a system file's head, twelve lines
+// each, the last as far as the lines go; and back again, a short record
+// giving the lines it holds.
+std::vector<MaterialRecord> recordsOf(std::span<const std::string> lines);
+std::vector<std::string> linesOf(const std::vector<MaterialRecord>& records);
+
+// The flag a line gives and the line a flag is written as.
+ConversionFlag conversionFlagOf(std::string_view line);
+LabourFlag labourFlagOf(std::string_view line);
+std::string flagLine(const ConversionFlag& flag);
+std::string flagLine(const LabourFlag& flag);
+// The labour mode a flag names when letter case is not counted (a blank
+// Enter in the labour box reads it so).
+std::optional<LabourMode> labourModeIgnoringCase(const LabourFlag& flag);
 
 struct SystemData {
     std::string name;
@@ -37,16 +108,13 @@ struct SystemData {
     std::string unitPrice;  // empty or zero: priced from its materials and labour
     std::string lineColor;  // "RRRGGGBBB", "" or "NoColor"
     std::string notes;      // lines joined by CR LF
-    // The materials, kRecordItems items each, one after another. A file
-    // that ends inside a record leaves that record short.
-    std::vector<std::string> items;
+    // The materials in file order. A file that ends inside a record leaves
+    // the last one short.
+    std::vector<MaterialRecord> records;
 
-    // How many records the items start (the last may be short).
-    std::size_t recordCount() const { return (items.size() + kRecordItems - 1) / kRecordItems; }
-    // Record k; items past the end read empty.
-    MaterialRecord record(std::size_t k) const;
-    // Item i; empty past the end.
-    const std::string& item(std::size_t i) const;
+    std::size_t recordCount() const { return records.size(); }
+    // Record k; an empty record past the end.
+    const MaterialRecord& record(std::size_t k) const;
 
     bool operator==(const SystemData&) const = default;
 };
@@ -56,8 +124,8 @@ struct SystemData {
 // no materials.
 std::optional<SystemData> readSystemFile(const std::string& path);
 
-// Writes a system file. Records whose name is empty are left out; the
-// reserved items of every record written are emptied in `system` too.
+// Writes a system file. Records whose name is empty are left out; every
+// record written is made whole and its reserved lines emptied in `system` too.
 [[nodiscard]] files::ErrorCode writeSystemFile(const std::string& path, SystemData& system);
 
 // "<data>/Systems/<name>.sys" and "<data>/Projects/<id>/Systems/<name>.sys";

@@ -1,7 +1,6 @@
 #include "pricing/model/unit_price.h"
 
 #include "common/numbers.h"
-#include "pricing/model/system_file.h"
 
 namespace brevan::pricing {
 
@@ -22,28 +21,24 @@ double threeDecimals(double value) { return held(intFloor((value + 0.0005) * 100
 
 }  // namespace
 
-std::string estimatedUnitPrice(const std::vector<std::string>& items, const Markups& markups) {
+std::string estimatedUnitPrice(const std::vector<MaterialRecord>& records, const Markups& markups) {
     double rate[kMarkupCount];
     for (std::size_t i = 0; i < kMarkupCount; ++i) rate[i] = numericValue(markups[i]);
-    auto item = [&items](std::size_t i) -> std::string_view {
-        return i < items.size() ? std::string_view(items[i]) : std::string_view();
-    };
     double total = 0;
-    bool any = false;
-    for (std::size_t at = 0; at < items.size(); at += kRecordItems) {
-        any = true;
-        // A mode other than "upo" or "upm" multiplies, as "opu" and "mpu" do.
-        const double m = perTakeoffUnit(numericValue(item(at + 2)), numericValue(item(at + 3)), item(at + 4) == "upo");
+    for (const MaterialRecord& r : records) {
+        const double m = perTakeoffUnit(numericValue(r.cost), numericValue(r.conversion),
+                                        r.conversionMode.is(ConversionMode::UnitsPerOrderUnit));
         const double m0 = threeDecimals(m);
-        const double material = held(m0 + (numericValue(item(at + 7)) / 100) * m0 + rate[MOH] * m0 + rate[MTX] * m0 +
+        const double material = held(m0 + (numericValue(r.waste) / 100) * m0 + rate[MOH] * m0 + rate[MTX] * m0 +
                                      rate[MMU] * m0 + rate[MIOH] * m0 + rate[MITX] * m0 + rate[MIMU] * m0);
-        const double l = perTakeoffUnit(numericValue(item(at + 8)), numericValue(item(at + 5)), item(at + 6) == "upm");
+        const double l =
+            perTakeoffUnit(numericValue(r.wage), numericValue(r.labour), r.labourMode.is(LabourMode::UnitsPerManhour));
         const double l0 = threeDecimals(l);
         const double labour = held(l0 + rate[LOH] * l0 + rate[LTX] * l0 + rate[LMU] * l0 + rate[MIOH] * l0 +
                                    rate[MITX] * l0 + rate[MIMU] * l0);
         total = held(material + total + labour);
     }
-    return any ? numberText(total) : "0";
+    return records.empty() ? "0" : numberText(total);
 }
 
 }  // namespace brevan::pricing

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "pricing/model/markups.h"
+#include "pricing/model/system_file.h"
 
 namespace brevan::pricing {
 
@@ -13,7 +14,9 @@ namespace brevan::pricing {
 // the material and miscellaneous rates each applied to it alone; the labour
 // cost per takeoff unit, rounded to three decimals, with the labour and
 // miscellaneous rates. Every step's result is held as number text (15 significant
-// digits). A conversion or production of 0 that divides counts as 0.
-std::string estimatedUnitPrice(const std::vector<std::string>& items, const Markups& markups);
+// digits). A conversion or production of 0 that divides counts as 0. Only
+// takeoff units per order unit and per manhour divide: a flag naming
+// neither mode multiplies.
+std::string estimatedUnitPrice(const std::vector<MaterialRecord>& records, const Markups& markups);
 
 }  // namespace brevan::pricing

@@ -17,17 +17,17 @@ void addRow(ReportInputs& in, std::string_view dataPath, std::string_view jobId,
     in.systemName = row.name;
     systems.load(in, dataPath, jobId, loadSystemName(in, kBillOfMaterialsTitle), lineColor);
     const double t = numericValue(row.firstQuantity);
-    for (std::size_t at = 0; at < in.system.size(); at += pricing::kRecordItems) {
-        const std::string name(recordItem(in.system, at));
-        const std::string units = trimmed(recordItem(in.system, at + 1));
-        const double conversion = numericValue(recordItem(in.system, at + 3));
-        const std::string_view mode = recordItem(in.system, at + 4);
-        const double waste = numericValue(recordItem(in.system, at + 7));
+    for (const pricing::MaterialRecord& r : in.system) {
+        const std::string& name = r.name;
+        const std::string units = trimmed(r.orderUnit);
+        const double conversion = numericValue(r.conversion);
+        const double waste = numericValue(r.waste);
         double q = t;
-        // a conversion of 0 that divides gives nothing, as in the cost model
-        if (mode == "upo")
+        // a conversion of 0 that divides gives nothing, as in the cost model;
+        // a flag naming neither mode leaves the takeoff quantity
+        if (r.conversionMode.is(pricing::ConversionMode::UnitsPerOrderUnit))
             q = conversion == 0 ? 0 : t / conversion;
-        else if (mode == "opu")
+        else if (r.conversionMode.is(pricing::ConversionMode::OrderUnitsPerUnit))
             q = t * conversion;
         q = q + waste / 100 * q;
 

@@ -66,8 +66,8 @@ Breakdown makeBreak(ReportInputs& in, std::string_view dataPath, std::string_vie
         if (quantity == 0) continue;
         loadSystem(in, dataPath, jobId, kBreakDownTitle, lineColor);
         if (numericValue(in.sysUnitPrice) != 0) continue;
-        for (std::size_t at = 0; at < in.system.size(); at += pricing::kRecordItems) {
-            const MaterialCost m = priceMaterial(in.system, at, quantity, WageMinimum::WholeDollars);
+        for (const pricing::MaterialRecord& r : in.system) {
+            const MaterialCost m = priceMaterial(r, quantity, WageMinimum::WholeDollars);
             rawMaterial += m.material;
             rawLabour += m.labour;
         }

@@ -32,15 +32,14 @@ bool loadCostInputs(ReportInputs& in, std::string_view dataPath, std::string_vie
     return adjustmentMissing;
 }
 
-MaterialCost priceMaterial(const std::vector<std::string>& items, std::size_t at, double quantity,
-                           WageMinimum minimum) {
-    const double cost = numericValue(recordItem(items, at + 2));
-    const double conversion = numericValue(recordItem(items, at + 3));
-    const bool perOrderUnit = recordItem(items, at + 4) == "upo";
-    const double labourQuantity = numericValue(recordItem(items, at + 5));
-    const bool perManhour = recordItem(items, at + 6) == "upm";
-    const double waste = numericValue(recordItem(items, at + 7));
-    const double wage = numericValue(recordItem(items, at + 8));
+MaterialCost priceMaterial(const pricing::MaterialRecord& record, double quantity, WageMinimum minimum) {
+    const double cost = numericValue(record.cost);
+    const double conversion = numericValue(record.conversion);
+    const bool perOrderUnit = record.conversionMode.is(pricing::ConversionMode::UnitsPerOrderUnit);
+    const double labourQuantity = numericValue(record.labour);
+    const bool perManhour = record.labourMode.is(pricing::LabourMode::UnitsPerManhour);
+    const double waste = numericValue(record.waste);
+    const double wage = numericValue(record.wage);
 
     MaterialCost m;
     double q = applied(quantity, conversion, perOrderUnit);
@@ -82,8 +81,8 @@ SystemCost priceSystem(const ReportInputs& in, double quantity, const MarkupRate
 
     double rawLabour = 0;
     double rawMaterial = 0;
-    for (std::size_t at = 0; at < in.system.size(); at += pricing::kRecordItems) {
-        const MaterialCost m = priceMaterial(in.system, at, quantity);
+    for (const pricing::MaterialRecord& r : in.system) {
+        const MaterialCost m = priceMaterial(r, quantity);
         s.manhours += m.manhours;
         rawMaterial += m.material;
         rawLabour += m.labour;

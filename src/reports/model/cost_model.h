@@ -96,10 +96,11 @@ bool loadCostInputs(ReportInputs& in, std::string_view dataPath, std::string_vie
 // breakdown).
 enum class WageMinimum { Wage, WholeDollars };
 
-// One material priced: the material record starting at `at` of `items`, for a
-// summed quantity q. A conversion or labour quantity of 0 that divides gives
-// 0 order units or manhours. A mode other than "upo" or "upm" multiplies.
-MaterialCost priceMaterial(const std::vector<std::string>& items, std::size_t at, double quantity,
+// One material priced for a summed quantity q. A conversion or labour
+// quantity of 0 that divides gives 0 order units or manhours. Only takeoff
+// units per order unit and per manhour divide: a flag naming neither mode
+// multiplies.
+MaterialCost priceMaterial(const pricing::MaterialRecord& record, double quantity,
                            WageMinimum minimum = WageMinimum::Wage);
 
 // One system priced: the system loaded last (`in.system`, `in.sysUnitPrice`)

@@ -109,7 +109,7 @@ void loadSystemNamed(ReportInputs& in, std::string_view dataPath, std::string_vi
     in.sysUnits = std::move(read->units);
     in.sysUnitPrice = std::move(read->unitPrice);
     lineColor = std::move(read->lineColor);
-    in.system = std::move(read->items);
+    in.system = std::move(read->records);
 }
 
 const SystemsRead::Entry& SystemsRead::read(ReportInputs& in, std::string_view dataPath, std::string_view jobId,

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/files/error_codes.h"
+#include "pricing/model/system_file.h"
 
 namespace brevan::reports {
 
@@ -35,9 +36,9 @@ struct ReportInputs {
     std::vector<std::string> quantity;
     std::vector<std::string> units;
     std::vector<std::string> utilList;
-    // The system file read last: its material records (twelve items each,
-    // in file order), its takeoff units and its unit price.
-    std::vector<std::string> system;
+    // The system file read last: its material records (in file order), its
+    // takeoff units and its unit price.
+    std::vector<pricing::MaterialRecord> system;
     std::string sysUnits;
     std::string sysUnitPrice;
     std::vector<std::string> oiList;  // the project's bottom-line item lines
@@ -51,12 +52,6 @@ struct ReportInputs {
     // The code of the last failed step inside a loader (0 none).
     int errCode = files::kOk;
 };
-
-// Item i of a system's material records (`ReportInputs::system`); empty
-// past the end of the list, so a short record reads as empty items.
-inline std::string_view recordItem(const std::vector<std::string>& items, std::size_t i) {
-    return i < items.size() ? std::string_view(items[i]) : std::string_view();
-}
 
 // The area names: the first line of each pair of "ATOs/Areas.brevan".
 void loadAreas(ReportInputs& in, std::string_view dataPath, std::string_view jobId);
@@ -94,7 +89,7 @@ void loadSystem1(ReportInputs& in, std::string_view dataPath, std::string_view j
 class SystemsRead {
 public:
     struct Entry {
-        std::vector<std::string> system;
+        std::vector<pricing::MaterialRecord> system;
         std::string units, unitPrice, lineColor;
         bool read = false;  // false: the file could not be read
     };

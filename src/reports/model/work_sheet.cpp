@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 
 #include "common/money.h"
@@ -36,8 +37,8 @@ std::string_view columns(std::string_view text, std::size_t column, std::size_t 
 
 // A takeoff quantity turned into order units or manhours by its mode: the
 // dividing mode, the multiplying one, or any other leaves it as it is.
-double converted(double takeoff, double by, std::string_view mode, std::string_view divides,
-                 std::string_view multiplies) {
+template <typename Mode>
+double converted(double takeoff, double by, std::optional<Mode> mode, Mode divides, Mode multiplies) {
     if (mode == divides) return by == 0 ? 0.0 : takeoff / by;
     if (mode == multiplies) return takeoff * by;
     return takeoff;
@@ -103,23 +104,22 @@ double readBack(double hundredths) {
 // The numbers of one material record, read once for every row of its system.
 struct MaterialFigures {
     double cost, conversion, labourQuantity, waste, wage;
-    std::string_view conversionMode, labourMode;
+    std::optional<pricing::ConversionMode> conversionMode;
+    std::optional<pricing::LabourMode> labourMode;
 };
 
-MaterialFigures figuresOf(const std::vector<std::string>& items, std::size_t at) {
-    return MaterialFigures{numericValue(recordItem(items, at + 2)),
-                           numericValue(recordItem(items, at + 3)),
-                           numericValue(recordItem(items, at + 5)),
-                           numericValue(recordItem(items, at + 7)),
-                           numericValue(recordItem(items, at + 8)),
-                           recordItem(items, at + 4),
-                           recordItem(items, at + 6)};
+MaterialFigures figuresOf(const pricing::MaterialRecord& r) {
+    return MaterialFigures{numericValue(r.cost),  numericValue(r.conversion), numericValue(r.labour),
+                           numericValue(r.waste), numericValue(r.wage),       r.conversionMode.mode(),
+                           r.labourMode.mode()};
 }
 
 WorkSheetQuantities quantitiesOf(const MaterialFigures& m, double materialTakeoff, double labourTakeoff, bool roomRow) {
-    double q = converted(materialTakeoff, m.conversion, m.conversionMode, "upo", "opu");
+    double q = converted(materialTakeoff, m.conversion, m.conversionMode, pricing::ConversionMode::UnitsPerOrderUnit,
+                         pricing::ConversionMode::OrderUnitsPerUnit);
     q = q + m.waste / 100 * q;
-    const double h = converted(labourTakeoff, m.labourQuantity, m.labourMode, "upm", "mpu");
+    const double h = converted(labourTakeoff, m.labourQuantity, m.labourMode, pricing::LabourMode::UnitsPerManhour,
+                               pricing::LabourMode::ManhoursPerUnit);
 
     WorkSheetQuantities shown;
     shown.quantity = roomRow ? intFloor(q * 100) : roundHalfUp(q * 100);
@@ -252,8 +252,7 @@ private:
     const std::vector<MaterialFigures>& figuresOfSystem(const SystemsRead::Entry& system) {
         auto [it, isNew] = figures_.try_emplace(&system);
         if (isNew)
-            for (std::size_t at = 0; at < system.system.size(); at += pricing::kRecordItems)
-                it->second.push_back(figuresOf(system.system, at));
+            for (const pricing::MaterialRecord& r : system.system) it->second.push_back(figuresOf(r));
         return it->second;
     }
 
@@ -272,7 +271,7 @@ private:
         const bool office = copy_ == WorkSheetCopy::Office;
         in_.systemName = trimmed(leftOf(row, 20));
         const SystemsRead::Entry& system = loadRowSystem(roomRow);
-        const std::vector<std::string>& items = system.system;
+        const std::vector<pricing::MaterialRecord>& records = system.system;
         const std::vector<MaterialFigures>& figures = figuresOfSystem(system);
         const bool unitPriced = numericValue(in_.sysUnitPrice) != 0;
 
@@ -304,12 +303,12 @@ private:
             numericValue(columns(row, roomRow ? kRoomQuantityColumn : kAreaLabourQuantityColumn, kQuantityWidth));
         const std::string_view prefix = roomRow && !office ? "___  " : "     ";
         double rowSum = 0;
-        for (std::size_t at = 0; at < items.size(); at += pricing::kRecordItems) {
-            const MaterialFigures& figure = figures[at / pricing::kRecordItems];
+        for (std::size_t k = 0; k < records.size(); ++k) {
+            const MaterialFigures& figure = figures[k];
             const WorkSheetQuantities shown = quantitiesOf(figure, materialTakeoff, labourTakeoff, roomRow);
             sheet_.hoursSum += readBack(shown.manhours);
-            const std::string_view name = recordItem(items, at);
-            const std::string_view unit = recordItem(items, at + 1);
+            const std::string_view name = records[k].name;
+            const std::string_view unit = records[k].orderUnit;
 
             std::string& material = materialText_;
             material.assign(prefix);
@@ -371,14 +370,14 @@ private:
 
 }  // namespace
 
-WorkSheetQuantities workSheetQuantities(const std::vector<std::string>& items, std::size_t at, double materialTakeoff,
+WorkSheetQuantities workSheetQuantities(const pricing::MaterialRecord& record, double materialTakeoff,
                                         double labourTakeoff, bool roomRow) {
-    return quantitiesOf(figuresOf(items, at), materialTakeoff, labourTakeoff, roomRow);
+    return quantitiesOf(figuresOf(record), materialTakeoff, labourTakeoff, roomRow);
 }
 
-WorkSheetMoney workSheetMoney(const std::vector<std::string>& items, std::size_t at, const WorkSheetQuantities& shown,
+WorkSheetMoney workSheetMoney(const pricing::MaterialRecord& record, const WorkSheetQuantities& shown,
                               const MarkupRates& rates, bool roomRow) {
-    return moneyOf(figuresOf(items, at), shown, rates, roomRow);
+    return moneyOf(figuresOf(record), shown, rates, roomRow);
 }
 
 WorkSheet workSheet(ReportInputs& in, std::string_view dataPath, std::string_view jobId,

@@ -49,10 +49,10 @@ struct WorkSheetQuantities {
     double quantity = 0;  // whole hundredths of an order unit, waste included
     double manhours = 0;  // whole hundredths of an hour
 };
-// Room rows cut the quantity to hundredths, area rows round it. A mode
-// other than "upo" / "upm" leaves the takeoff quantity as it is; a
-// conversion or labour quantity of 0 that divides gives 0.
-WorkSheetQuantities workSheetQuantities(const std::vector<std::string>& items, std::size_t at, double materialTakeoff,
+// Room rows cut the quantity to hundredths, area rows round it. A flag
+// naming neither mode leaves the takeoff quantity as it is; a conversion or
+// labour quantity of 0 that divides gives 0.
+WorkSheetQuantities workSheetQuantities(const pricing::MaterialRecord& record, double materialTakeoff,
                                         double labourTakeoff, bool roomRow);
 
 // The money of one material and of its labour, whole dollars: each priced
@@ -62,7 +62,7 @@ struct WorkSheetMoney {
     double material = 0;
     double labour = 0;
 };
-WorkSheetMoney workSheetMoney(const std::vector<std::string>& items, std::size_t at, const WorkSheetQuantities& shown,
+WorkSheetMoney workSheetMoney(const pricing::MaterialRecord& record, const WorkSheetQuantities& shown,
                               const MarkupRates& rates, bool roomRow);
 
 // Where the lines' texts go as they are made, in order, when the caller

@@ -14,8 +14,9 @@ SystemData systemWith(std::string name, std::initializer_list<std::string> mater
     SystemData s;
     s.name = std::move(name);
     for (const std::string& m : materials) {
-        s.items.push_back(m);
-        s.items.resize(s.items.size() + kRecordItems - 1);
+        MaterialRecord r;
+        r.name = m;
+        s.records.push_back(r);
     }
     return s;
 }
@@ -41,7 +42,8 @@ TEST(ExchangeChecks, ImportRefusesTheFirstNameThatCannotBeAFileName) {
 
     SystemData shortRecord;
     shortRecord.name = "Wall A";
-    shortRecord.items = {"Board", "BD", "1.00", "", "", "", "", "", "", "", "", "", "Ta/pe"};
+    shortRecord.records =
+        recordsOf(std::vector<std::string>{"Board", "BD", "1.00", "", "", "", "", "", "", "", "", "", "Ta/pe"});
     EXPECT_EQ(unusableImportName(shortRecord), "Ta/pe") << "a short last record's name counts too";
 }
 

@@ -17,9 +17,10 @@ SystemData wallA() {
     s.unitPrice = std::string("0.00");
     s.lineColor = std::string("000000175");
     s.notes = std::string("kept at home");
-    s.items = {"Board", "BD", "12.50", "32",   "upo", "400", "upm", "5", "28.00", "", "", "",
-               "",      "",   "",      "",     "",    "",    "",    "",  "",      "", "", "",
-               "Tape",  "RL", "3.00",  ".002", "opu", ".01", "mpu", "0", "30.00", "", "", ""};
+    s.records = recordsOf(
+        std::vector<std::string>{"Board", "BD", "12.50", "32",   "upo", "400", "upm", "5", "28.00", "", "", "",
+                                 "",      "",   "",      "",     "",    "",    "",    "",  "",      "", "", "",
+                                 "Tape",  "RL", "3.00",  ".002", "opu", ".01", "mpu", "0", "30.00", "", "", ""});
     return s;
 }
 
@@ -36,8 +37,8 @@ TEST(ExchangeFile, ThirtyOneLinesForTwoMaterialsAndBackAgain) {
     EXPECT_EQ(back->name, "Wall A");
     EXPECT_EQ(back->lineColor, "000000175");
     EXPECT_EQ(back->notes, "");
-    ASSERT_EQ(back->items.size(), 24u);
-    EXPECT_EQ(back->record(1).conversionMode, "opu");
+    ASSERT_EQ(linesOf(back->records).size(), 24u);
+    EXPECT_EQ(back->record(1).conversionMode, ConversionMode::OrderUnitsPerUnit);
 }
 
 TEST(ExchangeFile, ACataloguesSystemFileIsReadAsOne) {
@@ -46,7 +47,7 @@ TEST(ExchangeFile, ACataloguesSystemFileIsReadAsOne) {
     ASSERT_EQ(writeSystemFile(dir / "Wall A.sys", s), files::kOk);
     std::optional<SystemData> read = readExchangeFile(dir / "Wall A.sys");
     ASSERT_TRUE(read.has_value());
-    EXPECT_EQ(read->items.size(), 24u) << "not the notes and the separator taken for items";
+    EXPECT_EQ(linesOf(read->records).size(), 24u) << "not the notes and the separator taken for items";
     EXPECT_EQ(read->record(0).name, "Board");
     EXPECT_EQ(read->notes, "");
     EXPECT_FALSE(readExchangeFile(dir / "missing.sys").has_value());

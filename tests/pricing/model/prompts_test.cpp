@@ -8,8 +8,22 @@
 namespace brevan::pricing {
 namespace {
 
-PromptValues values(std::string units = "SF", std::string f4 = "", std::string f6 = "") {
-    return PromptValues{std::move(units), "BOX", "Wall A", "Gypsum", std::move(f4), std::move(f6)};
+constexpr ConversionMode upo = ConversionMode::UnitsPerOrderUnit;
+constexpr ConversionMode opu = ConversionMode::OrderUnitsPerUnit;
+constexpr LabourMode upm = LabourMode::UnitsPerManhour;
+constexpr LabourMode mpu = LabourMode::ManhoursPerUnit;
+
+PromptValues values(std::string units = "SF", std::optional<ConversionMode> f4 = {},
+                    std::optional<LabourMode> f6 = {}) {
+    return PromptValues{std::move(units), "BOX", "Wall A", "Gypsum", f4, f6};
+}
+
+// The modes a case names, for the messages of its checks.
+std::string modes(const PromptValues& v) {
+    std::string text = v.units;
+    if (v.conversionMode) text += v.conversionMode == upo ? " upo" : " opu";
+    if (v.labourMode) text += v.labourMode == upm ? " upm" : " mpu";
+    return text;
 }
 
 TEST(Prompts, SetUpoUpmFromTheStoredFlags) {
@@ -18,33 +32,33 @@ TEST(Prompts, SetUpoUpmFromTheStoredFlags) {
         std::string upo, upoTip, hint5, mnhr, mnhrTip, hint8;
     };
     const Case cases[] = {
-        {values("SF", "upo"), "How many SF per BOX", "How many SF of Wall A per BOX of Gypsum",
+        {values("SF", upo), "How many SF per BOX", "How many SF of Wall A per BOX of Gypsum",
          "Leave blank and press Enter to use BOX(s) per SF", "How many per manhour", "", ""},
-        {values("SF", "opu"), "How many BOX(s) per SF", "How many BOX(s) of Gypsum per SF of Wall A",
+        {values("SF", opu), "How many BOX(s) per SF", "How many BOX(s) of Gypsum per SF of Wall A",
          "Leave blank and press Enter to use SF per BOX", "How many per manhour", "", ""},
-        {values("EA", "opu"), "How many BOX(s) per EA Wall A:", "How many BOX(s) of Gypsum per EA Wall A",
+        {values("EA", opu), "How many BOX(s) per EA Wall A:", "How many BOX(s) of Gypsum per EA Wall A",
          "Leave blank and press Enter to use EA(s) per BOX", "How many per manhour", "", ""},
-        {values("EA", "upo"), "How many Wall A per BOX:", "How many Wall A(s) per BOX of Gypsum",
+        {values("EA", upo), "How many Wall A per BOX:", "How many Wall A(s) per BOX of Gypsum",
          "Leave blank and press Enter to use BOX(s) per EA", "How many per Manhour:", "", ""},
-        {values("SF", "upo", "mpu"), "How many SF per BOX", "How many SF of Wall A per BOX of Gypsum",
+        {values("SF", upo, mpu), "How many SF per BOX", "How many SF of Wall A per BOX of Gypsum",
          "Leave blank and press Enter to use BOX(s) per SF", "Manhours per SF of Wall A:",
          "How many manhours per SF of Wall A", "Leave blank and press Enter to use how many SF per Manhour"},
-        {values("EA", "opu", "upm"), "How many BOX(s) per EA Wall A:", "How many BOX(s) of Gypsum per EA Wall A",
+        {values("EA", opu, upm), "How many BOX(s) per EA Wall A:", "How many BOX(s) of Gypsum per EA Wall A",
          "Leave blank and press Enter to use EA(s) per BOX", "How many per Manhour:",
          "How many EA of Wall A per manhour:", "Leave blank and press Enter to use Manhours per EA"},
-        {values("each", "opu", "upm"), "How many BOX(s) per each Wall A:", "How many BOX(s) of Gypsum per each Wall A",
+        {values("each", opu, upm), "How many BOX(s) per each Wall A:", "How many BOX(s) of Gypsum per each Wall A",
          "Leave blank and press Enter to use each(s) per BOX", "each per Manhour:",
          "How many each of Wall A per manhour:", "Leave blank and press Enter to use Manhours per each"},
     };
     for (const Case& c : cases) {
         Prompts p;
         setUpoUpm(p, c.v);
-        EXPECT_EQ(p.upo, c.upo) << c.v.units << " " << c.v.f4 << " " << c.v.f6;
-        EXPECT_EQ(p.upoTip, c.upoTip) << c.v.units << " " << c.v.f4;
-        EXPECT_EQ(p.hint5, c.hint5) << c.v.units << " " << c.v.f4;
-        EXPECT_EQ(p.mnhr, c.mnhr) << c.v.units << " " << c.v.f6;
-        EXPECT_EQ(p.mnhrTip, c.mnhrTip) << c.v.units << " " << c.v.f6;
-        EXPECT_EQ(p.hint8, c.hint8) << c.v.units << " " << c.v.f6;
+        EXPECT_EQ(p.upo, c.upo) << modes(c.v);
+        EXPECT_EQ(p.upoTip, c.upoTip) << modes(c.v);
+        EXPECT_EQ(p.hint5, c.hint5) << modes(c.v);
+        EXPECT_EQ(p.mnhr, c.mnhr) << modes(c.v);
+        EXPECT_EQ(p.mnhrTip, c.mnhrTip) << modes(c.v);
+        EXPECT_EQ(p.hint8, c.hint8) << modes(c.v);
     }
 }
 
@@ -124,9 +138,9 @@ TEST(Prompts, MaterialFilesWordThePrompts) {
     for (const Case& c : cases) {
         Prompts p;
         p.mnhr = "kept";
-        PromptValues v{c.units, c.orderUnit, "Wall A", "Gypsum", "", ""};
-        conversionFromMaterialFile(p, v, c.f5);
-        labourFromMaterialFile(p, v, c.f7);
+        PromptValues v{c.units, c.orderUnit, "Wall A", "Gypsum", {}, {}};
+        conversionFromMaterialFile(p, v, conversionFlagOf(c.f5).mode());
+        labourFromMaterialFile(p, v, labourFlagOf(c.f7).mode());
         EXPECT_EQ(p.upo, c.upo) << c.units << " " << c.f5;
         EXPECT_EQ(p.mnhr, c.mnhr) << c.units << " " << c.f7;
     }
@@ -135,16 +149,17 @@ TEST(Prompts, MaterialFilesWordThePrompts) {
 TEST(Prompts, TheFlagsACommitAndAMaterialFileTakeFromTheWording) {
     struct Case {
         std::string upo, mnhr;
-        std::optional<std::string> committed;
-        std::string newRecord, file, labour, fileLabour;
+        std::optional<ConversionMode> committed;
+        ConversionMode newRecord, file;
+        LabourMode labour, fileLabour;
     };
     const Case cases[] = {
-        {"How many SF per BOX", "SF per Manhour:", "upo", "upo", "upo", "upm", "upm"},
-        {"How many BOX(s) per SF", "Manhours per SF:", "opu", "opu", "upo", "mpu", "mpu"},
-        {"SF per BOX:", "Manhours per SF of Wall A:", std::nullopt, "upo", "upo", "mpu", "mpu"},
-        {"BOX(s) per SF:", "How many per Manhour:", std::nullopt, "opu", "opu", "upm", "upm"},
-        {"How many BOX(s) per SF Wall A:", "How many per manhour", std::nullopt, "opu", "upo", "mpu", "upm"},
-        {"How many Wall A per BOX:", "How many per Manhour:", std::nullopt, "upo", "upo", "upm", "upm"},
+        {"How many SF per BOX", "SF per Manhour:", upo, upo, upo, upm, upm},
+        {"How many BOX(s) per SF", "Manhours per SF:", opu, opu, upo, mpu, mpu},
+        {"SF per BOX:", "Manhours per SF of Wall A:", std::nullopt, upo, upo, mpu, mpu},
+        {"BOX(s) per SF:", "How many per Manhour:", std::nullopt, opu, opu, upm, upm},
+        {"How many BOX(s) per SF Wall A:", "How many per manhour", std::nullopt, opu, upo, mpu, upm},
+        {"How many Wall A per BOX:", "How many per Manhour:", std::nullopt, upo, upo, upm, upm},
     };
     for (const Case& c : cases) {
         Prompts p;

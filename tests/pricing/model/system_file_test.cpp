@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "pricing/model/exchange_file.h"
 #include "support/temp_folder.h"
 
 namespace brevan::pricing {
@@ -24,23 +25,23 @@ TEST(SystemFile, WrittenLineForLineWithTheSeparatorAndTrailingRecords) {
     s.lineColor = std::string("255000000");
     s.notes = std::string("first\r\nsecond");
     for (const auto& r : {record("Board", "BD", "x"), record(""), record("Tape", "RL")})
-        s.items.insert(s.items.end(), r.begin(), r.end());
+        s.records.push_back(recordOf(r));
     ASSERT_EQ(writeSystemFile(dir / "Wall A.sys", s), files::kOk);
     EXPECT_EQ(dir.read("Wall A.sys"),
               "Wall A\r\nSF\r\n0.00\r\n255000000\r\nfirst\r\nsecond\r\n\x01\r\n\r\n\r\n"
               "Board\r\nBD\r\n12.50\r\n32\r\nupo\r\n400\r\nupm\r\n5\r\n28.00\r\n\r\n\r\n\r\n"
               "Tape\r\nRL\r\n12.50\r\n32\r\nupo\r\n400\r\nupm\r\n5\r\n28.00\r\n\r\n\r\n\r\n")
         << "a record without a name is left out; the reserved items are written empty";
-    EXPECT_EQ(s.items[9], "") << "and emptied in the list too";
+    EXPECT_EQ(s.records[0].reserved[0], "") << "and emptied in the list too";
 
     std::optional<SystemData> back = readSystemFile(dir / "Wall A.sys");
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->name, "Wall A");
     EXPECT_EQ(back->lineColor, "255000000");
     EXPECT_EQ(back->notes, "first\r\nsecond");
-    EXPECT_EQ(back->items.size(), 24u);
+    EXPECT_EQ(linesOf(back->records).size(), 24u);
     EXPECT_EQ(back->record(1).name, "Tape");
-    EXPECT_EQ(back->record(1).conversionMode, "upo");
+    EXPECT_EQ(back->record(1).conversionMode, ConversionMode::UnitsPerOrderUnit);
     EXPECT_EQ(back->record(5).name, "") << "past the end reads empty";
 
     // Saved and loaded again and again: nothing changes.
@@ -63,7 +64,7 @@ TEST(SystemFile, EmptyNotesAndNoMaterialsMakeEightLines) {
     std::optional<SystemData> back = readSystemFile(dir / "Paint.sys");
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->notes, "");
-    EXPECT_TRUE(back->items.empty());
+    EXPECT_TRUE(back->records.empty());
     EXPECT_EQ(back->recordCount(), 0u);
 }
 
@@ -87,9 +88,86 @@ TEST(SystemFile, ShortAndOddFilesLoadWithTheirFallbacks) {
         std::optional<SystemData> s = readSystemFile(dir / "x.sys");
         ASSERT_TRUE(s.has_value()) << c.why;
         EXPECT_EQ(s->notes, c.notes) << c.why;
-        EXPECT_EQ(s->items.size(), c.items) << c.why;
+        EXPECT_EQ(linesOf(s->records).size(), c.items) << c.why;
     }
     EXPECT_FALSE(readSystemFile(dir / "missing.sys").has_value());
+}
+
+// The lines of a file, each ended by CR LF.
+std::string crlf(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    return text;
+}
+
+TEST(SystemFile, RecordsReadTypedAndWrittenBackAsRead) {
+    TempFolder dir;
+    using Lines = std::vector<std::string>;
+    constexpr auto upo = ConversionMode::UnitsPerOrderUnit;
+    constexpr auto opu = ConversionMode::OrderUnitsPerUnit;
+    constexpr auto upm = LabourMode::UnitsPerManhour;
+    constexpr auto mpu = LabourMode::ManhoursPerUnit;
+    struct Case {
+        const char* what;
+        Lines lines;  // the records' lines after the head
+        // the last record as read
+        std::optional<ConversionMode> conversion;
+        std::optional<LabourMode> labour;
+        std::size_t lastLines;
+        Lines saved, exported;  // the records' lines a save and an export write
+    };
+    const Lines tape = {"Tape", "RL", "3.00", ".5", "opu", ".01", "mpu", "0", "30.00", "", "", ""};
+    const Lines odd = {"Board", "BD", "1", "32", "UPO", "400", "x", "5", "28", "", "", ""};
+    const Lines reserved = {"Board", "BD", "1", "32", "upo", "400", "upm", "5", "28", "r1", "r2", "r3"};
+    const Lines cut = {"Pin", "PC", ".50", "2", "opu"};
+    Lines cutWhole = cut;
+    cutWhole.resize(kRecordLines);
+    Lines afterTape = tape;
+    afterTape.insert(afterTape.end(), cut.begin(), cut.end());
+    Lines tapeAndCut = tape;
+    tapeAndCut.insert(tapeAndCut.end(), cutWhole.begin(), cutWhole.end());
+    Lines stray = tape;
+    stray.emplace_back("");
+    const Case cases[] = {
+        {"order units per takeoff unit, manhours per takeoff unit", tape, opu, mpu, 12, tape, tape},
+        {"takeoff units per order unit and per manhour",
+         {"Board", "BD", "1", "32", "upo", "400", "upm", "5", "28", "", "", ""},
+         upo,
+         upm,
+         12,
+         {"Board", "BD", "1", "32", "upo", "400", "upm", "5", "28", "", "", ""},
+         {"Board", "BD", "1", "32", "upo", "400", "upm", "5", "28", "", "", ""}},
+        {"flags naming neither mode are neither, and kept as read", odd, std::nullopt, std::nullopt, 12, odd, odd},
+        {"reserved lines: kept as read, emptied by a save",
+         reserved,
+         upo,
+         upm,
+         12,
+         {"Board", "BD", "1", "32", "upo", "400", "upm", "5", "28", "", "", ""},
+         reserved},
+        {"a last record cut short: its flags as far as it goes, made whole when written", afterTape, opu, std::nullopt,
+         5, tapeAndCut, tapeAndCut},
+        {"a stray empty line after the records: a nameless short record, never written", stray, std::nullopt,
+         std::nullopt, 1, tape, tape},
+    };
+    const std::string head = "Wall A\r\nSF\r\n0\r\n\r\n\r\n\x01\r\n\r\n\r\n";
+    const std::string exchangeHead = "Wall A\r\nSF\r\n0\r\n\r\n\r\n\r\n\r\n";
+    for (const Case& c : cases) {
+        dir.write("read.sys", head + crlf(c.lines));
+        std::optional<SystemData> s = readSystemFile(dir / "read.sys");
+        ASSERT_TRUE(s.has_value()) << c.what;
+        ASSERT_FALSE(s->records.empty()) << c.what;
+        const MaterialRecord& last = s->records.back();
+        EXPECT_EQ(last.conversionMode.mode(), c.conversion) << c.what;
+        EXPECT_EQ(last.labourMode.mode(), c.labour) << c.what;
+        EXPECT_EQ(last.lines, c.lastLines) << c.what;
+        EXPECT_EQ(linesOf(s->records), c.lines) << c.what << ": the records give back their lines";
+
+        ASSERT_EQ(writeExchangeFile(dir / "exported.sys", *s), files::kOk) << c.what;
+        EXPECT_EQ(dir.read("exported.sys"), exchangeHead + crlf(c.exported)) << c.what;
+        ASSERT_EQ(writeSystemFile(dir / "saved.sys", *s), files::kOk) << c.what;
+        EXPECT_EQ(dir.read("saved.sys"), head + crlf(c.saved)) << c.what;
+    }
 }
 
 TEST(SystemFile, PathsOnlyForNamesThatCanBeFileNames) {

@@ -51,16 +51,16 @@ TEST(EstimatedUnitPrice, MaterialsModesAndMarkups) {
         {{record("1", "3", "UPO", "1", "x", "0", "2")}, none(), "5", "an unknown mode multiplies"},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> items;
-        for (const auto& r : c.records) items.insert(items.end(), r.begin(), r.end());
-        EXPECT_EQ(estimatedUnitPrice(items, c.markups), c.eup) << c.why;
+        std::vector<MaterialRecord> records;
+        for (const auto& r : c.records) records.push_back(recordOf(r));
+        EXPECT_EQ(estimatedUnitPrice(records, c.markups), c.eup) << c.why;
     }
 }
 
 TEST(EstimatedUnitPrice, NeverInfinityOrNotANumber) {
     for (const char* huge : {"1e308", "-1e308", "1e400"}) {
-        const std::string eup =
-            estimatedUnitPrice({"M", "BD", huge, "1e-308", "upo", "1e-308", "upm", huge, huge, "", "", ""}, Markups{});
+        const std::vector<std::string> lines{"M", "BD", huge, "1e-308", "upo", "1e-308", "upm", huge, huge, "", "", ""};
+        const std::string eup = estimatedUnitPrice(recordsOf(lines), Markups{});
         EXPECT_EQ(eup.find("inf"), std::string::npos) << huge;
         EXPECT_EQ(eup.find("nan"), std::string::npos) << huge;
     }

@@ -167,9 +167,9 @@ TEST(Breakdown, TaxesAndBottomLineAmountsAreCutTheRestRounded) {
 // dollars in the breakdown, to the wage itself in the recap: .5 h at 25.50
 // is Int(12.75 + .9) = 13, raised to Int(25.5 + .9) = 26 (recap 25.50).
 TEST(Breakdown, TheWageMinimumIsWholeDollars) {
-    const Lines rec = record("0", "1", "opu", ".5", "mpu", "0", "25.50");
-    EXPECT_EQ(priceMaterial(rec, 0, 1, WageMinimum::WholeDollars).labour, 26);
-    EXPECT_EQ(priceMaterial(rec, 0, 1).labour, 25.5);
+    const pricing::MaterialRecord rec = pricing::recordOf(record("0", "1", "opu", ".5", "mpu", "0", "25.50"));
+    EXPECT_EQ(priceMaterial(rec, 1, WageMinimum::WholeDollars).labour, 26);
+    EXPECT_EQ(priceMaterial(rec, 1).labour, 25.5);
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ TEST(PriceMaterial, OrderUnitsManhoursAndMinimums) {
         {"a short record", {"Mat", "EA"}, 10, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        const MaterialCost m = priceMaterial(c.items, 0, c.quantity);
+        const MaterialCost m = priceMaterial(pricing::recordOf(c.items), c.quantity);
         EXPECT_EQ(m.orderQuantity, c.orderQuantity) << c.what;
         EXPECT_EQ(m.material, c.material) << c.what;
         EXPECT_DOUBLE_EQ(m.manhours, c.manhours) << c.what;

@@ -153,7 +153,7 @@ TEST(LoadSystem, HeaderNotesAndRecords) {
     in.description = {"Paint", "Tile"};
     std::string lineColor = "000255000";
     loadSystem(in, data.path(), kJob, "Recap Sheet", lineColor);
-    EXPECT_EQ(in.system, (Lines{"Primer", "GAL"}));
+    EXPECT_EQ(pricing::linesOf(in.system), (Lines{"Primer", "GAL"}));
     EXPECT_EQ(in.sysUnits, "SF");
     EXPECT_EQ(in.sysUnitPrice, "0");
     EXPECT_EQ(lineColor, "255000000");
@@ -168,7 +168,7 @@ TEST(LoadSystem, HeaderNotesAndRecords) {
 
     in.systemName = "Paint";
     loadSystem1(in, data.path(), kJob, "", "Field Copy", lineColor);
-    EXPECT_EQ(in.system, (Lines{"Primer", "GAL"}));
+    EXPECT_EQ(pricing::linesOf(in.system), (Lines{"Primer", "GAL"}));
 }
 
 TEST(LoadSystem, WithoutMarkerNoRecords) {

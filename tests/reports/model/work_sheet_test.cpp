@@ -317,7 +317,8 @@ TEST(WorkSheetQuantities, CutRoundModesAndZeroDivisors) {
         {"under one unit", material("M", "EA", "1", "20", "upo", "1", "upm", "0", "0"), 1, true, 5, 100},
     };
     for (const Case& c : cases) {
-        const WorkSheetQuantities shown = workSheetQuantities(c.record, 0, c.takeoff, c.takeoff, c.roomRow);
+        const WorkSheetQuantities shown =
+            workSheetQuantities(pricing::recordOf(c.record), c.takeoff, c.takeoff, c.roomRow);
         EXPECT_EQ(shown.quantity, c.quantity) << c.what;
         EXPECT_EQ(shown.manhours, c.manhours) << c.what;
     }
@@ -348,7 +349,7 @@ TEST(WorkSheetMoney, MaterialAndLabourOfRoomAndAreaRows) {
         {"zero cost", material("M", "EA", "0", "", "", "", "", "", "0"), {500, 0}, true, 0, 0},
     };
     for (const Case& c : cases) {
-        const WorkSheetMoney money = workSheetMoney(c.record, 0, c.shown, rates, c.roomRow);
+        const WorkSheetMoney money = workSheetMoney(pricing::recordOf(c.record), c.shown, rates, c.roomRow);
         EXPECT_EQ(money.material, c.material) << c.what;
         EXPECT_EQ(money.labour, c.labour) << c.what;
     }
