@@ -36,7 +36,8 @@ constexpr int kMargin = 8;
 constexpr int kThumbPixels = 150;
 
 QColor colourOf(unsigned rgb) {
-    return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>((rgb >> 16) & 0xFF));
+    return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                  static_cast<int>((rgb >> 16) & 0xFF));
 }
 
 // Runs what the user did as the user's input to the program.
@@ -189,7 +190,10 @@ public:
     bool openFile(const std::string& path, const std::string&) override {
         auto doc = std::make_unique<viewer::PlanDocument>();
         openError_.clear();
-        if (!doc->open(path, openError_)) return false;
+        {
+            const PlanStepScope step(PlanStep::MarksRead);
+            if (!doc->open(path, openError_)) return false;
+        }
         if (!renderer_->open(path)) {
             openError_ = path + " could not be opened as a plan: it is damaged.";
             return false;
@@ -502,6 +506,7 @@ private:
         askedPart_ = part;
         const int page = page_, milli = scaleMilli();
         renderer_->requestView(page - 1, milli, part, [this, page, milli, part](QImage img) {
+            const PlanStepScope step(PlanStep::ViewDelivered);
             viewAsked_ = false;
             if (!img.isNull()) {
                 shown_ = Shown{page, milli, part, std::move(img)};
@@ -648,6 +653,7 @@ void Canvas::relayout() {
 }
 
 void Canvas::paintEvent(QPaintEvent* e) {
+    const PlanStepScope step(PlanStep::Paint);
     QPainter p(viewport());
     v_.paint(p, e->rect());
 }
