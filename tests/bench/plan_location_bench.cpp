@@ -305,6 +305,7 @@ double runReference(double dpi) {
     for (std::string& a : args)
         if (const std::size_t at = a.find("{dpi}"); at != std::string::npos) a.replace(at, 5, num(dpi, 4));
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     const Clock::time_point start = Clock::now();
@@ -399,7 +400,8 @@ void benchmark() {
         if (!openPlan(i % 2 ? g_args.other : g_args.plan, nullptr)) return;
     viewer::PlanView* view = plan.Plotik();
     // the view's resolution (its scale is kept in thousandths of a pixel a point)
-    const double dpi = std::lround(view->zoomPercent() / 100.0 * 96.0 / 72.0 * 1000.0) / 1000.0 * 72.0;
+    const double dpi =
+        static_cast<double>(std::lround(view->zoomPercent() / 100.0 * 96.0 / 72.0 * 1000.0)) / 1000.0 * 72.0;
     std::vector<Run> runs;
     std::vector<double> reference;
     for (int i = 0; i < g_args.runs; ++i) {
