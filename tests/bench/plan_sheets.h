@@ -6,6 +6,7 @@
 // fine grid of hatches and notes for several tens of thousands. A plan of a
 // given size repeats dense sheets, each drawn with other numbers, until the
 // file reaches that size.
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -16,10 +17,12 @@ namespace brevan::bench {
 
 enum class Sheet { Medium, Dense };
 
+// A number as PDF content writes it, with a point whatever the locale (the
+// tests make sheets with Qt running, which sets the C library's locale).
 inline std::string fmt(double v) {
     char b[32];
-    std::snprintf(b, sizeof b, "%.2f", v);
-    return b;
+    const auto r = std::to_chars(b, b + sizeof b, v, std::chars_format::fixed, 2);
+    return std::string(b, r.ptr);
 }
 
 // The content stream of one sheet (points, origin bottom-left).

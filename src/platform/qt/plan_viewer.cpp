@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <utility>
 
@@ -270,8 +271,13 @@ public:
     std::string infoText() const override {
         if (!doc_->isOpen()) return "No plan";
         const viewer::PageGeometry& g = doc_->page(page_ - 1);
-        char size[64];
-        std::snprintf(size, sizeof size, "%.4g x %.4g in", g.shownWidth() / 72.0, g.shownHeight() / 72.0);
+        // inches to four figures, with a point whatever the locale
+        const auto inches = [](double points) {
+            char b[32];
+            const auto r = std::to_chars(b, b + sizeof b, points / 72.0, std::chars_format::general, 4);
+            return std::string(b, r.ptr);
+        };
+        const std::string size = inches(g.shownWidth()) + " x " + inches(g.shownHeight()) + " in";
         return QFileInfo(QString::fromStdString(doc_->path())).fileName().toStdString() + ", page " +
                std::to_string(page_) + " of " + std::to_string(doc_->pageCount()) + ", " + size + ", " +
                std::to_string(doc_->marks().size()) + " marks";
@@ -539,14 +545,21 @@ private:
             const PlanStepScope step(PlanStep::ViewDelivered);
             viewAsked_ = false;
             if (!img.isNull()) shown_ = Shown{page, milli, part, std::move(img)};
-            canvas_->viewport()->update();
-            // the thumbnails (the one made from this image, those that
-            // waited for it) once the image is on screen
-            if (onScreen())
-                thumbnailsAfterPaint_ = true;
-            else
+            if (!onScreen()) {
+                canvas_->viewport()->update();
                 thumbnailsOfView();
+                return;
+            }
+            // The image is painted at once, where it goes (not at the event
+            // loop's next turn, nor the whole view again); the thumbnails
+            // (the one made from it, those that waited for it) follow.
+            thumbnailsAfterPaint_ = true;
+            canvas_->viewport()->repaint(img.isNull() ? canvas_->viewport()->rect() : shownRect());
         });
+    }
+    // Where the view's image is drawn in the viewport.
+    QRect shownRect() const {
+        return QRectF(pageOrigin() + QPointF(shown_.part.topLeft()), QSizeF(shown_.part.size())).toAlignedRect();
     }
     // After the view's image came: the thumbnail of its page made from it,
     // and those in view asked for when they waited for it.
