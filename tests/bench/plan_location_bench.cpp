@@ -323,6 +323,8 @@ const char* stepName(PlanStep s) {
             return "plan document read (pages, marks)";
         case PlanStep::Parse:
             return "Poppler's parse";
+        case PlanStep::ViewAsked:
+            return "view's image asked for";
         case PlanStep::ViewRender:
             return "render of the view";
         case PlanStep::TileRender:
@@ -360,8 +362,8 @@ void report(const std::vector<Run>& runs, const std::vector<double>& reference, 
                     num(takes).c_str(), ends < 0 ? "" : num(ends).c_str());
     };
     line("the key's handling (the loader)", 1, 0, median(handled), median(handled));
-    for (PlanStep s : {PlanStep::MarksRead, PlanStep::Parse, PlanStep::ViewRender, PlanStep::TileRender,
-                       PlanStep::ThumbnailRender, PlanStep::ViewDelivered, PlanStep::Paint}) {
+    for (PlanStep s : {PlanStep::MarksRead, PlanStep::Parse, PlanStep::ViewAsked, PlanStep::ViewRender,
+                       PlanStep::TileRender, PlanStep::ThumbnailRender, PlanStep::ViewDelivered, PlanStep::Paint}) {
         std::vector<double> count, spent, first, last;
         for (const Run& r : runs) {
             auto it = r.steps.find(s);

@@ -909,7 +909,7 @@ TEST_F(Program, APlanTypedWithAProjectOpenIsReadAndRenderedOnce) {
     };
     waitForRenders();
 
-    static std::array<std::atomic<int>, 8> begun{};
+    static std::array<std::atomic<int>, qt::kPlanSteps> begun{};
     qt::setPlanStepHook([](qt::PlanStep step, bool begins) {
         if (begins) ++begun[static_cast<std::size_t>(step)];
     });

@@ -42,12 +42,14 @@ inline size_t qHash(const TileKey& k, size_t seed = 0) {
 enum class PlanStep {
     MarksRead,        // the plan document reads the pages and marks (qpdf)
     Parse,            // Poppler parses the plan
+    ViewAsked,        // the view asks for its image (user-interface thread)
     ViewRender,       // the image of the view
     TileRender,       // a tile past it
     ThumbnailRender,  // a page's thumbnail
     ViewDelivered,    // the view's image handed to the view (user-interface thread)
     Paint,            // the view paints
 };
+inline constexpr std::size_t kPlanSteps = static_cast<std::size_t>(PlanStep::Paint) + 1;
 using PlanStepHook = void (*)(PlanStep step, bool begins);
 void setPlanStepHook(PlanStepHook hook);
 // Reports a step's beginning when made and its end when it goes.

@@ -211,6 +211,9 @@ public:
         shown_ = Shown{};
         drawing_ = counting_ = false;
         countFrom_ = doc_->lastSequence();
+        // the first work of the next turn: the page renders while the list
+        // and the window are set up
+        askViewSoon();
         // The page is rendered once for the view first; the thumbnails wait
         // for it (the one in view is made from it) and for its first paint,
         // unless nothing is shown.
@@ -225,8 +228,6 @@ public:
                 askVisibleThumbnails();
             });
         }
-        // asked for at the next turn (see askViewSoon): the page renders
-        // while the list and the window are set up
         showPage();
         return true;
     }
@@ -538,6 +539,7 @@ private:
     }
     void askView(QRect part) {
         if (part.isEmpty()) return;
+        const PlanStepScope step(PlanStep::ViewAsked);
         viewAsked_ = true;
         askedPart_ = part;
         const int page = page_, milli = scaleMilli();

@@ -1075,7 +1075,7 @@ private:
     static void hook(qt::PlanStep step, bool begins) {
         if (begins) ++begun[static_cast<std::size_t>(step)];
     }
-    static inline std::array<std::atomic<int>, 8> begun{};
+    static inline std::array<std::atomic<int>, qt::kPlanSteps> begun{};
 };
 
 // The plan shown, opened again as it is on disk (the plan window's loader
