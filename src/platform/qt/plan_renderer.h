@@ -36,9 +36,9 @@ inline size_t qHash(const TileKey& k, size_t seed = 0) {
     return ::qHash(k.page, seed) ^ ::qHash(k.scaleMilli * 7919 + k.column * 131 + k.row, seed);
 }
 
-// For benchmarks: the steps of showing a plan, reported as each begins and
-// ends on the thread it runs on (the workers' too). Without a hook nothing
-// is reported.
+// For benchmarks and tests: the steps of showing a plan, reported as each
+// begins and ends on the thread it runs on (the workers' too). Without a
+// hook nothing is reported.
 enum class PlanStep {
     MarksRead,        // the plan document reads the pages and marks (qpdf)
     Parse,            // Poppler parses the plan
