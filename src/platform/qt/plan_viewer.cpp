@@ -546,7 +546,8 @@ private:
         renderer_->requestView(page - 1, milli, part, [this, page, milli, part](QImage img) {
             const PlanStepScope step(PlanStep::ViewDelivered);
             viewAsked_ = false;
-            if (!img.isNull()) shown_ = Shown{page, milli, part, std::move(img)};
+            const bool came = !img.isNull();
+            if (came) shown_ = Shown{page, milli, part, std::move(img)};
             if (!onScreen()) {
                 canvas_->viewport()->update();
                 thumbnailsOfView();
@@ -556,7 +557,7 @@ private:
             // loop's next turn, nor the whole view again); the thumbnails
             // (the one made from it, those that waited for it) follow.
             thumbnailsAfterPaint_ = true;
-            canvas_->viewport()->repaint(img.isNull() ? canvas_->viewport()->rect() : shownRect());
+            canvas_->viewport()->repaint(came ? shownRect() : canvas_->viewport()->rect());
         });
     }
     // Where the view's image is drawn in the viewport.

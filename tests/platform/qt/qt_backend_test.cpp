@@ -658,6 +658,7 @@ TEST(QtServicesTest, ScreenSizeIsInTwips) {
 // ---------------------------------------------------------------------------
 // The plan viewer's renderer and view on Poppler
 
+#include <QScreen>
 #include <QScrollBar>
 #include <QThread>
 #include <QTest>
@@ -1179,21 +1180,37 @@ TEST_F(PlanRendering, AViewScrolledBeforeItsPageCameAsksForWhatItShowsNow) {
     view.reset();
 }
 
-// The page's first paint comes before its thumbnail: the one made from the
-// view's image (the whole page in view) and the one rendered on its own (a
-// part of the page in view) both come after the page's pixels are shown.
-TEST_F(PlanRendering, TheThumbnailsFollowThePagesFirstPaint) {
+// The page's image is on screen at the first paint after it came (painted
+// where it goes), and its thumbnail follows: the one made from the view's
+// image (the whole page in view) and the one rendered on its own (a part of
+// the page in view) both come after the page's pixels are shown.
+TEST_F(PlanRendering, ThePagesImageIsOnScreenFirstAndItsThumbnailFollows) {
     PlanViewOnScreen screen;
     ASSERT_TRUE(screen.ready());
     std::unique_ptr<viewer::PlanView>& view = screen.view;
     StepCounts steps;
     for (const int zoom : {40, 400}) {
         bool shown = false, madeAtPaint = true;
+        QColor squareOnScreen;
         int renderedAtPaint = -1;
         qt::whenPlanPixelsShown(*view, [&] {
             shown = true;
             madeAtPaint = screen.list->item(0)->data(Qt::UserRole).toBool();
             renderedAtPaint = StepCounts::of(qt::PlanStep::ThumbnailRender);
+            // what the window shows, as it last drew it, where the page's
+            // square is (its middle 20, 772 points from the top-left corner
+            // of the page, in the middle of the view when it fits)
+            QWidget* window = screen.canvas->window();
+            const QImage all = window->screen()->grabWindow(window->winId()).toImage();
+            const double k = static_cast<double>(std::lround(zoom / 100.0 * 96.0 / 72.0 * 1000.0)) / 1000.0;
+            const QSizeF page(std::ceil(612 * k), std::ceil(792 * k));
+            const QPointF origin((screen.canvas->width() - page.width()) / 2,
+                                 (screen.canvas->height() - page.height()) / 2);
+            const QPointF at = QPointF(screen.canvas->mapTo(window, QPoint(0, 0))) + origin + QPointF(20, 772) * k;
+            // the grab's pixels a point of the window (as many as the screen's,
+            // or one: platforms differ)
+            const double pixels = all.width() / static_cast<double>(window->width());
+            squareOnScreen = all.pixelColor((at * pixels).toPoint());
         });
         const std::string plan = "Sheet" + std::to_string(zoom) + ".pdf";  // a plan not shown yet
         tmp.write(plan, testing::smallPdf({{612, 792, 0}}));
@@ -1205,6 +1222,10 @@ TEST_F(PlanRendering, TheThumbnailsFollowThePagesFirstPaint) {
             qt::waitForPlanRenders(*view);
         }
         ASSERT_TRUE(shown) << zoom;
+        if (zoom == 40) {  // the whole page in view
+            EXPECT_TRUE(qGray(squareOnScreen.rgb()) > 60 && qGray(squareOnScreen.rgb()) < 200)
+                << "the page's square is on screen at its first paint: " << squareOnScreen.name().toStdString();
+        }
         EXPECT_FALSE(madeAtPaint) << zoom << " %: no thumbnail before the page's first paint";
         EXPECT_EQ(renderedAtPaint, 0) << zoom << " %";
         EXPECT_TRUE(screen.list->item(0)->data(Qt::UserRole).toBool()) << zoom << " %: the thumbnail came";
