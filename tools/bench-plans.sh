@@ -95,11 +95,11 @@ enter_in_plan_location() {
   local name="$1" f="$2" other="$3" project out ours ref dpi
   for project in none project; do
     out=$(QT_QPA_PLATFORM="offscreen:configfile=$dir/screen.json" "$location" "$f" "$other" "$runs" \
-          "$project" -- pdftoppm -r '{dpi}' -f 1 -l 1 "$f" "$dir/enter" 2>/dev/null)
+          "$project" -- pdftoppm -r '{dpi}' -f 1 -l 1 "$f" "$dir/enter" 2>"$dir/enter.err") || true
     ours=$(sed -n 's/^result ours=\([0-9.]*\) .*/\1/p' <<<"$out")
     ref=$(sed -n 's/^result .* reference=\([0-9.]*\) .*/\1/p' <<<"$out")
     dpi=$(sed -n 's/^result .* dpi=\([0-9.]*\)$/\1/p' <<<"$out")
-    [ -n "$ours" ] || { echo "bench_plan_location failed on $f"; exit 1; }
+    [ -n "$ours" ] || { echo "bench_plan_location failed on $f:"; grep -v -e plugin -e QStandardPaths "$dir/enter.err"; exit 1; }
     row "$name: Enter in Plan Location, $([ $project = none ] && echo no project || echo a project)" "$ours" "$ref" 1.0 ms
     echo "   (pdftoppm at $dpi dpi beside it; the steps, on $(nproc) cores:)"
     sed -n '/^step/,/^the last paint/p' <<<"$out" | sed 's/^/     /'
