@@ -8,6 +8,12 @@
 #     page at that resolution; CPU time of each                  goal <= 1.0x
 #   launch to plan pixels (the program's plan view in a window) vs a bare Qt
 #     window's start-up plus pdftoppm                            goal <= 1.1x
+#   Enter in "Plan Location" to the page's pixels on screen, in the program
+#     running ("Online Plans", the plan window maximised on a 1920 x 1080
+#     screen, the plan module loaded, five plans opened before), without and
+#     with a project open, vs pdftoppm of the page at the view's resolution,
+#     each run after one of ours (medians); with the steps on the way
+#                                                                goal <= 1.0x
 #   peak memory at fit vs a bare Qt window's plus pdftoppm's     goal <= 1.0x
 #     (both also for the 100 MB plan, whose first page is the dense sheet)
 #   a view at 300 % vs pdftoppm of the whole page at 288 dpi, time and memory
@@ -28,7 +34,8 @@ runs="${2:-10}"
 tool="$build/tests/bench_plans"
 window="$build/tests/bench_plan_window"
 bare="$build/tests/bench_bare_window"
-for t in "$tool" "$window" "$bare"; do
+location="$build/tests/bench_plan_location"
+for t in "$tool" "$window" "$bare" "$location"; do
   [ -x "$t" ] || { echo "build first: $t is missing"; exit 1; }
 done
 for t in hyperfine pdftoppm jq /usr/bin/time; do
@@ -79,6 +86,28 @@ launch_and_memory() {
        "text, as ours writes page numbers: $((m_text / 1024)) MB, and ours against it and pdftoppm" \
        "$(awk -v a="$m_window" -v b="$((m_text + m_pdf))" 'BEGIN { printf "%.2fx", a / b }'))"
 }
+# Enter in "Plan Location" to the plan's pixels in the program running, with
+# no project open and with one: figure's name, file, the plan opened
+# before each run (another file). bench_plan_location
+# runs pdftoppm of the page at the view's resolution after each of its runs
+# and prints both medians, and the steps on the way (indented below).
+cat >"$dir/screen.json" <<'JSON'
+{"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96}]}
+JSON
+enter_in_plan_location() {
+  local name="$1" f="$2" other="$3" project out ours ref dpi
+  for project in none project; do
+    out=$(QT_QPA_PLATFORM="offscreen:configfile=$dir/screen.json" "$location" "$f" "$other" "$runs" \
+          "$project" -- pdftoppm -r '{dpi}' -f 1 -l 1 "$f" "$dir/enter" 2>"$dir/enter.err") || true
+    ours=$(sed -n 's/^result ours=\([0-9.]*\) .*/\1/p' <<<"$out")
+    ref=$(sed -n 's/^result .* reference=\([0-9.]*\) .*/\1/p' <<<"$out")
+    dpi=$(sed -n 's/^result .* dpi=\([0-9.]*\)$/\1/p' <<<"$out")
+    [ -n "$ours" ] || { echo "bench_plan_location failed on $f:"; grep -v -e plugin -e QStandardPaths "$dir/enter.err"; exit 1; }
+    row "$name: Enter in Plan Location, $([ $project = none ] && echo no project || echo a project)" "$ours" "$ref" 1.0 ms
+    echo "   (pdftoppm at $dpi dpi beside it; the steps, on $(nproc) cores:)"
+    sed -n '/^step/,/^the last paint/p' <<<"$out" | sed 's/^/     /'
+  done
+}
 printf "%-44s %14s %14s %7s\n" "figure" "ours" "reference" "ratio"
 
 # What no save below can go under: a process of ours that starts (the plan
@@ -97,6 +126,7 @@ for sheet in medium dense; do
   row "$sheet: first paint at fit vs pdftoppm" "$(mean 0)" "$(mean 1)" 1.0 ms
   row "$sheet: its CPU (user + system)" "$(cpu 0)" "$(cpu 1)" 1.0 ms
   launch_and_memory "$sheet" "$f"
+  enter_in_plan_location "$sheet" "$f" "$dir/$([ "$sheet" = dense ] && echo medium || echo dense).pdf"
   measure 3 "$tool paint $f 300" "pdftoppm -r 288 -f 1 -l 1 $f $dir/full"
   row "$sheet: view at 300 % vs pdftoppm 288 dpi" "$(mean 0)" "$(mean 1)" 1.0 ms
   row "$sheet: its peak memory" "$(($(peak "$tool" paint "$f" 300) / 1024))" \

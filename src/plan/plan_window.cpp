@@ -270,7 +270,6 @@ void OST::LoadPDF() {
     } loading(loadingPlan_);
     Mode.setText("Loading");
     Frame1.setVisible(false);
-    SavePath();
     viewer::PlanView* view = Plotik();
     if (view) view->setZoomPercent(plan::zoomPercent(zoom_));
     const std::string location = PlanLocation.text();
@@ -321,6 +320,9 @@ void OST::LoadPDF() {
                 PlanLocation.setText("");
         }
     }
+    // The browser's folders are saved once the plan is on its way: their
+    // write, flushed to the disk, does not hold back the plan's render.
+    SavePath();
     // Nothing of the view of a plan that could not be read is stored with
     // the project, now or while the blank plan stands in for it.
     unreadablePlan_ = unreadable && PlanLocation.text().empty();

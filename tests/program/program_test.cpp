@@ -20,6 +20,8 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <chrono>
 #include <fstream>
@@ -51,7 +53,9 @@
 #include "support/small_pdf.h"
 #include "support/temp_folder.h"
 #include "support/qt_program.h"
+#include "platform/qt/plan_renderer.h"
 #include "platform/qt/plan_viewer.h"
+#include "platform/viewer/plan_document.h"
 
 namespace brevan {
 namespace {
@@ -973,6 +977,89 @@ TEST_F(Program, ClosingThePlanWindowWhileItsPagesAreDrawnEndsTheProgram) {
     backend.windowWidget(plan)->close();
     EXPECT_TRUE(rt.ended());
     settle();
+}
+
+}  // namespace
+}  // namespace brevan
+
+namespace brevan {
+namespace {
+
+// "Online Plans" on the real plan view, a project open whose information
+// names its own plan: a plan typed into "Plan Location" and opened by Enter
+// is read, parsed and rendered once, though the loader reads the project's
+// information again and opens the plan typed once more. Its marks show, and
+// its thumbnail comes.
+TEST_F(Program, APlanTypedWithAProjectOpenIsReadAndRenderedOnce) {
+    OST::setViewerFactory(qt::makePlanView);
+    qt::QtProgram realProgram;  // DoEvents runs the event loop, as in the program
+    services::Install real{
+        services::Set{&messages, &printer, &clipboard, &screen, &realProgram, &clock, programFolder}};
+    writeSettings("2");
+    const std::string plans = tmp.path() + "home/Brevan/Projects/00-2612001/Plans/";
+    tmp.write("home/Brevan/Projects/00-2612001/Plans/A101.pdf", testing::smallPdf({{612, 792, 0}}));
+    tmp.write("home/Brevan/Jobs.lst", "00-2612001   Harbor\r\n");
+    tmp.write("home/Brevan/Projects/00-2612001/JobNFO.brevan",
+              "00-2612001\r\nHarbor\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n" + plans +
+                  "A101.pdf\r\n1/1\r\n1\r\n 0 \r\n 0 \r\n 0 \r\n1/4\r\n1\r\n\r\n");
+    // the plan typed: a sheet with a blue count mark saved in it
+    tmp.write("Sheets/S201-Plain.pdf", testing::smallPdf({{612, 792, 0}}));
+    {
+        viewer::PlanDocument marked;
+        std::string error;
+        ASSERT_TRUE(marked.open(tmp.path() + "Sheets/S201-Plain.pdf", error)) << error;
+        marked.addCount(0, marked.page(0).toPdf({306, 200}), 20, 0xFF0000);
+        ASSERT_TRUE(marked.saveAs(tmp.path() + "Sheets/S201.pdf", error)) << error;
+    }
+    start();
+    OST& plan = forms::form<OST>();
+    menu('r', 'o');
+    clickRow(backend.widget(main().JobsList), 0);
+    ASSERT_EQ(main().JobID.text(), "00-2612001");
+    viewer::PlanView* view = plan.Plotik();
+    ASSERT_NE(view, nullptr);
+    const auto waitForRenders = [&] {
+        for (int i = 0; i < 3; ++i) {
+            settle();
+            qt::waitForPlanRenders(*view);
+        }
+    };
+    waitForRenders();
+
+    static std::array<std::atomic<int>, qt::kPlanSteps> begun{};
+    qt::setPlanStepHook([](qt::PlanStep step, bool begins) {
+        if (begins) ++begun[static_cast<std::size_t>(step)];
+    });
+    click(backend.widget(plan.PlanLocation));
+    backend.input([&] { plan.PlanLocation.selectAll(); });
+    type(tmp.path() + "Sheets/S201.pdf");
+    for (std::atomic<int>& n : begun) n = 0;
+    bool shown = false;
+    qt::whenPlanPixelsShown(*view, [&] { shown = true; });
+    press(Qt::Key_Return);
+    waitForRenders();
+    qt::setPlanStepHook(nullptr);
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_EQ(view->documentPath(), tmp.path() + "Sheets/S201.pdf");
+    EXPECT_EQ(plan.PageText.text(), "1/1");
+    EXPECT_TRUE(shown) << "the page's pixels were painted";
+    EXPECT_EQ(begun[static_cast<std::size_t>(qt::PlanStep::MarksRead)], 1) << "the plan document read once";
+    EXPECT_EQ(begun[static_cast<std::size_t>(qt::PlanStep::Parse)], 1) << "Poppler's parse once";
+    EXPECT_EQ(begun[static_cast<std::size_t>(qt::PlanStep::ViewRender)], 1) << "the page rendered once";
+    // the mark, drawn over the page
+    EXPECT_NE(view->infoText().find(", 1 marks"), std::string::npos) << view->infoText();
+    const QImage drawn = qt::planCanvasOf(*view)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    bool blue = false;
+    for (int y = 0; y < drawn.height() && !blue; ++y)
+        for (int x = 0; x < drawn.width() && !blue; ++x) {
+            const QColor c = drawn.pixelColor(x, y);
+            blue = c.blue() > 200 && c.red() < 60 && c.green() < 60;
+        }
+    EXPECT_TRUE(blue) << "the count mark is shown";
+    auto* thumbnails = qobject_cast<QListWidget*>(qt::planThumbnailsOf(*view));
+    ASSERT_NE(thumbnails, nullptr);
+    ASSERT_EQ(thumbnails->count(), 1);
+    EXPECT_TRUE(thumbnails->item(0)->data(Qt::UserRole).toBool()) << "the thumbnail came";
 }
 
 }  // namespace

@@ -17,6 +17,20 @@
 
 namespace brevan::qt {
 
+namespace {
+std::atomic<PlanStepHook> g_stepHook{nullptr};
+}  // namespace
+
+void setPlanStepHook(PlanStepHook hook) { g_stepHook = hook; }
+
+PlanStepScope::PlanStepScope(PlanStep step) : step_(step), hook_(g_stepHook.load(std::memory_order_relaxed)) {
+    if (hook_) hook_(step_, true);
+}
+
+PlanStepScope::~PlanStepScope() {
+    if (hook_) hook_(step_, false);
+}
+
 // One Poppler document of the plan and the device it reads the plan's bytes
 // through. Poppler's loadFromData copies the whole file for each document;
 // a buffer over the mapped bytes lets every document read the one mapping.
@@ -26,6 +40,7 @@ struct PlanRenderer::Document {
     std::unique_ptr<Poppler::Document> poppler;
 
     static std::unique_ptr<Document> load(const QByteArray& bytes) {
+        const PlanStepScope step(PlanStep::Parse);
         auto d = std::make_unique<Document>();
         d->device.setData(bytes);  // shares the mapped bytes: no copy
         if (!d->device.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return nullptr;
@@ -232,6 +247,7 @@ void PlanRenderer::request(const TileKey& key, std::function<void()> ready) {
         if (data->view != view) return;  // no longer wanted
         const double scale = key.scaleMilli / 1000.0;
         QRect part(key.column * kTilePixels, key.row * kTilePixels, kTilePixels, kTilePixels);
+        const PlanStepScope step(PlanStep::TileRender);
         QImage image = renderWith(*data, key.page, scale, part, Purpose{data.get(), true, view});
         if (image.isNull()) return;
         QMetaObject::invokeMethod(
@@ -255,6 +271,7 @@ void PlanRenderer::requestView(int page, int scaleMilli, QRect part, std::functi
     // before any tile: it is what the view shows first
     pool_.start(new Job([data, view, page, scaleMilli, part, self, ready = std::move(ready)] {
                     if (data->view != view) return;  // no longer wanted
+                    const PlanStepScope step(PlanStep::ViewRender);
                     QImage image = renderWith(*data, page, scaleMilli / 1000.0, part, Purpose{data.get(), true, view});
                     QMetaObject::invokeMethod(
                         self.data(),
@@ -268,18 +285,20 @@ void PlanRenderer::requestView(int page, int scaleMilli, QRect part, std::functi
 }
 
 void PlanRenderer::requestPage(int page, double scale, std::function<void(QImage)> ready) {
-    startPage(pool_, page, scale, std::move(ready));
+    startPage(pool_, page, scale, std::move(ready), PlanStep::ViewRender);
 }
 
 void PlanRenderer::requestThumbnail(int page, double scale, std::function<void(QImage)> ready) {
-    startPage(thumbnailPool_, page, scale, std::move(ready));
+    startPage(thumbnailPool_, page, scale, std::move(ready), PlanStep::ThumbnailRender);
 }
 
-void PlanRenderer::startPage(QThreadPool& pool, int page, double scale, std::function<void(QImage)> ready) {
+void PlanRenderer::startPage(QThreadPool& pool, int page, double scale, std::function<void(QImage)> ready,
+                             PlanStep kind) {
     if (!data_) return;
     std::shared_ptr<Data> data = data_;
     QPointer<PlanRenderer> self(this);
-    pool.start(new Job([data, page, scale, self, ready = std::move(ready)] {
+    pool.start(new Job([data, page, scale, self, kind, ready = std::move(ready)] {
+                   const PlanStepScope step(kind);
                    QImage image = renderWith(*data, page, scale, QRect(-1, -1, -1, -1), Purpose{data.get()});
                    if (image.isNull()) return;
                    QMetaObject::invokeMethod(

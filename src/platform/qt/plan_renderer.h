@@ -36,6 +36,35 @@ inline size_t qHash(const TileKey& k, size_t seed = 0) {
     return ::qHash(k.page, seed) ^ ::qHash(k.scaleMilli * 7919 + k.column * 131 + k.row, seed);
 }
 
+// For benchmarks and tests: the steps of showing a plan, reported as each
+// begins and ends on the thread it runs on (the workers' too). Without a
+// hook nothing is reported.
+enum class PlanStep {
+    MarksRead,        // the plan document reads the pages and marks (qpdf)
+    Parse,            // Poppler parses the plan
+    ViewAsked,        // the view asks for its image (user-interface thread)
+    ViewRender,       // the image of the view
+    TileRender,       // a tile past it
+    ThumbnailRender,  // a page's thumbnail
+    ViewDelivered,    // the view's image handed to the view (user-interface thread)
+    Paint,            // the view paints
+};
+inline constexpr std::size_t kPlanSteps = static_cast<std::size_t>(PlanStep::Paint) + 1;
+using PlanStepHook = void (*)(PlanStep step, bool begins);
+void setPlanStepHook(PlanStepHook hook);
+// Reports a step's beginning when made and its end when it goes.
+class PlanStepScope {
+public:
+    explicit PlanStepScope(PlanStep step);
+    ~PlanStepScope();
+    PlanStepScope(const PlanStepScope&) = delete;
+    PlanStepScope& operator=(const PlanStepScope&) = delete;
+
+private:
+    PlanStep step_;
+    PlanStepHook hook_;
+};
+
 class PlanRenderer : public QObject {
 public:
     static constexpr int kTilePixels = 1024;
@@ -88,7 +117,7 @@ public:
 
 private:
     void insert(const TileKey& key, const QImage& image);
-    void startPage(QThreadPool& pool, int page, double scale, std::function<void(QImage)> ready);
+    void startPage(QThreadPool& pool, int page, double scale, std::function<void(QImage)> ready, PlanStep kind);
 
     QThreadPool pool_;
     QThreadPool thumbnailPool_;

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <utility>
 
@@ -189,9 +190,19 @@ public:
 
     // ---- the document ----
     bool openFile(const std::string& path, const std::string&) override {
-        auto doc = std::make_unique<viewer::PlanDocument>();
         openError_.clear();
-        if (!doc->open(path, openError_)) return false;
+        // The plan shown, opened again as it is on disk (the plan window's
+        // loader does so once the project's information is read again):
+        // nothing is read or rendered anew, the render under way goes on.
+        if (doc_->isOpen() && doc_->path() == path && renderer_->isOpen() && doc_->asRead()) {
+            showAgain();
+            return true;
+        }
+        auto doc = std::make_unique<viewer::PlanDocument>();
+        {
+            const PlanStepScope step(PlanStep::MarksRead);
+            if (!doc->open(path, openError_)) return false;
+        }
         if (!renderer_->open(path)) {
             openError_ = path + " could not be opened as a plan: it is damaged.";
             return false;
@@ -204,9 +215,11 @@ public:
         // the first work of the next turn: the page renders while the list
         // and the window are set up
         askViewSoon();
-        // the page is rendered once for the view first; the thumbnails wait
-        // for it (the one in view is made from it), unless nothing is shown
-        thumbnailsWait_ = canvas_->isVisible() && !canvas_->viewport()->rect().isEmpty();
+        // The page is rendered once for the view first; the thumbnails wait
+        // for it (the one in view is made from it) and for its first paint,
+        // unless nothing is shown.
+        thumbnailsWait_ = onScreen();
+        thumbnailsAfterPaint_ = false;
         fillThumbnails();
         if (thumbnailsWait_) {
             // a view that is not painted after all holds them back no longer
@@ -252,6 +265,10 @@ public:
         if (bar == 1) canvas_->verticalScrollBar()->setValue(position);
         if (bar == 2 && thumbs_) thumbs_->verticalScrollBar()->setValue(position);
         quiet_ = false;
+        // The view set up anew (a project's stored view): a render asked for
+        // what was shown before the scroll is asked for again for what is
+        // shown now, not patched with tiles.
+        if (bar < 2 && viewAsked_ && !askedPart_.contains(visiblePart())) newView();
     }
     std::string infoText() const override {
         if (!doc_->isOpen()) return "No plan";
@@ -338,6 +355,10 @@ public:
         }
         if (current) p.drawImage(origin + QPointF(shown_.part.topLeft()), shown_.image);
         if (current && pixelsShown_) QTimer::singleShot(0, canvas_, std::exchange(pixelsShown_, nullptr));
+        if (thumbnailsAfterPaint_) {
+            thumbnailsAfterPaint_ = false;
+            QTimer::singleShot(0, canvas_, [this] { thumbnailsOfView(); });
+        }
         p.restore();
         // the marks of this page
         p.setRenderHint(QPainter::Antialiasing, true);
@@ -477,6 +498,20 @@ private:
             .toAlignedRect()
             .intersected(QRect(QPoint(0, 0), pagePixels()));
     }
+    // The drawing is on screen: what it shows is painted.
+    bool onScreen() const { return canvas_->isVisible() && !canvas_->viewport()->rect().isEmpty(); }
+    // The plan shown, opened again unchanged: shown as a plan just opened,
+    // from its first page, with what was read and rendered of it.
+    void showAgain() {
+        drawing_ = counting_ = false;
+        countFrom_ = doc_->lastSequence();
+        if (page_ != 1) {
+            page_ = 1;
+            showPage();
+            if (thumbs_) thumbs_->setCurrentRow(0);
+        }
+        canvas_->viewport()->update();
+    }
     // A view on screen asks for what it shows of a new page or zoom at the
     // event loop's next turn, once the zoom and scroll positions set with
     // it are set too: the page renders while the window is still laid out
@@ -501,21 +536,39 @@ private:
     }
     void askView(QRect part) {
         if (part.isEmpty()) return;
+        const PlanStepScope step(PlanStep::ViewAsked);
         viewAsked_ = true;
         askedPart_ = part;
         const int page = page_, milli = scaleMilli();
         renderer_->requestView(page - 1, milli, part, [this, page, milli, part](QImage img) {
+            const PlanStepScope step(PlanStep::ViewDelivered);
             viewAsked_ = false;
-            if (!img.isNull()) {
-                shown_ = Shown{page, milli, part, std::move(img)};
-                thumbnailFromView();
+            const bool came = !img.isNull();
+            if (came) shown_ = Shown{page, milli, part, std::move(img)};
+            if (!onScreen()) {
+                canvas_->viewport()->update();
+                thumbnailsOfView();
+                return;
             }
-            canvas_->viewport()->update();
-            if (thumbnailsWait_) {
-                thumbnailsWait_ = false;
-                askVisibleThumbnails();
-            }
+            // The image is painted at once, where it goes (not at the event
+            // loop's next turn, nor the whole view again); the thumbnails
+            // (the one made from it, those that waited for it) follow.
+            thumbnailsAfterPaint_ = true;
+            canvas_->viewport()->repaint(came ? shownRect() : canvas_->viewport()->rect());
         });
+    }
+    // Where the view's image is drawn in the viewport.
+    QRect shownRect() const {
+        return QRectF(pageOrigin() + QPointF(shown_.part.topLeft()), QSizeF(shown_.part.size())).toAlignedRect();
+    }
+    // After the view's image came: the thumbnail of its page made from it,
+    // and those in view asked for when they waited for it.
+    void thumbnailsOfView() {
+        thumbnailFromView();
+        if (thumbnailsWait_) {
+            thumbnailsWait_ = false;
+            askVisibleThumbnails();
+        }
     }
     // A view of the whole page gives its thumbnail, scaled down.
     void thumbnailFromView() {
@@ -619,7 +672,8 @@ private:
     bool viewAsked_ = false;  // for the current page and zoom
     bool viewSoon_ = false;   // askViewSoon's turn is to come
     QRect askedPart_;
-    bool thumbnailsWait_ = false;  // for the first view of a plan opened
+    bool thumbnailsWait_ = false;        // for the first view of a plan opened
+    bool thumbnailsAfterPaint_ = false;  // the view's image came: they follow its paint
     std::string saveMessage_;
     std::string openError_;
     quint64 thumbnailFill_ = 0;         // the list's filling the renders are for
@@ -651,6 +705,7 @@ void Canvas::relayout() {
 }
 
 void Canvas::paintEvent(QPaintEvent* e) {
+    const PlanStepScope step(PlanStep::Paint);
     QPainter p(viewport());
     v_.paint(p, e->rect());
 }

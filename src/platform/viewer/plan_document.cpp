@@ -337,8 +337,11 @@ bool PlanDocument::open(const std::string& path, std::string& error) {
     head_ = std::move(head);
     tail_ = std::move(tail);
     markPlan();
+    asRead_ = true;
     return true;
 }
+
+bool PlanDocument::asRead() const { return asRead_ && memory_.empty() && stampOf(path_) == read_; }
 
 void PlanDocument::markPlan() {
     QPDFObjectHandle mark = pdf_->getTrailer().getKey("/BrevanPlan");
@@ -385,6 +388,7 @@ bool PlanDocument::openBytes(std::string_view bytes, const std::string& name, st
     head_ = memory_.substr(0, std::min(memory_.size(), kHeadBytes));
     tail_ = memory_.substr(memory_.size() - std::min(memory_.size(), kTailBytes));
     markPlan();
+    asRead_ = false;  // no file to read again
     return true;
 }
 
@@ -537,6 +541,7 @@ const Mark& PlanDocument::addLine(int page, PagePoint a, PagePoint b, unsigned r
     m.sequence = lastSequence() + 1;
     marks_.push_back(m);
     modified_ = true;
+    asRead_ = false;
     return marks_.back();
 }
 
@@ -550,6 +555,7 @@ const Mark& PlanDocument::addCount(int page, PagePoint centre, double radius, un
     m.sequence = lastSequence() + 1;
     marks_.push_back(m);
     modified_ = true;
+    asRead_ = false;
     return marks_.back();
 }
 
@@ -559,6 +565,7 @@ bool PlanDocument::removeLastMark() {
     if (m.savedObject) removed_.push_back({m.page, m.savedObject, m.savedGeneration, m.sequence});
     marks_.pop_back();
     modified_ = true;
+    asRead_ = false;
     return true;
 }
 
@@ -728,6 +735,12 @@ bool PlanDocument::saveAs(const std::string& target, std::string& error) {
     if (!pdf_ || target.empty()) return false;
     const bool ontoRead = memory_.empty() && target == path_;
     if (ontoRead && !modified_ && stampOf(target) == read_) return true;
+    // Whatever the save does (read the file again, keep marks of another
+    // copy, write), the document is no longer simply the file as read.
+    struct NoLongerAsRead {
+        bool& asRead;
+        ~NoLongerAsRead() { asRead = false; }
+    } noLongerAsRead{asRead_};
 
     // The temporaries of rewrites killed in an earlier run go.
     files::removeStaleTemporaries(target.substr(0, target.find_last_of('/') + 1));

@@ -81,6 +81,10 @@ public:
     const std::vector<Mark>& marks() const { return marks_; }
     // Marks changed since the plan was read or last saved.
     bool modified() const { return modified_; }
+    // The document is the plan as it was read from its file, unchanged and
+    // never saved since, and the file is as it was then: reading it again
+    // would give this document.
+    bool asRead() const;
 
     // New marks, in PDF coordinates of a page.
     const Mark& addLine(int page, PagePoint a, PagePoint b, unsigned rgb, double width);
@@ -155,6 +159,7 @@ private:
     };
     std::vector<Removed> removed_;
     bool modified_ = false;
+    bool asRead_ = false;  // read from path_ and not changed or saved since
     bool repaired_ = false;
     Stamp read_;
     std::string head_, tail_;  // the first and last bytes of the plan read

@@ -659,9 +659,12 @@ TEST(QtServicesTest, ScreenSizeIsInTwips) {
 // ---------------------------------------------------------------------------
 // The plan viewer's renderer and view on Poppler
 
+#include <QScreen>
 #include <QScrollBar>
 #include <QThread>
 #include <QTest>
+#include <array>
+#include <atomic>
 
 #include "bench/plan_sheets.h"
 #include "platform/qt/plan_renderer.h"
@@ -1051,6 +1054,186 @@ TEST_F(PlanRendering, TheThumbnailOfThePageShownIsChosen) {
         EXPECT_EQ(list->currentRow(), c.row) << c.plan << " page " << c.page;
         EXPECT_EQ(view->currentPage(), c.row + 1);
     }
+}
+
+// What the plan view does, counted through the hook its steps report to:
+// plan documents read, Poppler documents parsed, renders of the view and of
+// thumbnails begun. Counts from zero while it lives.
+class StepCounts {
+public:
+    StepCounts() {
+        reset();
+        qt::setPlanStepHook(&StepCounts::hook);
+    }
+    ~StepCounts() { qt::setPlanStepHook(nullptr); }
+    StepCounts(const StepCounts&) = delete;
+    StepCounts& operator=(const StepCounts&) = delete;
+    static void reset() {
+        for (std::atomic<int>& n : begun) n = 0;
+    }
+    static int of(qt::PlanStep step) { return begun[static_cast<std::size_t>(step)]; }
+
+private:
+    static void hook(qt::PlanStep step, bool begins) {
+        if (begins) ++begun[static_cast<std::size_t>(step)];
+    }
+    static inline std::array<std::atomic<int>, qt::kPlanSteps> begun{};
+};
+
+// The plan shown, opened again as it is on disk (the plan window's loader
+// does so once it has read the project again), is not read, parsed or
+// rendered again, also while its page still renders; it shows from its
+// first page as a plan opened does. A plan with marks not saved, or changed
+// on disk, is read again as any plan opened.
+TEST_F(PlanRendering, ThePlanShownOpenedAgainAsItIsOnDiskIsNotReadAgain) {
+    PlanViewOnScreen screen;
+    ASSERT_TRUE(screen.ready());
+    std::unique_ptr<viewer::PlanView>& view = screen.view;
+    const auto waitForRenders = [&] {
+        for (int i = 0; i < 3; ++i) {
+            settle();
+            qt::waitForPlanRenders(*view);
+        }
+    };
+    StepCounts steps;
+    using qt::PlanStep;
+    struct Case {
+        const char* what;
+        std::function<void()> before;  // done to the plan opened and shown
+        int reads;                     // plan documents read to open it again
+        int pages, marks;              // then
+    };
+    const Case cases[] = {
+        {"unchanged", [] {}, 0, 2, 0},
+        {"shown at its second page", [&] { view->setCurrentPage(2); }, 0, 2, 0},
+        {"with a count mark not saved",
+         [&] {
+             view->setDrawMode(viewer::kCountMarks);
+             QTest::mouseClick(screen.canvas, Qt::LeftButton, Qt::NoModifier, screen.canvas->rect().center());
+             view->setDrawMode(viewer::kReleased);
+             ASSERT_NE(view->infoText().find(", 1 marks"), std::string::npos) << view->infoText();
+         },
+         1, 2, 0},
+        {"changed on disk",
+         [&] {
+             tmp.write("B.pdf", testing::smallPdf({{612, 792, 0}}));
+         },
+         1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        tmp.write("B.pdf", testing::smallPdf({{612, 792, 0}, {792, 612, 90}}));
+        ASSERT_TRUE(view->openFile(tmp / "B.pdf", ""));
+        view->setZoomPercent(40);  // the whole page in view
+        waitForRenders();
+        c.before();
+        waitForRenders();
+        StepCounts::reset();
+        ASSERT_TRUE(view->openFile(tmp / "B.pdf", "")) << c.what;
+        waitForRenders();
+        EXPECT_EQ(StepCounts::of(PlanStep::MarksRead), c.reads) << c.what;
+        EXPECT_EQ(StepCounts::of(PlanStep::Parse), c.reads) << c.what;
+        EXPECT_EQ(view->currentPage(), 1) << c.what;
+        EXPECT_EQ(view->pageCount(), c.pages) << c.what;
+        EXPECT_NE(view->infoText().find(", " + std::to_string(c.marks) + " marks"), std::string::npos)
+            << c.what << ": " << view->infoText();
+        EXPECT_TRUE(hasInk(screen.canvas->grab().toImage())) << c.what << ": the first page is shown";
+    }
+    // opened and at once opened again (before its page is drawn): read and
+    // rendered once, the render under way kept
+    tmp.write("A2.pdf", testing::smallPdf({{612, 792, 0}}));
+    StepCounts::reset();
+    ASSERT_TRUE(view->openFile(tmp / "A2.pdf", ""));
+    settle();
+    ASSERT_TRUE(view->openFile(tmp / "A2.pdf", ""));
+    waitForRenders();
+    EXPECT_EQ(StepCounts::of(PlanStep::MarksRead), 1);
+    EXPECT_EQ(StepCounts::of(PlanStep::Parse), 1);
+    EXPECT_EQ(StepCounts::of(PlanStep::ViewRender), 1);
+    EXPECT_TRUE(hasInk(screen.canvas->grab().toImage()));
+    view.reset();
+}
+
+// A view scrolled by the program before its page came (a project's stored
+// view set up after the plan opened) asks for what it shows now, in one
+// image: no tiles beside the render of what it showed before.
+TEST_F(PlanRendering, AViewScrolledBeforeItsPageCameAsksForWhatItShowsNow) {
+    PlanViewOnScreen screen;
+    ASSERT_TRUE(screen.ready());
+    std::unique_ptr<viewer::PlanView>& view = screen.view;
+    StepCounts steps;
+    // the dense sheet takes a while to draw
+    tmp.write("Dense.pdf", bench::planPdf(bench::Sheet::Dense));
+    ASSERT_TRUE(view->openFile(tmp / "Dense.pdf", ""));
+    view->setZoomPercent(100);  // 3456 x 2304 pixels: a part in view
+    // asked for at the next turn: the top-left corner
+    ASSERT_TRUE(QTest::qWaitFor([] { return StepCounts::of(qt::PlanStep::ViewRender) == 1; }, 5000))
+        << "its render is under way";
+    view->setScrollPosition(1, 100000);  // the bottom
+    for (int i = 0; i < 3; ++i) {
+        settle();
+        qt::waitForPlanRenders(*view);
+    }
+    EXPECT_GT(view->scrollPosition(1), 0);
+    EXPECT_EQ(StepCounts::of(qt::PlanStep::TileRender), 0);
+    EXPECT_EQ(qt::planRenderCountsOf(*view).tileBytes, 0);
+    EXPECT_EQ(StepCounts::of(qt::PlanStep::ViewRender), 2) << "what is shown now, in one image";
+    EXPECT_TRUE(hasInk(screen.canvas->grab().toImage()));
+    view.reset();
+}
+
+// The page's image is on screen at the first paint after it came (painted
+// where it goes), and its thumbnail follows: the one made from the view's
+// image (the whole page in view) and the one rendered on its own (a part of
+// the page in view) both come after the page's pixels are shown.
+TEST_F(PlanRendering, ThePagesImageIsOnScreenFirstAndItsThumbnailFollows) {
+    PlanViewOnScreen screen;
+    ASSERT_TRUE(screen.ready());
+    std::unique_ptr<viewer::PlanView>& view = screen.view;
+    StepCounts steps;
+    for (const int zoom : {40, 400}) {
+        bool shown = false, madeAtPaint = true;
+        QColor squareOnScreen;
+        int renderedAtPaint = -1;
+        qt::whenPlanPixelsShown(*view, [&] {
+            shown = true;
+            madeAtPaint = screen.list->item(0)->data(Qt::UserRole).toBool();
+            renderedAtPaint = StepCounts::of(qt::PlanStep::ThumbnailRender);
+            // what the window shows, as it last drew it, where the page's
+            // square is (its middle 20, 772 points from the top-left corner
+            // of the page, in the middle of the view when it fits)
+            QWidget* window = screen.canvas->window();
+            const QImage all = window->screen()->grabWindow(window->winId()).toImage();
+            const double k = static_cast<double>(std::lround(zoom / 100.0 * 96.0 / 72.0 * 1000.0)) / 1000.0;
+            const QSizeF page(std::ceil(612 * k), std::ceil(792 * k));
+            const QPointF origin((screen.canvas->width() - page.width()) / 2,
+                                 (screen.canvas->height() - page.height()) / 2);
+            const QPointF at = QPointF(screen.canvas->mapTo(window, QPoint(0, 0))) + origin + QPointF(20, 772) * k;
+            // the grab's pixels a point of the window (as many as the screen's,
+            // or one: platforms differ)
+            const double pixels = all.width() / static_cast<double>(window->width());
+            squareOnScreen = all.pixelColor((at * pixels).toPoint());
+        });
+        const std::string plan = "Sheet" + std::to_string(zoom) + ".pdf";  // a plan not shown yet
+        tmp.write(plan, testing::smallPdf({{612, 792, 0}}));
+        ASSERT_TRUE(view->openFile(tmp / plan, ""));
+        view->setZoomPercent(zoom);
+        StepCounts::reset();
+        for (int i = 0; i < 3; ++i) {
+            settle();
+            qt::waitForPlanRenders(*view);
+        }
+        ASSERT_TRUE(shown) << zoom;
+        if (zoom == 40) {  // the whole page in view
+            EXPECT_TRUE(qGray(squareOnScreen.rgb()) > 60 && qGray(squareOnScreen.rgb()) < 200)
+                << "the page's square is on screen at its first paint: " << squareOnScreen.name().toStdString();
+        }
+        EXPECT_FALSE(madeAtPaint) << zoom << " %: no thumbnail before the page's first paint";
+        EXPECT_EQ(renderedAtPaint, 0) << zoom << " %";
+        EXPECT_TRUE(screen.list->item(0)->data(Qt::UserRole).toBool()) << zoom << " %: the thumbnail came";
+        EXPECT_EQ(StepCounts::of(qt::PlanStep::ThumbnailRender), zoom == 40 ? 0 : 1)
+            << zoom << " %: made from the view's image when it shows the whole page";
+    }
+    view.reset();
 }
 
 // Every thumbnail is rendered once it comes into view, whatever the main

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/viewer/plan_lock.h"
 #include "support/child_process.h"
@@ -506,6 +507,68 @@ TEST_F(PlanDocumentTest, NothingChangedNothingWritten) {
     struct stat after {};
     ::stat(path.c_str(), &after);
     EXPECT_EQ(before.st_ino, after.st_ino);
+}
+
+// A document is the plan as read (opening it again would give the same, so
+// the plan view keeps it) only while neither it nor its file has changed.
+TEST_F(PlanDocumentTest, ADocumentIsAsReadUntilItOrItsFileChanges) {
+    // a plan with one saved mark, copied afresh for each case
+    PlanDocument first;
+    ASSERT_TRUE(first.open(plan("A101.pdf"), error));
+    markUp(first);
+    ASSERT_TRUE(first.saveAs(tmp / "Marked.pdf", error)) << error;
+    const std::string bytes = tmp.read("Marked.pdf");
+    using Change = std::function<void(PlanDocument&, const std::string&)>;
+    struct Case {
+        const char* what;
+        Change change;
+        bool asRead;
+    };
+    std::string e;
+    const Case cases[] = {
+        {"just read", [](PlanDocument&, const std::string&) {}, true},
+        {"saved onto itself unchanged (nothing is written)",
+         [&](PlanDocument& d, const std::string& path) { EXPECT_TRUE(d.saveAs(path, e)) << e; }, true},
+        {"a line set",
+         [](PlanDocument& d, const std::string&) {
+             d.addLine(0, {1, 1}, {9, 9}, kRed, 1);
+         },
+         false},
+        {"a count mark set",
+         [](PlanDocument& d, const std::string&) {
+             d.addCount(0, {5, 5}, 3, kBlue);
+         },
+         false},
+        {"its saved mark removed", [](PlanDocument& d, const std::string&) { EXPECT_TRUE(d.removeLastMark()); }, false},
+        {"a mark set and saved into it",
+         [&](PlanDocument& d, const std::string& path) {
+             markUp(d);
+             EXPECT_TRUE(d.saveAs(path, e)) << e;
+         },
+         false},
+        {"saved as another file",
+         [&](PlanDocument& d, const std::string&) { EXPECT_TRUE(d.saveAs(tmp / "Other.pdf", e)); }, false},
+        {"its file grown (another copy saved)",
+         [](PlanDocument&, const std::string& path) { std::ofstream(path, std::ios::app) << "\n% more\n"; }, false},
+        {"its file replaced by the same bytes",
+         [&](PlanDocument&, const std::string& path) {
+             std::filesystem::remove(path);
+             tmp.write("Case.pdf", bytes);
+         },
+         false},
+        {"its file gone", [](PlanDocument&, const std::string& path) { std::filesystem::remove(path); }, false},
+    };
+    for (const Case& c : cases) {
+        tmp.write("Case.pdf", bytes);
+        std::filesystem::remove(tmp / "Other.pdf");
+        PlanDocument doc;
+        ASSERT_TRUE(doc.open(tmp / "Case.pdf", error)) << error;
+        c.change(doc, tmp / "Case.pdf");
+        EXPECT_EQ(doc.asRead(), c.asRead) << c.what;
+    }
+    PlanDocument memory;
+    ASSERT_TRUE(memory.openBytes(bytes, "Marked.pdf", error));
+    EXPECT_FALSE(memory.asRead()) << "read from memory: no file to read again";
 }
 
 // ---------------------------------------------------------------------------
