@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QAbstractItemView>
 #include <QMenu>
 #include <QMenuBar>
