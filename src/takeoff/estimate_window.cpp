@@ -194,8 +194,7 @@ void EstimateForm::AreaEnter() {
     }
     if (entry_.refusesName()) return;
     // An area the list could not take stays in its box, for Enter to try again.
-    if (entry_.listName(TakeoffEntryPanel::NameMatch::AnyCaseTakesListed) == TakeoffEntryPanel::kNameNotSaved)
-        return;
+    if (entry_.listName(TakeoffEntryPanel::NameMatch::AnyCaseTakesListed) == TakeoffEntryPanel::kNameNotSaved) return;
     LoadArea();
     eDescription.setFocus();
 }
@@ -248,8 +247,7 @@ void EstimateForm::DescriptionEnter() {
     if (name.empty()) {
         if (entry_.autoRoom()) {
             entry_.nextAutoRoomName();
-            if (entry_.listName(TakeoffEntryPanel::NameMatch::AnyCaseTakesListed) ==
-                TakeoffEntryPanel::kNameNotSaved) {
+            if (entry_.listName(TakeoffEntryPanel::NameMatch::AnyCaseTakesListed) == TakeoffEntryPanel::kNameNotSaved) {
                 Area.setFocus();
                 return;
             }

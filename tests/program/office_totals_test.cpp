@@ -30,9 +30,9 @@ protected:
     QWidget* inside = w->window();
     const QRect r(w->mapTo(inside, QPoint(0, 0)), w->size());
     if (!inside->rect().contains(r))
-        return ::testing::AssertionFailure() << w->objectName().toStdString() << " reaches " << r.right() << ","
-                                             << r.bottom() << " in a window of " << inside->width() << "x"
-                                             << inside->height();
+        return ::testing::AssertionFailure()
+               << w->objectName().toStdString() << " reaches " << r.right() << "," << r.bottom() << " in a window of "
+               << inside->width() << "x" << inside->height();
     return ::testing::AssertionSuccess();
 }
 

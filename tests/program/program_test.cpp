@@ -737,8 +737,9 @@ TEST_F(Program, OpeningTheOpenProjectAgainKeepsThePlansPageZoomAndScroll) {
     tmp.write(folder + "Plans/A101-Marked.pdf", testing::smallPdf({{612, 792, 0}, {612, 792, 0}}));
     tmp.write("home/Brevan/Jobs.lst", "07-2612001   Harbor\r\n");
     const std::string plan = tmp.path() + folder + "Plans/A101-Marked.pdf";
-    tmp.write(folder + "JobNFO.brevan", "07-2612001\r\nHarbor\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n" + plan +
-                                            "\r\n2/2\r\n10\r\n 0 \r\n 299 \r\n 0 \r\n1/4\r\n1\r\n\" =             '\r\n\r\n");
+    tmp.write(folder + "JobNFO.brevan",
+              "07-2612001\r\nHarbor\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n" + plan +
+                  "\r\n2/2\r\n10\r\n 0 \r\n 299 \r\n 0 \r\n1/4\r\n1\r\n\" =             '\r\n\r\n");
     start();
     OST& window = forms::form<OST>();
     QWidget* planWidget = backend.windowWidget(window);

@@ -128,7 +128,7 @@ TEST_F(OpenArea, EachChangeIsWrittenAtOnceAndToldOnce) {
     // Rows the change does not reach: nothing written, nothing told.
     data.write(kLobby, "as it was\r\n");
     for (const Saved& saved : {d.setAreaRow(3, makeAreaRow("Base", 1, "LF")), d.removeAreaRow(3),
-                        d.insertAreaRow(4, takeoff::blankAreaRow())})
+                               d.insertAreaRow(4, takeoff::blankAreaRow())})
         EXPECT_TRUE(saved.path.empty());
     EXPECT_EQ(data.read(kLobby), "as it was\r\n");
     EXPECT_EQ(told.size(), heard);

@@ -79,9 +79,8 @@ bool olderThanProcess(const struct stat& st) {
 }
 
 bool lastSixAreLettersOrDigits(const std::string& name) {
-    return name.size() >= 6 && std::all_of(name.end() - 6, name.end(), [](char c) {
-               return std::isalnum(static_cast<unsigned char>(c)) != 0;
-           });
+    return name.size() >= 6 && std::all_of(name.end() - 6, name.end(),
+                                           [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
 // The files this program saves through temporaries carry one of these
@@ -392,8 +391,7 @@ ErrorCode TextFile::close() {
     ErrorCode result = writeError_;
     if (std::fflush(out_) != 0 && result == kOk) result = errorCode(errno);
     // The content reaches the disk before the rename makes it the file.
-    if (result == kOk && ::fsync(::fileno(out_)) != 0 && errno != EINVAL)
-        result = errorCode(errno);
+    if (result == kOk && ::fsync(::fileno(out_)) != 0 && errno != EINVAL) result = errorCode(errno);
     if (std::fclose(out_) != 0 && result == kOk) result = kDeviceIOError;
     out_ = nullptr;
     mode_ = Closed;

@@ -28,4 +28,4 @@ std::string loadPlanModule(const std::string& path);
 // The module's one entry: makePlanView, for a caller that cannot name C++
 // functions across dlopen.
 extern "C" brevan::viewer::PlanView* brevanMakePlanView(brevan::forms::PictureBox* drawing,
-                                                         brevan::forms::PictureBox* thumbnails);
+                                                        brevan::forms::PictureBox* thumbnails);

@@ -291,14 +291,14 @@ TEST(TextFile, StaleTemporariesGoTheFirstTimeTheirFolderIsListed) {
         const char* name;
         bool old, goes;
     } cases[] = {
-        {".Areas.brevan.Old999", true, true},         // a list's save, killed
-        {".101.RFS.Old111", true, true},              // any letter case
-        {"A1-Marked.pdf.tmp-Ab12Cd", true, true},     // a marked plan's rewrite, killed
-        {".Areas.brevan.Zz9Yy8", false, false},       // another copy's save in progress
-        {".profile.backup", true, false},             // no file of ours
-        {"A1.pdf.tmp-Ab12Cd", true, false},           // no marked plan's
-        {"Areas.brevan.Old999", true, false},         // not hidden
-        {".Areas.brevan.Old99", true, false},         // not mkstemp's six
+        {".Areas.brevan.Old999", true, true},      // a list's save, killed
+        {".101.RFS.Old111", true, true},           // any letter case
+        {"A1-Marked.pdf.tmp-Ab12Cd", true, true},  // a marked plan's rewrite, killed
+        {".Areas.brevan.Zz9Yy8", false, false},    // another copy's save in progress
+        {".profile.backup", true, false},          // no file of ours
+        {"A1.pdf.tmp-Ab12Cd", true, false},        // no marked plan's
+        {"Areas.brevan.Old999", true, false},      // not hidden
+        {".Areas.brevan.Old99", true, false},      // not mkstemp's six
     };
     const struct timeval past[2] = {{1000000000, 0}, {1000000000, 0}};
     for (const Case& c : cases) {

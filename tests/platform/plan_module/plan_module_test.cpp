@@ -38,7 +38,8 @@ protected:
 };
 
 TEST_F(PlanModule, TheProgramFoldersModuleLoadsAndItsViewOpensAPlanInAWindowKeptHidden) {
-    services::Install install{services::Set{&messages, nullptr, nullptr, nullptr, nullptr, nullptr, BREVAN_PROGRAM_DIR}};
+    services::Install install{
+        services::Set{&messages, nullptr, nullptr, nullptr, nullptr, nullptr, BREVAN_PROGRAM_DIR}};
     EXPECT_EQ(qt::loadPlanModule(std::string(BREVAN_PROGRAM_DIR) + "/" + qt::kPlanModule), "");
     PlanBoxes& w = forms::form<PlanBoxes>();
     backend.input([&] { w.drawing.move(0, 0, 6000, 6000); });  // loaded, never shown
