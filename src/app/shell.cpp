@@ -52,6 +52,24 @@ bool projectOpenElseList() {
     return false;
 }
 
+// The takeoff window whose box a measurement target names, handed to f
+// (loaded if it was not); none for any other target.
+template <class F>
+void withTakeoffWindow(MeasurementTarget target, F f) {
+    switch (target) {
+        case MeasurementTarget::AreaLength:
+        case MeasurementTarget::AreaHeight:
+            f(form<EstimateForm>());
+            return;
+        case MeasurementTarget::RoomHeight:
+        case MeasurementTarget::RoomLength:
+            f(form<RFSForm>());
+            return;
+        default:
+            return;
+    }
+}
+
 // The requests of shell.h, carried out on the windows that serve them;
 // installed before main runs (brevan_shell is linked whole, so this
 // registration is always there).
@@ -380,33 +398,11 @@ public:
     forms::Window& reportWindow() override { return form<Reports>(); }
 
     void handMeasurement(const Measurement& measurement) override {
-        switch (measurement.target) {
-            case MeasurementTarget::AreaLength:
-            case MeasurementTarget::AreaHeight:
-                form<EstimateForm>().TakeMeasurement(measurement);
-                return;
-            case MeasurementTarget::RoomHeight:
-            case MeasurementTarget::RoomLength:
-                form<RFSForm>().TakeMeasurement(measurement);
-                return;
-            default:
-                return;
-        }
+        withTakeoffWindow(measurement.target, [&](auto& window) { window.TakeMeasurement(measurement); });
     }
 
     void focusMeasurementBox(MeasurementTarget target) override {
-        switch (target) {
-            case MeasurementTarget::AreaLength:
-            case MeasurementTarget::AreaHeight:
-                form<EstimateForm>().FocusMeasurementBox(target);
-                return;
-            case MeasurementTarget::RoomHeight:
-            case MeasurementTarget::RoomLength:
-                form<RFSForm>().FocusMeasurementBox(target);
-                return;
-            default:
-                return;
-        }
+        withTakeoffWindow(target, [&](auto& window) { window.FocusMeasurementBox(target); });
     }
 
     int sampleLineWidth() override { return form<Settings>().Line1.borderWidth(); }

@@ -2,6 +2,8 @@
 // the window, so its last row and its scroll bars' arrows can be seen, and
 // a list whose rows are wider than it scrolls sideways to their ends (the
 // office copy's row totals).
+#include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -100,6 +102,75 @@ TEST_F(ReportLists, ALongReportScrolledToItsEndShowsItsLastRowAndTheArrow) {
     testing::settle();
     EXPECT_TRUE(insideItsWindow(list));
     EXPECT_GE(list->width(), list->parentWidget()->width() - 20) << "the list does not follow the window";
+}
+
+// The office copy's totals frame: at any width of the report window every
+// label and box of the frame shows its whole text, up to the largest totals a
+// project reaches, and the frame and the list below it follow the window.
+// Whether the whole of w lies inside the window's inside.
+::testing::AssertionResult inWindow(QWidget* w) {
+    QWidget* inside = w->window();
+    const QRect r(w->mapTo(inside, QPoint(0, 0)), w->size());
+    if (!inside->rect().contains(r))
+        return ::testing::AssertionFailure()
+               << w->objectName().toStdString() << " reaches " << r.right() << "," << r.bottom() << " in a window of "
+               << inside->width() << "x" << inside->height();
+    return ::testing::AssertionSuccess();
+}
+
+// Whether a box or label has room for its whole text.
+::testing::AssertionResult showsWhole(QWidget* w) {
+    QString text;
+    int room = 0;
+    if (auto* box = qobject_cast<QLineEdit*>(w)) {
+        text = box->text();
+        // a line edit keeps two pixels each side of its text
+        room = box->contentsRect().width() - box->textMargins().left() - box->textMargins().right() - 4;
+    } else if (auto* label = qobject_cast<QLabel*>(w)) {
+        text = label->text();
+        room = label->contentsRect().width() - 2 * label->margin();
+    }
+    const int needs = w->fontMetrics().horizontalAdvance(text);
+    if (needs > room)
+        return ::testing::AssertionFailure() << "\"" << text.toStdString() << "\" needs " << needs << " pixels, "
+                                             << w->objectName().toStdString() << " has " << room;
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(ReportLists, TheOfficeCopysTotalsShowWholeAtAnyWidthOfTheWindow) {
+    menu('t', 'p');
+    press(Qt::Key_O);  // Reports > Project Manager > Office Copy
+    Reports& r = reports();
+    ASSERT_TRUE(r.Frame1.visible());
+    // The largest a project reaches.
+    backend.input([&] {
+        for (forms::TextBox* box : {&r.tmText, &r.mcText, &r.tlText, &r.lcText, &r.ttText, &r.tcText})
+            box->setText("999999999.99");
+        for (forms::TextBox* box : {&r.mpText, &r.lpText, &r.pcText}) box->setText("100.00");
+    });
+    QWidget* window = backend.windowWidget(r);
+    ASSERT_NE(window, nullptr);
+    for (int width : {450, 623, 1200}) {
+        window->resize(width, 600);
+        testing::settle();
+        ASSERT_EQ(window->width(), width);
+        QWidget* frame = backend.widget(r.Frame1);
+        EXPECT_TRUE(inWindow(frame)) << width << " pixels wide";
+        for (forms::Control* c : std::initializer_list<forms::Control*>{
+                 &r.tmText, &r.mcText, &r.mpText, &r.tlText, &r.lcText, &r.lpText, &r.ttText, &r.tcText, &r.pcText,
+                 &r.tmLabel, &r.mcLabel, &r.mpLabel, &r.tlLabel, &r.lcLabel, &r.lpLabel, &r.ttLabel, &r.tcLabel,
+                 &r.pcLabel}) {
+            QWidget* w = backend.widget(*c);
+            ASSERT_NE(w, nullptr);
+            EXPECT_TRUE(inWindow(w)) << width << " pixels wide";
+            EXPECT_TRUE(frame->geometry().contains(QRect(w->mapTo(frame->parentWidget(), QPoint(0, 0)), w->size())))
+                << c->name() << " within the frame at " << width;
+            EXPECT_TRUE(showsWhole(w)) << width << " pixels wide";
+        }
+        QWidget* list = backend.widget(r.Reporter1);
+        EXPECT_GE(list->geometry().top(), frame->geometry().bottom() - 1) << "the list starts below the frame";
+        EXPECT_EQ(list->width(), frame->width()) << "the frame follows the window as the list does";
+    }
 }
 
 }  // namespace
