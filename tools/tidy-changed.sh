@@ -6,8 +6,9 @@
 #   tools/tidy-changed.sh [base|--all] [build folder]
 #
 # base: the commit to compare with; the working tree's changes count too.
-# Without one, the base is where HEAD left origin/main when there is an
-# origin/main, else the commit recorded in .ci/tidy-base (tools/tidy-base.sh:
+# Without one, the base is where HEAD left origin/main when HEAD is ahead of
+# an origin/main, else (a fresh clone of the submission, HEAD on origin/main;
+# or no remote) the commit recorded in .ci/tidy-base (tools/tidy-base.sh:
 # the main commit the work started from), so that every commit of a
 # submission is checked, not only its last; with neither, every file is
 # checked. --all checks every file the build compiles.
@@ -22,10 +23,12 @@ jobs=${TIDY_JOBS:-3}
 tidy=${CLANG_TIDY:-clang-tidy}
 
 if [ -z "$base" ]; then
-  if git rev-parse -q --verify origin/main >/dev/null; then
+  # A branch ahead of origin/main: where it left it. On origin/main itself (a
+  # fresh clone of the submission, as CI makes) or with no origin/main: the
+  # recorded base, so a submission of several commits is checked whole.
+  if git rev-parse -q --verify origin/main >/dev/null &&
+     [ "$(git merge-base origin/main HEAD)" != "$(git rev-parse HEAD)" ]; then
     base=$(git merge-base origin/main HEAD)
-    # On origin/main itself: the last commit.
-    [ "$(git rev-parse "$base")" = "$(git rev-parse HEAD)" ] && base=HEAD~1
   else
     base=$(tools/tidy-base.sh) || base=--all
   fi
