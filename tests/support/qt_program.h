@@ -22,23 +22,10 @@
 #include "platform/services/scripted.h"
 #include "platform/viewer/headless_plan_view.h"
 #include "support/list_rows.h"
+#include "support/qt_application.h"
 #include "support/temp_folder.h"
 
 namespace brevan::testing {
-
-// One application for every test of the program, whichever test makes it.
-inline QApplication& application() {
-    static int argc = 1;
-    static char name[] = "test_program";
-    static char* argv[] = {name, nullptr};
-    if (auto* running = qobject_cast<QApplication*>(QCoreApplication::instance())) return *running;
-    static QApplication* made = new QApplication(argc, argv);
-    return *made;
-}
-
-inline void settle() {
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-}
 
 class QtProgram : public ::testing::Test {
 protected:

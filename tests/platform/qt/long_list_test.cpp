@@ -18,23 +18,13 @@
 #include "platform/qt/backend.h"
 #include "platform/services/scripted.h"
 #include "support/list_rows.h"
+#include "support/qt_application.h"
 
 namespace brevan {
 namespace {
 
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "test_qt";
-    static char* argv[] = {name, nullptr};
-    // one application for every test of the program, whichever makes it
-    if (auto* running = qobject_cast<QApplication*>(QCoreApplication::instance())) return *running;
-    static QApplication* made = new QApplication(argc, argv);
-    return *made;
-}
-
-void settle() {
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-}
+using testing::application;
+using testing::settle;
 
 // A report's list: fixed-pitch, a tick on every line, each click noted.
 class Report final : public forms::Window {
