@@ -35,6 +35,16 @@ void projectInformationToStart() {
     main.JobName.setFocus();
 }
 
+// The plan window's items and adjustment commands: the lock first, then with
+// no project open the project information to start one. Answers whether the
+// command goes on.
+bool readyFromPlanWindow() {
+    if (projectLocked()) return false;
+    if (!projectId().empty()) return true;
+    projectInformationToStart();
+    return false;
+}
+
 // The schedule window for a command, loaded if it was not.
 RFSForm& scheduleForCommand() {
     forms::Runtime& rt = forms::Runtime::current();
@@ -149,11 +159,7 @@ public:
     void priceAdjustment(From from) override {
         Brevan& main = form<Brevan>();
         if (from == From::PlanWindow) {
-            if (projectLocked()) return;
-            if (projectId().empty()) {
-                projectInformationToStart();
-                return;
-            }
+            if (!readyFromPlanWindow()) return;
         } else {
             if (projectId().empty()) {
                 main.JobsList.setVisible(true);
@@ -232,11 +238,7 @@ public:
 
     void bottomLineItems(From from) override {
         if (from == From::PlanWindow) {
-            if (projectLocked()) return;
-            if (projectId().empty()) {
-                projectInformationToStart();
-                return;
-            }
+            if (!readyFromPlanWindow()) return;
         } else {
             if (projectId().empty()) return;
             if (projectLocked()) return;
