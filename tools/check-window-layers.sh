@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails when one subsystem's window library uses a symbol that another
 # subsystem's window library defines, or when window support uses any window:
-# the windows reach each other only through app/shell.h.
+# the windows reach each other only through windows/support/shell.h.
 #
 #   tools/check-window-layers.sh <window support .a> <subsystem windows .a>...
 set -euo pipefail

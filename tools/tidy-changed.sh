@@ -47,7 +47,19 @@ if [ "$base" = --all ]; then
   mapfile -t changed < <(git ls-files -- '*.cpp')
   since="in the tree"
 else
-  mapfile -t changed < <(git diff --name-only --diff-filter=ACMR "$base" -- '*.cpp' '*.h')
+  # A file only moved (renamed, its includes' paths changed with the move)
+  # holds no change of code to check.
+  moved_only() { # old path, new path
+    diff -q <(git show "$base:$1" | grep -v '^#include "') <(grep -v '^#include "' "$2") >/dev/null
+  }
+  changed=()
+  while IFS=$'\t' read -r status path renamed; do
+    if [[ $status == R* ]]; then
+      moved_only "$path" "$renamed" && continue
+      path=$renamed
+    fi
+    changed+=("$path")
+  done < <(git diff -M --name-status --diff-filter=ACMR "$base" -- '*.cpp' '*.h')
   since="since $(git rev-parse --short "$base")"
 fi
 files=()

@@ -50,8 +50,8 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window.h"
-#include "plan/plan_window.h"
+#include "windows/app/main_window.h"
+#include "windows/plan/plan_window.h"
 #include "platform/forms/runtime.h"
 #include "platform/qt/backend.h"
 #include "platform/qt/plan_module.h"

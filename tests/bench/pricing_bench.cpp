@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "pricing/model/markups.h"
-#include "pricing/model/system_file.h"
-#include "pricing/model/unit_price.h"
+#include "model/pricing/markups.h"
+#include "model/pricing/system_file.h"
+#include "model/pricing/unit_price.h"
 
 namespace {
 

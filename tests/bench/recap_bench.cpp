@@ -22,15 +22,15 @@
 #include <vector>
 
 #include "platform/files/text_file.h"
-#include "pricing/model/system_file.h"
-#include "takeoff/model/room_files.h"
-#include "reports/model/bill_of_materials.h"
-#include "reports/model/breakdown.h"
-#include "reports/model/recap_sheet.h"
-#include "reports/model/takeoff_summation.h"
-#include "reports/model/work_sheet.h"
-#include "takeoff/model/area_files.h"
-#include "takeoff/model/takeoff_lines.h"
+#include "model/pricing/system_file.h"
+#include "model/takeoff/room_files.h"
+#include "model/reports/bill_of_materials.h"
+#include "model/reports/breakdown.h"
+#include "model/reports/recap_sheet.h"
+#include "model/reports/takeoff_summation.h"
+#include "model/reports/work_sheet.h"
+#include "model/takeoff/area_files.h"
+#include "model/takeoff/takeoff_lines.h"
 
 namespace {
 

@@ -48,18 +48,18 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window.h"
+#include "windows/app/main_window.h"
 #include "common/date_text.h"
-#include "plan/plan_window.h"
+#include "windows/plan/plan_window.h"
 #include "platform/forms/user.h"
 #include "platform/qt/backend.h"
 #include "platform/qt/qt_services.h"
 #include "platform/services/scripted.h"
 #include "platform/viewer/headless_plan_view.h"
-#include "project/project_document.h"
-#include "reports/report_window.h"
-#include "takeoff/estimate_window.h"
-#include "takeoff/model/takeoff_lines.h"
+#include "model/project/project_document.h"
+#include "windows/reports/report_window.h"
+#include "windows/takeoff/estimate_window.h"
+#include "model/takeoff/takeoff_lines.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The plan browser's remembered folders, "Plans/Path.brev", read by the
 // model and by the plan window's load, then written back. Input: the file.
 #include "fuzz_support.h"
-#include "plan/model/plan_files.h"
-#include "plan/plan_window.h"
+#include "model/plan/plan_files.h"
+#include "windows/plan/plan_window.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace brevan;

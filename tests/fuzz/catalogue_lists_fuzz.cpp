@@ -1,10 +1,10 @@
 // The pricing window's start-up over any catalogue lists: "Descriptions.brevan",
 // "Materials.brevan" and "oUnits.brevan". Input: the three files, "\n--\n"
 // between them. A list written back reads the same.
-#include "app/main_window.h"
+#include "windows/app/main_window.h"
 #include "fuzz_support.h"
-#include "pricing/catalogue.h"
-#include "pricing/model/catalogue_lists.h"
+#include "windows/pricing/catalogue.h"
+#include "model/pricing/catalogue_lists.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace brevan;

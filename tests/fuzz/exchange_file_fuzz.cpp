@@ -1,9 +1,9 @@
 // A file chosen for import (an exchange file, or a catalogue's system file),
 // and its print-out.
 #include "fuzz_support.h"
-#include "pricing/model/exchange_file.h"
-#include "pricing/model/material_file.h"
-#include "pricing/model/unit_price.h"
+#include "model/pricing/exchange_file.h"
+#include "model/pricing/material_file.h"
+#include "model/pricing/unit_price.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace brevan;

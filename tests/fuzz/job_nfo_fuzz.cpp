@@ -1,7 +1,7 @@
 // A project's "JobNFO.brevan" and its lock flag, read when the project is
 // opened from the list (in both window modes), then saved back. Input:
 // JobNFO.brevan, "\n--\n", the lock flag, "\n--\n", the window mode.
-#include "app/main_window.h"
+#include "windows/app/main_window.h"
 #include "fuzz_support.h"
 #include "platform/forms/user.h"
 

@@ -1,7 +1,7 @@
 // "Jobs.lst" and "Project.num": the project list shown and clicked, and a
 // new project numbered, created and deleted. Input: Jobs.lst, "\n--\n",
 // Project.num. Nothing may be written outside the data folder.
-#include "app/main_window.h"
+#include "windows/app/main_window.h"
 #include "fuzz_support.h"
 #include "platform/forms/user.h"
 

@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "fuzz_support.h"
-#include "pricing/model/markups.h"
-#include "pricing/model/unit_price.h"
+#include "model/pricing/markups.h"
+#include "model/pricing/unit_price.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace brevan;

@@ -2,7 +2,7 @@
 // and read again is the same text (notes do not grow through the box's
 // focus changes). Input: the file.
 #include "fuzz_support.h"
-#include "plan/model/plan_files.h"
+#include "model/plan/plan_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace brevan;

@@ -8,12 +8,12 @@
 #include <cmath>
 
 #include "fuzz_support.h"
-#include "reports/model/bill_of_materials.h"
-#include "reports/model/breakdown.h"
-#include "reports/model/completion.h"
-#include "reports/model/recap_sheet.h"
-#include "reports/model/takeoff_summation.h"
-#include "reports/model/work_sheet.h"
+#include "model/reports/bill_of_materials.h"
+#include "model/reports/breakdown.h"
+#include "model/reports/completion.h"
+#include "model/reports/recap_sheet.h"
+#include "model/reports/takeoff_summation.h"
+#include "model/reports/work_sheet.h"
 
 namespace {
 

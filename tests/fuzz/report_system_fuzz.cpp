@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "fuzz_support.h"
-#include "reports/model/report_inputs.h"
+#include "model/reports/report_inputs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace brevan;

@@ -1,6 +1,6 @@
 // "Settings.brevan" as the program reads it at start-up, then saved back.
-#include "app/main_window.h"
-#include "app/settings_window.h"
+#include "windows/app/main_window.h"
+#include "windows/app/settings_window.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

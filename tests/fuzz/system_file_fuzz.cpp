@@ -5,8 +5,8 @@
 #include <iterator>
 
 #include "fuzz_support.h"
-#include "pricing/model/system_file.h"
-#include "pricing/model/unit_price.h"
+#include "model/pricing/system_file.h"
+#include "model/pricing/unit_price.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <cstdio>
 
 #include "fuzz_support.h"
-#include "takeoff/model/adjustment.h"
-#include "takeoff/model/area_files.h"
-#include "takeoff/model/bottom_line.h"
-#include "takeoff/model/room_files.h"
-#include "takeoff/model/system_lookup.h"
-#include "takeoff/model/takeoff_lines.h"
+#include "model/takeoff/adjustment.h"
+#include "model/takeoff/area_files.h"
+#include "model/takeoff/bottom_line.h"
+#include "model/takeoff/room_files.h"
+#include "model/takeoff/system_lookup.h"
+#include "model/takeoff/takeoff_lines.h"
 
 namespace {
 

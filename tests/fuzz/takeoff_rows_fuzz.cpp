@@ -10,7 +10,7 @@
 
 #include "common/text.h"
 #include "fuzz_support.h"
-#include "takeoff/model/takeoff_lines.h"
+#include "model/takeoff/takeoff_lines.h"
 
 namespace {
 bool plainNumber(const std::string& text) { return text.find_first_of("einaf") == std::string::npos; }

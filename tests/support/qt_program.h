@@ -15,8 +15,8 @@
 #include <memory>
 #include <string>
 
-#include "app/main_window.h"
-#include "plan/plan_window.h"
+#include "windows/app/main_window.h"
+#include "windows/plan/plan_window.h"
 #include "platform/qt/backend.h"
 #include "platform/qt/qt_services.h"
 #include "platform/services/scripted.h"

@@ -1,0 +1,194 @@
+#pragma once
+// The open project as one document: which project is open, and every change
+// made to its files through it. Windows show it and write the user's edits
+// into it; whatever depends on the project (the report shown, say) observes
+// it instead of being called by each window that saves something.
+//
+// The document saves at each change, as the program always has, through the
+// model savers of the takeoff and the project information, and tells its
+// observers what changed once the file is written.
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/app/project_info.h"
+#include "platform/files/error_codes.h"
+#include "platform/files/list_change.h"
+#include "model/takeoff/takeoff_lines.h"
+
+namespace brevan::project {
+
+using files::ErrorCode;
+
+// What a notice is about.
+enum class Change {
+    Opened,       // another project is open (or a new one is being made)
+    Closed,       // no project is open
+    Information,  // the project information was saved
+    AreaList,     // an area was added, renamed or removed
+    Area,         // an area's rows (name: the area)
+    RoomList,     // a room was added or removed
+    Room,         // a room's height and lines (name: the room)
+    Items,        // the bottom-line items
+    Adjustment,   // the price adjustment
+    PlanView,     // the plan shown, its page, zoom or scale
+};
+
+// A save's outcome: its code, and the file it wrote or tried (named as the
+// project's file would be even where a name cannot stand in a path), for the
+// message of a save that failed.
+struct Saved {
+    ErrorCode code = files::kOk;
+    std::string path;
+    bool ok() const { return code == files::kOk; }
+};
+
+// The plan of the open project as the plan window shows it, as the project
+// information file records it: the plan's full path, the page ("3/12"), the
+// zoom level and the scale (numerator, feet per scale unit, unit label).
+struct PlanState {
+    std::string location, page, zoom, scale1, scale2, scaleUnit;
+    bool operator==(const PlanState&) const = default;
+};
+
+struct Notice {
+    Change what;
+    std::string name;  // the area or room, where there is one
+};
+
+// The room open in the room finish schedule: its name (also its file's),
+// its height line and its lines, places kept open included.
+struct Room {
+    std::string name;  // "" (or blank) when no room is open
+    std::string height;
+    std::vector<takeoff::RoomLine> lines;
+};
+
+// What opening a room read: found when its file could be opened (a room
+// without a file has no lines yet); the code of the last step that failed.
+struct RoomOpened {
+    bool found = false;
+    ErrorCode code = files::kOk;
+};
+
+class Document {
+public:
+    using Observer = std::function<void(const Notice&)>;
+
+    // The identifier of the open project; "" when none is open.
+    const std::string& id() const { return id_; }
+    bool isOpen() const { return !id_.empty(); }
+    // Another project (or none): observers hear Opened or Closed, and nothing
+    // when the identifier stays.
+    void setId(std::string id);
+
+    // Whether the open project is locked (its lock flag says "True"): the
+    // commands that change it then say "Project is locked." and stop.
+    bool locked() const { return locked_; }
+    void setLocked(bool locked) { locked_ = locked; }
+
+    // The project information as the main window shows it: name, bid date,
+    // addenda, phase, bid items, inclusions, exclusions, architect and notes
+    // (the identifier is id(); the plan fields are plan()). The main window
+    // keeps it in step with its boxes; it is saved by saveInformation.
+    const ProjectInfo& information() const { return info_; }
+    void setInformation(const ProjectInfo& info) { info_ = info; }
+
+    // The plan shown. The plan window keeps it in step with what it shows;
+    // observers hear PlanView when it changes.
+    const PlanState& plan() const { return plan_; }
+    void setPlan(const PlanState& plan);
+
+    // Observers are called in the order they came, after the change is on disk.
+    // Answers a key for forget().
+    std::size_t observe(Observer observer);
+    void forget(std::size_t key);
+
+    // ---- changes, each saved at once (dataPath: the data folder) ----
+    Saved saveArea(std::string_view dataPath, std::string_view area, const std::vector<std::string>& rows);
+    files::ListUpdate changeAreas(std::string_view dataPath, const std::vector<std::string>& base,
+                                  const std::vector<std::string>& mine);
+    Saved saveRoom(std::string_view dataPath, std::string_view room, std::string_view height,
+                   const std::vector<std::string>& rows);
+    files::ListUpdate changeRooms(std::string_view dataPath, const std::vector<std::string>& base,
+                                  const std::vector<std::string>& mine);
+    files::ListUpdate changeItems(std::string_view dataPath, const std::vector<std::string>& base,
+                                  const std::vector<std::string>& mine);
+    Saved saveAdjustment(std::string_view dataPath, std::string_view amount);
+    ErrorCode saveInformation(const std::string& path, const ProjectInfo& info);
+
+    // ---- the room open in the room finish schedule ----
+    const Room& room() const { return room_; }
+    // Reads the room's file: its height and lines (empty lines left out).
+    RoomOpened openRoom(std::string_view dataPath, std::string_view name);
+    // No room open (nothing is saved).
+    void closeRoom();
+    // Each change to the room is saved at once: the height given (the room's
+    // height as of the change) and the lines, places kept open left out;
+    // observers hear Room. An index out of range changes no line (an insert
+    // there appends). With no room open the lines change and nothing is
+    // saved. A failed save keeps the change, as the window shows it, and
+    // answers the file it tried.
+    Saved setRoomLine(std::string_view dataPath, std::size_t at, takeoff::RoomLine line, std::string_view height);
+    Saved insertRoomLine(std::string_view dataPath, std::size_t at, takeoff::RoomLine line, std::string_view height);
+    Saved appendRoomLine(std::string_view dataPath, takeoff::RoomLine line, std::string_view height);
+    Saved removeRoomLine(std::string_view dataPath, std::size_t at, std::string_view height);
+    // Every line at once (a room pasted).
+    Saved replaceRoomLines(std::string_view dataPath, std::vector<takeoff::RoomLine> lines, std::string_view height);
+    // The lines as they are, with this height.
+    Saved setRoomHeight(std::string_view dataPath, std::string_view height);
+
+    // ---- the area open in the takeoff by areas ----
+    struct Area {
+        std::string name;                    // "" when none is open
+        std::vector<takeoff::AreaRow> rows;  // as on disk
+    };
+    struct AreaLoad {
+        ErrorCode openCode = files::kOk;
+        ErrorCode readCode = files::kOk;  // a read that failed after the open
+        bool opened() const { return openCode == files::kOk; }
+    };
+    const Area& area() const { return area_; }
+    // Reads the area's file: its rows become the open area's; none when the
+    // file cannot be opened (a new area has no file yet), the rows before a
+    // read that failed. Nothing is told: nothing changed on disk.
+    AreaLoad openArea(std::string_view dataPath, std::string_view name);
+    // No area open, its rows gone (also when another project opens).
+    void closeArea();
+    // Changes to the open area's rows, each written at once through saveArea,
+    // whose observers hear Area once the file is on disk. A row is kept as
+    // its line reads back (see areaRowText). A save that fails leaves the
+    // rows as they were and answers the file it tried. With no area open the
+    // rows change and nothing is written; an index out of range changes nothing.
+    Saved saveOpenArea();  // the rows as they are
+    Saved setAreaRow(std::size_t i, const takeoff::AreaRow& row);
+    Saved insertAreaRow(std::size_t i, const takeoff::AreaRow& row);  // i up to the number of rows
+    Saved appendAreaRow(const takeoff::AreaRow& row);
+    Saved removeAreaRow(std::size_t i);
+    Saved replaceAreaRows(const std::vector<takeoff::AreaRow>& rows);  // Paste
+
+    // A file of the open project as a message names it: "<data>Projects/<id>/<relative>".
+    std::string messagePath(std::string_view dataPath, std::string_view relative) const;
+
+private:
+    void tell(Change what, std::string_view name = {});
+
+    std::string id_;
+    bool locked_ = false;
+    PlanState plan_;
+    ProjectInfo info_;
+    Room room_;
+    std::vector<std::pair<std::size_t, Observer>> observers_;
+    std::size_t nextKey_ = 1;
+
+    Saved writeArea(std::vector<takeoff::AreaRow> rows);
+    Area area_;
+    std::string areaDataPath_;  // the data folder the open area was read from
+};
+
+// The program's open project.
+Document& openProject();
+
+}  // namespace brevan::project

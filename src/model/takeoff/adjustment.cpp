@@ -1,0 +1,46 @@
+#include "model/takeoff/adjustment.h"
+
+#include "common/numbers.h"
+#include "platform/files/text_file.h"
+
+namespace brevan::takeoff {
+
+using files::TextFile;
+
+std::optional<std::string> adjustmentPath(std::string_view dataPath, std::string_view jobId) {
+    return projectFile(dataPath, jobId, "Adjustment.brevan");
+}
+
+AdjustmentLoad readAdjustment(std::string_view dataPath, std::string_view jobId) {
+    AdjustmentLoad out;
+    std::optional<std::string> path = adjustmentPath(dataPath, jobId);
+    if (!path) {
+        out.code = files::kBadFileName;
+        return out;
+    }
+    TextFile f;
+    if (ErrorCode rc = f.open(*path, TextFile::Mode::Input)) {
+        out.code = rc;
+        return out;
+    }
+    std::string field;
+    if (ErrorCode rc = f.readField(field)) {
+        out.code = rc;  // an empty file: nothing stored
+        field.clear();
+    }
+    (void)f.close();
+    out.text = field;
+    return out;
+}
+
+ErrorCode saveAdjustment(std::string_view dataPath, std::string_view jobId, std::string_view text) {
+    return writeListFile(adjustmentPath(dataPath, jobId), {std::string(text)});
+}
+
+std::string adjustmentText(std::string_view typed) {
+    const double value = numericValue(typed);
+    if (value == 0.0) return "0.00";
+    return numberText(static_cast<double>(clampToInt(roundHalfEven(roundHalfUp(value)))));
+}
+
+}  // namespace brevan::takeoff

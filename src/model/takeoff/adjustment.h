@@ -1,0 +1,26 @@
+#pragma once
+// The price adjustment: one amount in whole dollars, kept in the project's
+// "Adjustment.brevan" as one line.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "model/takeoff/takeoff_files.h"
+
+namespace brevan::takeoff {
+
+std::optional<std::string> adjustmentPath(std::string_view dataPath, std::string_view jobId);
+
+struct AdjustmentLoad {
+    std::optional<std::string> text;  // the stored amount, read as a field; none without a file
+    ErrorCode code = files::kOk;
+};
+AdjustmentLoad readAdjustment(std::string_view dataPath, std::string_view jobId);
+[[nodiscard]] ErrorCode saveAdjustment(std::string_view dataPath, std::string_view jobId, std::string_view text);
+
+// A typed amount as stored: the leading number rounded half up to whole
+// dollars ("249.5" -> "250", "-75.5" -> "-75"), held within the range of
+// int; "0.00" when the number is 0 (empty, letters).
+std::string adjustmentText(std::string_view typed);
+
+}  // namespace brevan::takeoff

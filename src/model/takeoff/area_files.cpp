@@ -1,0 +1,40 @@
+#include "model/takeoff/area_files.h"
+
+#include "common/text.h"
+
+namespace brevan::takeoff {
+
+std::optional<std::string> areasListPath(std::string_view dataPath, std::string_view jobId) {
+    return projectFile(dataPath, jobId, "ATOs/Areas.brevan");
+}
+
+std::optional<std::string> areaFilePath(std::string_view dataPath, std::string_view jobId, std::string_view area) {
+    return projectChildFile(dataPath, jobId, "ATOs", area, ".ato");
+}
+
+ListLoad readAreasList(std::string_view dataPath, std::string_view jobId) {
+    return readListFile(areasListPath(dataPath, jobId), ListReading::Pairs);
+}
+
+ErrorCode saveAreasList(std::string_view dataPath, std::string_view jobId, const std::vector<std::string>& areas) {
+    return writePairFile(areasListPath(dataPath, jobId), areas);
+}
+
+files::ListUpdate changeAreasList(std::string_view dataPath, std::string_view jobId,
+                                  const std::vector<std::string>& base, const std::vector<std::string>& mine) {
+    return changeListFile(areasListPath(dataPath, jobId), ListReading::Pairs, base, mine);
+}
+
+ListLoad readAreaFile(std::string_view dataPath, std::string_view jobId, std::string_view area) {
+    return readListFile(areaFilePath(dataPath, jobId, area), ListReading::TrimmedLines);
+}
+
+ErrorCode saveAreaFile(std::string_view dataPath, std::string_view jobId, std::string_view area,
+                       const std::vector<std::string>& rows) {
+    std::vector<std::string> lines;
+    lines.reserve(rows.size());
+    for (const std::string& row : rows) lines.push_back(isBlank(row) ? std::string() : row);
+    return writeListFile(areaFilePath(dataPath, jobId, area), lines);
+}
+
+}  // namespace brevan::takeoff

@@ -1,0 +1,36 @@
+#pragma once
+// The takeoff by areas' files in the project's "ATOs" folder: the area list
+// "ATOs/Areas.brevan" (each name followed by the line "True"; not the
+// data folder's surface names of the same file name) and one file of area
+// rows per area, "ATOs/<area>.ato".
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/takeoff/takeoff_files.h"
+
+namespace brevan::takeoff {
+
+std::optional<std::string> areasListPath(std::string_view dataPath, std::string_view jobId);
+std::optional<std::string> areaFilePath(std::string_view dataPath, std::string_view jobId, std::string_view area);
+
+// The areas, the first line of each pair (a file of an odd number of
+// lines still gives its last name). Missing file or folder: empty.
+ListLoad readAreasList(std::string_view dataPath, std::string_view jobId);
+[[nodiscard]] ErrorCode saveAreasList(std::string_view dataPath, std::string_view jobId,
+                                      const std::vector<std::string>& areas);
+// This copy's one change to the area list, applied to the list on disk
+// (see changeListFile).
+files::ListUpdate changeAreasList(std::string_view dataPath, std::string_view jobId,
+                                  const std::vector<std::string>& base, const std::vector<std::string>& mine);
+
+// The rows of an area, one per line with its outer blanks dropped; an
+// empty line is a blank entry in its place. A whole line is one row, even
+// when a system name holds a comma or a double quote.
+ListLoad readAreaFile(std::string_view dataPath, std::string_view jobId, std::string_view area);
+// One line per row, a blank row as an empty line.
+[[nodiscard]] ErrorCode saveAreaFile(std::string_view dataPath, std::string_view jobId, std::string_view area,
+                                     const std::vector<std::string>& rows);
+
+}  // namespace brevan::takeoff

@@ -1,0 +1,59 @@
+#pragma once
+// The room finish schedule's files: the project's room list
+// "Rooms/Rooms.brevan" (each name followed by the line "True"), one file
+// per room "Rooms/<room>.rfs" (the height line, then one room row per
+// finish line) and the data folder's surface names "Areas.brevan".
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/takeoff/takeoff_files.h"
+
+namespace brevan::takeoff {
+
+std::optional<std::string> roomsListPath(std::string_view dataPath, std::string_view jobId);
+std::optional<std::string> roomFilePath(std::string_view dataPath, std::string_view jobId, std::string_view room);
+std::string surfaceNamesPath(std::string_view dataPath);
+
+// The rooms, the first line of each pair; a last name without its "True"
+// line still counts. A missing file (or no project) is an empty list.
+ListLoad readRoomsList(std::string_view dataPath, std::string_view jobId);
+[[nodiscard]] ErrorCode saveRoomsList(std::string_view dataPath, std::string_view jobId,
+                                      const std::vector<std::string>& rooms);
+// This copy's one change to the room list, applied to the list on disk.
+files::ListUpdate changeRoomsList(std::string_view dataPath, std::string_view jobId,
+                                  const std::vector<std::string>& base, const std::vector<std::string>& mine);
+
+struct RoomFile {
+    std::string height;             // line 1, may be empty
+    std::vector<std::string> rows;  // the room rows, in order
+};
+struct RoomLoad {
+    std::optional<RoomFile> room;  // none when the file could not be opened
+    ErrorCode code = files::kOk;   // the last failed step
+};
+// Empty lines after the height are left out.
+RoomLoad readRoomFile(std::string_view dataPath, std::string_view jobId, std::string_view room);
+// Writes the height line, then every row that is not empty (empty entries
+// stand for places kept open in the list and are never stored).
+[[nodiscard]] ErrorCode saveRoomFile(std::string_view dataPath, std::string_view jobId, std::string_view room,
+                                     std::string_view height, const std::vector<std::string>& rows);
+
+// What the schedule window is doing: taking rooms and their lines (entry),
+// or walking them to take their quantities off (the walk).
+enum class ScheduleMode { None, Entry, Walk };
+
+// The height line a save writes, from the window's mode, its height box and
+// the kept height: an empty height box first takes the kept height; the walk
+// writes the kept height (the box then may hold a width), any other mode the
+// box.
+std::string roomHeightToSave(ScheduleMode mode, std::string& heightBox, std::string_view keptHeight);
+
+// The surface names, whole lines in file order.
+ListLoad readSurfaceNames(std::string_view dataPath);
+[[nodiscard]] ErrorCode saveSurfaceNames(std::string_view dataPath, const std::vector<std::string>& names);
+files::ListUpdate changeSurfaceNames(std::string_view dataPath, const std::vector<std::string>& base,
+                                     const std::vector<std::string>& mine);
+
+}  // namespace brevan::takeoff

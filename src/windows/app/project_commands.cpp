@@ -1,0 +1,321 @@
+// The main window's Project menu, the project list click and "Exit Project
+// Information".
+#include <string>
+#include <vector>
+
+#include "windows/app/main_window.h"
+#include "windows/support/messages.h"
+#include "model/app/project_files.h"
+#include "windows/support/plan_window_port.h"
+#include "windows/app/settings_window.h"
+#include "windows/support/shell.h"
+#include "windows/support/text_rules.h"
+#include "common/units.h"
+#include "platform/files/file_lock.h"
+#include "platform/files/paths.h"
+#include "platform/files/text_file.h"
+#include "platform/forms/runtime.h"
+#include "platform/services/services.h"
+#include "model/project/project_document.h"
+
+namespace brevan {
+
+using files::TextFile;
+using forms::form;
+
+namespace {
+
+// Rewrites a text file with its first lines replaced.
+int replaceFirstLines(const std::string& path, const std::vector<std::string>& first) {
+    std::vector<std::string> lines;
+    {
+        TextFile in;
+        if (files::ErrorCode rc = in.open(path, TextFile::Mode::Input)) return rc;
+        std::string line;
+        while (!in.atEnd() && in.readLine(line) == files::kOk) lines.push_back(line);
+    }
+    if (lines.size() < first.size()) lines.resize(first.size());
+    std::copy(first.begin(), first.end(), lines.begin());
+    TextFile out;
+    if (files::ErrorCode rc = out.open(path, TextFile::Mode::Output)) return rc;
+    for (const std::string& l : lines) out.writeLine(l);
+    return out.close();
+}
+
+}  // namespace
+
+void Brevan::ConnectProjectCommands() {
+    OpenProject.onClick = [this] { OpenProjectClick(); };
+    ClearProject.onClick = [this] { ClearProjectClick(); };
+    NewProject.onClick = [this] { NewProjectClick(); };
+    ProjectInformation.onClick = [this] { ProjectInformationClick(); };
+    LockProject.onClick = [this] { LockProjectClick(); };
+    CopyProject.onClick = [this] { CopyProjectClick(); };
+    PasteProject.onClick = [this] { PasteProjectClick(); };
+    DeleteProject.onClick = [this] { DeleteProjectClick(); };
+    JobsList.onClick = [this] { JobsListClick(); };
+    Command1.onClick = [this] { Command1Click(); };
+}
+
+void Brevan::EmptyInformationFields() {
+    // The bid items are not emptied: they carry over to the next project.
+    for (forms::TextBox* box : {&JobName, &BidDate, &Addenda, &Phase, &Inclusions, &Exclusions, &Architect, &Notes})
+        box->setText("");
+}
+
+void Brevan::ToggleJobsList(ListManner manner) {
+    LoadJobsList();
+    if (JobsList.visible()) {
+        JobsList.setVisible(false);
+        JobNFOFrame.setVisible(false);
+        if (manner == ListManner::ClosingAndOpening) hide();
+    } else if (JobsList.listCount() > 0) {
+        JobNFOFrame.setVisible(true);
+        JobsList.setVisible(true);
+        if (manner != ListManner::ListAlone) show(shell::program().planWindow().AsWindow());
+    }
+}
+
+void Brevan::NewProjectClick(bool fromPlan) {
+    appState().lastOperation = ProjectOperation::Create;
+    if (!LoadProjectNumber()) return;
+    if (appSettings().estimatorNumber.size() != 2) {
+        Settings& settings = form<Settings>();
+        settings.show();
+        settings.EstimatorNumber.setFocus();
+        return;
+    }
+    EmptyInformationFields();
+    project::openProject().setLocked(false);
+    // A new project starts on the blank plan with no scale, as after Clear
+    // Project: it never measures on, or records, the previous project's plan.
+    PlanWindowPort& plan = shell::program().planWindow();
+    plan.ClearPlanState();
+    plan.OpenBlankPlan();
+    shell::program().clearReport();
+    if (JobNFOFrame.visible()) {
+        JobNFOFrame.setVisible(false);
+        JobID.setText("");
+    } else {
+        JobsList.setVisible(false);
+        JobNFOFrame.setVisible(true);
+        if (fromPlan) show(shell::program().planWindow().AsWindow());
+        JobName.setFocus();
+    }
+}
+
+void Brevan::Command1Click() {
+    const AppState& state = appState();
+    if (JobName.text().empty()) JobID.setText("");
+    // A save that fails leaves the information showing, as it was (a locked
+    // project is said so and left as it is).
+    if (!SaveJobsList()) return;
+    if (!SaveJobNFO() && !project::openProject().locked()) return;
+    if (state.lastOperation == ProjectOperation::Create && !JobName.text().empty() && SaveProjectNumber() != files::kOk)
+        return;
+    JobNFOFrame.setVisible(false);
+    hide();
+    shell::program().planWindow().ShowProjectName(JobName.text());
+    shell::program().showMainWindow();
+}
+
+void Brevan::OpenProjectClick(bool fromPlan) {
+    appState().lastOperation = fromPlan ? ProjectOperation::OpenFromPlan : ProjectOperation::Open;
+    ToggleJobsList(fromPlan ? ListManner::ClosingAndOpening : ListManner::ListAlone);
+}
+
+void Brevan::JobsListClick() {
+    const int index = JobsList.listIndex();
+    if (index < 0) return;
+    const std::string entry = JobsList.list(index);
+    // The list is a file anyone can edit: an entry whose identifier cannot
+    // name a folder under "Projects" opens nothing.
+    if (!isSafeName(store::entryId(entry))) {
+        reportBadProjectId(store::entryId(entry));
+        return;
+    }
+    JobID.setText(store::entryId(entry));
+    JobName.setText(entry.size() > 13 ? entry.substr(13) : std::string());
+    JobsList.setVisible(false);
+    PlanWindowPort& plan = shell::program().planWindow();
+    forms::Window& ost = plan.AsWindow();
+    appState().loadingProjectInfo = false;
+    LoadJobNFO();
+    LoadLocked();
+    plan.ShowProjectName(JobName.text());
+    if (!project::openProject().plan().location.empty()) plan.LoadPDF();
+    if (appState().mode == WindowMode::OnSiteTakeoff) {
+        show(ost);
+        ost.hide();
+    }
+    if (appState().mode == WindowMode::OnlinePlans) {
+        ost.show();
+        hide();
+    }
+}
+
+void Brevan::ClearProjectClick(bool fromPlan) {
+    JobID.setText("");
+    EmptyInformationFields();
+    project::openProject().setLocked(false);
+    PlanWindowPort& plan = shell::program().planWindow();
+    plan.ClearPlanState();
+    if (fromPlan) plan.ShowProjectName("");
+    plan.OpenBlankPlan();
+}
+
+void Brevan::ProjectInformationClick(bool fromPlan) {
+    shell::program().hideProjectFileCommand();
+    if (JobName.text().empty()) JobID.setText("");
+    if (OpenId().empty()) return;
+    if (JobNFOFrame.visible()) {
+        JobNFOFrame.setVisible(false);
+    } else {
+        JobNFOFrame.setVisible(true);
+        if (fromPlan) show(shell::program().planWindow().AsWindow());
+        if (visible()) BidDate.setFocus();
+    }
+}
+
+void Brevan::LockProjectClick() {
+    if (OpenId().empty()) return;
+    project::Document& document = project::openProject();
+    document.setLocked(!document.locked());
+    if (SaveLocked() != files::kOk) {
+        document.setLocked(!document.locked());
+        const std::optional<std::string> path = store::lockFilePath(appSettings().dataPath, OpenId());
+        if (path)
+            reportSaveFailure(*path);
+        else
+            reportBadProjectId(OpenId());
+    }
+}
+
+void Brevan::CopyProjectClick(bool fromPlan) {
+    if (OpenId().empty()) {
+        ToggleJobsList(fromPlan ? ListManner::ClosingAndOpening : ListManner::ListAlone);
+        return;
+    }
+    appState().copiedProject = OpenId();
+    services::msgBox("Project " + OpenId() + " has been copied.\r\rCreate a new project to paste this project into.");
+}
+
+void Brevan::PasteProjectClick() {
+    const std::string source = appState().copiedProject;
+    if (source.empty()) {
+        services::msgBox("No project copied.\r");
+        return;
+    }
+    if (source == OpenId()) {
+        services::msgBox("Create new project to paste " + source + " into.");
+        return;
+    }
+    if (OpenId().empty()) {
+        services::msgBox("No project is open to paste " + source + " into.\rOpen or create the project first.");
+        return;
+    }
+    const std::string& dataPath = appSettings().dataPath;
+    const std::optional<std::string> sourceFolder = brevan::projectFolder(dataPath, source);
+    if (!sourceFolder) {
+        reportBadProjectId(source);
+        return;
+    }
+    const std::string target = ProjectFolder();
+    if (target.empty()) {
+        reportBadProjectId(OpenId());
+        return;
+    }
+    if (!files::folderExists(target)) {
+        services::msgBox("The folder of project " + OpenId() + " does not exist.\rNothing was pasted.");
+        return;
+    }
+    if (shell::projectLocked()) return;
+
+    const std::string& from = *sourceFolder;
+    std::vector<std::string> failed;
+    for (const char* sub : {"", "/Systems", "/Rooms", "/ATOs"}) {
+        // A source folder that does not exist contributes nothing.
+        if (!files::folderExists(from + sub)) continue;
+        for (const std::string& name : files::listFiles(from + sub)) {
+            std::string to = target;
+            to.append(sub).append("/").append(name);
+            std::string source = from;
+            source.append(sub).append("/").append(name);
+            if (files::copyTextFile(source, to) != files::kOk) {
+                std::string what = std::string(sub).substr(sub[0] ? 1 : 0);
+                what.append(sub[0] ? "/" : "").append(name);
+                failed.push_back(what);
+                continue;
+            }
+            // The copied information is this project's now: its identifier
+            // and name stand in the first two lines.
+            if (sub[0] == '\0' && equalsIgnoringCase(name, "JobNFO.brevan") &&
+                replaceFirstLines(to, {OpenId(), JobName.text()}) != files::kOk)
+                failed.push_back(name);
+        }
+    }
+    if (failed.empty()) {
+        services::msgBox(source + " has been copied into " + OpenId() + ".");
+        return;
+    }
+    std::string list;
+    for (const std::string& f : failed) list += "\r" + f;
+    services::msgBox(source + " was not copied completely into " + OpenId() + ". These files failed:" + list);
+}
+
+void Brevan::DeleteProjectClick() {
+    appState().lastOperation = ProjectOperation::Delete;
+    if (shell::projectLocked()) return;
+    if (JobName.text().empty() || OpenId().empty()) return;
+    if (services::msgBox("Delete " + OpenId() + "\r" + JobName.text() + " ?", services::Buttons::YesNo) !=
+        services::Answer::Yes)
+        return;
+
+    const std::string& dataPath = appSettings().dataPath;
+    if (!brevan::projectFolder(dataPath, OpenId())) {
+        reportBadProjectId(OpenId());
+        return;
+    }
+    // Folder and entry go under the data folder's lock; the entry goes only
+    // when the folder is gone, so a project that stays stays listed.
+    files::FolderLock lock;
+    if (files::ErrorCode rc = lock.lock(store::jobsListPath(dataPath))) {
+        reportSaveFailure(store::jobsListPath(dataPath), rc);
+        return;
+    }
+    const store::DeleteOutcome outcome = store::deleteProjectFolder(dataPath, OpenId());
+    if (outcome.refused) {
+        services::msgBox("The folder of project " + OpenId() + " is not a project folder of " + dataPath +
+                         "Projects.\rIt was not deleted.");
+        return;
+    }
+    if (!outcome.folderGone) {
+        std::string stayed;
+        for (const std::string& name : outcome.remaining) stayed += "\r" + name;
+        services::msgBox("Project " + OpenId() +
+                         " was not deleted completely: it stays in the list. These stayed:" + stayed);
+        LoadJobsList();
+        return;
+    }
+    // The entry is found by the identifier (the name may have been retyped),
+    // in the list as it is on disk now.
+    bool entryRemoved = false;
+    std::vector<std::string> written;
+    if (files::ErrorCode rc = store::removeJobsListEntry(dataPath, OpenId(), entryRemoved, &written)) {
+        ReportJobsListFailure(rc);
+        return;
+    }
+    ShowJobsList(written);
+    if (!entryRemoved && !outcome.removedAnything) {
+        // Nothing was there to delete: the project stays open.
+        services::msgBox("Nothing of project " + OpenId() + " could be deleted.");
+        return;
+    }
+
+    JobID.setText("");
+    EmptyInformationFields();
+    project::openProject().setLocked(false);
+    shell::program().clearReport();
+}
+
+}  // namespace brevan

@@ -1,0 +1,406 @@
+// The main window's project store: the project list "Jobs.lst", the
+// numbering in "Project.num", the project information file "JobNFO.brevan"
+// and the lock flag beside the project folder.
+#include <algorithm>
+
+#include "windows/app/main_window.h"
+#include "windows/support/messages.h"
+#include "model/app/project_files.h"
+#include "model/app/project_info.h"
+#include "windows/support/plan_window_port.h"
+#include "windows/support/shell.h"
+#include "windows/support/text_rules.h"
+#include "common/data_paths.h"
+#include "common/numbers.h"
+#include "platform/files/file_lock.h"
+#include "platform/files/paths.h"
+#include "platform/forms/keys.h"
+#include "platform/forms/runtime.h"
+#include "platform/services/services.h"
+#include "model/project/project_document.h"
+
+namespace brevan {
+
+using forms::form;
+
+namespace {
+
+const std::string& dataPath() { return appSettings().dataPath; }
+
+struct Field {
+    forms::Label* label;
+    const char* caption;
+    forms::TextBox* box;
+    int maxLength;
+    int width;
+};
+
+}  // namespace
+
+void Brevan::LayoutProjectFields() {
+    const forms::Font bold12{"MS Sans Serif", 12, true};
+    JobNFOFrame.setCaption("Project Information");
+    JobNFOFrame.setFont(bold12);
+    JobNFOFrame.move(120, 60, 10395, 7035);
+    JobNFOFrame.setVisible(false);
+
+    const Field fields[] = {
+        {&JobIDLabel, "Project ID:", &JobID, 10, 1800},
+        {&JobNameLabel, "Project Name:", &JobName, 25, 4800},
+        {&BidDateLabel, "Bid Date:", &BidDate, 20, 3900},
+        {&AddendaLabel, "Addenda Received:", &Addenda, 20, 3900},
+        {&PhaseLabel, "Phase of Project:", &Phase, 20, 3900},
+        {&BidItemsLabel, "Bid Items", &BidItems, 50, 7200},
+        {&InclusionsLabel, "Inclusions:", &Inclusions, 50, 7200},
+        {&ExclusionsLabel, "Exclusions:", &Exclusions, 50, 7200},
+        {&ArchitectLabel, "Architect:", &Architect, 20, 3900},
+        {&NotesLabel, "Notes:", &Notes, 0, 7200},
+    };
+    int top = 480;
+    for (const Field& f : fields) {
+        f.label->setCaption(f.caption);
+        f.label->setFont(bold12);
+        f.label->setAlignment(forms::Align::Right);
+        f.label->move(120, top + 30, 2760, 345);
+        f.box->setFont(bold12);
+        f.box->move(3000, top, f.width, 405);
+        f.box->setMaxLength(f.maxLength);
+        top += 480;
+    }
+    JobID.setLocked(true);
+    Notes.setMultiLine(true);
+    Notes.setScrollBars(2);
+    Notes.setHeight(1500);
+    Command1.setCaption("Exit Project Information");
+    Command1.setFont(forms::Font{"MS Sans Serif", 9.75, true});
+    Command1.move(3840, 6420, 2700, 450);
+    JobsList.setFont(forms::Font{"MS Gothic", 12});
+    JobsList.move(3000, 960, 7200, 5280);
+    JobsList.setVisible(false);
+
+    // The identifier box keeps at most ten characters, from code too, and
+    // what it shows is the open project's identifier.
+    JobID.onChange = [this] {
+        std::string id = JobID.text();
+        if (id.size() > kJobIdLength) {
+            JobID.setText(id.substr(0, kJobIdLength));
+            return;
+        }
+        project::openProject().setId(std::move(id));
+    };
+
+    // Enter moves through the fields; each selects its text on focus.
+    forms::TextBox* ring[] = {&JobName, &BidDate, &Addenda, &Phase, &BidItems, &Inclusions, &Exclusions, &Architect};
+    for (std::size_t i = 0; i < std::size(ring); ++i) {
+        selectAllOnFocus(*ring[i]);
+        forms::Control& next = i + 1 < std::size(ring) ? static_cast<forms::Control&>(*ring[i + 1]) : Notes;
+        enterMovesTo(*ring[i], next);
+    }
+    // What the boxes show is the open project's information.
+    for (forms::TextBox* box :
+         {&JobName, &BidDate, &Addenda, &Phase, &BidItems, &Inclusions, &Exclusions, &Architect, &Notes})
+        box->onChange = [this] { KeepInformation(); };
+    // The name becomes part of a list entry and of a file name.
+    JobName.onKeyPress = [this](int& key) {
+        nameKeys(key);
+        if (key == forms::keys::Return) {
+            key = 0;
+            BidDate.setFocus();
+        }
+    };
+    // Enter leaves the notes; Ctrl+Enter (a line feed) starts a new line.
+    Notes.onKeyDown = [](int& keyCode, int) {
+        if (keyCode == forms::keys::Return) keyCode = 0;
+    };
+    Notes.onKeyPress = [this](int& key) {
+        if (key == forms::keys::Return) {
+            key = 0;
+            JobName.setFocus();
+        } else if (key == 10) {
+            key = forms::keys::Return;
+        }
+    };
+}
+
+const std::string& Brevan::OpenId() { return project::openProject().id(); }
+
+void Brevan::KeepInformation() {
+    ProjectInfo info;
+    info.jobName = JobName.text();
+    info.bidDate = BidDate.text();
+    info.addenda = Addenda.text();
+    info.phase = Phase.text();
+    info.bidItems = BidItems.text();
+    info.inclusions = Inclusions.text();
+    info.exclusions = Exclusions.text();
+    info.architect = Architect.text();
+    info.notes = Notes.text();
+    project::openProject().setInformation(info);
+}
+
+std::string Brevan::ProjectFolder() const {
+    std::optional<std::string> folder = brevan::projectFolder(dataPath(), OpenId());
+    return folder ? *folder : std::string();
+}
+
+// ---------------------------------------------------------------------------
+// Project numbering
+
+bool Brevan::IdentifierTaken(const std::string& id) const {
+    std::optional<std::string> folder = brevan::projectFolder(dataPath(), id);
+    if (!folder || files::folderExists(*folder)) return true;
+    for (const std::string& entry : store::readJobsList(dataPath()).entries)
+        if (store::entryId(entry) == id) return true;
+    return false;
+}
+
+bool Brevan::LoadProjectNumber() {
+    // Numbers are read and checked under the data folder's lock, so that no
+    // other copy's create falls between the read and the check.
+    files::FolderLock lock;
+    if (files::ErrorCode rc = lock.lock(store::projectNumberPath(dataPath()))) {
+        reportSaveFailure(store::projectNumberPath(dataPath()), rc);
+        return false;
+    }
+    const std::string line = store::readProjectNumber(dataPath());
+    long long sequence = roundHalfEven(intFloor(numericValue(rightOf("   " + line, 3)))) + 1;
+    const std::string tail = rightOf(line, 7);
+    std::string yearMonth = leftOf(tail, 4);
+    const std::string date = services::dateText();  // MM-DD-YYYY
+    const std::string monthYearMonth = rightOf(date, 2) + leftOf(date, 2);
+    const std::string monthStart = monthYearMonth + "001";
+    bool newMonth = monthStart > yearMonth + sequenceText(sequence);
+    if (newMonth) {
+        yearMonth = monthYearMonth;
+        sequence = 1;
+    }
+    const std::string estimator = appSettings().estimatorNumber;
+    // An identifier already in use (its folder or list entry exists) is passed over.
+    while (sequence <= 999 && IdentifierTaken(makeJobId(estimator, yearMonth, sequence))) ++sequence;
+    if (sequence > 999) {
+        services::msgBox("All project numbers of " + leftOf(yearMonth, 2) + "/" + rightOf(yearMonth, 2) +
+                         " have been given.\rNo project can be created until next month.");
+        return false;
+    }
+    // A month's first number is stored at once, as the seven characters
+    // without the estimator number.
+    JobID.setText(yearMonth + sequenceText(sequence));
+    if (newMonth) (void)SaveProjectNumber();
+    JobID.setText(makeJobId(estimator, yearMonth, sequence));
+    pendingCreate_ = OpenId();
+    return true;
+}
+
+files::ErrorCode Brevan::SaveProjectNumber() {
+    files::ErrorCode rc = store::saveProjectNumber(dataPath(), OpenId());
+    if (rc != files::kOk) reportSaveFailure(store::projectNumberPath(dataPath()), rc);
+    return rc;
+}
+
+// ---------------------------------------------------------------------------
+// Project list
+
+void Brevan::ShowJobsList(const std::vector<std::string>& entries) { JobsList.setItems(entries); }
+
+void Brevan::LoadJobsList() {
+    store::JobsList list = store::readJobsList(dataPath());
+    ShowJobsList(list.entries);
+}
+
+void Brevan::ReportJobsListFailure(files::ErrorCode rc) {
+    if (rc == files::kDeviceIOError && !store::readJobsList(dataPath()).whole)
+        services::msgBox("The project list \"Jobs.lst\" could not be read, so it was not saved.");
+    else
+        reportSaveFailure(store::jobsListPath(dataPath()), rc);
+}
+
+bool Brevan::SaveJobsList() {
+    if (JobName.text().empty() || OpenId().empty()) return true;
+    // Only a create changes the list here (a delete removes its entry
+    // itself); the list on disk is never written back from an older read.
+    if (appState().lastOperation != ProjectOperation::Create || pendingCreate_.get() != OpenId()) return true;
+
+    // A new project comes into being all at once, under the data folder's
+    // lock: its list entry, then the number, then its folders; a step that
+    // fails undoes the ones before.
+    // a copy: the steps below must all use the folder the lock was taken in
+    const std::string data = dataPath();  // NOLINT(performance-unnecessary-copy-initialization)
+    files::FolderLock lock;
+    if (files::ErrorCode rc = lock.lock(store::jobsListPath(data))) {
+        reportSaveFailure(store::jobsListPath(data), rc);
+        return false;
+    }
+    // Another copy may have created a project with this number since it was
+    // given here: this project takes the next free one.
+    std::string taken;
+    if (IdentifierTaken(OpenId())) {
+        taken = OpenId();
+        if (!LoadProjectNumber()) return false;
+    }
+    files::readWritePause();
+    const std::string id = OpenId();
+    if (!brevan::projectFolder(data, id)) {
+        reportBadProjectId(id);
+        return false;
+    }
+    std::vector<std::string> written;
+    if (files::ErrorCode rc = store::addJobsListEntry(data, store::entryText(id, JobName.text()), &written)) {
+        ReportJobsListFailure(rc);
+        return false;
+    }
+    auto withdrawEntry = [&] {
+        bool removed = false;
+        (void)store::removeJobsListEntry(data, id, removed, &written);
+    };
+    const std::string previousNumber = store::readProjectNumber(data);
+    if (SaveProjectNumber() != files::kOk) {
+        withdrawEntry();
+        return false;
+    }
+    std::string failedFolder;
+    if (store::createProjectFolders(data, id, failedFolder) != files::kOk) {
+        services::msgBox("Could not create the folder " + files::resolvePath(failedFolder) + ".");
+        withdrawEntry();
+        store::withdrawProjectNumber(data, id, previousNumber);
+        return false;
+    }
+    pendingCreate_ = std::string();
+    ShowJobsList(written);
+    // Said once the project is made, and with the lock let go: the user
+    // reads it at leisure.
+    lock.unlock();
+    if (!taken.empty())
+        services::msgBox("Project " + taken + " was taken meanwhile by another copy of Brevan: this project is " + id +
+                         ".");
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Project information
+
+void Brevan::LoadJobNFO() {
+    PlanWindowPort& plan = shell::program().planWindow();
+    forms::Window& ost = plan.AsWindow();
+    AppState& state = appState();
+    state.loadingProjectInfo = true;
+    JobNFOFrame.setVisible(false);
+    services::doEvents();
+
+    const std::optional<std::string> path = store::projectPath(dataPath(), OpenId(), "JobNFO.brevan");
+    const std::optional<ProjectInfo> info = path ? readProjectInfo(*path) : std::nullopt;
+    if (!info) {
+        state.loadingProjectInfo = false;
+        return;
+    }
+
+    // The identifier and name are taken only as the selected list entry has
+    // them (an entry shorter than 13 characters takes the file's name).
+    const std::string selected = JobsList.listIndex() >= 0 ? JobsList.list(JobsList.listIndex()) : std::string();
+    if (info->jobId == trimmed(leftOf(selected, 13))) JobID.setText(info->jobId);
+    if (info->jobName == trimmed(selected.size() > 13 ? selected.substr(13) : std::string()) || selected.size() < 13)
+        JobName.setText(info->jobName);
+    BidDate.setText(info->bidDate);
+    Addenda.setText(info->addenda);
+    Phase.setText(info->phase);
+    BidItems.setText(info->bidItems);
+    Inclusions.setText(info->inclusions);
+    Exclusions.setText(info->exclusions);
+    Architect.setText(info->architect);
+
+    const bool mode2 = state.mode == WindowMode::OnlinePlans;
+    if (state.mode == WindowMode::OnSiteTakeoff) {
+        ost.hide();
+        show();
+    }
+    if (mode2) {
+        ost.show();
+        hide();
+    }
+
+    // The plan's state: shown in the plan window's boxes, and in "Online
+    // Plans" given to the plan view as well.
+    const project::PlanState& shown = project::openProject().plan();
+    plan.ShowPlanLocation(info->planLocation);
+    viewer::PlanView* view = plan.PlanViewer();
+    if (!shown.location.empty()) {
+        plan.ShowPage(info->pageText);
+        if (mode2 && view) view->setCurrentPage(roundToInt(numericValue(shown.page)));
+        plan.ShowZoomLevel(info->zoomLevel);
+        if (mode2 && view) view->setZoomPercent(roundToInt((numericValue(shown.zoom) * 0.1 + 0.3) * 100));
+        for (int bar = 0; bar < 3; ++bar)
+            if (mode2 && view)
+                view->setScrollPosition(bar, roundToInt(info->scrollPositions[static_cast<std::size_t>(bar)]));
+        plan.ShowScale(info->scale1, info->scale2, info->scaleUnit);
+    } else if (view) {
+        plan.OpenBlankPlan();
+    }
+
+    Notes.setText(info->notes);
+    state.loadingProjectInfo = false;
+
+    if (!shown.location.empty()) {
+        plan.HidePlanBrowser();
+        if (state.lastOperation == ProjectOperation::OpenFromPlan) {
+            plan.LoadPlanNotes();
+            hide();
+        }
+    }
+}
+
+bool Brevan::SaveJobNFO() {
+    if (appState().loadingProjectInfo) return true;
+    if (shell::projectLocked()) return false;
+    if (OpenId().empty() || JobName.text().empty()) return true;
+    const std::optional<std::string> folder = brevan::projectFolder(dataPath(), OpenId());
+    if (!folder) {
+        reportBadProjectId(OpenId());
+        return false;
+    }
+
+    PlanWindowPort& planWindow = shell::program().planWindow();
+    const project::PlanState& shown = project::openProject().plan();
+    std::string plan = shown.location;
+    if (!plan.empty()) {
+        // The plan is recorded as the project's own marked copy, in the
+        // spelling the folders have on disk, once that copy exists: until
+        // then the plan keeps its own path, so a project reopened before
+        // its copy is made still finds its plan.
+        const std::string original = plan;
+        std::size_t cut;
+        while ((cut = plan.find_first_of("\\/")) != std::string::npos) plan.erase(0, cut + 1);
+        while (endsWithIgnoringCase(plan, ".PDF")) plan.erase(plan.size() - 4);
+        while (plan.size() >= 7 && plan.compare(plan.size() - 7, 7, "-Marked") == 0) plan.erase(plan.size() - 7);
+        if (endsWithIgnoringCase(plan, ".PDF")) plan.erase(plan.size() - 4);
+        const std::string marked = files::resolvePath(*folder + "/Plans/") + plan + "-Marked.pdf";
+        if (files::fileExists(marked) || !files::fileExists(original)) planWindow.ShowPlanLocation(marked);
+    }
+
+    ProjectInfo info = project::openProject().information();
+    info.jobId = OpenId();
+    info.planLocation = shown.location;
+    info.pageText = shown.page;
+    info.zoomLevel = shown.zoom;
+    if (viewer::PlanView* view = planWindow.PlanViewer())
+        for (int bar = 0; bar < 3; ++bar)
+            info.scrollPositions[static_cast<std::size_t>(bar)] = view->scrollPosition(bar);
+    info.scale1 = shown.scale1;
+    info.scale2 = shown.scale2;
+    info.scaleUnit = shown.scaleUnit;
+
+    const std::string path = *folder + "/JobNFO.brevan";
+    const files::ErrorCode rc = project::openProject().saveInformation(path, info);
+    if (rc != files::kOk) {
+        reportSaveFailure(path);
+        return false;
+    }
+    return true;
+}
+
+files::ErrorCode Brevan::SaveLocked() {
+    if (OpenId().empty()) return files::kBadFileName;
+    return store::saveLockFlag(dataPath(), OpenId(), project::openProject().locked() ? "True" : "False");
+}
+
+void Brevan::LoadLocked() { project::openProject().setLocked(store::readLockFlag(dataPath(), OpenId()) == "True"); }
+
+}  // namespace brevan

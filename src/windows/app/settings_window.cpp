@@ -1,0 +1,313 @@
+#include "windows/app/settings_window.h"
+
+#include "windows/app/main_window.h"
+#include "windows/support/messages.h"
+#include "model/app/data_folder.h"
+#include "model/app/settings_file.h"
+#include "windows/support/shell.h"
+#include "windows/support/text_rules.h"
+#include "common/colour.h"
+#include "common/numbers.h"
+#include "platform/files/paths.h"
+#include "platform/files/text_file.h"
+#include "platform/forms/keys.h"
+#include "platform/forms/runtime.h"
+#include "platform/services/services.h"
+
+namespace brevan {
+
+namespace {
+
+using files::TextFile;
+
+struct SwatchInfo {
+    const char* caption;
+    forms::Color shown;
+    const char* stored;  // colour text a click stores
+};
+
+// Violet is shown as 220,150,255 and stores 240,150,255, as the other palettes do.
+// The two light swatches store the colours the pricing palette stores for them.
+constexpr SwatchInfo kSwatches[15] = {
+    {"Red", forms::colors::rgb(255, 0, 0), "255000000"},
+    {"Green", forms::colors::rgb(0, 255, 0), "000255000"},
+    {"Blue", forms::colors::rgb(0, 0, 255), "000000255"},
+    {"Yellow", forms::colors::rgb(255, 255, 0), "255255000"},
+    {"Orange", forms::colors::rgb(255, 155, 0), "255155000"},
+    {"Purple", forms::colors::rgb(125, 0, 125), "125000125"},
+    {"Violet", forms::colors::rgb(220, 150, 255), "240150255"},
+    {"Dk Green", forms::colors::rgb(0, 150, 0), "000150000"},
+    {"Navy", forms::colors::rgb(0, 0, 175), "000000175"},
+    {"Teal", forms::colors::rgb(0, 255, 255), "000255255"},
+    {"Aqua", forms::colors::rgb(0, 150, 150), "000150150"},
+    {"Brown", forms::colors::rgb(139, 69, 13), "139069013"},
+    {"Maroon", forms::colors::rgb(185, 0, 0), "185000000"},
+    {"Lt Blue", forms::colors::rgb(150, 200, 255), "150200255"},
+    {"Lt Grn", forms::colors::rgb(200, 255, 200), "200255200"},
+};
+
+void font(forms::Control& c, double size, bool bold = false) { c.setFont(forms::Font{"MS Sans Serif", size, bold}); }
+
+void titleLabel(forms::Label& label, std::string_view caption) {
+    label.setCaption(caption);
+    font(label, 12, true);
+    label.move(120, 60, 3000, 345);
+}
+
+void fieldRow(forms::Label& label, std::string_view caption, forms::TextBox& box, int top) {
+    label.setCaption(caption);
+    label.setAlignment(forms::Align::Right);
+    font(label, 9.75);
+    label.move(120, top + 30, 2000, 285);
+    font(box, 9.75);
+    box.move(2240, top, 4200, 330);
+}
+
+// "/" after the program folder (which comes without one).
+std::string programFolderSlash() { return services::programFolder() + "/"; }
+
+}  // namespace
+
+Settings::Settings() : Window("Settings") {
+    setCaption("Settings");
+    move(8045, 2000, 6900, 8280);
+
+    GeneralFrame.move(120, 60, 6600, 3075);
+    titleLabel(GeneralTitle, "General");
+    fieldRow(EstimatorNumberLabel, "Estimator Number:", EstimatorNumber, 480);
+    EstimatorNumber.setAlignment(forms::Align::Center);
+    EstimatorNumber.setText("00");
+    EstimatorNumber.setWidth(700);
+    fieldRow(EstimatorNameLabel, "Estimator Name:", EstimatorName, 900);
+    fieldRow(CompanyNameLabel, "Company Name:", CompanyName, 1320);
+    fieldRow(TelephoneLabel, "Telephone:", Telephone, 1740);
+    fieldRow(DataPathLabel, "Data Path:", DataPath, 2160);
+    DataPath.setText(defaultDataPath());
+    AutoCheck.setCaption("AutoUpdate Reports");
+    font(AutoCheck, 9.75);
+    AutoCheck.move(2240, 2600, 3000, 315);
+    AutoCheck.setValue(1);
+
+    OSTFrame.move(120, 3240, 6600, 2940);
+    titleLabel(OSTTitle, "Digital Blueloft");
+    LineWidthLabel.setCaption("Default Line Width:");
+    font(LineWidthLabel, 9.75);
+    LineWidthLabel.move(120, 520, 2000, 285);
+    HScroll1.move(2240, 500, 2000, 255);
+    HScroll1.setMin(2);
+    HScroll1.setMax(6);
+    HScroll1.setValue(2);
+    LineColorLabel.setCaption("Default Line Color:");
+    font(LineColorLabel, 9.75);
+    LineColorLabel.move(120, 940, 2000, 285);
+    Line1.setPoints(2240, 1080, 4240, 1080);
+    Line1.setBorderWidth(3);
+    Line1.setBorderColor(forms::colors::black);
+    ColorFrame.move(120, 1380, 6360, 1440);
+    ColorFrame.setBorder(false);
+    for (std::size_t i = 0; i < Swatch.size(); ++i) {
+        forms::Label& s = Swatch[i];
+        s.setCaption(kSwatches[i].caption);
+        s.setAlignment(forms::Align::Center);
+        s.setBorder(true);
+        font(s, std::string_view(kSwatches[i].caption) == "Dk Green" ? 9.75 : 12);
+        int col = static_cast<int>(i % 5), row = static_cast<int>(i / 5);
+        s.move(60 + col * 1260, 60 + row * 450, 1200, 390);
+        s.onClick = [this, i] { SwatchClick(i); };
+    }
+    UseLabel.setCaption("Use:");
+    UseLabel.move(4400, 520, 500, 285);
+    UseLabel.setVisible(false);
+    Option3.setCaption("U.S. Scale");
+    Option3.move(4950, 420, 1500, 255);
+    Option3.setValue(true);
+    Option3.setVisible(false);
+    Option4.setCaption("Metric Scale");
+    Option4.move(4950, 700, 1500, 255);
+    Option4.setVisible(false);
+
+    UIFrame.move(120, 6285, 6600, 855);
+    titleLabel(UITitle, "User Interface");
+    Option1.setCaption("On Site Takeoff");
+    font(Option1, 9.75);
+    Option1.move(600, 450, 2500, 315);
+    Option1.setValue(true);
+    Option2.setCaption("Online Plans");
+    font(Option2, 9.75);
+    Option2.move(3600, 450, 2500, 315);
+
+    Command1.setCaption("Exit Settings");
+    font(Command1, 8.25, true);
+    Command1.move(2640, 7200, 1620, 400);
+
+    // ---- handlers ----
+    for (forms::TextBox* box : {&EstimatorNumber, &EstimatorName, &CompanyName, &Telephone, &DataPath})
+        selectAllOnFocus(*box);
+    enterMovesTo(EstimatorName, CompanyName);
+    enterMovesTo(CompanyName, Telephone);
+    enterMovesTo(Telephone, DataPath);
+
+    EstimatorNumber.onKeyPress = [this](int& key) {
+        digitsOnly(key);
+        if (key == forms::keys::Return) {
+            key = 0;
+            NormaliseEstimatorNumber();
+            EstimatorName.setFocus();
+        }
+    };
+    EstimatorNumber.onLostFocus = [this] { NormaliseEstimatorNumber(); };
+
+    DataPath.onKeyPress = [this](int& key) {
+        if (key == forms::keys::Return) {
+            key = 0;
+            DataPathEnter();
+        }
+    };
+    DataPath.onLostFocus = [this] { DataPathLostFocus(); };
+
+    HScroll1.onChange = [this] { SetLineWidth(HScroll1.value()); };
+
+    Option1.onClick = [] { forms::form<Brevan>().ApplyMode1(Brevan::ModeFrom::Option); };
+    Option2.onClick = [] { forms::form<Brevan>().ApplyMode2(Brevan::ModeFrom::Option); };
+
+    // Every change of a setting is the program's at once.
+    EstimatorNumber.onChange = [this] { appSettings().estimatorNumber = EstimatorNumber.text(); };
+    EstimatorName.onChange = [this] { appSettings().estimatorName = EstimatorName.text(); };
+    CompanyName.onChange = [this] { appSettings().companyName = CompanyName.text(); };
+    Telephone.onChange = [this] { appSettings().telephone = Telephone.text(); };
+    DataPath.onChange = [this] { appSettings().dataPath = DataPath.text(); };
+    AutoCheck.onClick = [this] { appSettings().autoUpdate = AutoCheck.value(); };
+
+    Command1.onClick = [this] {
+        FixDataPath();
+        // A failed save keeps the window open with what was typed.
+        if (SaveSettings()) hide();
+    };
+}
+
+void Settings::onLoad() {
+    for (std::size_t i = 0; i < Swatch.size(); ++i) Swatch[i].setBackColor(kSwatches[i].shown);
+    // The window shows its first values until the file is read: they are
+    // the program's settings as well.
+    AppSettings& s = appSettings();
+    s.estimatorNumber = EstimatorNumber.text();
+    s.estimatorName = EstimatorName.text();
+    s.companyName = CompanyName.text();
+    s.telephone = Telephone.text();
+    s.dataPath = DataPath.text();
+    s.autoUpdate = AutoCheck.value();
+    s.lineWidth = Line1.borderWidth();
+    LoadSettings();
+}
+
+void Settings::SetLineWidth(int width) {
+    Line1.setBorderWidth(width);
+    appSettings().lineWidth = Line1.borderWidth();
+}
+
+void Settings::ColourLine1(std::string_view colourText) {
+    if (auto rgb = parseColourText(colourText)) Line1.setBorderColor(packRgb(*rgb));
+}
+
+void Settings::SwatchClick(std::size_t index) {
+    appSettings().lineColor = kSwatches[index].stored;
+    ColourLine1(kSwatches[index].stored);
+}
+
+void Settings::NormaliseEstimatorNumber() {
+    double v = intFloor(numericValue(EstimatorNumber.text()));
+    if (v >= 100) v = 99;
+    std::string digits = numberText(v);
+    while (digits.size() < 2) digits.insert(digits.begin(), '0');
+    EstimatorNumber.setText(digits);
+}
+
+void Settings::DataPathEnter() {
+    if (isBlank(DataPath.text())) DataPath.setText(programFolderSlash() + "Brevan/");
+    const std::string p = dataFolderPath(DataPath.text(), true);
+    DataPath.setText(p);
+    createDataFolders(p);
+    EstimatorNumber.setFocus();
+}
+
+void Settings::DataPathLostFocus() {
+    const std::string typed = DataPath.text();
+    DataPath.setText(isBlank(typed) ? programFolderSlash() + "Brevan/" : dataFolderPath(typed, false));
+    FixDataPath();
+}
+
+void Settings::FixDataPath() {
+    if (isBlank(DataPath.text())) return;
+    const std::string p = dataFolderPath(DataPath.text(), true);
+    DataPath.setText(p);
+    createFolderChain(p);
+}
+
+void Settings::LoadSettings() {
+    AppState& state = appState();
+    state.programFolder = services::programFolder();
+    // A missing file, or one that cannot be opened, leaves every setting as it is.
+    const std::optional<SettingsLines> file = readSettingsFile(state.programFolder + "/Settings.brevan");
+    if (!file) return;
+
+    EstimatorNumber.setText(file->estimatorNumber);
+    EstimatorName.setText(file->estimatorName);
+    CompanyName.setText(file->companyName);
+    Telephone.setText(file->telephone);
+    // A blank data path would put the data folders in the working folder:
+    // read it as the saver stores a blank path, the program folder.
+    DataPath.setText(isBlank(file->dataPath) ? programFolderSlash() : file->dataPath);
+
+    const std::string colour = file->lineColor.size() == 9 ? file->lineColor : "255000000";
+    ColourLine1(colour);
+    appSettings().lineColor = colour;
+    state.lineColor = colour;
+
+    if (auto width = wholeNumberOf(file->lineWidth)) SetLineWidth(clampToInt(*width));
+    HScroll1.setValue(roundToInt(numericValue(file->lineWidth)));
+
+    Option1.setValue(false);
+    Option2.setValue(false);
+    if (file->mode == "1") {
+        state.mode = WindowMode::OnSiteTakeoff;
+        Option1.setValue(true);
+    }
+    if (file->mode == "2") {
+        state.mode = WindowMode::OnlinePlans;
+        Option2.setValue(true);
+    }
+
+    if (auto v = wholeNumberOf(file->autoUpdate); v && *v >= 0 && *v <= 2) AutoCheck.setValue(static_cast<int>(*v));
+
+    Option3.setValue(false);
+    Option4.setValue(false);
+    if (file->scale == "3") Option3.setValue(true);
+    if (file->scale == "4") Option4.setValue(true);
+}
+
+bool Settings::SaveSettings() {
+    const std::string program = services::programFolder();
+    if (DataPath.text() == program + "/Brevan/") createDataFolders(DataPath.text());
+
+    const std::string path = appState().programFolder + "/Settings.brevan";
+    if (isBlank(DataPath.text())) DataPath.setText(program + "/");
+    SettingsLines lines;
+    lines.estimatorNumber = EstimatorNumber.text();
+    lines.estimatorName = EstimatorName.text();
+    lines.companyName = CompanyName.text();
+    lines.telephone = Telephone.text();
+    lines.dataPath = DataPath.text();
+    lines.lineColor = appSettings().lineColor;
+    lines.lineWidth = std::to_string(Line1.borderWidth());
+    // The mode and scale lines are always written, empty when no option of
+    // their group is selected, so the lines after them keep their places.
+    lines.mode = std::string(Option1.value() ? "1" : Option2.value() ? "2" : "");
+    lines.scale = std::string(Option3.value() ? "3" : Option4.value() ? "4" : "");
+    if (writeSettingsFile(path, lines, AutoCheck.value()) != files::kOk) {
+        reportSaveFailure(path);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace brevan

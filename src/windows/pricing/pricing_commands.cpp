@@ -1,0 +1,168 @@
+// The menu commands: delete, copy, paste and print a system, leave the
+// window, and carry a system to and from an exchange file.
+#include "windows/pricing/pricing_window.h"
+
+#include <algorithm>
+
+#include "windows/support/messages.h"
+#include "windows/support/shell.h"
+#include "windows/support/text_rules.h"
+#include "common/numbers.h"
+#include "common/units.h"
+#include "platform/files/paths.h"
+#include "platform/services/services.h"
+#include "windows/pricing/catalogue.h"
+#include "model/pricing/exchange_checks.h"
+#include "model/pricing/exchange_file.h"
+#include "model/pricing/material_file.h"
+#include "model/pricing/record_edits.h"
+
+namespace brevan {
+
+using pricing::catalogue;
+
+// ---------------------------------------------------------------------------
+// The system menu and the menu bar
+
+void Pricing::DescriptionMouseDown(int button) {
+    if (button != forms::RightButton || Description.text().empty()) return;
+    Description.setEnabled(false);
+    Description.setEnabled(true);
+    popupMenu(SystemMenu);
+}
+
+void Pricing::SystemDeleteClick() {
+    pricing::CatalogueState& c = catalogue();
+    auto entry = std::find(c.descriptions.begin(), c.descriptions.end(), Description.text());
+    if (entry == c.descriptions.end()) return;
+    c.descriptions.erase(entry);
+    fillList(DescriptionsList, c.descriptions);
+    SaveDescriptions();
+    const std::string dataPath = appSettings().dataPath;
+    const std::string project = shell::projectId();
+    std::optional<std::string> path = project.empty()
+                                          ? pricing::librarySystemPath(dataPath, Description.text())
+                                          : pricing::projectSystemPath(dataPath, project, Description.text());
+    if (path) (void)files::deleteFile(*path);
+    ClearStuff();
+    Description.setFocus();
+}
+
+void Pricing::CopySystemClick() {
+    pricing::CatalogueState& c = catalogue();
+    c.copied = c.system.records;
+    PasteSystem.setEnabled(true);
+}
+
+void Pricing::PasteSystemClick() {
+    pricing::CatalogueState& c = catalogue();
+    c.system.records = c.copied;
+    MaterialList.clear();
+    for (const pricing::MaterialRecord& r : c.system.records) MaterialList.addItem(r.name);
+    SaveSystem();
+    if (MaterialList.listCount() > 0) MaterialList.setListIndex(MaterialList.listCount() - 1);
+}
+
+void Pricing::PrintSystemClick() {
+    if (Description.text().empty()) return;
+    services::Printer& printer = services::printer();
+    printer.setFontName("MS Gothic");
+    printer.setFontSize(12);
+    bool printed = true;
+    for (const std::string& line : pricing::printedSystem(catalogue().system))
+        printed = printer.printLine(line) && printed;
+    if (!printer.endDoc() || !printed) services::msgBox("The system " + Description.text() + " could not be printed.");
+}
+
+void Pricing::XitClick() {
+    MarkupsFrame.setVisible(false);
+    hide();
+}
+
+// ---------------------------------------------------------------------------
+// Export and import
+
+void Pricing::ExportSystemClick() {
+    if (Description.text().empty()) {
+        services::msgBox("Please load system that you wish to export.");
+        return;
+    }
+    IEFrame.setWidth(2415);
+    IEFrame.setVisible(true);
+}
+
+void Pricing::ImportSystemClick() {
+    IELabel.setCaption("Import System");
+    IEFrame.setWidth(5775);
+    IEFrame.setVisible(true);
+}
+
+void Pricing::Export() {
+    if (Description.text().empty()) return;
+    IEFrame.setVisible(false);
+    const std::string name = Description.text();
+    std::optional<std::string> target = files::childPath(Dir1.path(), name, ".sys");
+    if (!target) {
+        services::msgBox("\"" + name + "\" cannot be the name of a system file.");
+        return;
+    }
+    // The exchange file has no notes and no separator: written over the
+    // catalogue's own file of the system, it would spoil it.
+    if (pricing::exportReplacesOwnFile(appSettings().dataPath, shell::projectId(), name, *target)) {
+        services::msgBox("The catalogue's own file of " + name + " cannot be replaced by an export.\r" +
+                         "Choose another folder.");
+        return;
+    }
+    if (pricing::writeExchangeFile(*target, catalogue().system) != files::kOk) reportSaveFailure(*target);
+}
+
+void Pricing::Import() {
+    const int picked = File1.listIndex();
+    IEFrame.setVisible(false);
+    if (picked < 0) return;
+    const std::string path = files::resolvePath(File1.path()) + "/" + File1.list(picked);
+    std::optional<pricing::SystemData> read = pricing::readExchangeFile(path);
+    if (!read) {
+        services::msgBox("Could not read " + path + ".");
+        return;
+    }
+    // Names from the file become file names: one that cannot is refused
+    // before anything is written.
+    if (std::optional<std::string> name = pricing::unusableImportName(*read)) {
+        services::msgBox("\"" + *name + "\" in " + path + " cannot be the name of a file.\rNothing was imported.");
+        return;
+    }
+    pricing::CatalogueState& c = catalogue();
+    c.system.records.clear();
+    Description.setText(read->name);
+    Units.setText(read->units);
+    UnitPrice.setText(read->unitPrice);
+    ShowLabourAndMaterial(numericValue(UnitPrice.text()) == 0);
+    c.system.lineColor = read->lineColor;
+    ColourLine1(read->lineColor);
+    PricingNotes.setText("");
+    c.system.records = read->records;
+    SaveSystem();
+    if (std::none_of(c.descriptions.begin(), c.descriptions.end(),
+                     [&](const std::string& d) { return equalsIgnoringCase(d, read->name); })) {
+        c.descriptions.insert(c.descriptions.begin(), read->name);
+        fillList(DescriptionsList, c.descriptions);
+        SaveDescriptions();
+    }
+    SaveImportedMaterial();
+}
+
+void Pricing::SaveImportedMaterial() {
+    // A copy: a failed save's message is shown while the records are walked.
+    const std::vector<pricing::MaterialRecord> records = catalogue().system.records;
+    MaterialList.clear();
+    for (const pricing::MaterialRecord& r : records) {
+        MaterialList.addItem(r.name);
+        std::optional<std::string> path = pricing::materialPath(appSettings().dataPath, r.name);
+        if (!path) continue;
+        if (pricing::writeMaterialFile(*path, r) != files::kOk) reportSaveFailure(*path);
+    }
+    if (MaterialList.listCount() > 0) MaterialList.setListIndex(0);
+}
+
+}  // namespace brevan

@@ -1,0 +1,69 @@
+// The markups: the twelve rates from and to the markups file, and the
+// estimated unit price they make with the system's materials.
+#include "windows/pricing/pricing_window.h"
+
+#include "windows/support/messages.h"
+#include "windows/support/shell.h"
+#include "platform/forms/keys.h"
+#include "windows/pricing/catalogue.h"
+#include "model/pricing/unit_price.h"
+
+namespace brevan {
+
+using pricing::catalogue;
+
+void Pricing::LoadMarkups() {
+    pricing::Markups& markups = catalogue().markups;
+    if (!pricing::loadMarkups(appSettings().dataPath, shell::projectId(), markups)) return;
+    const pricing::Markups read = markups;
+    for (std::size_t i = 0; i < pricing::kMarkupCount; ++i) MarkupBox[i].setText(read[i]);
+}
+
+void Pricing::SaveMarkups() {
+    show(shell::program().reportWindow());
+    const std::string dataPath = appSettings().dataPath;
+    const std::string project = shell::projectId();
+    if (pricing::saveMarkups(dataPath, project, catalogue().markups) != files::kOk)
+        reportSaveFailure(pricing::markupsPath(dataPath, project));
+    else if (catalogue().saved)
+        catalogue().saved();
+    if (LandMFrame.visible()) MakeEUP();
+}
+
+void Pricing::MakeEUP() {
+    LoadMarkups();
+    EUP.setText(pricing::estimatedUnitPrice(catalogue().system.records, catalogue().markups));
+}
+
+void Pricing::MarkupGotFocus(std::size_t box) {
+    MarkupBox[box].selectAll();
+    // Reaching the labour markup stores the rates as well.
+    if (box == pricing::LMU) SaveMarkups();
+}
+
+void Pricing::MarkupKeyPress(std::size_t box, int& key) {
+    if (key != forms::keys::Return) return;
+    // The key itself is passed on; the rates are stored on every Enter.
+    if (box == pricing::MOH) SaveMarkups();
+    MarkupBox[(box + 1) % pricing::kMarkupCount].setFocus();
+    SaveMarkups();
+}
+
+void Pricing::MarkupsClick() {
+    shell::program().hideProjectFileCommand();
+    if (MarkupsFrame.visible()) {
+        MarkupsFrame.setVisible(false);
+        return;
+    }
+    MarkupsFrame.setVisible(true);
+    LoadMarkups();
+    MarkupBox[pricing::MOH].setFocus();
+}
+
+void Pricing::ExitMarkupsClick() {
+    SaveMarkups();
+    MarkupsFrame.setVisible(false);
+    if (!FramePricing.visible()) hide();
+}
+
+}  // namespace brevan

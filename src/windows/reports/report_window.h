@@ -1,0 +1,101 @@
+#pragma once
+// The report window: every report is a list of fixed-column lines whose
+// first line is the report's title.
+#include <string>
+
+#include "platform/forms/window.h"
+#include "model/reports/completion.h"
+#include "model/reports/report_inputs.h"
+#include "model/reports/work_sheet.h"
+
+namespace brevan {
+
+class Reports : public forms::Window {
+public:
+    Reports();
+
+    forms::Frame Frame1{*this, "Frame1"};  // the office copy's totals
+    // Totals and completion of the office copy: material, labour and all.
+    forms::Label tmLabel{Frame1, "tmLabel"};
+    forms::TextBox tmText{Frame1, "tmText"};  // total material
+    forms::Label mcLabel{Frame1, "mcLabel"};
+    forms::TextBox mcText{Frame1, "mcText"};  // material complete
+    forms::Label mpLabel{Frame1, "mpLabel"};
+    forms::TextBox mpText{Frame1, "mpText"};  // material percentage
+    forms::Label tlLabel{Frame1, "tlLabel"};
+    forms::TextBox tlText{Frame1, "tlText"};  // total labour
+    forms::Label lcLabel{Frame1, "lcLabel"};
+    forms::TextBox lcText{Frame1, "lcText"};  // labour complete
+    forms::Label lpLabel{Frame1, "lpLabel"};
+    forms::TextBox lpText{Frame1, "lpText"};  // labour percentage
+    forms::Label ttLabel{Frame1, "ttLabel"};
+    forms::TextBox ttText{Frame1, "ttText"};  // total
+    forms::Label tcLabel{Frame1, "tcLabel"};
+    forms::TextBox tcText{Frame1, "tcText"};  // total complete
+    forms::Label pcLabel{Frame1, "pcLabel"};
+    forms::TextBox pcText{Frame1, "pcText"};       // percentage complete
+    forms::ListBox Reporter{*this, "Reporter"};    // every report but the office copy
+    forms::ListBox Reporter1{*this, "Reporter1"};  // the office copy, a tick on every line
+    forms::TextBox Flag{*this, "Flag"};            // shows the copy made next: "True" office copy, "False" field copy
+
+    forms::Menu printReport{*this, "printReport", "&Print Report"};
+    forms::Menu MakeProjectFile{*this, "MakeProjectFile", "&Brevan PM"};
+    forms::Menu CopyReport{*this, "CopyReport", "Copy Report to ClipBoard"};
+    forms::Menu Spacer1{*this, "Spacer1"};
+    forms::Menu ExitReports{*this, "ExitReports", "E&xit Reports"};
+
+    // The reports. Each hides the three report lists first and shows the
+    // list it fills.
+    void Quantities();
+    void MinimalRecapSheet();
+    void AreaRoomWP();
+    void BreakDown();
+    void BillofMaterial();
+    void ProjectInformation();
+
+    // Re-runs the builder of the report shown, found by its title (the
+    // report list's first line); a report without a builder stays as it is.
+    void RebuildShown();
+    // The next project-manager copy is the office copy (priced, with ticks)
+    // or the field copy.
+    void SetOfficeCopy(bool office);
+
+    // A click on the office copy: the line's tick counts its money as done
+    // (material and labour lines only) and the totals frame follows.
+    void Reporter1Click();
+
+    // The menu's commands: print the report shown, copy the reports to the
+    // clipboard, leave the window.
+    void PrintReport();
+    void CopyReportToClipboard();
+    void LeaveReports();
+    // "Brevan PM": the report shown into the project-manager file.
+    void WriteProjectManagerFile();
+    // The error number of the last printing step that failed (0 none).
+    int ErrCode() const { return inputs_.errCode; }
+
+protected:
+    void onLoad() override;
+    void onResize() override;
+    void onUnload(bool& cancel) override;
+
+private:
+    // The report lists and the totals frame take the window's inside, less
+    // a margin, so the last line and the scroll bars stay in view; they
+    // follow the window when it is resized.
+    void FitReportLists();
+    void HideReportLists();
+    // Lays the totals frame's labels and boxes out for the frame's width;
+    // answers the frame's height.
+    int LayOutTotals(int width);
+    void ShowCompletion();
+    reports::ReportInputs inputs_;  // the reports' working state
+    reports::WorkSheet sheet_;      // the project-manager copy shown
+    reports::Completion completion_;
+    // Set while the window's own changes to the office copy's list must not
+    // count as the user's ticks.
+    bool skipClick_ = false;
+    forms::Var<bool> officeCopy_{*this, false};
+};
+
+}  // namespace brevan

@@ -1,0 +1,230 @@
+#include "support/app_fixture.h"
+#include "platform/forms/keys.h"
+
+namespace brevan::testing {
+namespace {
+
+using forms::user::click;
+using forms::user::focus;
+using forms::user::type;
+
+class SettingsWindow : public AppTest {
+protected:
+    // Starts the program and opens the settings window as its menu does.
+    void open() {
+        start();
+        forms::user::clickMenu(main().Settings1);
+        ASSERT_TRUE(settings().visible());
+    }
+    std::vector<std::string> fileLines() const {
+        std::vector<std::string> lines;
+        std::string bytes = settingsFile();
+        std::size_t start = 0, end;
+        while ((end = bytes.find("\r\n", start)) != std::string::npos) {
+            lines.push_back(bytes.substr(start, end - start));
+            start = end + 2;
+        }
+        EXPECT_EQ(start, bytes.size()) << "every line ends in CR LF";
+        return lines;
+    }
+};
+
+TEST_F(SettingsWindow, FirstExitWritesTheDefaults) {
+    open();
+    click(settings().Command1);
+    EXPECT_FALSE(settings().visible());
+    std::string expected = "00\r\n\r\n\r\n\r\n" + defaultData + "\r\n\r\n3\r\n1\r\n 1 \r\n3\r\n";
+    for (int i = 0; i < 11; ++i) expected += "\r\n";
+    EXPECT_EQ(settingsFile(), expected);
+}
+
+TEST_F(SettingsWindow, EnterRingAndEstimatorNumberRules) {
+    open();
+    Settings& s = settings();
+    focus(s.EstimatorNumber);
+    type("2a5/0\r");  // letters and signs are dropped
+    EXPECT_EQ(s.EstimatorNumber.text(), "99");
+    EXPECT_TRUE(s.EstimatorName.hasFocus());
+    type("Pat\r");
+    EXPECT_TRUE(s.CompanyName.hasFocus());
+    type("Acme, Inc. \"Walls\"\r");
+    EXPECT_EQ(s.CompanyName.text(), "Acme, Inc. \"Walls\"") << "the name boxes take every key";
+    EXPECT_TRUE(s.Telephone.hasFocus());
+    type("\r");
+    EXPECT_TRUE(s.DataPath.hasFocus());
+    EXPECT_EQ(s.DataPath.selLength(), static_cast<int>(s.DataPath.text().size())) << "selects all on focus";
+    type("\r");
+    EXPECT_TRUE(s.EstimatorNumber.hasFocus());
+
+    type("5\t");
+    EXPECT_EQ(s.EstimatorNumber.text(), "05");
+    focus(s.EstimatorNumber);
+    type("\b\b\t");
+    EXPECT_EQ(s.EstimatorNumber.text(), "00");
+}
+
+TEST_F(SettingsWindow, DataPathGetsItsBrevanFolderWhenLeft) {
+    open();
+    Settings& s = settings();
+    struct Case {
+        std::string typed;  // ending in the key that leaves: Tab or Enter
+        std::string path;
+        const char* why;
+    };
+    const Case cases[] = {
+        {tmp.path() + "Work\t", tmp.path() + "Work/Brevan/", "a Brevan folder is added"},
+        {tmp.path() + "work/brevan/\t", tmp.path() + "work/brevan/", "the end is compared without case"},
+        {tmp.path() + "Bids\r", tmp.path() + "Bids/Brevan/", "Enter too"},
+        {"\b\t", program + "/Brevan/", "a blank box becomes the program folder's Brevan"},
+    };
+    (void)files::makeFolder(tmp.path() + "Bids");
+    for (const Case& c : cases) {
+        focus(s.DataPath);
+        forms::user::pressKey(forms::keys::Delete);  // the focus selected it all
+        type(c.typed);
+        EXPECT_EQ(s.DataPath.text(), c.path) << c.why;
+        EXPECT_EQ(appSettings().dataPath, c.path) << "the program uses it at once";
+    }
+    EXPECT_TRUE(files::folderExists(tmp.path() + "Work/Brevan"));
+    EXPECT_FALSE(files::folderExists(tmp.path() + "Work/Brevan/Projects")) << "leaving makes the chain only";
+    EXPECT_TRUE(files::folderExists(tmp.path() + "Bids/Brevan/Projects")) << "Enter makes the data folders";
+}
+
+TEST_F(SettingsWindow, ExitSettingsMakesTheProgramFoldersDataFolders) {
+    open();
+    Settings& s = settings();
+    runtime->input([&] { s.DataPath.setText(program + "/Brevan/"); });
+    click(s.Command1);
+    EXPECT_TRUE(files::folderExists(program + "/Brevan/Projects"));
+    EXPECT_TRUE(files::folderExists(program + "/Brevan/Plans"));
+}
+
+TEST_F(SettingsWindow, ReadsEveryLineBack) {
+    writeSettings({"07", "Pat", "Acme", "555-0100", tmp.path() + "Data/Brevan/", "000150000", "5", "1", " 0 ", "4"});
+    open();
+    Settings& s = settings();
+    EXPECT_EQ(s.EstimatorNumber.text(), "07");
+    EXPECT_EQ(s.EstimatorName.text(), "Pat");
+    EXPECT_EQ(s.CompanyName.text(), "Acme");
+    EXPECT_EQ(s.Telephone.text(), "555-0100");
+    EXPECT_EQ(s.DataPath.text(), tmp.path() + "Data/Brevan/");
+    EXPECT_EQ(appSettings().lineColor, "000150000");
+    EXPECT_EQ(state().lineColor, "000150000");
+    EXPECT_EQ(s.Line1.borderColor(), forms::colors::rgb(0, 150, 0));
+    EXPECT_EQ(s.Line1.borderWidth(), 5);
+    EXPECT_EQ(s.HScroll1.value(), 5);
+    EXPECT_TRUE(s.Option1.value());
+    EXPECT_EQ(s.AutoCheck.value(), 0);
+    EXPECT_TRUE(s.Option4.value());
+    EXPECT_FALSE(s.Option3.value());
+
+    click(s.Command1);
+    std::vector<std::string> lines = fileLines();
+    ASSERT_EQ(lines.size(), 21u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 10),
+              (std::vector<std::string>{"07", "Pat", "Acme", "555-0100", tmp.path() + "Data/Brevan/", "000150000", "5",
+                                        "1", " 0 ", "4"}));
+}
+
+TEST_F(SettingsWindow, OddColourAndWidthLines) {
+    struct Case {
+        std::string colour, width;
+        std::string storedColour;
+        forms::Color lineColour;
+        int lineWidth, bar;
+    };
+    const Case cases[] = {
+        {"1234", "3", "255000000", forms::colors::rgb(255, 0, 0), 3, 3},
+        {"999000000", "3", "999000000", forms::colors::rgb(255, 0, 0), 3, 3},
+        {"000000255", "8", "000000255", forms::colors::rgb(0, 0, 255), 8, 2},
+        {"000000255", "wide", "000000255", forms::colors::rgb(0, 0, 255), 3, 2},
+    };
+    for (const auto& c : cases) {
+        runtime.reset();
+        runtime = std::make_unique<forms::Runtime>();
+        writeSettings({"07", "", "", "", tmp.path() + "Data/Brevan/", c.colour, c.width, "1", " 1 ", "3"});
+        open();
+        EXPECT_EQ(appSettings().lineColor, c.storedColour) << c.colour;
+        EXPECT_EQ(state().lineColor, c.storedColour) << c.colour;
+        EXPECT_EQ(settings().Line1.borderColor(), c.lineColour) << c.colour;
+        EXPECT_EQ(settings().Line1.borderWidth(), c.lineWidth) << c.width;
+        EXPECT_EQ(settings().HScroll1.value(), c.bar) << c.width;
+    }
+}
+
+TEST_F(SettingsWindow, AShortFileReadsFromTheBuffer) {
+    // A file that ends after line 5: the colour line reads the data path
+    // again (not nine long, so red); width and mode lines read nothing.
+    writeSettings({"07", "Pat", "Acme", "555", tmp.path() + "Data/Brevan/"});
+    open();
+    Settings& s = settings();
+    EXPECT_EQ(appSettings().lineColor, "255000000");
+    EXPECT_FALSE(s.Option1.value());
+    EXPECT_FALSE(s.Option2.value());
+    EXPECT_FALSE(s.Option3.value());
+    EXPECT_EQ(modeText(), "1") << "the start-up treats no mode as mode 1";
+    click(s.Command1);
+    std::vector<std::string> lines = fileLines();
+    ASSERT_EQ(lines.size(), 21u);
+    EXPECT_EQ(lines[7], "") << "the mode line keeps its place, empty";
+    EXPECT_EQ(lines[8], " 1 ");
+    EXPECT_EQ(lines[9], "");
+}
+
+TEST_F(SettingsWindow, AFileEndingBeforeTheDataPathNeverLeavesItBlank) {
+    writeSettings({"07", "Pat"});
+    open();
+    EXPECT_EQ(settings().EstimatorName.text(), "Pat");
+    EXPECT_EQ(settings().CompanyName.text(), "Pat") << "a read past the end leaves the buffer as it was";
+    EXPECT_EQ(settings().DataPath.text(), program + "/");
+    EXPECT_TRUE(files::folderExists(program + "/Projects"))
+        << "data folders go to the program folder, not the working folder";
+}
+
+TEST_F(SettingsWindow, AFileThatCannotBeOpenedChangesNothing) {
+    files::makeFolders(program + "/Settings.brevan");  // a folder in the file's place
+    open();
+    EXPECT_EQ(settings().EstimatorNumber.text(), "00");
+    EXPECT_EQ(settings().DataPath.text(), defaultData);
+    EXPECT_TRUE(settings().Option1.value());
+}
+
+TEST_F(SettingsWindow, AnEmptyDataPathLineReadsAsTheProgramFolder) {
+    writeSettings({"07", "", "", "", "", "255000000", "3", "1", " 1 ", "3"});
+    open();
+    EXPECT_EQ(settings().DataPath.text(), program + "/");
+    // Like any stored path, Exit Settings gives it its Brevan folder.
+    click(settings().Command1);
+    EXPECT_EQ(fileLines()[4], program + "/Brevan/");
+}
+
+TEST_F(SettingsWindow, SwatchesSetTheDefaultLineColourOnly) {
+    open();
+    Settings& s = settings();
+    const std::string before = state().lineColor;
+    click(s.Swatch[6]);  // Violet
+    EXPECT_EQ(appSettings().lineColor, "240150255");
+    EXPECT_EQ(s.Line1.borderColor(), forms::colors::rgb(240, 150, 255));
+    EXPECT_EQ(s.Swatch[6].backColor(), forms::colors::rgb(220, 150, 255));
+    EXPECT_EQ(state().lineColor, before);
+    click(s.Swatch[11]);  // Brown
+    EXPECT_EQ(appSettings().lineColor, "139069013");
+    forms::user::scrollTo(s.HScroll1, 6);
+    EXPECT_EQ(s.Line1.borderWidth(), 6);
+    click(s.Command1);
+    EXPECT_EQ(fileLines()[5], "139069013");
+    EXPECT_EQ(fileLines()[6], "6");
+}
+
+TEST_F(SettingsWindow, ClosingByTheTitleBarLosesEditsAndRereadsTheFile) {
+    writeSettingsFor(tmp.path() + "Data/Brevan/", "1");
+    open();
+    focus(settings().EstimatorName);
+    type("Someone Else");
+    forms::user::closeByTitleBar(settings());
+    EXPECT_EQ(settings().EstimatorName.text(), "Pat Estimator");
+    EXPECT_EQ(settingsFile().substr(0, 4), "07\r\n") << "nothing was saved";
+}
+
+}  // namespace
+}  // namespace brevan::testing

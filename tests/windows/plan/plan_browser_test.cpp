@@ -1,0 +1,232 @@
+// The plan browser and the plan menus: " &Files", the folder and file
+// lists, the remembered folders in "Plans/Path.brev", "&Save", "&Print" and
+// the viewer's information.
+#include "support/app_fixture.h"
+
+namespace brevan::testing {
+namespace {
+
+using forms::user::clickItem;
+using forms::user::clickMenu;
+using forms::user::doubleClick;
+using forms::user::doubleClickItem;
+using forms::user::focus;
+using forms::user::pressEnter;
+using forms::user::type;
+
+class PlanBrowser : public AppTest {
+protected:
+    PlanBrowser() {
+        OST::setViewerFactory([](forms::PictureBox&, forms::PictureBox&) {
+            auto view = std::make_unique<viewer::HeadlessPlanView>();
+            view->setPageCountForTests(14);
+            return view;
+        });
+    }
+    void startIn(const std::string& mode, bool withProject = true) {
+        writeSettingsFor(data, mode);
+        tmp.write("Sheets/North/A101.pdf", "%PDF");
+        tmp.write("Sheets/North/A102.pdf", "%PDF");
+        tmp.write("Sheets/North/Specs.txt", "not a plan");
+        std::filesystem::create_directories(data + "Plans");
+        start();
+        if (!withProject) return;
+        for (const char* sub : {"", "/Systems", "/Rooms", "/ATOs", "/Plans", "/PM"})
+            std::filesystem::create_directories(data + "Projects/07-2503001" + sub);
+        tmp.write("Data/Brevan/Jobs.lst", "07-2503001   First\r\n");
+        clickMenu(mode == "2" ? ost().OpenProject : main().OpenProject);
+        clickItem(main().JobsList, 0);
+        ASSERT_EQ(main().JobID.text(), "07-2503001");
+        run([&] { ost().show(); });
+    }
+    void SetUp() override { startIn("2"); }
+    // Opens the browser and goes to the folder of the sheets.
+    void browseSheets() {
+        clickMenu(ost().Files);
+        ASSERT_TRUE(ost().Frame1.visible());
+        run([&] { ost().Dir1.setPath(tmp / "Sheets/North"); });
+        ASSERT_EQ(ost().File1.listCount(), 3) << "every file is listed";
+    }
+    viewer::HeadlessPlanView& view() { return *static_cast<viewer::HeadlessPlanView*>(ost().Plotik()); }
+    std::string marked(const std::string& name) { return data + "Projects/07-2503001/Plans/" + name; }
+};
+
+TEST_F(PlanBrowser, FilesAndADoubleClickOnThePlanLocationShowTheBrowser) {
+    EXPECT_FALSE(ost().Frame1.visible());
+    clickMenu(ost().Files);
+    EXPECT_TRUE(ost().Frame1.visible());
+    clickMenu(ost().Files);
+    EXPECT_FALSE(ost().Frame1.visible());
+    doubleClick(ost().PlanLocation);
+    EXPECT_TRUE(ost().Frame1.visible());
+}
+
+TEST_F(PlanBrowser, AClickedFileIsOpenedAndTheFoldersAreRememberedExactly) {
+    browseSheets();
+    clickItem(ost().File1, 0);
+    EXPECT_EQ(view().openedPath, tmp / "Sheets/North/A101.pdf");
+    EXPECT_EQ(ost().PlanLocation.text(), marked("A101-Marked.pdf")) << "the project's plan";
+    EXPECT_FALSE(ost().Frame1.visible());
+    EXPECT_EQ(ost().ProjectName.text(), "First");
+    EXPECT_EQ(ost().activeControl(), &ost().PlanLocation);
+    EXPECT_EQ(read("Plans/Path.brev"), tmp / "Sheets/North" + "\r\n" + tmp / "Sheets/North" + "\r\n");
+
+    // The folder list's click moves the file list only.
+    clickMenu(ost().Files);
+    run([&] { ost().Dir1.setPath(tmp / "Sheets"); });
+    clickItem(ost().Dir1, 0);
+    EXPECT_EQ(ost().File1.path(), tmp / "Sheets/North");
+    EXPECT_EQ(ost().Dir1.path(), tmp / "Sheets");
+    clickItem(ost().File1, 1);
+    EXPECT_EQ(read("Plans/Path.brev"), tmp / "Sheets" + "\r\n" + tmp / "Sheets/North" + "\r\n");
+
+    // The next load of the window goes back to them.
+    forms::user::closeByTitleBar(main());
+    runtime.reset();
+    runtime = std::make_unique<forms::Runtime>();
+    writeSettingsFor(data, "1");
+    start();
+    forms::user::closeByTitleBar(ost());
+    run([&] { ost().Mode.text(); });
+    EXPECT_EQ(ost().Dir1.path(), tmp / "Sheets");
+    EXPECT_EQ(ost().File1.path(), tmp / "Sheets/North");
+}
+
+// The click puts the browser away, so the second press of a double click
+// finds no list: a double click opens the plan as a click does.
+TEST_F(PlanBrowser, ADoubleClickedFileIsOpenedAsAClickedOne) {
+    browseSheets();
+    doubleClickItem(ost().File1, 1);
+    EXPECT_EQ(view().openedPath, tmp / "Sheets/North/A102.pdf");
+    EXPECT_EQ(ost().PlanLocation.text(), marked("A102-Marked.pdf"));
+    EXPECT_FALSE(ost().Frame1.visible());
+}
+
+TEST_F(PlanBrowser, SaveWritesTheMarkedPlanIntoTheProjectAndPrintPrintsIt) {
+    browseSheets();
+    clickItem(ost().File1, 0);
+    std::filesystem::remove_all(data + "Projects/07-2503001/Plans");
+    clickMenu(ost().Save);
+    ASSERT_EQ(view().savedPaths, std::vector<std::string>{marked("A101-Marked.pdf")});
+    EXPECT_TRUE(std::filesystem::is_directory(data + "Projects/07-2503001/Plans")) << "made when missing";
+    EXPECT_EQ(ost().PlanLocation.text(), marked("A101-Marked.pdf"));
+    EXPECT_NE(read("Projects/07-2503001/JobNFO.brevan").find(marked("A101-Marked.pdf")), std::string::npos);
+    clickMenu(ost().Print);
+    EXPECT_EQ(view().printouts(), 1);
+}
+
+TEST_F(PlanBrowser, AMarkedPlanWhosePlansFolderCannotBeMadeIsReportedAndNotSaved) {
+    browseSheets();
+    clickItem(ost().File1, 0);
+    std::filesystem::remove_all(data + "Projects/07-2503001/Plans");
+    tmp.write("Data/Brevan/Projects/07-2503001/Plans", "in the way");
+    clickMenu(ost().Save);
+    run([&] { ost().SaveIt(); });
+    EXPECT_TRUE(view().savedPaths.empty());
+    ASSERT_GE(messages.shown().size(), 2u);
+    EXPECT_EQ(messages.shown().back().text, "Could not create the folder " + data + "Projects/07-2503001/Plans.");
+}
+
+TEST_F(PlanBrowser, TheInformationMenuShowsTheViewersText) {
+    run([&] { view().setInfoText("Brevan plan viewer"); });
+    clickMenu(ost().Spacer1);
+    ASSERT_FALSE(messages.shown().empty());
+    EXPECT_EQ(messages.shown().back().text, "Brevan plan viewer");
+}
+
+// The project records the plan chosen as its marked copy; reopened before
+// any mark, it shows that copy, made when the plan was chosen.
+TEST_F(PlanBrowser, AProjectReopenedBeforeItsFirstMarkShowsItsPlan) {
+    tmp.write("Sheets/North/A102.pdf", "%PDF A102");
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"chosen in the browser",
+         [&] {
+             browseSheets();
+             clickItem(ost().File1, 1);
+         }},
+        {"typed into the plan location",
+         [&] {
+             focus(ost().PlanLocation);
+             run([&] { ost().PlanLocation.setText(""); });
+             type(tmp / "Sheets/North/A102.pdf");
+             pressEnter();
+         }},
+    };
+    for (const auto& [way, choose] : ways) {
+        std::filesystem::remove(marked("A102-Marked.pdf"));
+        choose();
+        EXPECT_EQ(view().openedPaths.back(), tmp / "Sheets/North/A102.pdf") << way;
+        EXPECT_EQ(ost().PlanLocation.text(), marked("A102-Marked.pdf")) << way;
+        EXPECT_EQ(read("Projects/07-2503001/Plans/A102-Marked.pdf"), "%PDF A102") << way << ": the copy is there";
+        clickMenu(ost().OpenProject);
+        clickItem(main().JobsList, 0);
+        EXPECT_EQ(view().openedPath, marked("A102-Marked.pdf")) << way << ": the project's plan, not the blank one";
+        EXPECT_EQ(ost().PlanLocation.text(), marked("A102-Marked.pdf")) << way;
+        run([&] { view().openFile(program + "/Blank.pdf", ""); });
+    }
+    // a marked copy already there (another copy of the program made it) stays
+    tmp.write("Data/Brevan/Projects/07-2503001/Plans/A102-Marked.pdf", "%PDF marks");
+    browseSheets();
+    clickItem(ost().File1, 1);
+    EXPECT_EQ(read("Projects/07-2503001/Plans/A102-Marked.pdf"), "%PDF marks");
+}
+
+// A project that names its plan where it lies (brought from elsewhere, or
+// recorded before its copy could be made) never records a copy that is not
+// there, so a reopened project never loses its plan.
+TEST_F(PlanBrowser, APlanRecordedWithoutItsMarkedCopyIsNotRenamedToIt) {
+    tmp.write("Sheets/North/A102.pdf", "%PDF A102");
+    browseSheets();
+    clickItem(ost().File1, 1);
+    std::filesystem::remove(marked("A102-Marked.pdf"));
+    std::string info = read("Projects/07-2503001/JobNFO.brevan");
+    const std::size_t at = info.find(marked("A102-Marked.pdf"));
+    ASSERT_NE(at, std::string::npos) << info;
+    info.replace(at, marked("A102-Marked.pdf").size(), tmp / "Sheets/North/A102.pdf");
+    tmp.write("Data/Brevan/Projects/07-2503001/JobNFO.brevan", info);
+    // And the copy cannot be made: a file stands where its folder would be.
+    std::filesystem::remove_all(data + "Projects/07-2503001/Plans");
+    tmp.write("Data/Brevan/Projects/07-2503001/Plans", "in the way");
+    for (int time = 1; time <= 2; ++time) {
+        clickMenu(ost().OpenProject);
+        clickItem(main().JobsList, 0);
+        // The plan, or its copy made now: never the blank plan, and the
+        // project records a file that is there.
+        EXPECT_EQ(tmp.read(view().openedPath.substr(tmp.path().size())), "%PDF A102") << "opening " << time;
+        EXPECT_TRUE(std::filesystem::exists(ost().PlanLocation.text())) << "opening " << time;
+        EXPECT_NE(read("Projects/07-2503001/JobNFO.brevan").find(ost().PlanLocation.text()), std::string::npos)
+            << "opening " << time;
+    }
+}
+
+class PlanBrowserNoProject : public PlanBrowser {
+protected:
+    void SetUp() override { startIn("2", false); }
+};
+
+TEST_F(PlanBrowserNoProject, SaveWithNoProjectGoesUnderUnknownJobId) {
+    browseSheets();
+    clickItem(ost().File1, 0);
+    EXPECT_EQ(view().openedPath, tmp / "Sheets/North/A101.pdf");
+    clickMenu(ost().Save);
+    const std::string path = data + "Projects/Unknown Job ID/Plans/A101-Marked.pdf";
+    EXPECT_EQ(view().savedPaths, std::vector<std::string>{path});
+    EXPECT_EQ(ost().PlanLocation.text(), path);
+    EXPECT_FALSE(std::filesystem::exists(data + "Projects/Unknown Job ID")) << "never made";
+}
+
+class PlanBrowserModeOne : public PlanBrowser {
+protected:
+    void SetUp() override { startIn("1"); }
+};
+
+TEST_F(PlanBrowserModeOne, AChosenFileOpensNothing) {
+    const std::vector<std::string> before = view().openedPaths;
+    browseSheets();
+    clickItem(ost().File1, 0);
+    EXPECT_EQ(view().openedPaths, before);
+    EXPECT_TRUE(exists("Plans/Path.brev"));
+}
+
+}  // namespace
+}  // namespace brevan::testing

@@ -1,0 +1,95 @@
+// The plan window's part in the start-up: its load, its browser folders and
+// its Exit in each window mode.
+#include <algorithm>
+
+#include "support/app_fixture.h"
+
+namespace brevan::testing {
+namespace {
+
+using forms::user::clickMenu;
+
+bool isLoaded(const std::string& name) {
+    const auto& loaded = forms::Runtime::current().loadedWindows();
+    return std::any_of(loaded.begin(), loaded.end(), [&](forms::Window* w) { return w->name() == name; });
+}
+
+using PlanWindow = AppTest;
+
+TEST_F(PlanWindow, ModeOnePlanWindowExitOnlyHidesIt) {
+    start();
+    ost().show();
+    clickMenu(ost().Exit);  // in mode 1 the plan window's Exit stays reachable
+    EXPECT_FALSE(ost().visible());
+    EXPECT_FALSE(runtime->ended());
+}
+
+TEST_F(PlanWindow, ReloadingThePlanWindowOnlyPlacesWindowsAgain) {
+    start();
+    Reports& reports = forms::form<Reports>();
+    runtime->input([&] {
+        reports.move(10, 20);
+        forms::form<Pricing>().setTop(5);
+        state().lineColor = "000255000";
+        main().JobID.setText("07-2503001");
+    });
+    forms::user::closeByTitleBar(ost());
+    EXPECT_FALSE(isLoaded("OST"));
+    runtime->input([&] { ost().PlanLocation.text(); });
+    EXPECT_EQ(reports.left(), 15360 - 9465 - 300);
+    EXPECT_EQ(reports.top(), 1653);
+    EXPECT_EQ(forms::form<Pricing>().top(), 2512);
+    EXPECT_EQ(state().lineColor, "255000000");
+    EXPECT_FALSE(state().loadingProjectInfo);
+    EXPECT_FALSE(state().placingWindowsOnly);
+    EXPECT_EQ(main().JobID.text(), "07-2503001") << "nothing but placement runs";
+}
+
+TEST_F(PlanWindow, ThePlanWindowLoadReadsTheBrowserFolders) {
+    writeSettingsFor(tmp.path() + "Data/Brevan/", "1");
+    tmp.write("Data/Brevan/Plans/Path.brev", tmp.path() + "Sheets\r\n" + tmp.path() + "Sheets/A\r\n");
+    tmp.write("Sheets/A/A101.pdf", "%PDF");
+    start();
+    // The start-up points the browser at the program folder after the load read it.
+    EXPECT_EQ(ost().Dir1.path(), program);
+    forms::user::closeByTitleBar(ost());
+    runtime->input([&] { ost().Mode.text(); });
+    EXPECT_EQ(ost().Dir1.path(), tmp.path() + "Sheets");
+    EXPECT_EQ(ost().File1.path(), tmp.path() + "Sheets/A");
+}
+
+// The top bar keeps its boxes' places and widths: a long plan path keeps
+// its room, the project name sits under it at its right.
+TEST_F(PlanWindow, TheTopBarKeepsItsPlacesAndWidths) {
+    start();
+    OST& w = ost();
+    const struct Box {
+        forms::Control* control;
+        int left, top, width, height;
+    } boxes[] = {
+        {&w.PlanLocation, 119, 0, 8175, 375}, {&w.ProjectName, 4920, 360, 3375, 375},
+        {&w.PageText, 8449, 0, 959, 375},     {&w.ZoomLevel, 9520, 0, 735, 375},
+        {&w.Text3, 10320, 0, 2385, 375},      {&w.Scale1, 10440, 40, 600, 300},
+        {&w.Text5, 11160, 25, 1425, 300},     {&w.Scale2, 11640, 25, 600, 300},
+        {&w.Mode, 12720, 0, 1215, 375},       {&w.DistanceText, 14040, 0, 975, 375},
+        {&w.Command3, 15120, 0, 1335, 550},   {&w.Command2, 16560, 0, 1911, 550},
+    };
+    for (const Box& b : boxes) {
+        const forms::Control& c = *b.control;
+        EXPECT_EQ(c.left(), b.left) << c.name();
+        EXPECT_EQ(c.top(), b.top) << c.name();
+        EXPECT_EQ(c.width(), b.width) << c.name();
+        EXPECT_EQ(c.height(), b.height) << c.name();
+    }
+    // the captions stand at 360, 255 high; the project name's to its left
+    for (forms::Label* l : {&ost().PlanLocationLabel, &ost().PageLabel, &ost().ZoomLabel, &ost().ScaleLabel,
+                            &ost().ModeLabel, &ost().DistanceLabel}) {
+        EXPECT_EQ(l->top(), 360) << l->name();
+        EXPECT_EQ(l->height(), 255) << l->name();
+    }
+    EXPECT_LE(ost().ProjectNameLabel.left() + ost().ProjectNameLabel.width(), 4920);
+    EXPECT_GE(ost().ProjectNameLabel.left(), ost().PlanLocationLabel.left() + ost().PlanLocationLabel.width());
+}
+
+}  // namespace
+}  // namespace brevan::testing
