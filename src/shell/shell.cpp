@@ -408,8 +408,6 @@ public:
     }
 
     int sampleLineWidth() override { return form<Settings>().Line1.borderWidth(); }
-
-    std::string projectFolder() override { return form<Brevan>().ProjectFolder(); }
 };
 
 ProgramShell programShell;

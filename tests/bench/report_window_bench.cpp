@@ -323,7 +323,7 @@ int main(int argc, char** argv) {
     int entry = 0;
     figure("entry", backend, runs, [&] {
         project::Document& doc = project::openProject();
-        if (doc.area().name != "Area 0") doc.openArea(data, "Area 0");
+        if (doc.area().name != "Area 0") doc.openArea("Area 0");
         takeoff::AreaRow row = doc.area().rows.at(0);
         row = takeoff::makeAreaRow(row.system, 100 + (++entry % 50), row.units);
         if (!doc.setAreaRow(0, row).ok()) {

@@ -73,7 +73,7 @@ TEST_F(ReportPrint, EachPageOfTheReportIsOneSheetOnLetterAndA4) {
         ASSERT_EQ(pages.size(), c.entries.size());
         for (std::size_t p = 0; p < pages.size(); ++p) ASSERT_EQ(pages[p].lines.size(), c.entries[p]);
         backend.input([&] {
-            forms::form<Brevan>().JobID.setText("07-2503001");
+            forms::form<Brevan>().SetProject("07-2503001");
             forms::form<Brevan>().JobName.setText("Harbor School and Library");
             reports.setVisible(true);
             fillList(reports.Reporter, report);

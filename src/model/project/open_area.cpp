@@ -7,19 +7,15 @@
 
 namespace brevan::project {
 
-Document::AreaLoad Document::openArea(std::string_view dataPath, std::string_view name) {
-    takeoff::ListLoad read = takeoff::readAreaFile(dataPath, id_, name);
+Document::AreaLoad Document::openArea(std::string_view name) {
+    takeoff::ListLoad read = takeoff::readAreaFile(dataFolder_, id_, name);
     area_.name = std::string(name);
     area_.rows.clear();
     for (std::string& line : read.entries) area_.rows.push_back(takeoff::parseAreaRow(std::move(line)));
-    areaDataPath_ = std::string(dataPath);
     return AreaLoad{read.openCode, read.readCode};
 }
 
-void Document::closeArea() {
-    area_ = Area{};
-    areaDataPath_.clear();
-}
+void Document::closeArea() { area_ = Area{}; }
 
 Saved Document::writeArea(std::vector<takeoff::AreaRow> rows) {
     std::vector<std::string> lines;
@@ -32,7 +28,7 @@ Saved Document::writeArea(std::vector<takeoff::AreaRow> rows) {
     // the file could not be written.
     std::vector<takeoff::AreaRow> before = std::exchange(area_.rows, std::move(rows));
     if (area_.name.empty()) return Saved{};
-    Saved saved = saveArea(areaDataPath_, area_.name, lines);
+    Saved saved = saveArea(area_.name, lines);
     if (!saved.ok()) area_.rows = std::move(before);
     return saved;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "common/data_paths.h"
 #include "common/text.h"
 #include "model/takeoff/adjustment.h"
 #include "model/takeoff/area_files.h"
@@ -11,10 +12,13 @@
 
 namespace brevan::project {
 
-void Document::setId(std::string id) {
-    if (id == id_) return;
+void Document::open(std::string dataFolder, std::string id) {
+    if (id == id_ && dataFolder == dataFolder_) return;
+    const bool sameProject = id == id_;
+    dataFolder_ = std::move(dataFolder);
     id_ = std::move(id);
-    room_ = Room{};  // a room belongs to its project
+    if (sameProject) return;  // the data folder's name only (a setting changed)
+    room_ = Room{};           // a room belongs to its project
     closeArea();
     tell(id_.empty() ? Change::Closed : Change::Opened);
 }
@@ -43,8 +47,13 @@ void Document::tell(Change what, std::string_view name) {
     for (const auto& [key, observer] : now) observer(notice);
 }
 
-std::string Document::messagePath(std::string_view dataPath, std::string_view relative) const {
-    std::string path(dataPath);
+std::optional<std::string> Document::folder() const {
+    if (id_.empty()) return std::nullopt;
+    return projectFolder(dataFolder_, id_);
+}
+
+std::string Document::messagePath(std::string_view relative) const {
+    std::string path(dataFolder_);
     path += "Projects/";
     path += id_;
     path += '/';
@@ -52,30 +61,28 @@ std::string Document::messagePath(std::string_view dataPath, std::string_view re
     return path;
 }
 
-Saved Document::saveArea(std::string_view dataPath, std::string_view area, const std::vector<std::string>& rows) {
-    const ErrorCode rc = takeoff::saveAreaFile(dataPath, id_, area, rows);
+Saved Document::saveArea(std::string_view area, const std::vector<std::string>& rows) {
+    const ErrorCode rc = takeoff::saveAreaFile(dataFolder_, id_, area, rows);
     if (rc == files::kOk) tell(Change::Area, area);
-    const std::optional<std::string> path = takeoff::areaFilePath(dataPath, id_, area);
-    return Saved{rc, path ? *path : messagePath(dataPath, "ATOs/" + std::string(area) + ".ato")};
+    const std::optional<std::string> path = takeoff::areaFilePath(dataFolder_, id_, area);
+    return Saved{rc, path ? *path : messagePath("ATOs/" + std::string(area) + ".ato")};
 }
 
-files::ListUpdate Document::changeAreas(std::string_view dataPath, const std::vector<std::string>& base,
-                                        const std::vector<std::string>& mine) {
-    files::ListUpdate update = takeoff::changeAreasList(dataPath, id_, base, mine);
+files::ListUpdate Document::changeAreas(const std::vector<std::string>& base, const std::vector<std::string>& mine) {
+    files::ListUpdate update = takeoff::changeAreasList(dataFolder_, id_, base, mine);
     if (update.written) tell(Change::AreaList);
     return update;
 }
 
-Saved Document::saveRoom(std::string_view dataPath, std::string_view room, std::string_view height,
-                         const std::vector<std::string>& rows) {
-    const ErrorCode rc = takeoff::saveRoomFile(dataPath, id_, room, height, rows);
+Saved Document::saveRoom(std::string_view room, std::string_view height, const std::vector<std::string>& rows) {
+    const ErrorCode rc = takeoff::saveRoomFile(dataFolder_, id_, room, height, rows);
     if (rc == files::kOk) tell(Change::Room, room);
-    const std::optional<std::string> path = takeoff::roomFilePath(dataPath, id_, room);
-    return Saved{rc, path ? *path : messagePath(dataPath, "Rooms/" + std::string(room) + ".rfs")};
+    const std::optional<std::string> path = takeoff::roomFilePath(dataFolder_, id_, room);
+    return Saved{rc, path ? *path : messagePath("Rooms/" + std::string(room) + ".rfs")};
 }
 
-RoomOpened Document::openRoom(std::string_view dataPath, std::string_view name) {
-    takeoff::RoomLoad read = takeoff::readRoomFile(dataPath, id_, name);
+RoomOpened Document::openRoom(std::string_view name) {
+    takeoff::RoomLoad read = takeoff::readRoomFile(dataFolder_, id_, name);
     room_ = Room{std::string(name), {}, {}};
     if (read.room) {
         room_.height = std::move(read.room->height);
@@ -86,59 +93,54 @@ RoomOpened Document::openRoom(std::string_view dataPath, std::string_view name) 
 
 void Document::closeRoom() { room_ = Room{}; }
 
-Saved Document::setRoomHeight(std::string_view dataPath, std::string_view height) {
+Saved Document::setRoomHeight(std::string_view height) {
     room_.height = std::string(height);
     if (isBlank(room_.name)) return Saved{};  // no room: nothing to save
-    return saveRoom(dataPath, room_.name, room_.height, takeoff::roomLineTexts(room_.lines));
+    return saveRoom(room_.name, room_.height, takeoff::roomLineTexts(room_.lines));
 }
 
-Saved Document::setRoomLine(std::string_view dataPath, std::size_t at, takeoff::RoomLine line,
-                            std::string_view height) {
+Saved Document::setRoomLine(std::size_t at, takeoff::RoomLine line, std::string_view height) {
     if (at < room_.lines.size()) room_.lines[at] = std::move(line);
-    return setRoomHeight(dataPath, height);
+    return setRoomHeight(height);
 }
 
-Saved Document::insertRoomLine(std::string_view dataPath, std::size_t at, takeoff::RoomLine line,
-                               std::string_view height) {
+Saved Document::insertRoomLine(std::size_t at, takeoff::RoomLine line, std::string_view height) {
     room_.lines.insert(room_.lines.begin() + static_cast<std::ptrdiff_t>(std::min(at, room_.lines.size())),
                        std::move(line));
-    return setRoomHeight(dataPath, height);
+    return setRoomHeight(height);
 }
 
-Saved Document::appendRoomLine(std::string_view dataPath, takeoff::RoomLine line, std::string_view height) {
-    return insertRoomLine(dataPath, room_.lines.size(), std::move(line), height);
+Saved Document::appendRoomLine(takeoff::RoomLine line, std::string_view height) {
+    return insertRoomLine(room_.lines.size(), std::move(line), height);
 }
 
-Saved Document::removeRoomLine(std::string_view dataPath, std::size_t at, std::string_view height) {
+Saved Document::removeRoomLine(std::size_t at, std::string_view height) {
     if (at < room_.lines.size()) room_.lines.erase(room_.lines.begin() + static_cast<std::ptrdiff_t>(at));
-    return setRoomHeight(dataPath, height);
+    return setRoomHeight(height);
 }
 
-Saved Document::replaceRoomLines(std::string_view dataPath, std::vector<takeoff::RoomLine> lines,
-                                 std::string_view height) {
+Saved Document::replaceRoomLines(std::vector<takeoff::RoomLine> lines, std::string_view height) {
     room_.lines = std::move(lines);
-    return setRoomHeight(dataPath, height);
+    return setRoomHeight(height);
 }
 
-files::ListUpdate Document::changeRooms(std::string_view dataPath, const std::vector<std::string>& base,
-                                        const std::vector<std::string>& mine) {
-    files::ListUpdate update = takeoff::changeRoomsList(dataPath, id_, base, mine);
+files::ListUpdate Document::changeRooms(const std::vector<std::string>& base, const std::vector<std::string>& mine) {
+    files::ListUpdate update = takeoff::changeRoomsList(dataFolder_, id_, base, mine);
     if (update.written) tell(Change::RoomList);
     return update;
 }
 
-files::ListUpdate Document::changeItems(std::string_view dataPath, const std::vector<std::string>& base,
-                                        const std::vector<std::string>& mine) {
-    files::ListUpdate update = takeoff::changeProjectItems(dataPath, id_, base, mine);
+files::ListUpdate Document::changeItems(const std::vector<std::string>& base, const std::vector<std::string>& mine) {
+    files::ListUpdate update = takeoff::changeProjectItems(dataFolder_, id_, base, mine);
     if (update.written) tell(Change::Items);
     return update;
 }
 
-Saved Document::saveAdjustment(std::string_view dataPath, std::string_view amount) {
-    const ErrorCode rc = takeoff::saveAdjustment(dataPath, id_, amount);
+Saved Document::saveAdjustment(std::string_view amount) {
+    const ErrorCode rc = takeoff::saveAdjustment(dataFolder_, id_, amount);
     if (rc == files::kOk) tell(Change::Adjustment);
-    const std::optional<std::string> path = takeoff::adjustmentPath(dataPath, id_);
-    return Saved{rc, path ? *path : messagePath(dataPath, "Adjustment.brevan")};
+    const std::optional<std::string> path = takeoff::adjustmentPath(dataFolder_, id_);
+    return Saved{rc, path ? *path : messagePath("Adjustment.brevan")};
 }
 
 ErrorCode Document::saveInformation(const std::string& path, const ProjectInfo& info) {

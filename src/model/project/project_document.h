@@ -9,6 +9,7 @@
 // observers what changed once the file is written.
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,12 +78,21 @@ class Document {
 public:
     using Observer = std::function<void(const Notice&)>;
 
-    // The identifier of the open project; "" when none is open.
+    // ---- which project is open ----
+    // Opens the project of this identifier in this data folder (the folder
+    // the settings name, ending in a separator), or none with an identifier
+    // of "". Observers hear Opened or Closed, and nothing when both stay.
+    // The area and room open belong to the project they were opened in.
+    void open(std::string dataFolder, std::string id);
+    void close() { open({}, {}); }
+    // The data folder the open project is in, and its identifier ("" when
+    // none is open).
+    const std::string& dataFolder() const { return dataFolder_; }
     const std::string& id() const { return id_; }
     bool isOpen() const { return !id_.empty(); }
-    // Another project (or none): observers hear Opened or Closed, and nothing
-    // when the identifier stays.
-    void setId(std::string id);
+    // The open project's folder: none when no project is open or its
+    // identifier cannot name a folder of the data folder.
+    std::optional<std::string> folder() const;
 
     // Whether the open project is locked (its lock flag says "True"): the
     // commands that change it then say "Project is locked." and stop.
@@ -106,23 +116,19 @@ public:
     std::size_t observe(Observer observer);
     void forget(std::size_t key);
 
-    // ---- changes, each saved at once (dataPath: the data folder) ----
-    Saved saveArea(std::string_view dataPath, std::string_view area, const std::vector<std::string>& rows);
-    files::ListUpdate changeAreas(std::string_view dataPath, const std::vector<std::string>& base,
-                                  const std::vector<std::string>& mine);
-    Saved saveRoom(std::string_view dataPath, std::string_view room, std::string_view height,
-                   const std::vector<std::string>& rows);
-    files::ListUpdate changeRooms(std::string_view dataPath, const std::vector<std::string>& base,
-                                  const std::vector<std::string>& mine);
-    files::ListUpdate changeItems(std::string_view dataPath, const std::vector<std::string>& base,
-                                  const std::vector<std::string>& mine);
-    Saved saveAdjustment(std::string_view dataPath, std::string_view amount);
+    // ---- changes, each saved at once in the open project's folder ----
+    Saved saveArea(std::string_view area, const std::vector<std::string>& rows);
+    files::ListUpdate changeAreas(const std::vector<std::string>& base, const std::vector<std::string>& mine);
+    Saved saveRoom(std::string_view room, std::string_view height, const std::vector<std::string>& rows);
+    files::ListUpdate changeRooms(const std::vector<std::string>& base, const std::vector<std::string>& mine);
+    files::ListUpdate changeItems(const std::vector<std::string>& base, const std::vector<std::string>& mine);
+    Saved saveAdjustment(std::string_view amount);
     ErrorCode saveInformation(const std::string& path, const ProjectInfo& info);
 
     // ---- the room open in the room finish schedule ----
     const Room& room() const { return room_; }
     // Reads the room's file: its height and lines (empty lines left out).
-    RoomOpened openRoom(std::string_view dataPath, std::string_view name);
+    RoomOpened openRoom(std::string_view name);
     // No room open (nothing is saved).
     void closeRoom();
     // Each change to the room is saved at once: the height given (the room's
@@ -131,14 +137,14 @@ public:
     // there appends). With no room open the lines change and nothing is
     // saved. A failed save keeps the change, as the window shows it, and
     // answers the file it tried.
-    Saved setRoomLine(std::string_view dataPath, std::size_t at, takeoff::RoomLine line, std::string_view height);
-    Saved insertRoomLine(std::string_view dataPath, std::size_t at, takeoff::RoomLine line, std::string_view height);
-    Saved appendRoomLine(std::string_view dataPath, takeoff::RoomLine line, std::string_view height);
-    Saved removeRoomLine(std::string_view dataPath, std::size_t at, std::string_view height);
+    Saved setRoomLine(std::size_t at, takeoff::RoomLine line, std::string_view height);
+    Saved insertRoomLine(std::size_t at, takeoff::RoomLine line, std::string_view height);
+    Saved appendRoomLine(takeoff::RoomLine line, std::string_view height);
+    Saved removeRoomLine(std::size_t at, std::string_view height);
     // Every line at once (a room pasted).
-    Saved replaceRoomLines(std::string_view dataPath, std::vector<takeoff::RoomLine> lines, std::string_view height);
+    Saved replaceRoomLines(std::vector<takeoff::RoomLine> lines, std::string_view height);
     // The lines as they are, with this height.
-    Saved setRoomHeight(std::string_view dataPath, std::string_view height);
+    Saved setRoomHeight(std::string_view height);
 
     // ---- the area open in the takeoff by areas ----
     struct Area {
@@ -154,7 +160,7 @@ public:
     // Reads the area's file: its rows become the open area's; none when the
     // file cannot be opened (a new area has no file yet), the rows before a
     // read that failed. Nothing is told: nothing changed on disk.
-    AreaLoad openArea(std::string_view dataPath, std::string_view name);
+    AreaLoad openArea(std::string_view name);
     // No area open, its rows gone (also when another project opens).
     void closeArea();
     // Changes to the open area's rows, each written at once through saveArea,
@@ -170,11 +176,12 @@ public:
     Saved replaceAreaRows(const std::vector<takeoff::AreaRow>& rows);  // Paste
 
     // A file of the open project as a message names it: "<data>Projects/<id>/<relative>".
-    std::string messagePath(std::string_view dataPath, std::string_view relative) const;
+    std::string messagePath(std::string_view relative) const;
 
 private:
     void tell(Change what, std::string_view name = {});
 
+    std::string dataFolder_;
     std::string id_;
     bool locked_ = false;
     PlanState plan_;
@@ -185,10 +192,24 @@ private:
 
     Saved writeArea(std::vector<takeoff::AreaRow> rows);
     Area area_;
-    std::string areaDataPath_;  // the data folder the open area was read from
 };
 
 // The program's open project.
 Document& openProject();
+
+// Observes a document for as long as it lives (a window's observer goes with
+// the window).
+class Watch {
+public:
+    Watch(Document& document, Document::Observer observer)
+        : document_(document), key_(document.observe(std::move(observer))) {}
+    ~Watch() { document_.forget(key_); }
+    Watch(const Watch&) = delete;
+    Watch& operator=(const Watch&) = delete;
+
+private:
+    Document& document_;
+    std::size_t key_;
+};
 
 }  // namespace brevan::project

@@ -21,8 +21,14 @@ namespace brevan {
 using forms::form;
 
 Brevan::Brevan() : Window("Brevan") {
-    // A new main window starts the program with no project open.
-    project::openProject().setId("");
+    // A new main window starts the program with no project open; its
+    // identifier box shows the project open, whoever opened it.
+    project::Document& document = project::openProject();
+    document.close();
+    watching_.emplace(document, [this](const project::Notice& notice) {
+        if (notice.what == project::Change::Opened || notice.what == project::Change::Closed)
+            JobID.setText(project::openProject().id());
+    });
     setCaption("Estimating Beta 1.4");
     move(0, 0, 10755, 8520);
 
@@ -98,7 +104,7 @@ void Brevan::Init() {
     if (!dataPath.empty()) createDataFolders(dataPath);
     StartProjectNumbering();
 
-    JobID.setText("");
+    SetProject("");
     project::openProject().setLocked(false);
     settings.move(8045, 2000);
     state.placingWindowsOnly = false;

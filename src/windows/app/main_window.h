@@ -1,10 +1,12 @@
 #pragma once
 // The main window: the program's start-up object, its menu bar in window
 // mode 1, and (later) the project list and project information frame.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/files/error_codes.h"
+#include "model/project/project_document.h"
 #include "platform/forms/window.h"
 
 namespace brevan {
@@ -94,7 +96,8 @@ public:
     bool LoadProjectNumber();
     // Writes JobID into "Project.num" (never a lower number than the one
     // there). A failure is reported to the user and returned.
-    files::ErrorCode SaveProjectNumber();
+    files::ErrorCode SaveProjectNumber();  // the open identifier
+    files::ErrorCode SaveProjectNumber(const std::string& number);
     void LoadJobsList();
     // Completes a pending create: adds the project's entry at the top of
     // "Jobs.lst" as it is on disk now, stores the number and makes the
@@ -103,6 +106,9 @@ public:
 
     // ---- project information and lock flag ----
     void LoadJobNFO();
+    // Opens the project of this identifier (none: "") in the data folder of
+    // the settings; the identifier box shows it once the document says so.
+    static void SetProject(const std::string& id);
     // False when the project is locked or the save failed (both reported).
     bool SaveJobNFO();
     // Stores the open project's lock flag. Returns the file error code; the
@@ -112,7 +118,6 @@ public:
     void LoadLocked();
 
     // The project's folder, "" when no project is open.
-    std::string ProjectFolder() const;
 
     // ---- project commands ----
     // The plan window's twins (fromPlan) show this window, owned by the
@@ -161,6 +166,8 @@ private:
     // The identifier LoadProjectNumber gave a create that is not saved yet:
     // only the save that completes it adds the list entry and the folders.
     forms::Var<std::string> pendingCreate_{*this};
+
+    std::optional<project::Watch> watching_;
 };
 
 // Closes every loaded window but keep, the most recently loaded first.

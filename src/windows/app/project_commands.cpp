@@ -95,7 +95,7 @@ void Brevan::NewProjectClick(bool fromPlan) {
     shell::program().clearReport();
     if (JobNFOFrame.visible()) {
         JobNFOFrame.setVisible(false);
-        JobID.setText("");
+        SetProject("");
     } else {
         JobsList.setVisible(false);
         JobNFOFrame.setVisible(true);
@@ -106,7 +106,7 @@ void Brevan::NewProjectClick(bool fromPlan) {
 
 void Brevan::Command1Click() {
     const AppState& state = appState();
-    if (JobName.text().empty()) JobID.setText("");
+    if (JobName.text().empty()) SetProject("");
     // A save that fails leaves the information showing, as it was (a locked
     // project is said so and left as it is).
     if (!SaveJobsList()) return;
@@ -134,7 +134,7 @@ void Brevan::JobsListClick() {
         reportBadProjectId(store::entryId(entry));
         return;
     }
-    JobID.setText(store::entryId(entry));
+    SetProject(store::entryId(entry));
     JobName.setText(entry.size() > 13 ? entry.substr(13) : std::string());
     JobsList.setVisible(false);
     PlanWindowPort& plan = shell::program().planWindow();
@@ -155,7 +155,7 @@ void Brevan::JobsListClick() {
 }
 
 void Brevan::ClearProjectClick(bool fromPlan) {
-    JobID.setText("");
+    SetProject("");
     EmptyInformationFields();
     project::openProject().setLocked(false);
     PlanWindowPort& plan = shell::program().planWindow();
@@ -166,7 +166,7 @@ void Brevan::ClearProjectClick(bool fromPlan) {
 
 void Brevan::ProjectInformationClick(bool fromPlan) {
     shell::program().hideProjectFileCommand();
-    if (JobName.text().empty()) JobID.setText("");
+    if (JobName.text().empty()) SetProject("");
     if (OpenId().empty()) return;
     if (JobNFOFrame.visible()) {
         JobNFOFrame.setVisible(false);
@@ -220,7 +220,7 @@ void Brevan::PasteProjectClick() {
         reportBadProjectId(source);
         return;
     }
-    const std::string target = ProjectFolder();
+    const std::string target = project::openProject().folder().value_or(std::string());
     if (target.empty()) {
         reportBadProjectId(OpenId());
         return;
@@ -312,7 +312,7 @@ void Brevan::DeleteProjectClick() {
         return;
     }
 
-    JobID.setText("");
+    SetProject("");
     EmptyInformationFields();
     project::openProject().setLocked(false);
     shell::program().clearReport();

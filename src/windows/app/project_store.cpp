@@ -78,17 +78,6 @@ void Brevan::LayoutProjectFields() {
     JobsList.move(3000, 960, 7200, 5280);
     JobsList.setVisible(false);
 
-    // The identifier box keeps at most ten characters, from code too, and
-    // what it shows is the open project's identifier.
-    JobID.onChange = [this] {
-        std::string id = JobID.text();
-        if (id.size() > kJobIdLength) {
-            JobID.setText(id.substr(0, kJobIdLength));
-            return;
-        }
-        project::openProject().setId(std::move(id));
-    };
-
     // Enter moves through the fields; each selects its text on focus.
     forms::TextBox* ring[] = {&JobName, &BidDate, &Addenda, &Phase, &BidItems, &Inclusions, &Exclusions, &Architect};
     for (std::size_t i = 0; i < std::size(ring); ++i) {
@@ -124,6 +113,11 @@ void Brevan::LayoutProjectFields() {
 
 const std::string& Brevan::OpenId() { return project::openProject().id(); }
 
+void Brevan::SetProject(const std::string& id) {
+    // An identifier has at most ten characters, however it was made.
+    project::openProject().open(dataPath(), id.substr(0, std::min(id.size(), kJobIdLength)));
+}
+
 void Brevan::KeepInformation() {
     ProjectInfo info;
     info.jobName = JobName.text();
@@ -136,11 +130,6 @@ void Brevan::KeepInformation() {
     info.architect = Architect.text();
     info.notes = Notes.text();
     project::openProject().setInformation(info);
-}
-
-std::string Brevan::ProjectFolder() const {
-    std::optional<std::string> folder = brevan::projectFolder(dataPath(), OpenId());
-    return folder ? *folder : std::string();
 }
 
 // ---------------------------------------------------------------------------
@@ -184,15 +173,16 @@ bool Brevan::LoadProjectNumber() {
     }
     // A month's first number is stored at once, as the seven characters
     // without the estimator number.
-    JobID.setText(yearMonth + sequenceText(sequence));
-    if (newMonth) (void)SaveProjectNumber();
-    JobID.setText(makeJobId(estimator, yearMonth, sequence));
+    if (newMonth) (void)SaveProjectNumber(yearMonth + sequenceText(sequence));
+    SetProject(makeJobId(estimator, yearMonth, sequence));
     pendingCreate_ = OpenId();
     return true;
 }
 
-files::ErrorCode Brevan::SaveProjectNumber() {
-    files::ErrorCode rc = store::saveProjectNumber(dataPath(), OpenId());
+files::ErrorCode Brevan::SaveProjectNumber() { return SaveProjectNumber(OpenId()); }
+
+files::ErrorCode Brevan::SaveProjectNumber(const std::string& number) {
+    files::ErrorCode rc = store::saveProjectNumber(dataPath(), number);
     if (rc != files::kOk) reportSaveFailure(store::projectNumberPath(dataPath()), rc);
     return rc;
 }
@@ -296,7 +286,7 @@ void Brevan::LoadJobNFO() {
     // The identifier and name are taken only as the selected list entry has
     // them (an entry shorter than 13 characters takes the file's name).
     const std::string selected = JobsList.listIndex() >= 0 ? JobsList.list(JobsList.listIndex()) : std::string();
-    if (info->jobId == trimmed(leftOf(selected, 13))) JobID.setText(info->jobId);
+    if (info->jobId == trimmed(leftOf(selected, 13))) SetProject(info->jobId);
     if (info->jobName == trimmed(selected.size() > 13 ? selected.substr(13) : std::string()) || selected.size() < 13)
         JobName.setText(info->jobName);
     BidDate.setText(info->bidDate);
@@ -351,7 +341,7 @@ bool Brevan::SaveJobNFO() {
     if (appState().loadingProjectInfo) return true;
     if (shell::projectLocked()) return false;
     if (OpenId().empty() || JobName.text().empty()) return true;
-    const std::optional<std::string> folder = brevan::projectFolder(dataPath(), OpenId());
+    const std::optional<std::string> folder = project::openProject().folder();
     if (!folder) {
         reportBadProjectId(OpenId());
         return false;

@@ -345,7 +345,7 @@ std::string OST::MarkedPlanPath(const std::string& planLocation) const {
     if (point != std::string::npos) name.erase(point);
     // every trailing "-Marked", so a copy of a copy keeps the plan's name
     while (name.size() >= 7 && name.compare(name.size() - 7, 7, "-Marked") == 0) name.erase(name.size() - 7);
-    const std::string folder = shell::program().projectFolder();
+    const std::string folder = project::openProject().folder().value_or(std::string());
     if (folder.empty()) return {};
     const std::optional<std::string> path = files::childPath(folder + "/Plans/", name, "-Marked.pdf");
     return path ? *path : std::string();
@@ -393,7 +393,7 @@ void OST::OpenBlankPlan() {
 }
 
 std::string OST::PlansFolder() {
-    const std::string project = shell::program().projectFolder();
+    const std::string project = project::openProject().folder().value_or(std::string());
     if (project.empty()) return {};
     std::string folder = project + "/Plans";
     if (files::folderExists(folder)) return folder;
@@ -410,7 +410,7 @@ void OST::LoadPlanNotes() {
     if (notesChanged_ && !notesPath_->empty()) {
         if (plan::writePlanNotes(notesPath_, PlanNotes.text()) != files::kOk) reportSaveFailure(notesPath_.get());
     }
-    const std::string folder = shell::program().projectFolder();
+    const std::string folder = project::openProject().folder().value_or(std::string());
     notesPath_ = folder.empty() ? std::string() : folder + "/Plans/PlanNotes.brevan";
     fillingNotes_ = true;
     PlanNotes.setText(notesPath_->empty() ? std::string() : plan::readPlanNotes(notesPath_));
@@ -419,7 +419,7 @@ void OST::LoadPlanNotes() {
 }
 
 void OST::SavePlanNotes() {
-    const std::string project = shell::program().projectFolder();
+    const std::string project = project::openProject().folder().value_or(std::string());
     const std::string current = project.empty() ? std::string() : project + "/Plans/PlanNotes.brevan";
     if (!notesPath_->empty() && notesPath_.get() != current) {
         // Another project was opened while the box kept the focus: the

@@ -16,6 +16,7 @@
 #include "model/pricing/exchange_file.h"
 #include "model/pricing/material_file.h"
 #include "model/pricing/record_edits.h"
+#include "model/project/project_document.h"
 
 namespace brevan {
 
@@ -38,11 +39,10 @@ void Pricing::SystemDeleteClick() {
     c.descriptions.erase(entry);
     fillList(DescriptionsList, c.descriptions);
     SaveDescriptions();
-    const std::string dataPath = appSettings().dataPath;
     const std::string project = shell::projectId();
-    std::optional<std::string> path = project.empty()
-                                          ? pricing::librarySystemPath(dataPath, Description.text())
-                                          : pricing::projectSystemPath(dataPath, project, Description.text());
+    std::optional<std::string> path =
+        project.empty() ? pricing::librarySystemPath(appSettings().dataPath, Description.text())
+                        : pricing::projectSystemPath(project::openProject().dataFolder(), project, Description.text());
     if (path) (void)files::deleteFile(*path);
     ClearStuff();
     Description.setFocus();
@@ -108,7 +108,7 @@ void Pricing::Export() {
     }
     // The exchange file has no notes and no separator: written over the
     // catalogue's own file of the system, it would spoil it.
-    if (pricing::exportReplacesOwnFile(appSettings().dataPath, shell::projectId(), name, *target)) {
+    if (pricing::exportReplacesOwnFile(project::openProject().dataFolder(), shell::projectId(), name, *target)) {
         services::msgBox("The catalogue's own file of " + name + " cannot be replaced by an export.\r" +
                          "Choose another folder.");
         return;

@@ -7,6 +7,7 @@
 #include "platform/forms/keys.h"
 #include "windows/pricing/catalogue.h"
 #include "model/pricing/unit_price.h"
+#include "model/project/project_document.h"
 
 namespace brevan {
 
@@ -14,14 +15,14 @@ using pricing::catalogue;
 
 void Pricing::LoadMarkups() {
     pricing::Markups& markups = catalogue().markups;
-    if (!pricing::loadMarkups(appSettings().dataPath, shell::projectId(), markups)) return;
+    if (!pricing::loadMarkups(project::openProject().dataFolder(), shell::projectId(), markups)) return;
     const pricing::Markups read = markups;
     for (std::size_t i = 0; i < pricing::kMarkupCount; ++i) MarkupBox[i].setText(read[i]);
 }
 
 void Pricing::SaveMarkups() {
     show(shell::program().reportWindow());
-    const std::string dataPath = appSettings().dataPath;
+    const std::string dataPath = project::openProject().dataFolder();
     const std::string project = shell::projectId();
     if (pricing::saveMarkups(dataPath, project, catalogue().markups) != files::kOk)
         reportSaveFailure(pricing::markupsPath(dataPath, project));

@@ -16,6 +16,7 @@
 #include "windows/pricing/catalogue.h"
 #include "model/pricing/record_edits.h"
 #include "model/pricing/system_file.h"
+#include "model/project/project_document.h"
 
 namespace brevan {
 
@@ -42,7 +43,7 @@ forms::Color systemLineColour(std::string_view text) {
 void Pricing::LoadSystem() {
     if (isBlank(Description.text())) return;
     std::optional<pricing::SystemData> read =
-        pricing::loadSystem(appSettings().dataPath, shell::projectId(), Description.text());
+        pricing::loadSystem(project::openProject().dataFolder(), shell::projectId(), Description.text());
     if (!read) {
         // A new system: nothing is read, the fields keep what they hold.
         systemAsShown_ = std::nullopt;
@@ -83,7 +84,8 @@ void Pricing::ColourLine1(const std::string& colourText) {
 
 void Pricing::SaveSystem() {
     if (Description.text().empty()) return;
-    pricing::SaveOutcome out = pricing::saveSystem(appSettings().dataPath, shell::projectId(), catalogue().system);
+    pricing::SaveOutcome out =
+        pricing::saveSystem(project::openProject().dataFolder(), shell::projectId(), catalogue().system);
     if (out.badName)
         services::msgBox(std::string("\"").append(Description.text()) + "\" cannot be the name of a system file.");
     for (const std::string& path : out.failed) reportSaveFailure(path);

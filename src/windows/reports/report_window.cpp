@@ -17,6 +17,7 @@
 #include "model/reports/recap_sheet.h"
 #include "model/reports/report_print.h"
 #include "model/reports/takeoff_summation.h"
+#include "model/project/project_document.h"
 
 namespace brevan {
 
@@ -161,7 +162,7 @@ void Reports::HideReportLists() {
 void Reports::Quantities() {
     HideReportLists();
     Reporter1.clear();
-    fillList(Reporter, reports::quantities(inputs_, appSettings().dataPath, shell::projectId()));
+    fillList(Reporter, reports::quantities(inputs_, project::openProject().dataFolder(), shell::projectId()));
     Reporter.setVisible(true);
 }
 
@@ -171,14 +172,14 @@ void Reports::MinimalRecapSheet() {
     Reporter1.clear();
     const reports::RecapKind kind =
         appState().detailedRecap ? reports::RecapKind::Detailed : reports::RecapKind::Overview;
-    fillList(Reporter,
-             reports::recapSheet(inputs_, appSettings().dataPath, shell::projectId(), kind, appState().lineColor));
+    fillList(Reporter, reports::recapSheet(inputs_, project::openProject().dataFolder(), shell::projectId(), kind,
+                                           appState().lineColor));
     Reporter.setVisible(true);
 }
 
 void Reports::AreaRoomWP() {
     skipClick_ = true;
-    const std::string dataPath = appSettings().dataPath;
+    const std::string dataPath = project::openProject().dataFolder();
     const std::string id = shell::projectId();
     pricing::Markups markups;
     pricing::loadMarkups(dataPath, id, markups);
@@ -244,8 +245,8 @@ void Reports::BreakDown() {
     Reporter.clear();
     Reporter1.clear();
     pricing::Markups markups;
-    const reports::Breakdown figures =
-        reports::makeBreak(inputs_, appSettings().dataPath, shell::projectId(), markups, appState().lineColor);
+    const reports::Breakdown figures = reports::makeBreak(inputs_, project::openProject().dataFolder(),
+                                                          shell::projectId(), markups, appState().lineColor);
     fillList(Reporter, reports::breakdownLines(figures));
     show(shell::program().planWindow().AsWindow());
     Reporter.setVisible(true);
@@ -255,8 +256,8 @@ void Reports::BillofMaterial() {
     HideReportLists();
     Reporter.clear();
     Reporter1.clear();
-    fillList(Reporter,
-             reports::billOfMaterials(inputs_, appSettings().dataPath, shell::projectId(), appState().lineColor));
+    fillList(Reporter, reports::billOfMaterials(inputs_, project::openProject().dataFolder(), shell::projectId(),
+                                                appState().lineColor));
     Reporter.setVisible(true);
 }
 

@@ -141,8 +141,6 @@ public:
     // Leaving the report window: the main window shows again in window mode 1
     // and is hidden in window mode 2.
     virtual void mainWindowAfterReports() = 0;
-    // The open project's folder, "" when none is open.
-    virtual std::string projectFolder() = 0;
 };
 
 // The shell the program installed. A request made with none installed ends

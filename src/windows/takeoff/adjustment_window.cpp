@@ -34,14 +34,14 @@ AdjustmentForm::AdjustmentForm() : Window("AdjustmentForm") {
 
 void AdjustmentForm::LoadAdj() {
     // Read afresh for the open project: another project's amount is never shown.
-    const takeoff::AdjustmentLoad read = takeoff::readAdjustment(appSettings().dataPath, shell::projectId());
+    const takeoff::AdjustmentLoad read =
+        takeoff::readAdjustment(project::openProject().dataFolder(), shell::projectId());
     Adjustment.setText(read.text ? *read.text : std::string());
     Adjustment.setFocus();
 }
 
 void AdjustmentForm::SaveAdj() {
-    const std::string dataPath = appSettings().dataPath;
-    const project::Saved saved = project::openProject().saveAdjustment(dataPath, Adjustment.text());
+    const project::Saved saved = project::openProject().saveAdjustment(Adjustment.text());
     if (!saved.ok()) reportSaveFailure(saved.path);
 }
 

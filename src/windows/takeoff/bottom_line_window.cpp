@@ -84,20 +84,19 @@ void BottomLine::SaveItems() {
 }
 
 void BottomLine::LoadoiList() {
-    linesOnDisk_ = takeoff::readProjectItems(appSettings().dataPath, shell::projectId()).entries;
+    linesOnDisk_ = takeoff::readProjectItems(project::openProject().dataFolder(), shell::projectId()).entries;
     fillList(oiList, linesOnDisk_.get());
 }
 
 void BottomLine::SaveoiList() {
-    const std::string dataPath = appSettings().dataPath;
     project::Document& document = project::openProject();
-    const std::optional<std::string> path = takeoff::projectItemsPath(dataPath, document.id());
+    const std::optional<std::string> path = takeoff::projectItemsPath(document.dataFolder(), document.id());
     saveListChange(
         oiList, linesOnDisk_.get(), listEntries(oiList),
         [&](const std::vector<std::string>& from, const std::vector<std::string>& to) {
-            return document.changeItems(dataPath, from, to);
+            return document.changeItems(from, to);
         },
-        path ? *path : document.messagePath(dataPath, "oItems.brevan"));
+        path ? *path : document.messagePath("oItems.brevan"));
 }
 
 void BottomLine::ItemEnter() {

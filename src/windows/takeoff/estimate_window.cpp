@@ -131,7 +131,7 @@ int rowCount() { return static_cast<int>(project::openProject().area().rows.size
 void EstimateForm::LoadArea() {
     const int remembered = AreaList.listIndex();
     AreaList.clear();
-    const project::Document::AreaLoad read = project::openProject().openArea(appSettings().dataPath, Area.text());
+    const project::Document::AreaLoad read = project::openProject().openArea(Area.text());
     if (!read.opened()) return;
     ShowRows(-1, 0);
     if (read.readCode != files::kOk) return;

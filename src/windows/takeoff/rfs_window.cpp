@@ -143,7 +143,7 @@ void RFSForm::LoadDescriptions() {
 
 void RFSForm::LoadRoom() {
     project::Document& document = project::openProject();
-    const project::RoomOpened opened = document.openRoom(appSettings().dataPath, Room.text());
+    const project::RoomOpened opened = document.openRoom(Room.text());
     if (!opened.found) {
         ShowLines(-1, 0);
         return;
@@ -157,7 +157,7 @@ void RFSForm::LoadRoom() {
     ShowLines(line < LineCount() ? line : -1, 0);
 }
 
-void RFSForm::SaveRoom() { Report(project::openProject().setRoomHeight(appSettings().dataPath, HeightToSave())); }
+void RFSForm::SaveRoom() { Report(project::openProject().setRoomHeight(HeightToSave())); }
 
 std::string RFSForm::HeightToSave(bool fillEmptyBox) {
     std::string how = How.text();
@@ -347,7 +347,6 @@ void RFSForm::PlaceLine() {
         return;
     }
     project::Document& document = project::openProject();
-    const std::string dataPath = appSettings().dataPath;
     const std::vector<std::string> rows = takeoff::roomLineTexts(Lines());
     const std::size_t p = takeoff::findSystemRow(rows, Description.text());
     if (p < rows.size() && !isBlank(rows[p])) {
@@ -356,7 +355,7 @@ void RFSForm::PlaceLine() {
         const takeoff::RoomLine line =
             takeoff::roomLine(Description.text(), Area.text(), Lines()[p].quantityText, Units.text());
         // The height box stays as it is until the line is selected (below).
-        Report(document.setRoomLine(dataPath, p, line, HeightToSave(false)));
+        Report(document.setRoomLine(p, line, HeightToSave(false)));
         ShowChangedLines(RoomList.listIndex());
     } else {
         const takeoff::RoomLine line =
@@ -364,10 +363,10 @@ void RFSForm::PlaceLine() {
         Description.setText("");
         Area.setText("");
         if (p < rows.size()) {
-            Report(document.setRoomLine(dataPath, p, line, HeightToSave()));
+            Report(document.setRoomLine(p, line, HeightToSave()));
             ShowChangedLines(RoomList.listIndex());
         } else {
-            Report(document.appendRoomLine(dataPath, line, HeightToSave()));
+            Report(document.appendRoomLine(line, HeightToSave()));
             ShowChangedLines(LineCount() - 1);
         }
     }
@@ -375,7 +374,7 @@ void RFSForm::PlaceLine() {
     // Selecting the line may have emptied the height box: the save then
     // writes the height kept.
     if (const std::string height = HeightToSave(); height != document.room().height)
-        Report(document.setRoomHeight(dataPath, height));
+        Report(document.setRoomHeight(height));
     Area.setText("");
     Description.setText("");
     Description.setFocus();
@@ -387,14 +386,12 @@ void RFSForm::RmListDeleteClick() {
     Description.setText("");
     Area.setText("");
     Description.setFocus();
-    Report(project::openProject().removeRoomLine(appSettings().dataPath, static_cast<std::size_t>(selected),
-                                                 HeightToSave()));
+    Report(project::openProject().removeRoomLine(static_cast<std::size_t>(selected), HeightToSave()));
     ShowChangedLines(-1);  // the selected line went
 }
 
 void RFSForm::InsertOpenPlace(int at) {
-    Report(project::openProject().insertRoomLine(appSettings().dataPath, static_cast<std::size_t>(at),
-                                                 takeoff::RoomLine{}, HeightToSave()));
+    Report(project::openProject().insertRoomLine(static_cast<std::size_t>(at), takeoff::RoomLine{}, HeightToSave()));
     const int selected = RoomList.listIndex();
     ShowChangedLines(selected >= at ? selected + 1 : selected);
 }
@@ -459,8 +456,7 @@ void RFSForm::PasteRoomClick() {
     if (!copied) return;
     How.setText(copied->height);
     copyHeight_ = How.text();
-    Report(project::openProject().replaceRoomLines(appSettings().dataPath, takeoff::parseRoomLines(copied->rows),
-                                                   HeightToSave()));
+    Report(project::openProject().replaceRoomLines(takeoff::parseRoomLines(copied->rows), HeightToSave()));
     ShowLines(LineCount() - 1, 0);
 }
 
@@ -585,7 +581,7 @@ void RFSForm::LengthEnter() {
     entry_.addLengthsEntry(units);
     Length.setText("");
     if (units != UnitClass::Area) Length.setFocus();
-    Report(project::openProject().setRoomLine(appSettings().dataPath, selected, line, HeightToSave()));
+    Report(project::openProject().setRoomLine(selected, line, HeightToSave()));
     ShowChangedLines(RoomList.listIndex());
     shell::program().planWindow().SaveIt();
     setPlanDrawMode(0);

@@ -22,7 +22,8 @@ namespace {
 // settings' default) becomes the plan's pen and mark colour, in feet.
 // Answers the takeoff units, or nothing when no copy could be read.
 std::optional<std::string> makeSystemCurrent(const std::string& name) {
-    const takeoff::SystemLoad load = takeoff::loadTakeoffSystem(appSettings().dataPath, shell::projectId(), name);
+    const takeoff::SystemLoad load =
+        takeoff::loadTakeoffSystem(project::openProject().dataFolder(), shell::projectId(), name);
     std::optional<std::string> units;
     std::string colour;
     if (load.head) {
@@ -249,20 +250,19 @@ void TakeoffEntryPanel::nextAutoRoomName() { c_.name.setText(takeoff::nextAutoRo
 
 void TakeoffEntryPanel::loadNames() {
     namesOnDisk_->clear();  // (not held at once with the list read anew)
-    namesOnDisk_ = nameList_.read(appSettings().dataPath, shell::projectId()).entries;
+    namesOnDisk_ = nameList_.read(project::openProject().dataFolder(), shell::projectId()).entries;
     fillList(c_.names, namesOnDisk_.get());
 }
 
 bool TakeoffEntryPanel::saveNames() {
-    const std::string dataPath = appSettings().dataPath;
     project::Document& document = project::openProject();
-    const std::optional<std::string> path = nameList_.path(dataPath, document.id());
+    const std::optional<std::string> path = nameList_.path(document.dataFolder(), document.id());
     return saveListChange(
         c_.names, namesOnDisk_.get(), listEntries(c_.names),
         [&](const std::vector<std::string>& from, const std::vector<std::string>& to) {
-            return (document.*nameList_.change)(dataPath, from, to);
+            return (document.*nameList_.change)(from, to);
         },
-        path ? *path : document.messagePath(dataPath, nameList_.fileInProject));
+        path ? *path : document.messagePath(nameList_.fileInProject));
 }
 
 bool TakeoffEntryPanel::refusesName() {

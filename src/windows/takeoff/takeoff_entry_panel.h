@@ -48,7 +48,7 @@ public:
     struct NameList {
         takeoff::ListLoad (*read)(std::string_view dataPath, std::string_view jobId);
         std::optional<std::string> (*path)(std::string_view dataPath, std::string_view jobId);
-        files::ListUpdate (project::Document::*change)(std::string_view dataPath, const std::vector<std::string>& base,
+        files::ListUpdate (project::Document::*change)(const std::vector<std::string>& base,
                                                        const std::vector<std::string>& mine);
         const char* fileInProject;  // e.g. "ATOs/Areas.brevan"
     };

@@ -43,7 +43,7 @@ protected:
     void SetUp() override {
         std::filesystem::create_directories(data.path() + "Projects/" + kJob + "/ATOs");
         data.write(kLobby, file({kOdd, "", kComma, kBase}));
-        d.setId(kJob);
+        d.open(data.path(), kJob);
         d.observe([this](const Notice& n) {
             if (n.what != Change::Area) return;
             told.push_back(n.name);
@@ -57,7 +57,7 @@ protected:
 };
 
 TEST_F(OpenArea, ReadsItsRowsAndTellsNothing) {
-    const Document::AreaLoad load = d.openArea(data.path(), "Lobby");
+    const Document::AreaLoad load = d.openArea("Lobby");
     EXPECT_TRUE(load.opened());
     EXPECT_EQ(load.readCode, files::kOk);
     EXPECT_EQ(d.area().name, "Lobby");
@@ -77,7 +77,7 @@ TEST_F(OpenArea, ReadsItsRowsAndTellsNothing) {
     EXPECT_EQ(told, std::vector<std::string>{"Lobby"});
 
     // A new area has no file and no rows.
-    const Document::AreaLoad none = d.openArea(data.path(), "Hall");
+    const Document::AreaLoad none = d.openArea("Hall");
     EXPECT_FALSE(none.opened());
     EXPECT_EQ(none.openCode, files::kFileNotFound);
     EXPECT_EQ(d.area().name, "Hall");
@@ -85,7 +85,7 @@ TEST_F(OpenArea, ReadsItsRowsAndTellsNothing) {
 }
 
 TEST_F(OpenArea, EachChangeIsWrittenAtOnceAndToldOnce) {
-    d.openArea(data.path(), "Lobby");
+    d.openArea("Lobby");
     const std::string base31 = areaRow("Base", 31, "LF");
     const std::string door = areaRow("Door", 0, "EA");
     struct Step {
@@ -135,7 +135,7 @@ TEST_F(OpenArea, EachChangeIsWrittenAtOnceAndToldOnce) {
 }
 
 TEST_F(OpenArea, AFailedSaveNamesItsFileAndKeepsTheRows) {
-    d.openArea(data.path(), "Lobby");
+    d.openArea("Lobby");
     std::filesystem::remove_all(data.path() + "Projects/" + kJob + "/ATOs");
     const std::vector<std::string> before = lines(d);
     for (const Saved& saved :
@@ -148,7 +148,7 @@ TEST_F(OpenArea, AFailedSaveNamesItsFileAndKeepsTheRows) {
     EXPECT_TRUE(told.empty());
 
     // A name that cannot stand in a path is named as its file would be.
-    d.openArea(data.path(), "..");
+    d.openArea("..");
     const Saved refused = d.appendAreaRow(makeAreaRow("Trim", 0, "LF"));
     EXPECT_FALSE(refused.ok());
     EXPECT_EQ(refused.path, data.path() + "Projects/07-2612001/ATOs/...ato");
@@ -162,12 +162,12 @@ TEST_F(OpenArea, NoAreaOpenWritesNothingAndAnotherProjectClosesIt) {
     EXPECT_EQ(data.read(kLobby), file({kOdd, "", kComma, kBase}));
     EXPECT_TRUE(told.empty());
 
-    d.openArea(data.path(), "Lobby");
-    d.setId("07-2612002");
+    d.openArea("Lobby");
+    d.open(data.path(), "07-2612002");
     EXPECT_EQ(d.area().name, "");
     EXPECT_TRUE(d.area().rows.empty());
-    d.setId(kJob);
-    d.openArea(data.path(), "Lobby");
+    d.open(data.path(), kJob);
+    d.openArea("Lobby");
     d.closeArea();
     EXPECT_TRUE(d.area().rows.empty());
     EXPECT_TRUE(d.setAreaRow(0, makeAreaRow("Paint", 1, "SF")).path.empty());

@@ -31,15 +31,15 @@ TEST(ProjectDocument, EachSavedChangeIsToldWithWhatChanged) {
         std::filesystem::create_directories(data.path() + "Projects/07-2612001/" + sub);
     Document d;
     Heard heard(d);
-    d.setId("07-2612001");
-    d.setId("07-2612001");  // the same project: nothing to tell
-    EXPECT_TRUE(d.saveArea(data.path(), "Lobby", {"Base                             19 LF"}).ok());
-    EXPECT_TRUE(d.changeAreas(data.path(), {}, {"Lobby"}).written);
-    EXPECT_TRUE(d.saveRoom(data.path(), "101", "8", {"Base                 N                       0 LF"}).ok());
-    EXPECT_TRUE(d.changeRooms(data.path(), {}, {"101"}).written);
-    EXPECT_TRUE(d.changeItems(data.path(), {}, {"Permit                   12.50"}).written);
-    EXPECT_TRUE(d.saveAdjustment(data.path(), "250").ok());
-    d.setId("");
+    d.open(data.path(), "07-2612001");
+    d.open(data.path(), "07-2612001");  // the same project: nothing to tell
+    EXPECT_TRUE(d.saveArea("Lobby", {"Base                             19 LF"}).ok());
+    EXPECT_TRUE(d.changeAreas({}, {"Lobby"}).written);
+    EXPECT_TRUE(d.saveRoom("101", "8", {"Base                 N                       0 LF"}).ok());
+    EXPECT_TRUE(d.changeRooms({}, {"101"}).written);
+    EXPECT_TRUE(d.changeItems({}, {"Permit                   12.50"}).written);
+    EXPECT_TRUE(d.saveAdjustment("250").ok());
+    d.open(data.path(), "");
     EXPECT_EQ(heard.notices, (std::vector<std::string>{"Opened", "Area Lobby", "AreaList", "Room 101", "RoomList",
                                                        "Items", "Adjustment", "Closed"}));
     EXPECT_EQ(data.read("Projects/07-2612001/ATOs/Lobby.ato"), "Base                             19 LF\r\n");
@@ -48,22 +48,22 @@ TEST(ProjectDocument, EachSavedChangeIsToldWithWhatChanged) {
 
     // A forgotten observer hears nothing more.
     d.forget(heard.key);
-    d.setId("07-2612001");
+    d.open(data.path(), "07-2612001");
     EXPECT_EQ(heard.notices.size(), 8u);
 }
 
 TEST(ProjectDocument, AFailedSaveTellsNothing) {
     TempFolder data;  // no project folder: nothing can be written
     Document d;
-    d.setId("07-2612001");
+    d.open(data.path(), "07-2612001");
     Heard heard(d);
-    const Saved area = d.saveArea(data.path(), "Lobby", {"Base 1 LF"});
+    const Saved area = d.saveArea("Lobby", {"Base 1 LF"});
     EXPECT_FALSE(area.ok());
     EXPECT_EQ(area.path, data.path() + "Projects/07-2612001/ATOs/Lobby.ato") << "the file it tried";
-    EXPECT_FALSE(d.saveRoom(data.path(), "101", "8", {}).ok());
+    EXPECT_FALSE(d.saveRoom("101", "8", {}).ok());
     // A name that cannot stand in a path is named as the file would be.
-    EXPECT_EQ(d.saveArea(data.path(), "..", {"Base 1 LF"}).path, data.path() + "Projects/07-2612001/ATOs/...ato");
-    EXPECT_FALSE(d.changeAreas(data.path(), {}, {"Lobby"}).written);
+    EXPECT_EQ(d.saveArea("..", {"Base 1 LF"}).path, data.path() + "Projects/07-2612001/ATOs/...ato");
+    EXPECT_FALSE(d.changeAreas({}, {"Lobby"}).written);
     EXPECT_TRUE(heard.notices.empty());
 }
 

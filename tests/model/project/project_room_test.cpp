@@ -24,7 +24,7 @@ class OpenRoom : public ::testing::Test {
 protected:
     void SetUp() override {
         std::filesystem::create_directories(data.path() + "Projects/" + kId + "/Rooms");
-        document.setId(kId);
+        document.open(data.path(), kId);
         document.observe(
             [this](const Notice& n) { heard.push_back((n.what == Change::Room ? "Room " : "other ") + n.name); });
     }
@@ -44,7 +44,7 @@ const std::string blanks = "     ";
 
 TEST_F(OpenRoom, ItsFileIsReadAndWrittenAgainByteForByte) {
     data.write(kRoom, " 8 \r\n" + wall + "\r\n\r\n" + byHand + "\r\n" + blanks + "\r\n" + base + "\r\n");
-    const RoomOpened opened = document.openRoom(path(), "101");
+    const RoomOpened opened = document.openRoom("101");
     EXPECT_TRUE(opened.found);
     EXPECT_EQ(opened.code, files::kOk);
     EXPECT_EQ(document.room().name, "101");
@@ -54,14 +54,14 @@ TEST_F(OpenRoom, ItsFileIsReadAndWrittenAgainByteForByte) {
     EXPECT_EQ(document.room().lines[3].quantity, 1246.75);
     EXPECT_TRUE(heard.empty()) << "reading is no change";
 
-    EXPECT_TRUE(document.setRoomHeight(path(), " 8 ").ok());
+    EXPECT_TRUE(document.setRoomHeight(" 8 ").ok());
     EXPECT_EQ(data.read(kRoom), " 8 \r\n" + wall + "\r\n" + byHand + "\r\n" + blanks + "\r\n" + base + "\r\n");
     EXPECT_EQ(heard, (std::vector<std::string>{"Room 101"}));
 }
 
 TEST_F(OpenRoom, EachChangeIsSavedAtOnceAndTold) {
     data.write(kRoom, "8\r\n" + wall + "\r\n" + byHand + "\r\n");
-    ASSERT_TRUE(document.openRoom(path(), "101").found);
+    ASSERT_TRUE(document.openRoom("101").found);
     const std::string door = roomRow("Door", "E", "2", "EA");
     const std::string paint = roomRow("Paint Ceiling", "CLNG", "0", "SF");
     struct Step {
@@ -70,30 +70,27 @@ TEST_F(OpenRoom, EachChangeIsSavedAtOnceAndTold) {
         std::string file;  // after the change
     };
     const Step steps[] = {
-        {"a line's surface changes",
-         [&] { return document.setRoomLine(path(), 1, roomLine("Door", "E", "2", "EA"), "8"); },
+        {"a line's surface changes", [&] { return document.setRoomLine(1, roomLine("Door", "E", "2", "EA"), "8"); },
          "8\r\n" + wall + "\r\n" + door + "\r\n"},
-        {"a place kept open is held, not stored",
-         [&] { return document.insertRoomLine(path(), 0, takeoff::RoomLine{}, "8"); },
+        {"a place kept open is held, not stored", [&] { return document.insertRoomLine(0, takeoff::RoomLine{}, "8"); },
          "8\r\n" + wall + "\r\n" + door + "\r\n"},
-        {"a line at the end", [&] { return document.appendRoomLine(path(), roomLine("Base", "N", "0", "LF"), "8"); },
+        {"a line at the end", [&] { return document.appendRoomLine(roomLine("Base", "N", "0", "LF"), "8"); },
          "8\r\n" + wall + "\r\n" + door + "\r\n" + roomRow("Base", "N", "0", "LF") + "\r\n"},
         {"the open place filled",
-         [&] { return document.setRoomLine(path(), 0, roomLine("Paint Ceiling", "CLNG", "0", "SF"), "8"); },
+         [&] { return document.setRoomLine(0, roomLine("Paint Ceiling", "CLNG", "0", "SF"), "8"); },
          "8\r\n" + paint + "\r\n" + wall + "\r\n" + door + "\r\n" + roomRow("Base", "N", "0", "LF") + "\r\n"},
-        {"a line removed", [&] { return document.removeRoomLine(path(), 1, "8"); },
+        {"a line removed", [&] { return document.removeRoomLine(1, "8"); },
          "8\r\n" + paint + "\r\n" + door + "\r\n" + roomRow("Base", "N", "0", "LF") + "\r\n"},
-        {"the height with a change", [&] { return document.removeRoomLine(path(), 2, "9"); },
+        {"the height with a change", [&] { return document.removeRoomLine(2, "9"); },
          "9\r\n" + paint + "\r\n" + door + "\r\n"},
         {"a room pasted",
          [&] {
-             return document.replaceRoomLines(path(), takeoff::parseRoomLines({byHand, wall}), "10");
+             return document.replaceRoomLines(takeoff::parseRoomLines({byHand, wall}), "10");
          },
          "10\r\n" + byHand + "\r\n" + wall + "\r\n"},
-        {"the height alone", [&] { return document.setRoomHeight(path(), ""); },
-         "\r\n" + byHand + "\r\n" + wall + "\r\n"},
+        {"the height alone", [&] { return document.setRoomHeight(""); }, "\r\n" + byHand + "\r\n" + wall + "\r\n"},
         {"an index beyond the lines changes none, and saves",
-         [&] { return document.setRoomLine(path(), 7, roomLine("Trim", "", "0", "LF"), "8"); },
+         [&] { return document.setRoomLine(7, roomLine("Trim", "", "0", "LF"), "8"); },
          "8\r\n" + byHand + "\r\n" + wall + "\r\n"},
     };
     std::size_t told = 0;
@@ -110,14 +107,14 @@ TEST_F(OpenRoom, EachChangeIsSavedAtOnceAndTold) {
 }
 
 TEST_F(OpenRoom, AFailedSaveNamesItsFileAndKeepsTheChange) {
-    document.setId("07-2612002");  // no folder: nothing can be written there
-    const RoomOpened opened = document.openRoom(path(), "101");
+    document.open(data.path(), "07-2612002");  // no folder: nothing can be written there
+    const RoomOpened opened = document.openRoom("101");
     EXPECT_FALSE(opened.found);
     EXPECT_NE(opened.code, files::kOk);
     EXPECT_EQ(document.room().name, "101");
     EXPECT_TRUE(document.room().lines.empty());
     heard.clear();
-    const Saved saved = document.appendRoomLine(path(), roomLine("Wall", "N", "0", "SF"), "8");
+    const Saved saved = document.appendRoomLine(roomLine("Wall", "N", "0", "SF"), "8");
     EXPECT_FALSE(saved.ok());
     EXPECT_EQ(saved.path, data.path() + "Projects/07-2612002/Rooms/101.rfs") << "the file it tried";
     EXPECT_TRUE(heard.empty()) << "nothing on disk: nothing told";
@@ -126,18 +123,18 @@ TEST_F(OpenRoom, AFailedSaveNamesItsFileAndKeepsTheChange) {
 
 TEST_F(OpenRoom, WithNoRoomOpenNothingIsSaved) {
     data.write(kRoom, "8\r\n" + wall + "\r\n");
-    ASSERT_TRUE(document.openRoom(path(), "101").found);
-    document.setId("07-2612002");
+    ASSERT_TRUE(document.openRoom("101").found);
+    document.open(data.path(), "07-2612002");
     EXPECT_EQ(document.room().name, "") << "another project: no room open";
     EXPECT_TRUE(document.room().lines.empty());
-    document.setId(kId);
-    ASSERT_TRUE(document.openRoom(path(), "101").found);
+    document.open(data.path(), kId);
+    ASSERT_TRUE(document.openRoom("101").found);
     document.closeRoom();
     EXPECT_TRUE(document.room().lines.empty());
     heard.clear();
     for (const char* blank : {"", "  "}) {
-        document.openRoom(path(), blank);
-        const Saved saved = document.appendRoomLine(path(), roomLine("Base", "N", "0", "LF"), "9");
+        document.openRoom(blank);
+        const Saved saved = document.appendRoomLine(roomLine("Base", "N", "0", "LF"), "9");
         EXPECT_TRUE(saved.ok());
         EXPECT_EQ(saved.path, "");
         EXPECT_EQ(texts().size(), 1u) << "the line is held";

@@ -74,7 +74,7 @@ TEST_F(ProjectStore, IdentifiersInUseAreSkippedAndTheSequenceEndsAt999) {
     EXPECT_EQ(main().JobID.text(), "07-2503007");
 
     tmp.write("Data/Brevan/Project.num", "07-2503999\r\n");
-    run([&] { main().JobID.setText(""); });
+    run([&] { main().SetProject(""); });
     run([&] { EXPECT_FALSE(main().LoadProjectNumber()); });
     EXPECT_EQ(main().JobID.text(), "");
     ASSERT_EQ(messages.texts().size(), 1u);
@@ -164,7 +164,7 @@ TEST_F(ProjectStore, InformationIsReadAndWrittenBackLineForLine) {
     run([&] {
         main().LoadJobsList();
         main().JobsList.selectSilently(0);
-        main().JobID.setText(id);
+        main().SetProject(id);
         main().JobName.setText("Delta Hall");
         main().LoadJobNFO();
     });
@@ -202,7 +202,7 @@ TEST_F(ProjectStore, ModeTwoRestoresTheViewersPageZoomAndScrollPositions) {
                    "\r\n\r\n\r\n\r\n");
     view().setPageCountForTests(12);
     run([&] {
-        main().JobID.setText(id);
+        main().SetProject(id);
         main().LoadJobNFO();
     });
     EXPECT_EQ(view().currentPage(), 3);
@@ -222,7 +222,7 @@ TEST_F(ProjectStore, AProjectWithoutAPlanShowsTheBlankPlanAndKeepsTheScale) {
     tmp.write("Program/Blank.pdf", "%PDF-1.4");
     run([&] {
         ost().Scale1.setText("3/8");
-        main().JobID.setText(id);
+        main().SetProject(id);
         main().LoadJobNFO();
     });
     EXPECT_EQ(view().openedPath, program + "/Blank.pdf");

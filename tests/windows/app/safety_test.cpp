@@ -87,7 +87,7 @@ TEST_F(Safety, HostileListEntriesReachNothingOutsideTheProjectFolders) {
         // Should the identifier reach the box some other way, the commands
         // still refuse it.
         run([&] {
-            main().JobID.setText(id);
+            main().SetProject(id);
             main().JobName.setText("Victim");
         });
         messages.answer(services::Answer::Yes);
@@ -96,7 +96,7 @@ TEST_F(Safety, HostileListEntriesReachNothingOutsideTheProjectFolders) {
         clickMenu(main().ProjectInformation);
         click(main().Command1);
         clickMenu(main().CopyProject);
-        run([&] { main().JobID.setText("07-2503001"); });
+        run([&] { main().SetProject("07-2503001"); });
         clickMenu(main().PasteProject);
 
         EXPECT_EQ(snapshot(tmp.path()), before);

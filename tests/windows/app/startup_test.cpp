@@ -164,7 +164,7 @@ TEST_F(StartUp, ModeTwoClosingTheProjectsWindowClosesOnlyIt) {
     writeSettingsFor(tmp.path() + "Data/Brevan/", "2");
     start();
     main().show();
-    runtime->input([&] { main().JobID.setText("07-2503001"); });
+    runtime->input([&] { main().SetProject("07-2503001"); });
     forms::user::closeByTitleBar(main());
     EXPECT_FALSE(isLoaded("Brevan"));
     EXPECT_TRUE(ost().visible());
@@ -182,7 +182,7 @@ TEST_F(StartUp, ModeTwoClosingThePlanWindowEndsTheProgram) {
 
 TEST_F(StartUp, TheProjectIdentifierBoxKeepsTenCharacters) {
     start();
-    runtime->input([&] { main().JobID.setText("07-25030012345"); });
+    runtime->input([&] { main().SetProject("07-25030012345"); });
     EXPECT_EQ(main().JobID.text(), "07-2503001");
 }
 

@@ -23,7 +23,7 @@ protected:
             openFirstProject();
         } else {
             std::filesystem::create_directories(data + "Projects/07-2503001/Plans");
-            run([&] { main().JobID.setText("07-2503001"); });
+            run([&] { main().SetProject("07-2503001"); });
         }
         run([&] { main().JobName.setText("First"); });
     }

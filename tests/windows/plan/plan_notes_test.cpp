@@ -101,7 +101,7 @@ TEST_F(PlanNotes, NotesGoToTheProjectTheyWereReadFor) {
     focus(ost().PlanNotes);
     type("first's notes");
     // Another project opened while the box keeps the focus.
-    run([&] { main().JobID.setText("07-2503002"); });
+    run([&] { main().SetProject("07-2503002"); });
     focus(ost().PageText);
     EXPECT_EQ(notesFile(), "first's notes\r\n");
     EXPECT_FALSE(exists("Projects/07-2503002/Plans/PlanNotes.brevan"));

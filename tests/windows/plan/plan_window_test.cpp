@@ -31,7 +31,7 @@ TEST_F(PlanWindow, ReloadingThePlanWindowOnlyPlacesWindowsAgain) {
         reports.move(10, 20);
         forms::form<Pricing>().setTop(5);
         state().lineColor = "000255000";
-        main().JobID.setText("07-2503001");
+        main().SetProject("07-2503001");
     });
     forms::user::closeByTitleBar(ost());
     EXPECT_FALSE(isLoaded("OST"));

@@ -73,7 +73,7 @@ TEST_F(MarkupsWindow, EnterStoresEveryRateAndMovesOnInACycle) {
 TEST_F(MarkupsWindow, AProjectReadsTheDataFoldersRatesUntilItHasItsOwn) {
     tmp.write("Data/Brevan/Markups.brevan", lines({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}));
     std::filesystem::create_directories(data + "Projects/07-2503001");
-    run([&] { main().JobID.setText("07-2503001"); });
+    run([&] { main().SetProject("07-2503001"); });
     openMarkups();
     EXPECT_EQ(box(pricing::MIMU).text(), "12");
     type("0\r");

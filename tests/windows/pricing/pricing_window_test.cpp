@@ -184,7 +184,7 @@ TEST_F(PricingWindow, AKnownMaterialTypedInAnotherCaseFillsItsBoxes) {
 
 TEST_F(PricingWindow, WithAProjectOpenTheProjectCopyStandsBesideTheLibraryCopy) {
     std::filesystem::create_directories(data + "Projects/07-2503001/Systems");
-    run([&] { main().JobID.setText("07-2503001"); });
+    run([&] { main().SetProject("07-2503001"); });
     startMaterialSystem("Wall A");
     type("Board\rBD\r12.5\r32\r400\r5\r28\r");
     EXPECT_EQ(read("Projects/07-2503001/Systems/Wall A.sys"), systemFile("Wall A"));
@@ -197,7 +197,7 @@ TEST_F(PricingWindow, ASystemLookedAtIsNotWrittenBack) {
     tmp.write("Data/Brevan/Systems/Paint.sys", library);
     tmp.write("Data/Brevan/Descriptions.brevan", "Paint\r\n");
     tmp.write("Data/Brevan/Projects/07-2503001/Systems/Paint.sys", project);
-    run([&] { main().JobID.setText("07-2503001"); });
+    run([&] { main().SetProject("07-2503001"); });
     clickMenu(main().Pricing2);
     clickMenu(main().Pricing2);
     focus(pricing().Description);
@@ -229,7 +229,7 @@ TEST_F(PricingWindow, ABuiltUpSystemTabbedThroughIsNotWrittenBack) {
     tmp.write("Data/Brevan/Systems/Wall B.sys", library);
     tmp.write("Data/Brevan/Descriptions.brevan", "Wall B\r\n");
     tmp.write("Data/Brevan/Projects/07-2503001/Systems/Wall B.sys", project);
-    run([&] { main().JobID.setText("07-2503001"); });
+    run([&] { main().SetProject("07-2503001"); });
     clickMenu(main().Pricing2);
     clickMenu(main().Pricing2);
     focus(pricing().Description);

@@ -132,7 +132,7 @@ TEST_F(SystemCommands, DeleteSystemTakesTheNameFromTheListAndOneFile) {
     // With a project open only the project's copy goes.
     std::filesystem::create_directories(data + "Projects/07-2503001/Systems");
     run([&] {
-        main().JobID.setText("07-2503001");
+        main().SetProject("07-2503001");
         pricing().Description.setText("Ceiling");
     });
     focus(pricing().UnitPrice);
@@ -146,7 +146,7 @@ TEST_F(SystemCommands, DeleteSystemTakesTheNameFromTheListAndOneFile) {
     EXPECT_TRUE(pricing().Description.hasFocus());
 
     // The last system: the list file is emptied, not left as it was.
-    run([&] { main().JobID.setText(""); });
+    run([&] { main().SetProject(""); });
     run([&] { pricing().Description.setText("Paint"); });
     forms::user::rightClick(pricing().Description);
     EXPECT_EQ(read("Descriptions.brevan"), "");
