@@ -146,7 +146,7 @@ public:
         // (The shell, too, lives as long as the program.)
         static const std::size_t watching = project::openProject().observe([this](const project::Notice& notice) {
             if (notice.what == project::Change::Opened || notice.what == project::Change::Closed ||
-                notice.what == project::Change::PlanView)
+                notice.what == project::Change::PlanView || notice.what == project::Change::InformationSet)
                 return;
             if (forms::Runtime::exists()) refreshReport();
         });
@@ -389,13 +389,19 @@ public:
         if (appState().mode == WindowMode::OnlinePlans) form<Brevan>().hide();
     }
 
+    // The information as it stands in the main window's fields, typed or
+    // not yet saved: they are handed to the document first.
     ProjectInfo projectFields() override {
+        form<Brevan>().HandInformation();
         ProjectInfo info = project::openProject().information();
         info.jobId = projectId();
         return info;
     }
 
-    std::string projectName() override { return project::openProject().information().jobName; }
+    std::string projectName() override {
+        form<Brevan>().HandInformation();
+        return project::openProject().information().jobName;
+    }
 
     forms::Window& reportWindow() override { return form<Reports>(); }
 

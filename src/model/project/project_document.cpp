@@ -143,7 +143,73 @@ Saved Document::saveAdjustment(std::string_view amount) {
     return Saved{rc, path ? *path : messagePath("Adjustment.brevan")};
 }
 
+const char* infoFieldName(InfoField field) {
+    static const char* const names[] = {"Name",       "BidDate",    "Addenda",   "Phase", "BidItems",
+                                        "Inclusions", "Exclusions", "Architect", "Notes"};
+    return names[static_cast<int>(field)];
+}
+
+namespace {
+template <class Info>
+auto& fieldOf(Info& info, InfoField field) {
+    switch (field) {
+        case InfoField::Name:
+            return info.jobName;
+        case InfoField::BidDate:
+            return info.bidDate;
+        case InfoField::Addenda:
+            return info.addenda;
+        case InfoField::Phase:
+            return info.phase;
+        case InfoField::BidItems:
+            return info.bidItems;
+        case InfoField::Inclusions:
+            return info.inclusions;
+        case InfoField::Exclusions:
+            return info.exclusions;
+        case InfoField::Architect:
+            return info.architect;
+        case InfoField::Notes:
+            break;
+    }
+    return info.notes;
+}
+}  // namespace
+
+std::string& infoField(ProjectInfo& info, InfoField field) { return fieldOf(info, field); }
+const std::string& infoField(const ProjectInfo& info, InfoField field) { return fieldOf(info, field); }
+
+namespace {
+
+// Whether the nine fields agree.
+bool sameFields(const ProjectInfo& a, const ProjectInfo& b) {
+    for (InfoField f : kInfoFields)
+        if (infoField(a, f) != infoField(b, f)) return false;
+    return true;
+}
+}  // namespace
+
+void Document::setInformation(const ProjectInfo& info) {
+    if (sameFields(info, info_)) return;
+    for (InfoField f : kInfoFields) infoField(info_, f) = infoField(info, f);
+    tell(Change::InformationSet);
+}
+
+void Document::setInformation(InfoField field, std::string text) {
+    std::string& held = infoField(info_, field);
+    if (held == text) return;
+    held = std::move(text);
+    tell(Change::InformationSet, infoFieldName(field));
+}
+
+void Document::emptyInformation() {
+    ProjectInfo empty;
+    empty.bidItems = info_.bidItems;
+    setInformation(empty);
+}
+
 ErrorCode Document::saveInformation(const std::string& path, const ProjectInfo& info) {
+    for (InfoField f : kInfoFields) infoField(info_, f) = infoField(info, f);
     const ErrorCode rc = writeProjectInfo(path, info);
     if (rc == files::kOk) tell(Change::Information);
     return rc;

@@ -25,16 +25,17 @@ using files::ErrorCode;
 
 // What a notice is about.
 enum class Change {
-    Opened,       // another project is open (or a new one is being made)
-    Closed,       // no project is open
-    Information,  // the project information was saved
-    AreaList,     // an area was added, renamed or removed
-    Area,         // an area's rows (name: the area)
-    RoomList,     // a room was added or removed
-    Room,         // a room's height and lines (name: the room)
-    Items,        // the bottom-line items
-    Adjustment,   // the price adjustment
-    PlanView,     // the plan shown, its page, zoom or scale
+    Opened,          // another project is open (or a new one is being made)
+    Closed,          // no project is open
+    Information,     // the project information was saved
+    AreaList,        // an area was added, renamed or removed
+    Area,            // an area's rows (name: the area)
+    RoomList,        // a room was added or removed
+    Room,            // a room's height and lines (name: the room)
+    Items,           // the bottom-line items
+    Adjustment,      // the price adjustment
+    PlanView,        // the plan shown, its page, zoom or scale
+    InformationSet,  // the information held changed unsaved (read, emptied, one field given; name: the field)
 };
 
 // A save's outcome: its code, and the file it wrote or tried (named as the
@@ -53,6 +54,17 @@ struct PlanState {
     std::string location, page, zoom, scale1, scale2, scaleUnit;
     bool operator==(const PlanState&) const = default;
 };
+
+// The fields of the project information the main window edits.
+enum class InfoField { Name, BidDate, Addenda, Phase, BidItems, Inclusions, Exclusions, Architect, Notes };
+inline constexpr InfoField kInfoFields[] = {InfoField::Name,       InfoField::BidDate,   InfoField::Addenda,
+                                            InfoField::Phase,      InfoField::BidItems,  InfoField::Inclusions,
+                                            InfoField::Exclusions, InfoField::Architect, InfoField::Notes};
+// The field's name, as a notice of InformationSet names it.
+const char* infoFieldName(InfoField field);
+// The field of a record.
+std::string& infoField(ProjectInfo& info, InfoField field);
+const std::string& infoField(const ProjectInfo& info, InfoField field);
 
 struct Notice {
     Change what;
@@ -99,12 +111,18 @@ public:
     bool locked() const { return locked_; }
     void setLocked(bool locked) { locked_ = locked; }
 
-    // The project information as the main window shows it: name, bid date,
-    // addenda, phase, bid items, inclusions, exclusions, architect and notes
-    // (the identifier is id(); the plan fields are plan()). The main window
-    // keeps it in step with its boxes; it is saved by saveInformation.
+    // The project information: name, bid date, addenda, phase, bid items,
+    // inclusions, exclusions, architect and notes (the identifier is id();
+    // the plan fields are plan()). The main window shows it and hands its
+    // boxes over when it saves them; observers hear InformationSet when it
+    // changes without a save (read from the file, emptied, one field given).
     const ProjectInfo& information() const { return info_; }
-    void setInformation(const ProjectInfo& info) { info_ = info; }
+    // The whole record (read from the project's file).
+    void setInformation(const ProjectInfo& info);
+    // One field (its name in the notice).
+    void setInformation(InfoField field, std::string text);
+    // Every field empty but the bid items, which carry over to the next project.
+    void emptyInformation();
 
     // The plan shown. The plan window keeps it in step with what it shows;
     // observers hear PlanView when it changes.
@@ -123,6 +141,8 @@ public:
     files::ListUpdate changeRooms(const std::vector<std::string>& base, const std::vector<std::string>& mine);
     files::ListUpdate changeItems(const std::vector<std::string>& base, const std::vector<std::string>& mine);
     Saved saveAdjustment(std::string_view amount);
+    // The information as the user left it (its nine fields become the
+    // information held), with the plan fields given, written to path.
     ErrorCode saveInformation(const std::string& path, const ProjectInfo& info);
 
     // ---- the room open in the room finish schedule ----

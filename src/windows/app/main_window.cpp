@@ -25,9 +25,12 @@ Brevan::Brevan() : Window("Brevan") {
     // identifier box shows the project open, whoever opened it.
     project::Document& document = project::openProject();
     document.close();
+    document.setInformation(ProjectInfo{});
     watching_.emplace(document, [this](const project::Notice& notice) {
         if (notice.what == project::Change::Opened || notice.what == project::Change::Closed)
             JobID.setText(project::openProject().id());
+        else if (notice.what == project::Change::InformationSet)
+            ShowInformation(notice.name);
     });
     setCaption("Estimating Beta 1.4");
     move(0, 0, 10755, 8520);

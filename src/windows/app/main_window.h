@@ -153,7 +153,18 @@ private:
     // The open project's identifier (the box JobID shows it).
     static const std::string& OpenId();
     // The open project's document follows the information boxes.
-    void KeepInformation();
+    // The box of a field of the project information; the boxes refilled from
+    // the document (one field by its name, or all); what they hold.
+    forms::TextBox& InformationBox(project::InfoField field);
+    void ShowInformation(std::string_view field);
+    ProjectInfo TypedInformation();
+
+public:
+    // The fields as they stand become the information the document holds
+    // (for a report of them, or the name shown elsewhere).
+    void HandInformation();
+
+private:
     // Creates "Project.num" when it is missing.
     void StartProjectNumbering();
     void LayoutProjectFields();

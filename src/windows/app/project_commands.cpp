@@ -59,8 +59,7 @@ void Brevan::ConnectProjectCommands() {
 
 void Brevan::EmptyInformationFields() {
     // The bid items are not emptied: they carry over to the next project.
-    for (forms::TextBox* box : {&JobName, &BidDate, &Addenda, &Phase, &Inclusions, &Exclusions, &Architect, &Notes})
-        box->setText("");
+    project::openProject().emptyInformation();
 }
 
 void Brevan::ToggleJobsList(ListManner manner) {
@@ -135,7 +134,8 @@ void Brevan::JobsListClick() {
         return;
     }
     SetProject(store::entryId(entry));
-    JobName.setText(entry.size() > 13 ? entry.substr(13) : std::string());
+    project::openProject().setInformation(project::InfoField::Name,
+                                          entry.size() > 13 ? entry.substr(13) : std::string());
     JobsList.setVisible(false);
     PlanWindowPort& plan = shell::program().planWindow();
     forms::Window& ost = plan.AsWindow();

@@ -85,10 +85,6 @@ void Brevan::LayoutProjectFields() {
         forms::Control& next = i + 1 < std::size(ring) ? static_cast<forms::Control&>(*ring[i + 1]) : Notes;
         enterMovesTo(*ring[i], next);
     }
-    // What the boxes show is the open project's information.
-    for (forms::TextBox* box :
-         {&JobName, &BidDate, &Addenda, &Phase, &BidItems, &Inclusions, &Exclusions, &Architect, &Notes})
-        box->onChange = [this] { KeepInformation(); };
     // The name becomes part of a list entry and of a file name.
     JobName.onKeyPress = [this](int& key) {
         nameKeys(key);
@@ -118,18 +114,43 @@ void Brevan::SetProject(const std::string& id) {
     project::openProject().open(dataPath(), id.substr(0, std::min(id.size(), kJobIdLength)));
 }
 
-void Brevan::KeepInformation() {
+forms::TextBox& Brevan::InformationBox(project::InfoField field) {
+    using project::InfoField;
+    switch (field) {
+        case InfoField::Name:
+            return JobName;
+        case InfoField::BidDate:
+            return BidDate;
+        case InfoField::Addenda:
+            return Addenda;
+        case InfoField::Phase:
+            return Phase;
+        case InfoField::BidItems:
+            return BidItems;
+        case InfoField::Inclusions:
+            return Inclusions;
+        case InfoField::Exclusions:
+            return Exclusions;
+        case InfoField::Architect:
+            return Architect;
+        case InfoField::Notes:
+            break;
+    }
+    return Notes;
+}
+
+void Brevan::ShowInformation(std::string_view field) {
+    const ProjectInfo& info = project::openProject().information();
+    for (project::InfoField f : project::kInfoFields)
+        if (field.empty() || field == project::infoFieldName(f)) InformationBox(f).setText(project::infoField(info, f));
+}
+
+void Brevan::HandInformation() { project::openProject().setInformation(TypedInformation()); }
+
+ProjectInfo Brevan::TypedInformation() {
     ProjectInfo info;
-    info.jobName = JobName.text();
-    info.bidDate = BidDate.text();
-    info.addenda = Addenda.text();
-    info.phase = Phase.text();
-    info.bidItems = BidItems.text();
-    info.inclusions = Inclusions.text();
-    info.exclusions = Exclusions.text();
-    info.architect = Architect.text();
-    info.notes = Notes.text();
-    project::openProject().setInformation(info);
+    for (project::InfoField f : project::kInfoFields) project::infoField(info, f) = InformationBox(f).text();
+    return info;
 }
 
 // ---------------------------------------------------------------------------
@@ -287,15 +308,11 @@ void Brevan::LoadJobNFO() {
     // them (an entry shorter than 13 characters takes the file's name).
     const std::string selected = JobsList.listIndex() >= 0 ? JobsList.list(JobsList.listIndex()) : std::string();
     if (info->jobId == trimmed(leftOf(selected, 13))) SetProject(info->jobId);
-    if (info->jobName == trimmed(selected.size() > 13 ? selected.substr(13) : std::string()) || selected.size() < 13)
-        JobName.setText(info->jobName);
-    BidDate.setText(info->bidDate);
-    Addenda.setText(info->addenda);
-    Phase.setText(info->phase);
-    BidItems.setText(info->bidItems);
-    Inclusions.setText(info->inclusions);
-    Exclusions.setText(info->exclusions);
-    Architect.setText(info->architect);
+    project::Document& document = project::openProject();
+    ProjectInfo read = *info;
+    if (!(info->jobName == trimmed(selected.size() > 13 ? selected.substr(13) : std::string()) || selected.size() < 13))
+        read.jobName = document.information().jobName;
+    document.setInformation(read);
 
     const bool mode2 = state.mode == WindowMode::OnlinePlans;
     if (state.mode == WindowMode::OnSiteTakeoff) {
@@ -325,7 +342,6 @@ void Brevan::LoadJobNFO() {
         plan.OpenBlankPlan();
     }
 
-    Notes.setText(info->notes);
     state.loadingProjectInfo = false;
 
     if (!shown.location.empty()) {
@@ -365,7 +381,8 @@ bool Brevan::SaveJobNFO() {
         if (files::fileExists(marked) || !files::fileExists(original)) planWindow.ShowPlanLocation(marked);
     }
 
-    ProjectInfo info = project::openProject().information();
+    // What the boxes hold is the information the user leaves.
+    ProjectInfo info = TypedInformation();
     info.jobId = OpenId();
     info.planLocation = shown.location;
     info.pageText = shown.page;

@@ -33,11 +33,15 @@ AdjustmentForm::AdjustmentForm() : Window("AdjustmentForm") {
 }
 
 void AdjustmentForm::LoadAdj() {
+    ShowAdj();
+    Adjustment.setFocus();
+}
+
+void AdjustmentForm::ShowAdj() {
     // Read afresh for the open project: another project's amount is never shown.
     const takeoff::AdjustmentLoad read =
         takeoff::readAdjustment(project::openProject().dataFolder(), shell::projectId());
     Adjustment.setText(read.text ? *read.text : std::string());
-    Adjustment.setFocus();
 }
 
 void AdjustmentForm::SaveAdj() {

@@ -1,6 +1,7 @@
 #pragma once
 // The price adjustment window: one amount in whole dollars by which the
 // project's bottom line changes.
+#include "model/project/project_document.h"
 #include "platform/forms/window.h"
 
 namespace brevan {
@@ -16,9 +17,17 @@ public:
     void LoadAdj();
     // The box's text into the open project's "Adjustment.brevan".
     void SaveAdj();
+    // The open project's amount into the box.
+    void ShowAdj();
 
 private:
     void AdjustmentEnter();
+    // Another project opened, or none, wherever that was done: its amount.
+    project::Watch watch_{
+        project::openProject(), [this](const project::Notice& notice) {
+            if ((notice.what == project::Change::Opened || notice.what == project::Change::Closed) && isLoaded())
+                ShowAdj();
+        }};
 };
 
 }  // namespace brevan

@@ -1,9 +1,11 @@
 #pragma once
 // The bottom-line items window: named lump sums of the open project, and
 // the item names known to every project.
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "model/project/project_document.h"
 #include "platform/forms/window.h"
 
 namespace brevan {
@@ -43,6 +45,12 @@ private:
     // change made since to the file as it is on disk.
     forms::Var<std::vector<std::string>> itemsOnDisk_{*this};
     forms::Var<std::vector<std::string>> linesOnDisk_{*this};
+    // Another project opened, or none, wherever that was done: its items.
+    project::Watch watch_{
+        project::openProject(), [this](const project::Notice& notice) {
+            if ((notice.what == project::Change::Opened || notice.what == project::Change::Closed) && isLoaded())
+                LoadoiList();
+        }};
 };
 
 }  // namespace brevan

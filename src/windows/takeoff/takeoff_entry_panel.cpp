@@ -127,6 +127,7 @@ void TakeoffEntryPanel::Layout(const Labels& labels, const Look& look) {
 
 void TakeoffEntryPanel::Connect(Steps steps) {
     steps_ = std::move(steps);
+    watchProject();
     c_.name.onChange = [this] {
         const std::string clean = withoutNameCharacters(c_.name.text());
         if (clean != c_.name.text()) c_.name.setText(clean);
@@ -252,6 +253,16 @@ void TakeoffEntryPanel::loadNames() {
     namesOnDisk_->clear();  // (not held at once with the list read anew)
     namesOnDisk_ = nameList_.read(project::openProject().dataFolder(), shell::projectId()).entries;
     fillList(c_.names, namesOnDisk_.get());
+}
+
+void TakeoffEntryPanel::watchProject() {
+    watch_.emplace(project::openProject(), [this](const project::Notice& notice) {
+        if (notice.what != project::Change::Opened && notice.what != project::Change::Closed) return;
+        if (!c_.window.isLoaded()) return;
+        loadNames();
+        c_.name.setText("");
+        fillList(c_.rows, rowsKept_.rows ? rowsKept_.rows() : std::vector<std::string>{});
+    });
 }
 
 bool TakeoffEntryPanel::saveNames() {

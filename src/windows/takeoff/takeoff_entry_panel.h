@@ -13,16 +13,13 @@
 #include <vector>
 
 #include "model/app/app_state.h"
+#include "model/project/project_document.h"
 #include "common/units.h"
 #include "platform/files/list_change.h"
 #include "platform/forms/window.h"
 #include "model/takeoff/takeoff_files.h"
 
 namespace brevan {
-
-namespace project {
-class Document;
-}
 
 class TakeoffEntryPanel {
 public:
@@ -135,6 +132,10 @@ public:
 
     // ---- the project's names ----
     void loadNames();
+    // Another project opened, or none, wherever that was done: the loaded
+    // window shows its names, and no area or room open (empty name box and
+    // rows). Called once the window's controls are wired.
+    void watchProject();
     // Says so when the list could not be written; answers whether it was.
     bool saveNames();
     // A name that cannot be a file name says so; answers whether it was refused.
@@ -219,6 +220,7 @@ private:
     forms::Var<std::vector<std::string>> systemNamesOnDisk_;
     forms::Var<std::vector<std::string>> copiedRows_;
     forms::Var<std::string> copiedHeight_;
+    std::optional<project::Watch> watch_;
 };
 
 // Enter pressed: the key is dropped and true answered.

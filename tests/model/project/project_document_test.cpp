@@ -67,5 +67,26 @@ TEST(ProjectDocument, AFailedSaveTellsNothing) {
     EXPECT_TRUE(heard.notices.empty());
 }
 
+TEST(ProjectDocument, TheInformationHeldIsToldOnlyWhenItChanges) {
+    Document d;
+    std::vector<std::string> heard;
+    d.observe([&](const Notice& n) {
+        if (n.what == Change::InformationSet) heard.push_back(n.name.empty() ? "all" : n.name);
+    });
+    ProjectInfo info;
+    info.jobName = "Harbor";
+    info.bidItems = "Walls";
+    d.setInformation(info);
+    d.setInformation(info);  // the same: nothing to tell
+    d.setInformation(InfoField::Architect, "Arch");
+    d.setInformation(InfoField::Architect, "Arch");
+    EXPECT_EQ(d.information().architect, "Arch");
+    d.emptyInformation();
+    EXPECT_EQ(heard, (std::vector<std::string>{"all", "Architect", "all"}));
+    EXPECT_EQ(d.information().jobName, "");
+    EXPECT_EQ(d.information().architect, "");
+    EXPECT_EQ(d.information().bidItems, "Walls") << "the bid items carry over to the next project";
+}
+
 }  // namespace
 }  // namespace brevan::project

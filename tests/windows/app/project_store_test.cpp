@@ -1,4 +1,5 @@
 #include "support/app_fixture.h"
+#include "model/project/project_document.h"
 #include "platform/viewer/headless_plan_view.h"
 
 namespace brevan::testing {
@@ -293,6 +294,40 @@ TEST_F(ProjectStore, OnlyAnExactTrueLocks) {
         EXPECT_EQ(main().SaveLocked(), files::kOk);
     });
     EXPECT_EQ(tmp.read("Data/Brevan/Projects/07-2503001Locked.brevan"), "True\r\n");
+}
+
+TEST_F(ProjectStore, TheInformationShownFollowsTheProjectWhoeverOpensIt) {
+    run([&] { main().JobNFOFrame.setVisible(true); });
+    // Opened and read by the document's commands, not by the window.
+    run([&] {
+        project::Document& document = project::openProject();
+        document.open(data, "07-2503007");
+        ProjectInfo info;
+        info.jobName = "Delta Hall";
+        info.bidDate = "05/05/2025";
+        info.bidItems = "Walls";
+        info.notes = "\r\nfirst note";
+        document.setInformation(info);
+    });
+    EXPECT_EQ(main().JobID.text(), "07-2503007");
+    EXPECT_EQ(main().JobName.text(), "Delta Hall");
+    EXPECT_EQ(main().BidDate.text(), "05/05/2025");
+    EXPECT_EQ(main().Notes.text(), "\r\nfirst note");
+    // One field given: only its box changes.
+    focus(main().Addenda);
+    type("typed, not yet saved");
+    run([&] { project::openProject().setInformation(project::InfoField::Phase, "Bid"); });
+    EXPECT_EQ(main().Phase.text(), "Bid");
+    EXPECT_EQ(main().Addenda.text(), "typed, not yet saved");
+    // Emptied, and none open: the bid items carry over.
+    run([&] {
+        project::openProject().emptyInformation();
+        project::openProject().close();
+    });
+    EXPECT_EQ(main().JobID.text(), "");
+    EXPECT_EQ(main().JobName.text(), "");
+    EXPECT_EQ(main().Notes.text(), "");
+    EXPECT_EQ(main().BidItems.text(), "Walls");
 }
 
 }  // namespace
