@@ -271,8 +271,9 @@ void Brevan::DeleteProjectClick() {
         services::Answer::Yes)
         return;
 
-    const std::string& dataPath = appSettings().dataPath;
-    if (!brevan::projectFolder(dataPath, OpenId())) {
+    // The project is deleted from the data folder it was opened in.
+    const std::string dataPath = project::openProject().dataFolder();
+    if (!project::openProject().folder()) {
         reportBadProjectId(OpenId());
         return;
     }
