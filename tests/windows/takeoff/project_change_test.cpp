@@ -2,6 +2,7 @@
 // project opened, or none, by a command elsewhere refills the window shown.
 #include "support/app_fixture.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ using forms::user::type;
 
 std::vector<std::string> entries(const forms::ListBox& list) {
     std::vector<std::string> out;
+    out.reserve(static_cast<std::size_t>(std::max(0, list.listCount())));
     for (int i = 0; i < list.listCount(); ++i) out.push_back(list.list(i));
     return out;
 }
