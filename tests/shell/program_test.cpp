@@ -40,6 +40,7 @@
 #include "windows/pricing/pricing_window.h"
 #include "model/reports/project_fixture.h"
 #include "model/reports/takeoff_summation.h"
+#include "model/project/project_document.h"
 #include "platform/files/file_lock.h"
 #include "windows/reports/report_window.h"
 #include "windows/takeoff/estimate_window.h"
@@ -173,7 +174,7 @@ TEST_F(Program, ThePlanIsRecordedWithTheFoldersSpelledAsOnDisk) {
     const std::string id = main().JobID.text();
     ASSERT_EQ(id, "00-2612001");
     // A plan chosen in the plan window (its browser comes with the PDF viewer).
-    backend.input([] { forms::form<OST>().PlanLocation.setText("/elsewhere/A101.pdf"); });
+    backend.input([] { project::openProject().setPlanLocation("/elsewhere/A101.pdf"); });
     menu('p', 'p');  // Project > Project Information
     click(backend.widget(main().Command1));
     std::string info = tmp.read("home/Brevan/Projects/" + id + "/JobNFO.brevan");
@@ -653,6 +654,47 @@ TEST_F(Program, ALineDrawnOnThePlanGoesInFeetToTheFocusedBox) {
     const QColor mid =
         drawn.pixelColor(mid0.x() * drawn.width() / canvas->width(), mid0.y() * drawn.height() / canvas->height());
     EXPECT_TRUE(mid.red() > 200 && mid.green() < 80 && mid.blue() < 80) << mid.name().toStdString();
+}
+
+// A scale typed into the scale boxes is the one the next line is measured
+// at: the press on the plan leaves the box, and the box's entry is taken.
+TEST_F(Program, ALineDrawnAfterAScaleIsTypedIsMeasuredAtThatScale) {
+    OST::setViewerFactory(qt::makePlanView);
+    tmp.write("Sheets/A101.pdf", testing::smallPdf({{612, 792, 0}}));
+    start();
+    OST& plan = forms::form<OST>();
+    viewer::PlanView* view = plan.Plotik();
+    ASSERT_NE(view, nullptr);
+    backend.input([&] {
+        plan.show();
+        ASSERT_TRUE(view->openFile(tmp.path() + "Sheets/A101.pdf", ""));
+    });
+    settle();
+    backend.windowWidget(plan)->activateWindow();
+    settle();
+    click(backend.widget(plan.Scale1));
+    backend.input([&] { plan.Scale1.selectAll(); });
+    type("1/8");
+    click(backend.widget(plan.Scale2));
+    backend.input([&] { plan.Scale2.selectAll(); });
+    type("2");
+    EXPECT_EQ(project::openProject().plan().scale.paper, "1/8") << "the first box was left";
+    EXPECT_EQ(project::openProject().plan().scale.feet, "") << "the second is in hand";
+    backend.input([&] { view->setDrawMode(viewer::kMeasureLines); });
+
+    // 144 pixels at 100 % are 1.5 inches on paper: 24 feet at 1/8" = 2'
+    QWidget* canvas = qt::planCanvasOf(*view);
+    ASSERT_NE(canvas, nullptr);
+    const int left = canvas->width() >= 832 ? (canvas->width() - 816) / 2 : 8;
+    const int top = canvas->height() >= 1072 ? (canvas->height() - 1056) / 2 : 8;
+    const QPoint from(left + 100, top + 100), to(left + 244, top + 100);
+    QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(canvas, from + QPoint(70, 0));
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, to);
+    settle();
+    EXPECT_TRUE(messages.shown().empty()) << "a scale is set: no warning";
+    EXPECT_EQ(project::openProject().plan().scale.feet, "2");
+    EXPECT_EQ(plan.DistanceText.text(), "24.0");
 }
 
 TEST_F(Program, InOnlinePlansThePlanWindowRunsAProjectFromStartToRecap) {

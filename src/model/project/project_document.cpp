@@ -23,10 +23,40 @@ void Document::open(std::string dataFolder, std::string id) {
     tell(id_.empty() ? Change::Closed : Change::Opened);
 }
 
-void Document::setPlan(const PlanState& plan) {
+void Document::changePlan(PlanState plan) {
     if (plan == plan_) return;
-    plan_ = plan;
+    plan_ = std::move(plan);
     tell(Change::PlanView);
+}
+
+void Document::setPlanLocation(std::string path) {
+    PlanState plan = plan_;
+    plan.location = std::move(path);
+    changePlan(std::move(plan));
+}
+
+void Document::setPage(PlanPage page) {
+    PlanState plan = plan_;
+    plan.page = std::move(page);
+    changePlan(std::move(plan));
+}
+
+void Document::setZoom(ZoomLevel zoom) {
+    PlanState plan = plan_;
+    plan.zoom = std::move(zoom);
+    changePlan(std::move(plan));
+}
+
+void Document::setScale(Scale scale) {
+    PlanState plan = plan_;
+    plan.scale = std::move(scale);
+    changePlan(std::move(plan));
+}
+
+void Document::clearPlan() {
+    PlanState plan;
+    plan.scale.unit = plan_.scale.unit;
+    changePlan(std::move(plan));
 }
 
 std::size_t Document::observe(Observer observer) {

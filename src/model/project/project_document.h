@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "model/app/project_info.h"
+#include "model/project/plan_state.h"
 #include "platform/files/error_codes.h"
 #include "platform/files/list_change.h"
 #include "model/takeoff/takeoff_lines.h"
@@ -45,14 +46,6 @@ struct Saved {
     ErrorCode code = files::kOk;
     std::string path;
     bool ok() const { return code == files::kOk; }
-};
-
-// The plan of the open project as the plan window shows it, as the project
-// information file records it: the plan's full path, the page ("3/12"), the
-// zoom level and the scale (numerator, feet per scale unit, unit label).
-struct PlanState {
-    std::string location, page, zoom, scale1, scale2, scaleUnit;
-    bool operator==(const PlanState&) const = default;
 };
 
 // The fields of the project information the main window edits.
@@ -124,10 +117,22 @@ public:
     // Every field empty but the bid items, which carry over to the next project.
     void emptyInformation();
 
-    // The plan shown. The plan window keeps it in step with what it shows;
-    // observers hear PlanView when it changes.
+    // The plan shown: its location, page, zoom level and scale. The plan
+    // window gives these commands as a plan opens, its page turns, a zoom
+    // level or scale is chosen or entered; the project store as it loads the
+    // project's information file; the project commands as they clear the
+    // project. Each tells observers PlanView once when it changed something,
+    // and nothing when it did not; the plan window shows what they tell.
     const PlanState& plan() const { return plan_; }
-    void setPlan(const PlanState& plan);
+    void setPlanLocation(std::string path);
+    void setPage(PlanPage page);
+    void setPage(int number, int count) { setPage(PlanPage(number, count)); }
+    void setZoom(ZoomLevel zoom);
+    void setZoom(double level) { setZoom(ZoomLevel(level)); }
+    void setScale(Scale scale);
+    // No plan, page or zoom level, and no scale: the scale's numbers go,
+    // its unit label stays for the next plan.
+    void clearPlan();
 
     // Observers are called in the order they came, after the change is on disk.
     // Answers a key for forget().
@@ -200,6 +205,7 @@ public:
 
 private:
     void tell(Change what, std::string_view name = {});
+    void changePlan(PlanState plan);
 
     std::string dataFolder_;
     std::string id_;

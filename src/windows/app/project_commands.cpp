@@ -88,9 +88,8 @@ void Brevan::NewProjectClick(bool fromPlan) {
     project::openProject().setLocked(false);
     // A new project starts on the blank plan with no scale, as after Clear
     // Project: it never measures on, or records, the previous project's plan.
-    PlanWindowPort& plan = shell::program().planWindow();
-    plan.ClearPlanState();
-    plan.OpenBlankPlan();
+    project::openProject().clearPlan();
+    shell::program().planWindow().OpenBlankPlan();
     shell::program().clearReport();
     if (JobNFOFrame.visible()) {
         JobNFOFrame.setVisible(false);
@@ -158,8 +157,8 @@ void Brevan::ClearProjectClick(bool fromPlan) {
     SetProject("");
     EmptyInformationFields();
     project::openProject().setLocked(false);
+    project::openProject().clearPlan();
     PlanWindowPort& plan = shell::program().planWindow();
-    plan.ClearPlanState();
     if (fromPlan) plan.ShowProjectName("");
     plan.OpenBlankPlan();
 }

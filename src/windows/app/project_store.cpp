@@ -324,20 +324,21 @@ void Brevan::LoadJobNFO() {
         hide();
     }
 
-    // The plan's state: shown in the plan window's boxes, and in "Online
-    // Plans" given to the plan view as well.
-    const project::PlanState& shown = project::openProject().plan();
-    plan.ShowPlanLocation(info->planLocation);
+    // The plan's state: the project's, which the plan window shows, and in
+    // "Online Plans" given to the plan view as well.
+    const project::PlanState& shown = document.plan();
+    const project::PlanState recorded = project::planStateOf(*info);
+    document.setPlanLocation(recorded.location);
     viewer::PlanView* view = plan.PlanViewer();
     if (!shown.location.empty()) {
-        plan.ShowPage(info->pageText);
-        if (mode2 && view) view->setCurrentPage(roundToInt(numericValue(shown.page)));
-        plan.ShowZoomLevel(info->zoomLevel);
-        if (mode2 && view) view->setZoomPercent(roundToInt((numericValue(shown.zoom) * 0.1 + 0.3) * 100));
+        document.setPage(recorded.page);
+        if (mode2 && view) view->setCurrentPage(shown.page.number());
+        document.setZoom(recorded.zoom);
+        if (mode2 && view) view->setZoomPercent(roundToInt((shown.zoom.level() * 0.1 + 0.3) * 100));
         for (int bar = 0; bar < 3; ++bar)
             if (mode2 && view)
                 view->setScrollPosition(bar, roundToInt(info->scrollPositions[static_cast<std::size_t>(bar)]));
-        plan.ShowScale(info->scale1, info->scale2, info->scaleUnit);
+        document.setScale(recorded.scale);
     } else if (view) {
         plan.OpenBlankPlan();
     }
@@ -364,7 +365,8 @@ bool Brevan::SaveJobNFO() {
     }
 
     PlanWindowPort& planWindow = shell::program().planWindow();
-    const project::PlanState& shown = project::openProject().plan();
+    project::Document& document = project::openProject();
+    const project::PlanState& shown = document.plan();
     std::string plan = shown.location;
     if (!plan.empty()) {
         // The plan is recorded as the project's own marked copy, in the
@@ -378,21 +380,16 @@ bool Brevan::SaveJobNFO() {
         while (plan.size() >= 7 && plan.compare(plan.size() - 7, 7, "-Marked") == 0) plan.erase(plan.size() - 7);
         if (endsWithIgnoringCase(plan, ".PDF")) plan.erase(plan.size() - 4);
         const std::string marked = files::resolvePath(*folder + "/Plans/") + plan + "-Marked.pdf";
-        if (files::fileExists(marked) || !files::fileExists(original)) planWindow.ShowPlanLocation(marked);
+        if (files::fileExists(marked) || !files::fileExists(original)) document.setPlanLocation(marked);
     }
 
     // What the boxes hold is the information the user leaves.
     ProjectInfo info = TypedInformation();
     info.jobId = OpenId();
-    info.planLocation = shown.location;
-    info.pageText = shown.page;
-    info.zoomLevel = shown.zoom;
+    project::recordPlan(shown, info);
     if (viewer::PlanView* view = planWindow.PlanViewer())
         for (int bar = 0; bar < 3; ++bar)
             info.scrollPositions[static_cast<std::size_t>(bar)] = view->scrollPosition(bar);
-    info.scale1 = shown.scale1;
-    info.scale2 = shown.scale2;
-    info.scaleUnit = shown.scaleUnit;
 
     const std::string path = *folder + "/JobNFO.brevan";
     const files::ErrorCode rc = project::openProject().saveInformation(path, info);

@@ -1,8 +1,7 @@
 #include "windows/plan/plan_window.h"
 
-#include "model/project/project_document.h"
-
 #include <cmath>
+#include <utility>
 
 #include "windows/support/messages.h"
 #include "windows/support/shell.h"
@@ -140,9 +139,10 @@ OST::OST() : Window("OST") {
     Twenty.onClick = [this] { SetScale("1", "20", true); };
     OneHundred.onClick = [this] { SetScale("1", "100", false); };
     TwoHundred.onClick = [this] { SetScale("1", "200", true); };
-    Text5.onChange = [this] { Text5Change(); };
-    Scale1.onChange = [this] { ScaleChange(); };
-    Scale2.onChange = [this] { ScaleChange(); };
+    for (forms::TextBox* box : {&Scale1, &Scale2}) {
+        box->onKeyPress = [this](int& key) { ScaleKeyPress(key); };
+        box->onLostFocus = [this] { TakeTypedScale(); };
+    }
     picPlotik.onMouseDown = [this](int button, int, double, double) { PlotikMouseDown(button); };
     Command2.onClick = [this] { RemoveLastMarkClick(); };
     picPlotik.onKeyPress = [this](int& key) { PlotikKeyPress(key); };
@@ -152,9 +152,10 @@ OST::OST() : Window("OST") {
         key = 0;
         Frame1.setVisible(false);
         Mode.setText("Loading");
+        project::openProject().setPlanLocation(PlanLocation.text());
         LoadPDF();
         Mode.setText("Released");
-        ZoomLevel.setText(numberText(zoom_));
+        project::openProject().setZoom(zoom_);
         ProjectName.setText(shell::program().projectName());
     };
     PlanLocation.onDblClick = [this] { FilesClick(); };
@@ -180,11 +181,9 @@ OST::OST() : Window("OST") {
     // Page and zoom.
     ZoomIn.onClick = [this] { ZoomInClick(); };
     ZoomOut.onClick = [this] { ZoomOutClick(); };
-    PageText.onChange = [this] { PageTextChange(); };
     PageText.onKeyPress = [this](int& key) { PageTextKeyPress(key); };
     PageText.onGotFocus = [this] { PageText.selectAll(); };
     PageText.onClick = [this] { PageText.selectAll(); };
-    ZoomLevel.onChange = [this] { ZoomLevelChange(); };
     ZoomLevel.onKeyPress = [this](int& key) { ZoomLevelKeyPress(key); };
     ZoomLevel.onGotFocus = [this] { ZoomLevel.selectAll(); };
 
@@ -200,19 +199,6 @@ OST::OST() : Window("OST") {
         if (key == forms::keys::Return) SavePlanNotes();
     };
     ConnectProgramCommands();
-    ConnectPlanState();
-}
-
-void OST::ConnectPlanState() {
-    // The open project's plan state follows every box that shows part of it,
-    // before the box's own handler runs.
-    for (forms::TextBox* box : {&PlanLocation, &PageText, &ZoomLevel, &Scale1, &Scale2, &Text5}) {
-        std::function<void()> own = std::move(box->onChange);
-        box->onChange = [this, own = std::move(own)] {
-            KeepPlanState();
-            if (own) own();
-        };
-    }
 }
 
 OST::~OST() = default;
@@ -235,7 +221,13 @@ void OST::onLoad() {
     // makes no plan view until it shows or a plan is opened in it.
     viewerToMake_ = true;
     whenReal = [this] { Plotik(); };
-    KeepPlanState();
+    // A window loaded afresh shows no plan, nor a unit label, and the boxes
+    // show the open project's plan state from now on.
+    project::Document& document = project::openProject();
+    document.clearPlan();
+    document.setScale({});
+    shownPlan_ = document.plan();
+    planWatch_.emplace(document, [this](const project::Notice& notice) { PlanStateNotice(notice); });
     setKeyPreview(true);
     zoom_ = 1.0;
     appState().lineColor = "255000000";
@@ -270,9 +262,10 @@ void OST::LoadPDF() {
     } loading(loadingPlan_);
     Mode.setText("Loading");
     Frame1.setVisible(false);
+    project::Document& document = project::openProject();
     viewer::PlanView* view = Plotik();
     if (view) view->setZoomPercent(plan::zoomPercent(zoom_));
-    const std::string location = PlanLocation.text();
+    const std::string location = document.plan().location;
     bool unreadable = false;  // the plan is there but could not be read
     if (!location.empty() && !endsWith(location, "About.pdf")) {
         std::string opened;  // the plan just opened, when one was
@@ -281,7 +274,7 @@ void OST::LoadPDF() {
             std::size_t at;
             while ((at = plan.find("-Marked-Marked.pdf")) != std::string::npos)
                 plan = plan.substr(0, plan.size() - 11) + ".pdf";
-            PlanLocation.setText(plan);
+            document.setPlanLocation(plan);
             const bool there = files::fileExists(plan);
             if (there && view && view->openFile(plan, "")) {
                 opened = plan;
@@ -293,7 +286,7 @@ void OST::LoadPDF() {
                     const std::string why = view->openError();
                     services::msgBox(why.empty() ? plan + " could not be opened as a plan." : why);
                 }
-                PlanLocation.setText("");
+                document.setPlanLocation("");
                 OpenBlankPlan();
             }
         }
@@ -301,8 +294,8 @@ void OST::LoadPDF() {
         // Re-reading the project put back the plan it recorded (the blank
         // plan when it recorded none): the plan the estimator has just
         // chosen stays, and the save below records it as the project's.
-        if (!opened.empty() && !shell::projectId().empty() && PlanLocation.text() != opened) {
-            PlanLocation.setText(opened);
+        if (!opened.empty() && !shell::projectId().empty() && document.plan().location != opened) {
+            document.setPlanLocation(opened);
             if (view) view->openFile(opened, "");
         }
         // The project records the plan as its marked copy: the copy is made
@@ -313,11 +306,11 @@ void OST::LoadPDF() {
         // back when it is another that can be; else the plan location is
         // empty while the blank plan shows.
         if (unreadable && !shell::projectId().empty()) {
-            const std::string recorded = PlanLocation.text();
+            const std::string recorded = document.plan().location;
             if (!recorded.empty() && recorded != plan && files::fileExists(recorded) && view->openFile(recorded, ""))
                 shell::program().loadProjectInfo();  // its page, zoom and scroll again
             else
-                PlanLocation.setText("");
+                document.setPlanLocation("");
         }
     }
     // The browser's folders are saved once the plan is on its way: their
@@ -325,11 +318,9 @@ void OST::LoadPDF() {
     SavePath();
     // Nothing of the view of a plan that could not be read is stored with
     // the project, now or while the blank plan stands in for it.
-    unreadablePlan_ = unreadable && PlanLocation.text().empty();
+    unreadablePlan_ = unreadable && document.plan().location.empty();
     // The empty plan has one page, also when it could not be shown.
-    if (view)
-        PageText.setText(std::to_string(std::max(1, view->currentPage())) + "/" +
-                         std::to_string(std::max(1, view->pageCount())));
+    if (view) document.setPage(std::max(1, view->currentPage()), std::max(1, view->pageCount()));
     ProjectName.setText(shell::program().projectName());
     if (!unreadable) shell::program().saveProjectInfo();
     Mode.setText("");
@@ -352,7 +343,7 @@ std::string OST::MarkedPlanPath(const std::string& planLocation) const {
 }
 
 void OST::SaveIt() {
-    if (PlanLocation.text().empty()) return;
+    if (project::openProject().plan().location.empty()) return;
     // The marks are saved from the document shown, under its own plan's
     // name; the empty plan is never saved as a project's plan.
     viewer::PlanView* view = Plotik();
@@ -389,6 +380,7 @@ bool OST::SavePlanAs(const std::string& path) {
 }
 
 void OST::OpenBlankPlan() {
+    load();  // the plan view is the loaded window's
     if (viewer::PlanView* view = Plotik()) view->openFile(services::programFolder() + "/Blank.pdf", "");
 }
 
@@ -471,7 +463,7 @@ void OST::File1Click() {
     if (name.empty()) return;
     std::string folder = File1.path();
     if (folder.empty() || folder.back() != '/') folder += '/';
-    PlanLocation.setText(folder + name);
+    project::openProject().setPlanLocation(folder + name);
     LoadPDF();
     Frame1.setVisible(false);
     ProjectName.setText(shell::program().projectName());
@@ -480,19 +472,20 @@ void OST::File1Click() {
 
 void OST::File1DblClick() {
     Frame1.setVisible(false);
-    const auto pages = [this] { return std::to_string(Plotik() ? std::max(1, Plotik()->pageCount()) : 1); };
+    const auto pages = [this] { return Plotik() ? std::max(1, Plotik()->pageCount()) : 1; };
+    project::Document& document = project::openProject();
     Mode.setText("Loading");
-    PageText.setText("0/" + pages());
+    document.setPage(0, pages());
     LoadPDF();
     ProjectName.setText(shell::program().projectName());
     Mode.setText("Released");
-    ZoomLevel.setText("1");
-    PageText.setText("1/" + pages());
+    document.setZoom(1);
+    document.setPage(1, pages());
 }
 
 void OST::SaveClick() {
     UserAction();
-    if (PlanLocation.text().empty()) return;
+    if (project::openProject().plan().location.empty()) return;
     // As after a takeoff entry: the marks of the plan shown, under its own
     // plan's name, in the project's "Plans" folder (the folder
     // "Unknown Job ID" with no project open, which is never made).
@@ -512,7 +505,7 @@ void OST::SaveClick() {
     if (path.empty()) return;
     markedPlanPath_ = path;
     if (!SavePlanAs(path)) return;
-    PlanLocation.setText(path);
+    project::openProject().setPlanLocation(path);
     shell::program().saveProjectInfo();
 }
 
@@ -537,61 +530,49 @@ void OST::SaveView() {
 void OST::ZoomInClick() {
     UserAction();
     Mode.setText("Released");
-    zoom_ = numericValue(ZoomLevel.text()) + 1;
+    zoom_ = project::openProject().plan().zoom.level() + 1;
     if (zoom_ > 10) {
         zoom_ = 10.0;
         return;
     }
     if (Plotik()) Plotik()->setZoomPercent(plan::zoomPercent(zoom_));
-    ZoomLevel.setText(numberText(zoom_));
+    project::openProject().setZoom(zoom_);
     SaveView();
 }
 
 void OST::ZoomOutClick() {
     UserAction();
     Mode.setText("Released");
-    zoom_ = numericValue(ZoomLevel.text()) - 1;
+    zoom_ = project::openProject().plan().zoom.level() - 1;
     if (zoom_ < 1) {
         zoom_ = 1.0;
         return;
     }
     if (Plotik()) Plotik()->setZoomPercent(plan::zoomPercent(zoom_));
-    ZoomLevel.setText(numberText(zoom_));
+    project::openProject().setZoom(zoom_);
     if (visible() && !appState().loadingProjectInfo) SaveView();
 }
 
 void OST::ZoomLevelKeyPress(int& keyAscii) {
     UserAction();
     if (keyAscii != forms::keys::Return) return;
+    // The level typed is the project's as it was typed ("2.5", "15"); the
+    // plan view takes it as a level from 1 to 12.
+    project::openProject().setZoom(project::ZoomLevel::fromText(ZoomLevel.text()));
     zoom_ = plan::typedZoomLevel(ZoomLevel.text());
     if (Plotik()) Plotik()->setZoomPercent(plan::zoomPercent(zoom_));
-}
-
-void OST::ZoomLevelChange() {
-    if (visible() && !appState().loadingProjectInfo) SaveView();
 }
 
 void OST::PageTextKeyPress(int& keyAscii) {
     UserAction();
     if (keyAscii != forms::keys::Return) return;
+    // The page the plan view turns to is the project's (pageChanged).
     if (Plotik()) Plotik()->setCurrentPage(plan::typedPage(PageText.text()));
     Mode.setText("Released");
 }
 
-void OST::PageTextChange() {
-    if (visible() && !appState().loadingProjectInfo) SaveView();
-    const std::string& marked = markedPlanPath_;
-    if (!marked.empty() && !endsWith(marked, "About.pdf")) {
-        if (Plotik()) {
-            Plotik()->setScrollPosition(0, 10000);
-            Plotik()->setScrollPosition(1, 10000);
-        }
-        SaveView();
-    }
-}
-
 void OST::pageChanged(int newPage, int) {
-    PageText.setText(std::to_string(newPage) + "/" + std::to_string(Plotik() ? Plotik()->pageCount() : 0));
+    project::openProject().setPage(newPage, Plotik() ? Plotik()->pageCount() : 0);
 }
 
 bool OST::zoomWheel(int steps) {
@@ -614,14 +595,108 @@ void OST::scrolled(int) {
 
 void OST::SetScale(const std::string& paper, const std::string& feet, bool inchLabel) {
     UserAction();
-    Scale1.setText(paper);
-    Scale2.setText(feet);
-    if (inchLabel) Text5.setText(kInchLabel);
+    project::Document& document = project::openProject();
+    document.setScale({paper, feet, inchLabel ? kInchLabel : document.plan().scale.unit});
 }
 
-void OST::Text5Change() {
+void OST::ScaleKeyPress(int& keyAscii) {
+    if (keyAscii == forms::keys::Return) TakeTypedScale();
+}
+
+void OST::TakeTypedScale() {
+    project::Document& document = project::openProject();
+    document.setScale({Scale1.text(), Scale2.text(), document.plan().scale.unit});
+}
+
+void OST::PlotikMouseDown(int button) {
+    if (button != 1 && button != 2) return;
+    const project::Scale& scale = project::openProject().plan().scale;
+    if (numericValue(scale.paper) == 0 || numericValue(scale.feet) == 0)
+        services::msgBox("Set scale to a non-zero value.");
+}
+
+// ---------------------------------------------------------------------------
+// The open project's plan state in the boxes
+
+void OST::PlanStateNotice(const project::Notice& notice) {
+    if (!isLoaded()) return;  // told while it unloads
+    switch (notice.what) {
+        case project::Change::PlanView:
+            ShowPlanChanges();
+            break;
+        case project::Change::Opened:
+        case project::Change::Closed:
+            ShowPlanState();
+            break;
+        default:
+            break;
+    }
+}
+
+void OST::ShowPlanState() {
+    // What a box holds that the project does not (typed and never entered)
+    // gives way to what the project says.
+    const project::PlanState& plan = project::openProject().plan();
+    PlanLocation.setText(plan.location);
+    PageText.setText(plan.page.text());
+    ZoomLevel.setText(plan.zoom.text());
+    Scale1.setText(plan.scale.paper);
+    Scale2.setText(plan.scale.feet);
+    Text5.setText(plan.scale.unit);
+    shownPlan_ = plan;
+}
+
+void OST::ShowPlanChanges() {
+    // A change handled here may save the project information, and the save
+    // may change the plan's location: each notice compares with the boxes
+    // as the one before left them.
+    const project::PlanState now = project::openProject().plan();
+    const project::PlanState was = std::exchange(shownPlan_, now);
+    if (now.location != was.location) PlanLocation.setText(now.location);
+    if (now.page != was.page) {
+        PageText.setText(now.page.text());
+        PageShown();
+    }
+    if (now.zoom != was.zoom) {
+        ZoomLevel.setText(now.zoom.text());
+        ZoomShown();
+    }
+    if (now.scale != was.scale) {
+        Scale1.setText(now.scale.paper);
+        Scale2.setText(now.scale.feet);
+        if (now.scale.unit != was.scale.unit) {
+            Text5.setText(now.scale.unit);
+            UnitLabelShown();
+        }
+        ScaleShown();
+    }
+}
+
+void OST::PageShown() {
+    if (visible() && !appState().loadingProjectInfo) SaveView();
+    // Once a marked plan is saved, a new page shows from its far corner.
+    const std::string& marked = markedPlanPath_;
+    if (!marked.empty() && !endsWith(marked, "About.pdf")) {
+        if (Plotik()) {
+            Plotik()->setScrollPosition(0, 10000);
+            Plotik()->setScrollPosition(1, 10000);
+        }
+        SaveView();
+    }
+}
+
+void OST::ZoomShown() {
+    if (visible() && !appState().loadingProjectInfo) SaveView();
+}
+
+void OST::ScaleShown() {
+    if (!appState().loadingProjectInfo) SaveView();
+}
+
+void OST::UnitLabelShown() {
+    // A metric label chooses the plan view's units; any other keeps them.
     viewer::PlanView* view = Plotik();
-    const std::string label = Text5.text();
+    const std::string label = project::openProject().plan().scale.unit;
     if (!view || label.empty()) return;
     if (label[0] == 'm') {
         view->setUnitSystem(viewer::kMillimetres);
@@ -632,32 +707,23 @@ void OST::Text5Change() {
     }
 }
 
-void OST::ScaleChange() {
-    if (!appState().loadingProjectInfo) SaveView();
-}
-
-void OST::PlotikMouseDown(int button) {
-    if (button != 1 && button != 2) return;
-    if (numericValue(Scale1.text()) == 0 || numericValue(Scale2.text()) == 0)
-        services::msgBox("Set scale to a non-zero value.");
-}
-
 // ---------------------------------------------------------------------------
 // Measurement and hand-off
 
 void OST::lineMeasured(double& length, std::string& units, bool isVirtualLine) {
-    if (isBlank(Scale1.text())) return;
-    double scale = Plotik() ? Plotik()->parseScale(Scale1.text()) : 0;
+    const project::Scale drawing = project::openProject().plan().scale;
+    if (isBlank(drawing.paper)) return;
+    double scale = Plotik() ? Plotik()->parseScale(drawing.paper) : 0;
     if (!std::isfinite(scale) || scale == 0) return;
     // A second number of 0 is no scale either (it would divide by zero).
-    const double feetPerUnit = numericValue(Scale2.text());
+    const double feetPerUnit = numericValue(drawing.feet);
     if (feetPerUnit == 0) return;
     scale = scale / feetPerUnit;
     length = length / scale;
     const std::string unitName = Plotik()->unitName();
-    if (unitName == "feet") units = "feet @ " + Scale1.text() + "\"=" + Scale2.text() + "'";
-    if (Text5.text().find("cm") != std::string::npos)
-        units = "feet @ " + Scale1.text() + "cm:" + Scale2.text() + " feet";
+    if (unitName == "feet") units = "feet @ " + drawing.paper + "\"=" + drawing.feet + "'";
+    if (drawing.unit.find("cm") != std::string::npos)
+        units = "feet @ " + drawing.paper + "cm:" + drawing.feet + " feet";
     if (unitName == "mm") units = "millimeter";
     if (isVirtualLine) return;
     DistanceText.setText(distanceText(length));
@@ -710,6 +776,7 @@ void OST::PlotikKeyPress(int& keyAscii) {
 }
 
 void OST::ExitClick() {
+    TakeTypedScale();  // a scale typed and not yet entered goes with the project
     if (appState().mode == WindowMode::OnSiteTakeoff) hide();
     if (appState().mode == WindowMode::OnlinePlans) {
         // The program ends without unloading its windows: keep the notes.
@@ -729,6 +796,7 @@ void OST::ShowMenusFor(WindowMode mode) {
 }
 
 void OST::onQueryUnload(bool&, forms::UnloadMode mode) {
+    TakeTypedScale();
     // In mode 2 this is the program's main window: closing it by its title
     // bar ends the program as its Exit does, so the program never runs on
     // with no window the user can reach.
@@ -743,23 +811,10 @@ void OST::onUnload(bool&) {
     if (notesChanged_) SavePlanNotes();
     viewerToMake_ = false;
     plotik_.reset();
-    project::openProject().setPlan({});  // the boxes go back to empty
-}
-
-void OST::KeepPlanState() {
-    project::openProject().setPlan(
-        {PlanLocation.text(), PageText.text(), ZoomLevel.text(), Scale1.text(), Scale2.text(), Text5.text()});
-}
-
-void OST::ShowScale(const std::string& numerator, const std::string& feet, const std::string& unit) {
-    for (forms::TextBox* box : {&Scale1, &Scale2, &Text5}) box->setText("");
-    Scale1.setText(numerator);
-    Scale2.setText(feet);
-    Text5.setText(unit);
-}
-
-void OST::ClearPlanState() {
-    for (forms::TextBox* box : {&Scale1, &Scale2, &ZoomLevel, &PlanLocation, &PageText}) box->setText("");
+    planWatch_.reset();
+    // No plan is shown: the boxes go back to empty.
+    project::openProject().clearPlan();
+    project::openProject().setScale({});
 }
 
 void OST::onResize() {

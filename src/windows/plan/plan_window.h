@@ -1,10 +1,13 @@
 #pragma once
 // The plan window: shows the open project's PDF plan through the plan view,
-// carries the boxes the project information file records, and in window
-// mode 2 the program's menus.
+// shows the open project's plan state (the document's plan(): location,
+// page, zoom, scale) in its boxes, and in window mode 2 carries the
+// program's menus.
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include "model/project/project_document.h"
 #include "windows/support/plan_window_port.h"
 #include "platform/forms/window.h"
 #include "platform/viewer/plan_view.h"
@@ -17,7 +20,7 @@ public:
     ~OST() override;
 
     // ---- top bar ----
-    forms::TextBox PlanLocation{*this, "PlanLocation"};  // the plan shown, full path
+    forms::TextBox PlanLocation{*this, "PlanLocation"};  // the plan shown, full path (Enter opens one typed)
     forms::Label PlanLocationLabel{*this, "PlanLocationLabel"};
     forms::TextBox ProjectName{*this, "ProjectName"};  // the open project's name
     forms::Label ProjectNameLabel{*this, "ProjectNameLabel"};
@@ -122,11 +125,11 @@ public:
     // Writes the plan browser's folders to "Plans/Path.brev"; a failure is
     // reported to the user.
     bool SavePath();
-    // Loads the plan named in PlanLocation (in window mode 2; mode 1 keeps
-    // the plan shown) and records it in the project information.
+    // Loads the plan the open project's plan state names (in window mode 2;
+    // mode 1 keeps the plan shown) and records it in the project information.
     void LoadPDF() override;
     // Shows the program folder's empty plan "Blank.pdf" (a project without
-    // a plan of its own).
+    // a plan of its own); the window loads when it is not loaded.
     void OpenBlankPlan() override;
     // Fills PlanNotes from the open project's "Plans/PlanNotes.brevan" (a
     // project without notes shows an empty box). Notes changed and not yet
@@ -138,11 +141,6 @@ public:
 
     // ---- what the main window and the project store use ----
     forms::Window& AsWindow() override { return *this; }
-    void ShowPlanLocation(const std::string& path) override { PlanLocation.setText(path); }
-    void ShowPage(const std::string& page) override { PageText.setText(page); }
-    void ShowZoomLevel(const std::string& zoom) override { ZoomLevel.setText(zoom); }
-    void ShowScale(const std::string& numerator, const std::string& feet, const std::string& unit) override;
-    void ClearPlanState() override;
     void ShowProjectName(const std::string& name) override { ProjectName.setText(name); }
     void ShowReleased() override { Mode.setText("Released"); }
     void ClearDistanceText() override { DistanceText.setText(""); }
@@ -185,9 +183,7 @@ private:
     // ---- page, zoom and scroll ----
     void ZoomInClick();
     void ZoomOutClick();
-    void PageTextChange();
     void PageTextKeyPress(int& keyAscii);
-    void ZoomLevelChange();
     void ZoomLevelKeyPress(int& keyAscii);
     // Writes the project information after a change of the view (page,
     // zoom, scroll, scale). A locked project is said to be locked once per
@@ -197,10 +193,27 @@ private:
     void UserAction() { lockedReported_ = false; }
     // The project, estimate and report commands of window mode 2.
     void ConnectProgramCommands();
-    // The scale menu: writes the three scale boxes.
+    // The scale menu: the scale's two numbers, and the inch label.
     void SetScale(const std::string& paper, const std::string& feet, bool inchLabel);
-    void Text5Change();
-    void ScaleChange();
+    // A scale typed into Scale1 and Scale2 becomes the project's on Enter,
+    // when the box is left, and as the window exits or closes.
+    void ScaleKeyPress(int& keyAscii);
+    void TakeTypedScale();
+
+    // ---- the open project's plan state in the boxes ----
+    // What the document tells: the boxes show the plan state; a change of
+    // the page, zoom or scale is saved with the project information, and a
+    // unit label chooses the plan view's units.
+    void PlanStateNotice(const project::Notice& notice);
+    // Fills every box that shows part of the plan state.
+    void ShowPlanState();
+    // Fills the boxes whose part of the plan state changed since they were
+    // filled, and does what each change asks.
+    void ShowPlanChanges();
+    void PageShown();
+    void ZoomShown();
+    void ScaleShown();
+    void UnitLabelShown();
     void PlotikMouseDown(int button);
     void RemoveLastMarkClick();
     void PlotikKeyPress(int& keyAscii);
@@ -215,9 +228,10 @@ private:
 
     std::unique_ptr<viewer::PlanView> plotik_;
     bool viewerToMake_ = false;
-    // The open project's plan state follows the boxes that show it.
-    void KeepPlanState();
-    void ConnectPlanState();  // loaded, and the plan view not made yet
+    // The loaded window observes the open project; the plan state its boxes
+    // were last filled with tells which of them a notice changes.
+    std::optional<project::Watch> planWatch_;
+    project::PlanState shownPlan_;
     forms::Var<double> zoom_{*this, 1.0};
     forms::Var<std::string> markedPlanPath_{*this, std::string()};
     forms::Var<bool> lockedReported_{*this, false};

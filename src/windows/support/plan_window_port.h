@@ -1,9 +1,10 @@
 #pragma once
-// What the main window and the project store need of the plan window: what
-// it shows of the project's plan (the open project's document holds the
-// plan state it shows: project::openProject().plan()), its plan view, and
-// its part in the window modes. The plan window implements it;
-// shell::program().planWindow() hands it out.
+// What the main window and the project store need of the plan window: its
+// plan view, what it shows beside the plan, and its part in the window
+// modes. The plan it shows, its page, zoom and scale are the open project's
+// (project::openProject().plan()): a change there is given to the document,
+// and the plan window shows it from the document's notice. The plan window
+// implements it; shell::program().planWindow() hands it out.
 #include <string>
 
 #include "model/app/app_state.h"
@@ -17,16 +18,6 @@ public:
     virtual ~PlanWindowPort() = default;
     virtual forms::Window& AsWindow() = 0;
 
-    // Shows the plan (full path), the page ("3/12"), the zoom level; each
-    // as the user could have typed it, so the window does what it does then.
-    virtual void ShowPlanLocation(const std::string& path) = 0;
-    virtual void ShowPage(const std::string& page) = 0;
-    virtual void ShowZoomLevel(const std::string& zoom) = 0;
-    // Empties the scale's three boxes, then shows the numerator, the feet per
-    // scale unit and the unit label.
-    virtual void ShowScale(const std::string& numerator, const std::string& feet, const std::string& unit) = 0;
-    // Forgets the plan shown: the scale, the zoom, the plan and the page, in that order.
-    virtual void ClearPlanState() = 0;
     virtual void ShowProjectName(const std::string& name) = 0;
     // The plan view no longer measures ("Released").
     virtual void ShowReleased() = 0;
@@ -39,9 +30,9 @@ public:
 
     // The plan view, null before the window loads.
     virtual viewer::PlanView* PlanViewer() = 0;
-    // Shows the program folder's empty plan.
+    // Shows the program folder's empty plan (loading the window first).
     virtual void OpenBlankPlan() = 0;
-    // Loads the plan named in the plan location and records it.
+    // Loads the plan the open project's plan state names and records it.
     virtual void LoadPDF() = 0;
     // Fills the plan notes from the open project.
     virtual void LoadPlanNotes() = 0;

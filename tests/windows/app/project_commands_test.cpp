@@ -141,8 +141,8 @@ TEST_F(ProjectCommands, CreateWithAOneDigitEstimatorNumberShowsTheSettings) {
 
 TEST_F(ProjectCommands, CreateForgetsThePreviousProjectsPlanAndReport) {
     run([&] {
-        ost().PlanLocation.setText(data + "projects/07-2502001/plans/A1-Marked.pdf");
-        ost().PageText.setText("2/5");
+        project::openProject().setPlanLocation(data + "projects/07-2502001/plans/A1-Marked.pdf");
+        project::openProject().setPage(2, 5);
         main().BidItems.setText("Alt 1");
         forms::form<Reports>().Reporter.addItem("Quantities");
         forms::form<Reports>().show();
@@ -158,10 +158,10 @@ TEST_F(ProjectCommands, CreateForgetsThePreviousProjectsPlanAndReport) {
 TEST_F(ProjectCommands, CreateShowsTheBlankPlanWithNoScaleLikeClear) {
     tmp.write("Sheets/A1.pdf", "%PDF-1.4");
     run([&] {
-        ost().PlanLocation.setText(tmp / "Sheets/A1.pdf");
+        project::openProject().setPlanLocation(tmp / "Sheets/A1.pdf");
         view().openFile(tmp / "Sheets/A1.pdf", "");
-        ost().ShowScale("1/4", "1", "\" =             '");
-        ost().ZoomLevel.setText("3");
+        project::openProject().setScale({"1/4", "1", "\" =             '"});
+        project::openProject().setZoom(3);
     });
     clickMenu(main().NewProject);
     EXPECT_EQ(view().documentPath(), tmp / "Program/Blank.pdf") << "the last project's plan is not measured on";
@@ -337,9 +337,9 @@ TEST_F(ProjectCommands, ClearForgetsTheProjectButNoFile) {
     NewProjectClick("Clear Me\r\r\r\r\r\r\r\r");
     run([&] {
         main().BidItems.setText("Alt 2");
-        ost().Scale1.setText("1/4");
-        ost().ZoomLevel.setText("3");
-        ost().PlanLocation.setText(data + "projects/07-2503001/plans/A-Marked.pdf");
+        project::openProject().setScale({"1/4", "", ""});
+        project::openProject().setZoom(3);
+        project::openProject().setPlanLocation(data + "projects/07-2503001/plans/A-Marked.pdf");
     });
     const std::string info = read("Projects/07-2503001/JobNFO.brevan");
     clickMenu(main().ClearProject);

@@ -222,7 +222,7 @@ TEST_F(ProjectStore, AProjectWithoutAPlanShowsTheBlankPlanAndKeepsTheScale) {
               id + "\r\nDelta\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\nnote\r\n");
     tmp.write("Program/Blank.pdf", "%PDF-1.4");
     run([&] {
-        ost().Scale1.setText("3/8");
+        project::openProject().setScale({"3/8", "", ""});
         main().SetProject(id);
         main().LoadJobNFO();
     });
@@ -245,7 +245,7 @@ TEST_F(ProjectStore, ThePlanIsRecordedAsTheProjectsMarkedCopy) {
         const char* given = item.first;
         const char* base = item.second;
         run([&] {
-            ost().PlanLocation.setText(given);
+            project::openProject().setPlanLocation(given);
             main().SaveJobNFO();
         });
         const std::string expected = data + "Projects/07-2503001/Plans/" + base + "-Marked.pdf";

@@ -30,10 +30,14 @@ protected:
     void SetUp() override { startIn("1"); }
     viewer::HeadlessPlanView& view() { return *static_cast<viewer::HeadlessPlanView*>(ost().Plotik()); }
     void setScale(const std::string& a, const std::string& b, const std::string& label) {
+        run([&] { project::openProject().setScale({a, b, label}); });
+    }
+    // The unit label alone, as a project's file may give it.
+    void setUnitLabel(const std::string& label) {
         run([&] {
-            ost().Scale1.setText(a);
-            ost().Scale2.setText(b);
-            ost().Text5.setText(label);
+            project::Scale scale = project::openProject().plan().scale;
+            scale.unit = label;
+            project::openProject().setScale(scale);
         });
     }
     std::pair<double, std::string> draw(double paper, bool isVirtual = false) {
@@ -70,7 +74,7 @@ TEST_F(PlanMeasurement, TheScaleMenuWritesTheThreeBoxes) {
     };
     run([&] { ost().show(); });
     for (const Case& c : cases) {
-        run([&] { ost().Text5.setText(""); });
+        setUnitLabel("");
         clickMenu(ost().*c.entry);
         EXPECT_EQ(ost().Scale1.text(), c.paper) << (ost().*c.entry).name();
         EXPECT_EQ(ost().Scale2.text(), c.feet);
@@ -102,7 +106,7 @@ TEST_F(PlanMeasurement, TheUnitLabelChoosesTheViewersUnits) {
         {"Mm", viewer::kCentimetres, "cm"},        // letter case counts
     };
     for (const Case& c : cases) {
-        run([&] { ost().Text5.setText(c.label); });
+        setUnitLabel(c.label);
         EXPECT_EQ(view().unitSystem(), c.system) << c.label;
         EXPECT_EQ(view().unitName(), c.name) << c.label;
     }
@@ -395,7 +399,7 @@ TEST_F(PlanMeasurement, EnterOnThePlanGoesBackToTheEntryBox) {
 TEST_F(PlanMeasurement, AScaleChangeIsRecordedInTheProject) {
     run([&] {
         ost().show();
-        ost().PlanLocation.setText(tmp / "Sheets/A101.pdf");
+        project::openProject().setPlanLocation(tmp / "Sheets/A101.pdf");
     });
     clickMenu(ost().Quarter);
     const std::string info = read("Projects/07-2503001/JobNFO.brevan");
@@ -422,7 +426,7 @@ TEST_F(MarkedPlan, SavedFromTheDocumentShownUnderItsOwnName) {
         const std::string shown = tmp / file;
         run([&] {
             view().openFile(shown, "");
-            ost().PlanLocation.setText(tmp / "Sheets/Other.pdf");  // not what is shown
+            project::openProject().setPlanLocation(tmp / "Sheets/Other.pdf");  // not what is shown
             ost().SaveIt();
         });
         ASSERT_FALSE(view().savedPaths.empty());
@@ -435,9 +439,9 @@ TEST_F(MarkedPlan, TheBlankPlanIsNeverSavedAsTheProjectsPlan) {
     tmp.write("Program/Blank.pdf", "%PDF");
     run([&] {
         view().openFile(program + "/Blank.pdf", "");
-        ost().PlanLocation.setText(tmp / "Sheets/A101.pdf");
+        project::openProject().setPlanLocation(tmp / "Sheets/A101.pdf");
         ost().SaveIt();
-        ost().PlanLocation.setText("");
+        project::openProject().setPlanLocation("");
         ost().SaveIt();
     });
     EXPECT_TRUE(view().savedPaths.empty());
@@ -450,7 +454,7 @@ TEST_F(MarkedPlan, APlanChosenForTheOpenProjectStaysAndIsRecorded) {
     tmp.write("Sheets/A101.pdf", "%PDF");
     tmp.write("Program/Blank.pdf", "%PDF");
     run([&] {
-        ost().PlanLocation.setText(tmp / "Sheets/A101.pdf");
+        project::openProject().setPlanLocation(tmp / "Sheets/A101.pdf");
         ost().LoadPDF();
     });
     EXPECT_EQ(view().openedPath, tmp / "Sheets/A101.pdf");
@@ -463,7 +467,7 @@ TEST_F(MarkedPlan, AFailedSaveSaysSo) {
     view().failNextSave = true;
     run([&] {
         view().openFile(tmp / "Sheets/A101.pdf", "");
-        ost().PlanLocation.setText(tmp / "Sheets/A101.pdf");
+        project::openProject().setPlanLocation(tmp / "Sheets/A101.pdf");
         ost().SaveIt();
     });
     ASSERT_EQ(messages.shown().size(), 1u);
@@ -487,7 +491,7 @@ TEST_F(MarkedPlan, WhatTheSaveHasToSayIsShown) {
         view().nextSaveMessage = c.message;
         run([&] {
             view().openFile(tmp / "Sheets/A101.pdf", "");
-            ost().PlanLocation.setText(tmp / "Sheets/A101.pdf");
+            project::openProject().setPlanLocation(tmp / "Sheets/A101.pdf");
             ost().SaveIt();
         });
         ASSERT_EQ(messages.shown().size(), 1u) << c.message;
@@ -500,7 +504,7 @@ TEST_F(MarkedPlan, APlanThatCannotBeReadGivesTheBlankPlanOnOnePage) {
     tmp.write("Program/Blank.pdf", "%PDF");
     view().refuseNextOpen = true;
     run([&] {
-        ost().PlanLocation.setText(tmp / "Sheets/Broken.pdf");
+        project::openProject().setPlanLocation(tmp / "Sheets/Broken.pdf");
         ost().LoadPDF();
     });
     EXPECT_EQ(view().openedPath, program + "/Blank.pdf");
@@ -515,7 +519,7 @@ TEST_F(MarkedPlan, EvenWithoutTheBlankPlanThePageIsOneOfOne) {
                   "\r\n3/12\r\n1\r\n 0 \r\n 0 \r\n 0 \r\n1/4\r\n1\r\n\r\n\r\n");
     view().refuseNextOpen = true;
     run([&] {
-        ost().PlanLocation.setText(tmp / "Sheets/Broken.pdf");
+        project::openProject().setPlanLocation(tmp / "Sheets/Broken.pdf");
         ost().LoadPDF();
     });
     EXPECT_EQ(view().pageCount(), 0) << "no blank plan in this program folder";
@@ -538,7 +542,7 @@ TEST_F(MarkedPlan, APlanThatCannotBeReadSaysWhyAndNothingOfItIsStored) {
     view().refusal = why;
     run([&] {
         ost().show();
-        ost().PlanLocation.setText(tmp / "Sheets/Locked.pdf");
+        project::openProject().setPlanLocation(tmp / "Sheets/Locked.pdf");
         ost().LoadPDF();
     });
     ASSERT_EQ(messages.shown().size(), 1u);
@@ -560,7 +564,7 @@ TEST_F(MarkedPlan, APlanThatCannotBeReadSaysWhyAndNothingOfItIsStored) {
     view().refuseNextOpen = true;
     view().refusal = tmp / "Sheets/Locked.pdf" + " could not be opened as a plan: it is damaged.";
     run([&] {
-        ost().PlanLocation.setText(tmp / "Sheets/Locked.pdf");
+        project::openProject().setPlanLocation(tmp / "Sheets/Locked.pdf");
         ost().LoadPDF();
     });
     ASSERT_EQ(messages.shown().size(), 1u);

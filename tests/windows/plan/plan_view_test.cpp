@@ -211,7 +211,7 @@ TEST_F(PlanView, WhileHiddenOnlyAMarkedPlansPageChangeIsRecorded) {
     openPlan();
     clickMenu(ost().ZoomIn);
     run([&] { ost().hide(); });
-    run([&] { ost().ZoomLevel.setText("5"); });
+    run([&] { project::openProject().setZoom(5); });
     EXPECT_EQ(info().find("\r\n5\r\n"), std::string::npos) << "a hidden window's zoom change is not recorded";
     run([&] { view().setCurrentPage(4); });
     EXPECT_EQ(info().find("\r\n4/14\r\n"), std::string::npos);

@@ -45,6 +45,20 @@ TEST_F(PlanWindow, ReloadingThePlanWindowOnlyPlacesWindowsAgain) {
     EXPECT_EQ(main().JobID.text(), "07-2503001") << "nothing but placement runs";
 }
 
+// The plan window closed by its title bar loads again for the blank plan
+// a cleared project shows.
+TEST_F(PlanWindow, AProjectClearedLoadsTheClosedPlanWindowOnTheBlankPlan) {
+    writeSettingsFor(tmp.path() + "Data/Brevan/", "1");
+    tmp.write("Program/Blank.pdf", "%PDF-1.4");
+    start();
+    forms::user::closeByTitleBar(ost());
+    ASSERT_FALSE(isLoaded("OST"));
+    clickMenu(main().ClearProject);
+    EXPECT_TRUE(isLoaded("OST"));
+    ASSERT_NE(ost().Plotik(), nullptr);
+    EXPECT_EQ(static_cast<viewer::HeadlessPlanView*>(ost().Plotik())->openedPath, program + "/Blank.pdf");
+}
+
 TEST_F(PlanWindow, ThePlanWindowLoadReadsTheBrowserFolders) {
     writeSettingsFor(tmp.path() + "Data/Brevan/", "1");
     tmp.write("Data/Brevan/Plans/Path.brev", tmp.path() + "Sheets\r\n" + tmp.path() + "Sheets/A\r\n");
