@@ -138,7 +138,7 @@ echo
 # shows it from, and in the project's "Markups.brevan" (its one line fills the
 # twelve rate boxes of Pricing > Markups); from the command that shows it to
 # its window's paint, and the memory the program took for it (peak less its
-# memory before). The markups took 20 to 50 s and 3.8 GB (37x) before the
+# memory before). The markups took 29 to 54 s and 3,817 MB (36x) before the
 # rates shared one text and the boxes showed a long one cut.
 printf '%-40s %9s %12s %9s\n' "a 100 MB entry in" "ms" "memory MB" "x size"
 for file in jobs descriptions areas area-rows markups; do
