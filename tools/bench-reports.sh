@@ -9,7 +9,7 @@
 # field copies shown, a takeoff entry with the office copy shown, and the
 # heap held once the office copy shows, each beside cat, its goal and its
 # figure before the lists drew only the rows in sight; and a list entry of
-# 100 MB in each file a list shows it from.
+# 100 MB in each file a list shows it from, and in the markups file.
 #
 #   tools/bench-reports.sh [build folder]      (default: build)
 set -euo pipefail
@@ -135,16 +135,19 @@ echo "goal: the copies shown within 200 ms, a takeoff entry with the office copy
 echo
 
 # A list entry of 100 MB, one line without a line end, in each file a list
-# shows it from; from the command that shows the list to its window's paint,
-# and the memory the program took for it (peak less its memory before).
-# ("Markups.brevan" fills the twelve rate boxes, no list: not measured here.)
+# shows it from, and in the project's "Markups.brevan" (its one line fills the
+# twelve rate boxes of Pricing > Markups); from the command that shows it to
+# its window's paint, and the memory the program took for it (peak less its
+# memory before). The markups took 29 to 54 s and 3,817 MB (36x) before the
+# rates shared one text and the boxes showed a long one cut.
 printf '%-40s %9s %12s %9s\n' "a 100 MB entry in" "ms" "memory MB" "x size"
-for file in jobs descriptions areas area-rows; do
+for file in jobs descriptions areas area-rows markups; do
     case $file in
         jobs) what="Jobs.lst (project list)" ;;
         descriptions) what="Descriptions.brevan (takeoff)" ;;
         areas) what="ATOs/Areas.brevan (takeoff)" ;;
         area-rows) what="ATOs/<area>.ato (the area's rows)" ;;
+        markups) what="Markups.brevan (the markups)" ;;
     esac
     folder=$(mktemp -d "$data/long-XXXXXX")
     "$build/tests/bench_report_window" --long-entry "$file" "$folder" 2>/dev/null |

@@ -21,13 +21,14 @@
 //   bench_report_window --long-entry FILE FOLDER
 //
 // A list entry of 100 MB: FOLDER becomes a data folder with a small project
-// in which FILE (jobs, descriptions, areas or area-rows: "Jobs.lst",
-// "Descriptions.brevan", "ATOs/Areas.brevan" or an area's ".ato") is one
-// line of 100 MB without a line end; the window that lists it is opened as
-// the user opens it (the project list, the takeoff by areas, an area picked
-// in it). Prints "long FILE ms peak-MB before-MB": from the command to the
-// end of the window's paint, and the process's peak memory and its memory
-// before the command.
+// in which FILE (jobs, descriptions, areas, area-rows or markups:
+// "Jobs.lst", "Descriptions.brevan", "ATOs/Areas.brevan", an area's ".ato"
+// or the project's "Markups.brevan", whose one line fills all twelve rates)
+// is one line of 100 MB without a line end; the window that shows it is
+// opened as the user opens it (the project list, the takeoff by areas, an
+// area picked in it, the pricing window's Markups). Prints "long FILE ms
+// peak-MB before-MB": from the command to the end of the window's paint, and
+// the process's peak memory and its memory before the command.
 #include <malloc.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -60,6 +61,7 @@
 #include "windows/reports/report_window.h"
 #include "windows/takeoff/estimate_window.h"
 #include "model/takeoff/takeoff_lines.h"
+#include "windows/pricing/pricing_window.h"
 
 namespace {
 
@@ -244,7 +246,8 @@ int longEntry(int argc, char** argv) {
     const std::map<std::string, std::string> files = {{"jobs", data + "Jobs.lst"},
                                                       {"descriptions", data + "Descriptions.brevan"},
                                                       {"areas", project + "ATOs/Areas.brevan"},
-                                                      {"area-rows", project + "ATOs/Area 0.ato"}};
+                                                      {"area-rows", project + "ATOs/Area 0.ato"},
+                                                      {"markups", project + "Markups.brevan"}};
     const auto file = files.find(which);
     if (file == files.end()) {
         std::fprintf(stderr, "no such file: %s\n", which.c_str());
@@ -267,6 +270,12 @@ int longEntry(int argc, char** argv) {
         if (which == "jobs") {
             forms::user::clickMenu(main.OpenProject);
             return rowsOf(backend, main.JobsList);
+        }
+        if (which == "markups") {
+            Pricing& pricing = forms::form<Pricing>();
+            forms::user::clickMenu(main.Pricing2);
+            forms::user::clickMenu(pricing.Markups);
+            return backend.windowWidget(pricing);
         }
         EstimateForm& areas = forms::form<EstimateForm>();
         if (which == "area-rows") {

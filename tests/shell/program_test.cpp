@@ -434,6 +434,61 @@ TEST_F(Program, TheRoomFinishScheduleTakesARoomByKeys) {
     EXPECT_EQ(focused(), backend.widget(schedule.Room));
 }
 
+// A markups file of one endless line (every rate takes it): each box shows
+// its start, the rates stay whole, a save writes them whole, and a rate typed
+// over all of a box's text replaces it.
+TEST_F(Program, AnEndlessRateShowsCutInItsBoxAndIsSavedWhole) {
+    const std::string project = "home/Brevan/Projects/00-2612001/";
+    const std::string endless = std::string(1000000, 'x') + "END";
+    tmp.write("home/Brevan/Jobs.lst", "00-2612001   Harbor\r\n");
+    ::mkdir((tmp.path() + "home/Brevan/Projects").c_str(), 0777);
+    ::mkdir((tmp.path() + project).c_str(), 0777);
+    tmp.write(project + "Markups.brevan", endless);  // no line end
+    start();
+    menu('p', 'o');
+    clickRow(backend.widget(main().JobsList), 0);
+    ASSERT_EQ(main().JobID.text(), "00-2612001");
+    Pricing& pricing = forms::form<Pricing>();
+    clickBar(main().Pricing2);
+    clickBar(pricing.Markups);
+    ASSERT_TRUE(pricing.MarkupsFrame.visible());
+    for (std::size_t i = 0; i < pricing::kMarkupCount; ++i) {
+        SCOPED_TRACE(pricing.MarkupBox[i].name());
+        auto* box = qobject_cast<QLineEdit*>(backend.widget(pricing.MarkupBox[i]));
+        ASSERT_NE(box, nullptr);
+        EXPECT_LE(box->text().size(), 2048) << "the start of the rate, as a list shows of an entry";
+        EXPECT_TRUE(box->text().startsWith("xxxx"));
+        EXPECT_EQ(pricing.MarkupBox[i].text().size(), endless.size()) << "the rate itself is whole";
+    }
+    ASSERT_EQ(focused(), backend.widget(pricing.MarkupBox[pricing::MOH]));
+
+    std::string twelve;
+    for (std::size_t i = 0; i < pricing::kMarkupCount; ++i) twelve += endless + "\r\n";
+    type("\r");  // stores the rates
+    EXPECT_EQ(focused(), backend.widget(pricing.MarkupBox[pricing::MTX]));
+    const std::string saved = tmp.read(project + "Markups.brevan");
+    EXPECT_EQ(saved.size(), twelve.size());
+    EXPECT_TRUE(saved == twelve) << "every rate written whole";
+
+    // A click in the third box puts the cursor in it (a rate of five
+    // characters at most takes no more there); selected from the end of
+    // what it shows to its start, it is all selected, and typed over.
+    click(backend.widget(pricing.MarkupBox[pricing::MMU]));
+    ASSERT_EQ(focused(), backend.widget(pricing.MarkupBox[pricing::MMU]));
+    type(".");
+    EXPECT_EQ(pricing.MarkupBox[pricing::MMU].text().size(), endless.size());
+    press(Qt::Key_End);
+    press(Qt::Key_Home, Qt::ShiftModifier);
+    type(".07\r");
+    EXPECT_EQ(pricing.MarkupBox[pricing::MMU].text().size(), 3u);
+    EXPECT_TRUE(pricing.MarkupBox[pricing::MMU].text() == ".07");
+    const std::string retyped = tmp.read(project + "Markups.brevan");
+    EXPECT_EQ(retyped.size(), twelve.size() - endless.size() + 3);
+    EXPECT_EQ(retyped.substr(2 * (endless.size() + 2), 7), ".07\r\nxx") << "the third rate typed over whole";
+    EXPECT_TRUE(retyped.starts_with(endless + "\r\n" + endless + "\r\n"));
+    EXPECT_TRUE(retyped.ends_with("END\r\n"));
+}
+
 TEST_F(Program, TheRecapPrintsToAPdfAndCopiesToTheClipboard) {
     // No printer: the print-out goes to a PDF file, which pdftotext reads.
     const std::string pdfFolder = tmp.path() + "pdf";

@@ -246,10 +246,25 @@ std::string TextBox::text() const {
     touch();
     return p_.text;
 }
+SharedText TextBox::sharedText() const {
+    touch();
+    return p_.text;
+}
 void TextBox::setText(std::string_view t) {
     touch();
     if (p_.text == t) return;
-    p_.text = t;
+    textSet(SharedText(t));
+}
+void TextBox::setSharedText(const SharedText& t) {
+    touch();
+    if (p_.text == t) {
+        p_.text = t;  // one copy of the text, not two
+        return;
+    }
+    textSet(t);
+}
+void TextBox::textSet(SharedText t) {
+    p_.text = std::move(t);
     p_.selStart = 0;
     p_.selLength = 0;
     changed(Prop::Text);
@@ -319,7 +334,7 @@ int TextBox::selLength() const {
 }
 std::string TextBox::selText() const {
     touch();
-    return p_.text.substr(static_cast<std::size_t>(p_.selStart), static_cast<std::size_t>(p_.selLength));
+    return p_.text.str().substr(static_cast<std::size_t>(p_.selStart), static_cast<std::size_t>(p_.selLength));
 }
 void TextBox::setSelStart(int s) {
     touch();
@@ -334,14 +349,15 @@ void TextBox::setSelLength(int n) {
 }
 void TextBox::setSelText(std::string_view t) {
     touch();
-    std::string before = p_.text;
-    p_.text.replace(static_cast<std::size_t>(p_.selStart), static_cast<std::size_t>(p_.selLength), t);
+    std::string after = p_.text;
+    after.replace(static_cast<std::size_t>(p_.selStart), static_cast<std::size_t>(p_.selLength), t);
     p_.selStart += static_cast<int>(t.size());
     p_.selLength = 0;
-    if (p_.text == before) {
+    if (p_.text == after) {
         changed(Prop::Selection);
         return;
     }
+    p_.text = std::move(after);
     changed(Prop::Text);
     changed(Prop::Selection);
     raise(onChange);
@@ -354,7 +370,7 @@ void TextBox::selectAll() {
 }
 void TextBox::userEdited(std::string_view newText) {
     if (p_.text == newText) return;
-    p_.text = newText;
+    p_.text = SharedText(newText);
     raise(onChange);
 }
 void TextBox::userSelected(int start, int length) {

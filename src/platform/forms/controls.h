@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/shared_text.h"
 #include "platform/forms/types.h"
 
 namespace brevan::forms {
@@ -168,8 +169,14 @@ class TextBox : public Control {
 public:
     TextBox(Container& parent, std::string name);
     std::string text() const;
+    // The text without a copy of its characters (for a text that may be as
+    // long as a file: a copy shares them).
+    SharedText sharedText() const;
     // Raises Change when the text differs. MaxLength does not apply here.
     void setText(std::string_view t);
+    // The same, the box sharing the characters of `t`; an equal text is
+    // kept, as one of `t`'s copies.
+    void setSharedText(const SharedText& t);
     bool multiLine() const;
     void setMultiLine(bool m);
     int maxLength() const;  // 0: no limit
@@ -201,7 +208,7 @@ public:
     void userSelected(int start, int length);   // silent
 
     struct Props {
-        std::string text;
+        SharedText text;
         bool multiLine = false;
         int maxLength = 0;
         bool locked = false;
@@ -218,6 +225,8 @@ protected:
     void restoreDesign() override;
 
 private:
+    void textSet(SharedText t);  // a text other than the box's: Change raised
+
     Props p_, pDesign_;
 };
 

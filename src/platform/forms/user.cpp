@@ -210,8 +210,9 @@ void paste(std::string_view text) {
             int room = p.maxLength - (static_cast<int>(p.text.size()) - p.selLength);
             kept.resize(static_cast<std::size_t>(std::clamp(room, 0, static_cast<int>(kept.size()))));
         }
-        std::string out = p.text.substr(0, static_cast<std::size_t>(p.selStart)) + kept +
-                          p.text.substr(static_cast<std::size_t>(p.selStart) + static_cast<std::size_t>(p.selLength));
+        const std::string& text = p.text;
+        std::string out = text.substr(0, static_cast<std::size_t>(p.selStart)) + kept +
+                          text.substr(static_cast<std::size_t>(p.selStart) + static_cast<std::size_t>(p.selLength));
         int caret = p.selStart + static_cast<int>(kept.size());
         t->userSelected(0, 0);
         t->userEdited(out);

@@ -18,6 +18,15 @@ using forms::Prop;
 
 namespace {
 
+// The most characters a one-line box shows, as a list shows of an entry. A
+// longer text (a file of one endless line) is cut where it is shown, never
+// in the control: the widget holds the start of the text, and an edit in it
+// changes that start, the rest kept after it. A selection that runs to the
+// end of what is shown runs to the end of the text, so that what replaces
+// or deletes it does so with the rest (a box whose text is all selected, as
+// the markups' are on focus, is typed over whole).
+constexpr std::size_t kShownCharacters = 2048;
+
 class TextBinding final : public ControlBinding {
 public:
     TextBinding(QtBackend& be, forms::TextBox& t, QWidget* parent) : ControlBinding(be, t, make(t, parent)), t_(t) {
@@ -28,7 +37,7 @@ public:
             line_->setDragEnabled(false);
             line_->setAcceptDrops(false);
             QObject::connect(line_, &QLineEdit::textEdited, this, [this](const QString& s) {
-                if (!syncing_) be_.input([&] { t_.userEdited(fromQt(s)); });
+                if (!syncing_) be_.input([&] { t_.userEdited(wholeText(s)); });
             });
             QObject::connect(line_, &QLineEdit::cursorPositionChanged, this, [this] { selectionFromWidget(); });
             QObject::connect(line_, &QLineEdit::selectionChanged, this, [this] { selectionFromWidget(); });
@@ -46,10 +55,13 @@ public:
         switch (p) {
             case Prop::Text: {
                 syncing_ = true;
-                if (line_)
-                    line_->setText(toQt(k.text));
-                else if (linesFromQt(text_->toPlainText()) != k.text)
+                if (line_) {
+                    const std::string_view text = k.text;
+                    shown_ = std::min(text.size(), kShownCharacters);
+                    line_->setText(toQt(text.substr(0, shown_)));
+                } else if (linesFromQt(text_->toPlainText()) != k.text.str()) {
                     text_->setPlainText(linesToQt(k.text));
+                }
                 syncing_ = false;
                 selectionToWidget();
                 break;
@@ -153,10 +165,25 @@ private:
         if (t.props().multiLine) return new QPlainTextEdit(parent);
         return new QLineEdit(parent);
     }
+    // The text of a one-line box once its widget shows `shown`: that, and
+    // the rest of a text cut where shown unless the selection the edit
+    // replaced ran to its end. What the widget shows stands for the start of
+    // the text from now on.
+    std::string wholeText(const QString& shown) {
+        std::string text = fromQt(shown);
+        const auto& k = t_.props();
+        const std::string& before = k.text;
+        const bool restSelected =
+            k.selLength > 0 &&
+            static_cast<std::size_t>(k.selStart) + static_cast<std::size_t>(k.selLength) == before.size();
+        if (shown_ < before.size() && !restSelected) text.append(before, shown_);
+        shown_ = static_cast<std::size_t>(shown.size());
+        return text;
+    }
     void insert(const QString& s) {
         if (line_) {
             line_->insert(s);
-            be_.input([&] { t_.userEdited(fromQt(line_->text())); });
+            be_.input([&] { t_.userEdited(wholeText(line_->text())); });
         } else {
             text_->insertPlainText(s);  // textChanged reports it
         }
@@ -164,10 +191,16 @@ private:
     void selectionFromWidget() {
         if (syncing_) return;
         if (line_) {
-            if (line_->hasSelectedText())
-                t_.userSelected(line_->selectionStart(), static_cast<int>(line_->selectedText().size()));
-            else
+            if (!line_->hasSelectedText()) {
                 t_.userSelected(line_->cursorPosition(), 0);
+                return;
+            }
+            const int start = line_->selectionStart();
+            int length = static_cast<int>(line_->selectedText().size());
+            // To the end of a text cut where shown: to the end of all of it.
+            if (start + length == static_cast<int>(line_->text().size()) && shownIsCut())
+                length = static_cast<int>(t_.props().text.size()) - start;
+            t_.userSelected(start, length);
         } else {
             QTextCursor cur = text_->textCursor();
             // each "\n" of the widget is two bytes in the runtime
@@ -182,13 +215,17 @@ private:
         const auto& k = t_.props();
         syncing_ = true;
         if (line_) {
-            if (k.selLength > 0)
-                line_->setSelection(k.selStart, k.selLength);
+            // Within what the widget shows (all of the text, unless cut).
+            const int shown = static_cast<int>(line_->text().size());
+            const int start = std::min(k.selStart, shown);
+            const int end = std::min(k.selStart + k.selLength, shown);
+            if (end > start)
+                line_->setSelection(start, end - start);
             else
-                line_->setCursorPosition(k.selStart);
+                line_->setCursorPosition(start);
         } else {
             auto qtPos = [&](int bytePos) {
-                std::string before = k.text.substr(0, static_cast<std::size_t>(bytePos));
+                std::string before = k.text.str().substr(0, static_cast<std::size_t>(bytePos));
                 return static_cast<int>(linesToQt(before).size());
             };
             QTextCursor cur = text_->textCursor();
@@ -199,10 +236,15 @@ private:
         syncing_ = false;
     }
 
+    bool shownIsCut() const { return line_ && shown_ < t_.props().text.size(); }
+
     forms::TextBox& t_;
     QLineEdit* line_ = qobject_cast<QLineEdit*>(w_);
     QPlainTextEdit* text_ = qobject_cast<QPlainTextEdit*>(w_);
     bool syncing_ = false;
+    // How much of the text a one-line box's widget stands for: all of it,
+    // or its first kShownCharacters when cut.
+    std::size_t shown_ = 0;
 };
 
 }  // namespace

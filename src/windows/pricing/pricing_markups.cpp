@@ -15,9 +15,29 @@ using pricing::catalogue;
 
 void Pricing::LoadMarkups() {
     pricing::Markups& markups = catalogue().markups;
-    if (!pricing::loadMarkups(project::openProject().dataFolder(), shell::projectId(), markups)) return;
+    const std::string& dataPath = project::openProject().dataFolder();
+    const std::string project = shell::projectId();
+    // The file read last, unchanged, and every rate still the text it gave
+    // (the box's and the catalogue's): a load would leave all as it is. (The
+    // start-up and the estimate load the markups again and again, and a
+    // file of many megabytes takes its time.)
+    const pricing::Markups& asRead = markupsAsRead_;
+    const auto rateAsRead = [&](std::size_t i) {
+        return markups[i].sharesWith(asRead[i]) && MarkupBox[i].props().text.sharesWith(asRead[i]);
+    };
+    bool unchanged = markupsRead_->settled && pricing::markupsFileState(dataPath, project) == markupsRead_.get();
+    for (std::size_t i = 0; unchanged && i < pricing::kMarkupCount; ++i) unchanged = rateAsRead(i);
+    if (unchanged) return;
+
+    pricing::MarkupsFileState state;
+    if (!pricing::loadMarkups(dataPath, project, markups, &state)) {
+        markupsRead_ = pricing::MarkupsFileState{};
+        return;
+    }
     const pricing::Markups read = markups;
-    for (std::size_t i = 0; i < pricing::kMarkupCount; ++i) MarkupBox[i].setText(read[i]);
+    for (std::size_t i = 0; i < pricing::kMarkupCount; ++i) MarkupBox[i].setSharedText(read[i]);
+    markupsRead_ = std::move(state);
+    markupsAsRead_ = read;
 }
 
 void Pricing::SaveMarkups() {

@@ -278,7 +278,7 @@ void Pricing::onLoad() {
     // The window's boxes and lists show the catalogue's state; a window
     // loaded afresh starts from its empty boxes, and its lists from their files.
     pricing::CatalogueState& c = catalogue();
-    for (std::size_t i = 0; i < pricing::kMarkupCount; ++i) c.markups[i] = MarkupBox[i].text();
+    for (std::size_t i = 0; i < pricing::kMarkupCount; ++i) c.markups[i] = MarkupBox[i].sharedText();
     c.system = pricing::SystemData{};
     LoadDescriptions();
     LoadMaterials();
@@ -454,7 +454,7 @@ void Pricing::ConnectMarkups() {
     for (std::size_t i = 0; i < pricing::kMarkupCount; ++i) {
         MarkupBox[i].onGotFocus = [this, i] { MarkupGotFocus(i); };
         MarkupBox[i].onKeyPress = [this, i](int& key) { MarkupKeyPress(i, key); };
-        MarkupBox[i].onChange = [this, i] { catalogue().markups[i] = MarkupBox[i].text(); };
+        MarkupBox[i].onChange = [this, i] { catalogue().markups[i] = MarkupBox[i].sharedText(); };
     }
     Markups.onClick = [this] { MarkupsClick(); };
     ExitMarkups.onClick = [this] { ExitMarkupsClick(); };

@@ -150,7 +150,8 @@ public:
     void SaveMaterial(const pricing::MaterialRecord* record = nullptr);
 
     // The twelve markups from the open project's file (or the data
-    // folder's), into the boxes.
+    // folder's), into the boxes. Nothing is read again while the file and
+    // the boxes are as the last load left them.
     void LoadMarkups();
     // Shows the window owned by the report window, writes the markups, then
     // refreshes the report and, while materials are being entered, the
@@ -263,6 +264,9 @@ private:
     int currentRow() const;
     bool currentRecordStored() const;
 
+    // The markups file as the last load found it, and the rates it gave.
+    forms::Var<pricing::MarkupsFileState> markupsRead_{*this};
+    forms::Var<pricing::Markups> markupsAsRead_{*this};
     forms::Var<std::string> materialLoaded_{*this};  // "yes" once a material file was loaded
     // The system as it was loaded or last saved: what is on disk.
     forms::Var<std::optional<pricing::SystemData>> systemAsShown_{*this};

@@ -110,6 +110,41 @@ TEST_F(QtWindows, ControlsBecomeWidgetsPlacedInPixels) {
     EXPECT_TRUE(backend.widget(e.Inside)->isVisible());
 }
 
+// A text too long for a box to show (a file of one endless line): the
+// widget holds its start, the control all of it, and what the user does in
+// the widget is done to the whole text.
+TEST_F(QtWindows, ATextTooLongToShowIsCutInItsBoxAndKeptWhole) {
+    auto* name = qobject_cast<QLineEdit*>(backend.widget(e.Name));
+    ASSERT_NE(name, nullptr);
+    const std::string endless = std::string(1000000, 'x') + "END";
+    e.Name.setText(endless);
+    settle();
+    EXPECT_TRUE(e.Name.text() == endless) << "the control keeps it whole";
+    EXPECT_LE(name->text().size(), 2048) << "no more than a list shows of an entry";
+    EXPECT_GT(name->text().size(), 200) << "well past the box's edge";
+    EXPECT_EQ(name->text(), QString(name->text().size(), 'x'));
+
+    // Typed at the start, then deleted at the end of what is shown: the rest
+    // stays after it.
+    key(name, Qt::Key_Home, QString());
+    typeText(name, "a");
+    EXPECT_TRUE(name->text().startsWith("axx"));
+    EXPECT_EQ(e.Name.text().size(), endless.size() + 1);
+    EXPECT_TRUE(e.Name.text() == "a" + endless);
+    key(name, Qt::Key_End, QString());
+    key(name, Qt::Key_Backspace, "\b");
+    EXPECT_EQ(e.Name.text().size(), endless.size());
+    EXPECT_TRUE(e.Name.text() == "a" + endless.substr(1)) << "one x less, the end kept";
+
+    // Selected to the end of what is shown: selected to the end, and typed over.
+    key(name, Qt::Key_Home, QString(), Qt::ShiftModifier);
+    EXPECT_EQ(e.Name.selStart(), 0);
+    EXPECT_EQ(static_cast<std::size_t>(e.Name.selLength()), endless.size());
+    typeText(name, "b");
+    EXPECT_EQ(e.Name.text(), "b");
+    EXPECT_EQ(name->text(), "b");
+}
+
 TEST_F(QtWindows, TypedKeysReachKeyPressAndADroppedKeyNeverAppears) {
     QWidget* name = backend.widget(e.Name);
     ASSERT_TRUE(e.Name.hasFocus());

@@ -1,5 +1,8 @@
 // The pricing window's markups: the "&Markups" command, the twelve boxes
 // with their Enter order, "Exit Markups", and the estimated unit price box.
+#include <chrono>
+#include <filesystem>
+
 #include "support/app_fixture.h"
 #include "windows/pricing/catalogue.h"
 
@@ -85,6 +88,32 @@ TEST_F(MarkupsWindow, AProjectReadsTheDataFoldersRatesUntilItHasItsOwn) {
     tmp.write("Data/Brevan/Projects/07-2503001/Markups.brevan", lines({".1", ".2", ".3", ".4", ".5"}));
     run([&] { pricing().LoadMarkups(); });
     for (std::size_t i = pricing::LTX; i < pricing::kMarkupCount; ++i) EXPECT_EQ(pricing().MarkupBox[i].text(), ".5");
+}
+
+// A load finds the file as the last one left it: still, a rate typed and
+// not stored goes back to the file's, and a file changed since is read.
+TEST_F(MarkupsWindow, ALoadOfAnUnchangedFileStillSetsBackARateNotStored) {
+    const std::string file = data + "Markups.brevan";
+    // Written long ago, as such a file is: its times tell it unchanged.
+    const auto writtenLongAgo = [&] {
+        std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    };
+    tmp.write("Data/Brevan/Markups.brevan", lines({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}));
+    writtenLongAgo();
+    openMarkups();
+    EXPECT_EQ(box(pricing::MOH).text(), "1");
+    type("9");
+    EXPECT_EQ(pricing::catalogue().markups[pricing::MOH], "9");
+    run([&] { pricing().LoadMarkups(); });
+    EXPECT_EQ(box(pricing::MOH).text(), "1") << "not stored: the file's rate again";
+    EXPECT_EQ(pricing::catalogue().markups[pricing::MOH], "1");
+
+    // The same size, another text, its time set back as well.
+    tmp.write("Data/Brevan/Markups.brevan", lines({"a", "b", "c", "d", "e", "f", "g", "h", "i", "jj", "kk", "ll"}));
+    writtenLongAgo();
+    run([&] { pricing().LoadMarkups(); });
+    EXPECT_EQ(box(pricing::MOH).text(), "a");
+    EXPECT_EQ(pricing::catalogue().markups[pricing::MIMU], "ll");
 }
 
 TEST_F(MarkupsWindow, TheMarkupsCommandTogglesAndExitHidesAWindowWithoutItsSystemFrame) {
