@@ -42,7 +42,7 @@ void Pricing::SystemDeleteClick() {
     const std::string project = shell::projectId();
     std::optional<std::string> path =
         project.empty() ? pricing::librarySystemPath(appSettings().dataPath, Description.text())
-                        : pricing::projectSystemPath(project::openProject().dataFolder(), project, Description.text());
+                        : pricing::projectSystemPath(shell::projectDataFolder(), project, Description.text());
     if (path) (void)files::deleteFile(*path);
     ClearStuff();
     Description.setFocus();
@@ -108,7 +108,7 @@ void Pricing::Export() {
     }
     // The exchange file has no notes and no separator: written over the
     // catalogue's own file of the system, it would spoil it.
-    if (pricing::exportReplacesOwnFile(project::openProject().dataFolder(), shell::projectId(), name, *target)) {
+    if (pricing::exportReplacesOwnFile(shell::projectDataFolder(), shell::projectId(), name, *target)) {
         services::msgBox("The catalogue's own file of " + name + " cannot be replaced by an export.\r" +
                          "Choose another folder.");
         return;

@@ -15,7 +15,7 @@ using pricing::catalogue;
 
 void Pricing::LoadMarkups() {
     pricing::Markups& markups = catalogue().markups;
-    const std::string& dataPath = project::openProject().dataFolder();
+    const std::string& dataPath = shell::projectDataFolder();
     const std::string project = shell::projectId();
     // The file read last, unchanged, and every rate still the text it gave
     // (the box's and the catalogue's): a load would leave all as it is. (The
@@ -42,7 +42,7 @@ void Pricing::LoadMarkups() {
 
 void Pricing::SaveMarkups() {
     show(shell::program().reportWindow());
-    const std::string dataPath = project::openProject().dataFolder();
+    const std::string dataPath = shell::projectDataFolder();
     const std::string project = shell::projectId();
     if (pricing::saveMarkups(dataPath, project, catalogue().markups) != files::kOk)
         reportSaveFailure(pricing::markupsPath(dataPath, project));

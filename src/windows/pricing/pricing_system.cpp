@@ -43,7 +43,7 @@ forms::Color systemLineColour(std::string_view text) {
 void Pricing::LoadSystem() {
     if (isBlank(Description.text())) return;
     std::optional<pricing::SystemData> read =
-        pricing::loadSystem(project::openProject().dataFolder(), shell::projectId(), Description.text());
+        pricing::loadSystem(shell::projectDataFolder(), shell::projectId(), Description.text());
     if (!read) {
         // A new system: nothing is read, the fields keep what they hold.
         systemAsShown_ = std::nullopt;
@@ -84,8 +84,7 @@ void Pricing::ColourLine1(const std::string& colourText) {
 
 void Pricing::SaveSystem() {
     if (Description.text().empty()) return;
-    pricing::SaveOutcome out =
-        pricing::saveSystem(project::openProject().dataFolder(), shell::projectId(), catalogue().system);
+    pricing::SaveOutcome out = pricing::saveSystem(shell::projectDataFolder(), shell::projectId(), catalogue().system);
     if (out.badName)
         services::msgBox(std::string("\"").append(Description.text()) + "\" cannot be the name of a system file.");
     for (const std::string& path : out.failed) reportSaveFailure(path);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "model/project/project_document.h"
 #include "platform/forms/window.h"
 #include "model/pricing/markups.h"
 #include "model/pricing/prompts.h"
@@ -274,6 +275,12 @@ private:
     // was filled in from; nothing when none (or the file names neither).
     forms::Var<std::optional<pricing::ConversionMode>> filedConversion_{*this};
     forms::Var<std::optional<pricing::LabourMode>> filedLabour_{*this};
+    // Another project opened, or none, wherever that was done: its markups.
+    project::Watch watch_{
+        project::openProject(), [this](const project::Notice& notice) {
+            if ((notice.what == project::Change::Opened || notice.what == project::Change::Closed) && isLoaded())
+                LoadMarkups();
+        }};
 };
 
 }  // namespace brevan

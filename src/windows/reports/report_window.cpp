@@ -162,7 +162,7 @@ void Reports::HideReportLists() {
 void Reports::Quantities() {
     HideReportLists();
     Reporter1.clear();
-    fillList(Reporter, reports::quantities(inputs_, project::openProject().dataFolder(), shell::projectId()));
+    fillList(Reporter, reports::quantities(inputs_, shell::projectDataFolder(), shell::projectId()));
     Reporter.setVisible(true);
 }
 
@@ -172,14 +172,14 @@ void Reports::MinimalRecapSheet() {
     Reporter1.clear();
     const reports::RecapKind kind =
         appState().detailedRecap ? reports::RecapKind::Detailed : reports::RecapKind::Overview;
-    fillList(Reporter, reports::recapSheet(inputs_, project::openProject().dataFolder(), shell::projectId(), kind,
-                                           appState().lineColor));
+    fillList(Reporter,
+             reports::recapSheet(inputs_, shell::projectDataFolder(), shell::projectId(), kind, appState().lineColor));
     Reporter.setVisible(true);
 }
 
 void Reports::AreaRoomWP() {
     skipClick_ = true;
-    const std::string dataPath = project::openProject().dataFolder();
+    const std::string dataPath = shell::projectDataFolder();
     const std::string id = shell::projectId();
     pricing::Markups markups;
     pricing::loadMarkups(dataPath, id, markups);
@@ -245,8 +245,8 @@ void Reports::BreakDown() {
     Reporter.clear();
     Reporter1.clear();
     pricing::Markups markups;
-    const reports::Breakdown figures = reports::makeBreak(inputs_, project::openProject().dataFolder(),
-                                                          shell::projectId(), markups, appState().lineColor);
+    const reports::Breakdown figures =
+        reports::makeBreak(inputs_, shell::projectDataFolder(), shell::projectId(), markups, appState().lineColor);
     fillList(Reporter, reports::breakdownLines(figures));
     show(shell::program().planWindow().AsWindow());
     Reporter.setVisible(true);
@@ -256,8 +256,8 @@ void Reports::BillofMaterial() {
     HideReportLists();
     Reporter.clear();
     Reporter1.clear();
-    fillList(Reporter, reports::billOfMaterials(inputs_, project::openProject().dataFolder(), shell::projectId(),
-                                                appState().lineColor));
+    fillList(Reporter,
+             reports::billOfMaterials(inputs_, shell::projectDataFolder(), shell::projectId(), appState().lineColor));
     Reporter.setVisible(true);
 }
 

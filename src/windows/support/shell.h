@@ -32,6 +32,9 @@ namespace shell {
 bool projectLocked();
 // The open project's ID, "" when none is open.
 std::string projectId();
+// The data folder the open project is in; with none open, the settings'
+// data folder (whose own markups and systems stand when no project is open).
+const std::string& projectDataFolder();
 
 // The main window's commands and their twins in the plan window. The plan
 // window's twins test the lock before anything else and show what they open

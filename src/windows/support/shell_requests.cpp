@@ -37,5 +37,10 @@ bool projectLocked() {
 
 std::string projectId() { return project::openProject().id(); }
 
+const std::string& projectDataFolder() {
+    const project::Document& document = project::openProject();
+    return document.isOpen() ? document.dataFolder() : appSettings().dataPath;
+}
+
 }  // namespace shell
 }  // namespace brevan

@@ -84,13 +84,13 @@ void BottomLine::SaveItems() {
 }
 
 void BottomLine::LoadoiList() {
-    linesOnDisk_ = takeoff::readProjectItems(project::openProject().dataFolder(), shell::projectId()).entries;
+    linesOnDisk_ = takeoff::readProjectItems(shell::projectDataFolder(), shell::projectId()).entries;
     fillList(oiList, linesOnDisk_.get());
 }
 
 void BottomLine::SaveoiList() {
     project::Document& document = project::openProject();
-    const std::optional<std::string> path = takeoff::projectItemsPath(document.dataFolder(), document.id());
+    const std::optional<std::string> path = takeoff::projectItemsPath(shell::projectDataFolder(), document.id());
     saveListChange(
         oiList, linesOnDisk_.get(), listEntries(oiList),
         [&](const std::vector<std::string>& from, const std::vector<std::string>& to) {

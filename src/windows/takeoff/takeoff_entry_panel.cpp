@@ -22,8 +22,7 @@ namespace {
 // settings' default) becomes the plan's pen and mark colour, in feet.
 // Answers the takeoff units, or nothing when no copy could be read.
 std::optional<std::string> makeSystemCurrent(const std::string& name) {
-    const takeoff::SystemLoad load =
-        takeoff::loadTakeoffSystem(project::openProject().dataFolder(), shell::projectId(), name);
+    const takeoff::SystemLoad load = takeoff::loadTakeoffSystem(shell::projectDataFolder(), shell::projectId(), name);
     std::optional<std::string> units;
     std::string colour;
     if (load.head) {
@@ -251,7 +250,7 @@ void TakeoffEntryPanel::nextAutoRoomName() { c_.name.setText(takeoff::nextAutoRo
 
 void TakeoffEntryPanel::loadNames() {
     namesOnDisk_->clear();  // (not held at once with the list read anew)
-    namesOnDisk_ = nameList_.read(project::openProject().dataFolder(), shell::projectId()).entries;
+    namesOnDisk_ = nameList_.read(shell::projectDataFolder(), shell::projectId()).entries;
     fillList(c_.names, namesOnDisk_.get());
 }
 
@@ -267,7 +266,7 @@ void TakeoffEntryPanel::watchProject() {
 
 bool TakeoffEntryPanel::saveNames() {
     project::Document& document = project::openProject();
-    const std::optional<std::string> path = nameList_.path(document.dataFolder(), document.id());
+    const std::optional<std::string> path = nameList_.path(shell::projectDataFolder(), document.id());
     return saveListChange(
         c_.names, namesOnDisk_.get(), listEntries(c_.names),
         [&](const std::vector<std::string>& from, const std::vector<std::string>& to) {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "model/project/project_document.h"
 #include "support/app_fixture.h"
 #include "windows/pricing/catalogue.h"
 
@@ -149,6 +150,21 @@ TEST_F(MarkupsWindow, TheEstimateReadsTheRatesAgain) {
         pricing().MakeEUP();
     });
     EXPECT_EQ(pricing().EUP.text(), "0");
+}
+
+TEST_F(MarkupsWindow, AnotherProjectOrNoneOpenedElsewhereShowsItsRates) {
+    tmp.write("Data/Brevan/Markups.brevan", lines({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}));
+    for (const char* id : {"07-2503001", "07-2503002"}) std::filesystem::create_directories(data + "Projects/" + id);
+    tmp.write("Data/Brevan/Projects/07-2503002/Markups.brevan", lines({".5"}));
+    run([&] { main().SetProject("07-2503001"); });
+    openMarkups();
+    EXPECT_EQ(box(pricing::MIMU).text(), "12");
+    // Opened by the document's command, not by the window.
+    run([&] { project::openProject().open(data, "07-2503002"); });
+    EXPECT_EQ(box(pricing::MOH).text(), ".5");
+    EXPECT_EQ(box(pricing::MIMU).text(), ".5") << "the project's own rates";
+    run([&] { project::openProject().close(); });
+    EXPECT_EQ(box(pricing::MIMU).text(), "12") << "none open: the data folder's rates";
 }
 
 }  // namespace
