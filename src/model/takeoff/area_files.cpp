@@ -29,12 +29,16 @@ ListLoad readAreaFile(std::string_view dataPath, std::string_view jobId, std::st
     return readListFile(areaFilePath(dataPath, jobId, area), ListReading::TrimmedLines);
 }
 
-ErrorCode saveAreaFile(std::string_view dataPath, std::string_view jobId, std::string_view area,
-                       const std::vector<std::string>& rows) {
+std::vector<std::string> areaFileLines(const std::vector<std::string>& rows) {
     std::vector<std::string> lines;
     lines.reserve(rows.size());
     for (const std::string& row : rows) lines.push_back(isBlank(row) ? std::string() : row);
-    return writeListFile(areaFilePath(dataPath, jobId, area), lines);
+    return lines;
+}
+
+ErrorCode saveAreaFile(std::string_view dataPath, std::string_view jobId, std::string_view area,
+                       const std::vector<std::string>& rows) {
+    return writeListFile(areaFilePath(dataPath, jobId, area), areaFileLines(rows));
 }
 
 }  // namespace brevan::takeoff

@@ -30,6 +30,7 @@ files::ListUpdate changeAreasList(std::string_view dataPath, std::string_view jo
 // when a system name holds a comma or a double quote.
 ListLoad readAreaFile(std::string_view dataPath, std::string_view jobId, std::string_view area);
 // One line per row, a blank row as an empty line.
+std::vector<std::string> areaFileLines(const std::vector<std::string>& rows);
 [[nodiscard]] ErrorCode saveAreaFile(std::string_view dataPath, std::string_view jobId, std::string_view area,
                                      const std::vector<std::string>& rows);
 

@@ -59,14 +59,18 @@ RoomLoad readRoomFile(std::string_view dataPath, std::string_view jobId, std::st
     return out;
 }
 
-ErrorCode saveRoomFile(std::string_view dataPath, std::string_view jobId, std::string_view room,
-                       std::string_view height, const std::vector<std::string>& rows) {
+std::vector<std::string> roomFileLines(std::string_view height, const std::vector<std::string>& rows) {
     std::vector<std::string> lines;
     lines.reserve(rows.size() + 1);
     lines.emplace_back(height);
     for (const std::string& row : rows)
         if (!row.empty()) lines.push_back(row);
-    return writeListFile(roomFilePath(dataPath, jobId, room), lines);
+    return lines;
+}
+
+ErrorCode saveRoomFile(std::string_view dataPath, std::string_view jobId, std::string_view room,
+                       std::string_view height, const std::vector<std::string>& rows) {
+    return writeListFile(roomFilePath(dataPath, jobId, room), roomFileLines(height, rows));
 }
 
 std::string roomHeightToSave(ScheduleMode mode, std::string& heightBox, std::string_view keptHeight) {

@@ -37,6 +37,7 @@ struct RoomLoad {
 RoomLoad readRoomFile(std::string_view dataPath, std::string_view jobId, std::string_view room);
 // Writes the height line, then every row that is not empty (empty entries
 // stand for places kept open in the list and are never stored).
+std::vector<std::string> roomFileLines(std::string_view height, const std::vector<std::string>& rows);
 [[nodiscard]] ErrorCode saveRoomFile(std::string_view dataPath, std::string_view jobId, std::string_view room,
                                      std::string_view height, const std::vector<std::string>& rows);
 

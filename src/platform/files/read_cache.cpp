@@ -1,0 +1,48 @@
+#include "platform/files/read_cache.h"
+
+#include <sys/stat.h>
+
+#include "platform/files/paths.h"
+
+namespace brevan::files {
+
+namespace {
+
+bool sameTime(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+}  // namespace
+
+bool FileVersion::sameAs(const FileVersion& other) const {
+    if (!exists || !other.exists) return exists == other.exists;
+    return dev == other.dev && ino == other.ino && size == other.size && sameTime(mtime, other.mtime) &&
+           sameTime(ctime, other.ctime);
+}
+
+FileVersion versionOf(const struct ::stat& st) {
+    FileVersion v;
+    if (!S_ISREG(st.st_mode)) return v;
+    v.exists = true;
+    v.dev = st.st_dev;
+    v.ino = st.st_ino;
+    v.size = st.st_size;
+    v.mtime = st.st_mtim;
+    v.ctime = st.st_ctim;
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    v.settled = st.st_ctim.tv_sec + 1 < now.tv_sec && st.st_mtim.tv_sec + 1 < now.tv_sec;
+    return v;
+}
+
+FileVersion fileVersion(std::string_view path, std::string* resolved) {
+    struct stat st {};
+    bool exists = false;
+    std::string found = resolvePath(path, &st, &exists);
+    // a name matched without regard to case is looked up once more
+    if (!exists && !found.empty()) exists = ::stat(found.c_str(), &st) == 0;
+    if (resolved) *resolved = found;
+    return exists ? versionOf(st) : FileVersion{};
+}
+
+}  // namespace brevan::files
