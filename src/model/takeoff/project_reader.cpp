@@ -65,12 +65,16 @@ void ProjectReader::setProject(std::string dataFolder, std::string id) {
 template <class T, class Read>
 std::shared_ptr<const T> ProjectReader::cached(files::ParseCache<T>& cache, const std::optional<std::string>& path,
                                                Read read) {
-    std::string resolved;
-    const files::FileVersion version = path ? files::fileVersion(*path, &resolved) : files::FileVersion{};
-    if (std::shared_ptr<const T> kept = cache.find(resolved, version)) return kept;
+    if (!path) {
+        ++parsed_;
+        return std::make_shared<const T>(read(path));
+    }
+    // The look-up made here serves the read too.
+    const files::LookedUpFile file(*path);
+    if (std::shared_ptr<const T> kept = cache.find(file.resolved(), file.version())) return kept;
     auto value = std::make_shared<const T>(read(path));
     ++parsed_;
-    cache.keep(resolved, version, value);
+    cache.keep(file.resolved(), file.version(), value);
     return value;
 }
 

@@ -36,13 +36,40 @@ FileVersion versionOf(const struct ::stat& st) {
 }
 
 FileVersion fileVersion(std::string_view path, std::string* resolved) {
+    const LookedUpFile file(path);
+    if (resolved) *resolved = file.resolved();
+    return file.version();
+}
+
+namespace {
+thread_local LookedUpFile* innermost = nullptr;
+}  // namespace
+
+LookedUpFile::LookedUpFile(std::string_view path) : path_(path), outer_(innermost) {
     struct stat st {};
     bool exists = false;
-    std::string found = resolvePath(path, &st, &exists);
+    resolved_ = resolvePath(path, &st, &exists);
     // a name matched without regard to case is looked up once more
-    if (!exists && !found.empty()) exists = ::stat(found.c_str(), &st) == 0;
-    if (resolved) *resolved = found;
-    return exists ? versionOf(st) : FileVersion{};
+    if (!exists && !resolved_.empty()) exists = ::stat(resolved_.c_str(), &st) == 0;
+    if (exists) {
+        version_ = versionOf(st);
+        if (version_.exists) status_ = std::make_unique<struct stat>(st);
+    }
+    innermost = this;
+}
+
+LookedUpFile::~LookedUpFile() { innermost = outer_; }
+
+bool LookedUpFile::take(std::string_view path, std::string& resolved, struct ::stat& status) {
+    for (LookedUpFile* f = innermost; f; f = f->outer_) {
+        if (f->path_ != path) continue;
+        if (f->taken_ || !f->status_) return false;
+        f->taken_ = true;
+        resolved = f->resolved_;
+        status = *f->status_;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace brevan::files

@@ -54,6 +54,32 @@ FileVersion versionOf(const struct ::stat& status);
 // letter case); `resolved` receives the path found.
 FileVersion fileVersion(std::string_view path, std::string* resolved = nullptr);
 
+// A file looked up for what was made of it: while this lives, the first
+// opening of the same path for input on this thread takes this look-up
+// instead of making another, so a file read because it changed is looked up
+// once, as any other read.
+class LookedUpFile {
+public:
+    explicit LookedUpFile(std::string_view path);
+    ~LookedUpFile();
+    LookedUpFile(const LookedUpFile&) = delete;
+    LookedUpFile& operator=(const LookedUpFile&) = delete;
+
+    const FileVersion& version() const { return version_; }
+    const std::string& resolved() const { return resolved_; }
+
+    // For TextFile::open: the look-up of this path, when one alive on this
+    // thread found a regular file it was not yet taken from; false otherwise.
+    static bool take(std::string_view path, std::string& resolved, struct ::stat& status);
+
+private:
+    std::string path_, resolved_;
+    FileVersion version_;
+    std::unique_ptr<struct ::stat> status_;
+    bool taken_ = false;
+    LookedUpFile* outer_ = nullptr;
+};
+
 // What was made of each small file read lately, by the file's resolved path.
 // Not for use from more than one thread at once.
 template <class T>
@@ -68,9 +94,10 @@ public:
     }
     // Keeps what was made of the file, read at this version (looked up before
     // it was read: a change while it was read shows at the next look-up).
-    // A file too large, or none, is not kept.
+    // A file too large, or none, or one changed too lately, is not kept.
     void keep(const std::string& path, const FileVersion& version, std::shared_ptr<const T> value) {
-        if (!version.cacheable()) return;
+        // (what was made of a file not yet settled would never be taken)
+        if (!version.cacheable() || !version.settled) return;
         auto [it, fresh] = kept_.try_emplace(path);
         if (!fresh) held_ -= static_cast<std::size_t>(it->second.version.size);
         if (held_ + static_cast<std::size_t>(version.size) > kCacheBudget) {

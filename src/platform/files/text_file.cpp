@@ -215,7 +215,12 @@ ErrorCode TextFile::open(std::string_view path, Mode mode) {
     if (path.empty()) return kBadFileName;
     struct stat seen {};
     bool exists = false;
-    std::string target = resolvePath(path, &seen, &exists);
+    std::string target;
+    // (a file looked up just before, for what was made of it, is not looked up again)
+    if (mode == Mode::Input && LookedUpFile::take(path, target, seen))
+        exists = true;
+    else
+        target = resolvePath(path, &seen, &exists);
     if (target.empty() || target.back() == '/') return kBadFileName;
 
     if (mode == Mode::Input) {
