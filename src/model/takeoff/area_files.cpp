@@ -4,12 +4,22 @@
 
 namespace brevan::takeoff {
 
+std::string areasListPath(const ProjectFolder& folder) { return projectFile(folder, "ATOs/Areas.brevan"); }
+
+std::optional<std::string> areaFilePath(const ProjectFolder& folder, std::string_view area) {
+    return projectChildFile(folder, "ATOs", area, ".ato");
+}
+
 std::optional<std::string> areasListPath(std::string_view dataPath, std::string_view jobId) {
-    return projectFile(dataPath, jobId, "ATOs/Areas.brevan");
+    std::optional<ProjectFolder> folder = projectFolderOf(dataPath, jobId);
+    if (!folder) return std::nullopt;
+    return areasListPath(*folder);
 }
 
 std::optional<std::string> areaFilePath(std::string_view dataPath, std::string_view jobId, std::string_view area) {
-    return projectChildFile(dataPath, jobId, "ATOs", area, ".ato");
+    std::optional<ProjectFolder> folder = projectFolderOf(dataPath, jobId);
+    if (!folder) return std::nullopt;
+    return areaFilePath(*folder, area);
 }
 
 ListLoad readAreasList(std::string_view dataPath, std::string_view jobId) {

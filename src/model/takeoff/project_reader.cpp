@@ -55,11 +55,18 @@ void ProjectReader::setProject(std::string dataFolder, std::string id) {
     if (dataFolder == dataFolder_ && id == id_) return;
     dataFolder_ = std::move(dataFolder);
     id_ = std::move(id);
+    folder_ = projectFolderOf(dataFolder_, id_);
     for (files::ParseCache<ListLoad>* cache : {&areaLists_, &areaRows_, &roomLists_, &items_}) cache->clear();
     rooms_.clear();
     adjustments_.clear();
     systems_.clear();
     markups_.reset();
+}
+
+template <class Path>
+std::optional<std::string> ProjectReader::inFolder(Path path) const {
+    if (!folder_) return std::nullopt;
+    return path(*folder_);
 }
 
 template <class T, class Read>
@@ -91,41 +98,40 @@ void ProjectReader::wrote(files::ParseCache<T>& cache, const std::optional<std::
 }
 
 std::shared_ptr<const ListLoad> ProjectReader::areas() {
-    return cached(areaLists_, areasListPath(dataFolder_, id_),
+    return cached(areaLists_, inFolder([](const ProjectFolder& f) { return areasListPath(f); }),
                   [](const std::optional<std::string>& path) { return readListFile(path, ListReading::Pairs); });
 }
 
 std::shared_ptr<const ListLoad> ProjectReader::areaRows(std::string_view area) {
-    return cached(areaRows_, areaFilePath(dataFolder_, id_, area),
+    return cached(areaRows_, inFolder([area](const ProjectFolder& f) { return areaFilePath(f, area); }),
                   [](const std::optional<std::string>& path) { return readListFile(path, ListReading::Lines); });
 }
 
 std::string ProjectReader::areaFile(std::string_view area) const {
-    const std::optional<std::string> path = areaFilePath(dataFolder_, id_, area);
+    const std::optional<std::string> path = inFolder([area](const ProjectFolder& f) { return areaFilePath(f, area); });
     return path ? files::resolvePath(*path) : std::string();
 }
 
 std::shared_ptr<const ListLoad> ProjectReader::rooms() {
-    return cached(roomLists_, roomsListPath(dataFolder_, id_),
+    return cached(roomLists_, inFolder([](const ProjectFolder& f) { return roomsListPath(f); }),
                   [](const std::optional<std::string>& path) { return readListFile(path, ListReading::Pairs); });
 }
 
 std::shared_ptr<const RoomRows> ProjectReader::roomRows(std::string_view room) {
-    return cached(rooms_, roomFilePath(dataFolder_, id_, room), readRoomRows);
+    return cached(rooms_, inFolder([room](const ProjectFolder& f) { return roomFilePath(f, room); }), readRoomRows);
 }
 
 std::shared_ptr<const ListLoad> ProjectReader::items() {
-    return cached(items_, projectItemsPath(dataFolder_, id_),
+    return cached(items_, inFolder([](const ProjectFolder& f) { return projectItemsPath(f); }),
                   [](const std::optional<std::string>& path) { return readListFile(path, ListReading::TrimmedLines); });
 }
 
 std::shared_ptr<const AdjustmentLoad> ProjectReader::adjustment() {
-    return cached(adjustments_, adjustmentPath(dataFolder_, id_),
-                  [this](const std::optional<std::string>&) { return readAdjustment(dataFolder_, id_); });
+    return cached(adjustments_, inFolder([](const ProjectFolder& f) { return adjustmentPath(f); }), readAdjustmentFile);
 }
 
 std::shared_ptr<const std::optional<pricing::SystemData>> ProjectReader::system(std::string_view name) {
-    return cached(systems_, pricing::projectSystemPath(dataFolder_, id_, name),
+    return cached(systems_, inFolder([name](const ProjectFolder& f) { return pricing::systemInProject(f.path, name); }),
                   [](const std::optional<std::string>& path) {
                       return path ? pricing::readSystemFile(*path) : std::optional<pricing::SystemData>();
                   });
@@ -158,7 +164,7 @@ bool ProjectReader::markups(pricing::Markups& markups) {
 void ProjectReader::wroteArea(std::string_view area, const std::vector<std::string>& lines) {
     // Read back as whole lines, each line is one row as written, unless a
     // line holds a line end of its own.
-    const std::optional<std::string> path = areaFilePath(dataFolder_, id_, area);
+    const std::optional<std::string> path = inFolder([area](const ProjectFolder& f) { return areaFilePath(f, area); });
     if (std::any_of(lines.begin(), lines.end(), holdsLineEnd)) return;
     auto rows = std::make_shared<ListLoad>();
     rows->entries = lines;
@@ -168,7 +174,7 @@ void ProjectReader::wroteArea(std::string_view area, const std::vector<std::stri
 void ProjectReader::wroteRoom(std::string_view room, const std::vector<std::string>& lines) {
     // The height line is read as a field: a height that a field would end
     // early leaves the rest of its line as a row, so such a file is read.
-    const std::optional<std::string> path = roomFilePath(dataFolder_, id_, room);
+    const std::optional<std::string> path = inFolder([room](const ProjectFolder& f) { return roomFilePath(f, room); });
     if (lines.empty() || !readsWholeAsField(lines.front()) || std::any_of(lines.begin() + 1, lines.end(), holdsLineEnd))
         return;
     auto rows = std::make_shared<RoomRows>();

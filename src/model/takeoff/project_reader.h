@@ -2,7 +2,8 @@
 // The open project's files as the reports read them: the area and room
 // lists, each area's and room's rows, the bottom-line items, the adjustment,
 // the project's systems and its markups. The reader knows which project it
-// reads (the document sets it when a project opens), so no report builds a
+// reads (the document sets it when a project opens) and makes its folder
+// once; every file's path is made from that folder, so no report builds a
 // path of its own.
 //
 // What is made of each file is kept with the file's version (its size and
@@ -86,6 +87,10 @@ private:
 
     std::string dataFolder_;
     std::string id_;
+    std::optional<ProjectFolder> folder_;  // none without a project
+    // A file of the project's folder; none without a project.
+    template <class Path>
+    std::optional<std::string> inFolder(Path path) const;
     files::ParseCache<ListLoad> areaLists_, areaRows_, roomLists_, items_;
     files::ParseCache<RoomRows> rooms_;
     files::ParseCache<AdjustmentLoad> adjustments_;

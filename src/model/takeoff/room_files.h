@@ -14,6 +14,9 @@ namespace brevan::takeoff {
 
 std::optional<std::string> roomsListPath(std::string_view dataPath, std::string_view jobId);
 std::optional<std::string> roomFilePath(std::string_view dataPath, std::string_view jobId, std::string_view room);
+// The same, from the project's folder.
+std::string roomsListPath(const ProjectFolder& folder);
+std::optional<std::string> roomFilePath(const ProjectFolder& folder, std::string_view room);
 std::string surfaceNamesPath(std::string_view dataPath);
 
 // The rooms, the first line of each pair; a last name without its "True"
