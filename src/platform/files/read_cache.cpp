@@ -46,15 +46,11 @@ thread_local LookedUpFile* innermost = nullptr;
 }  // namespace
 
 LookedUpFile::LookedUpFile(std::string_view path) : path_(path), outer_(innermost) {
-    struct stat st {};
     bool exists = false;
-    resolved_ = resolvePath(path, &st, &exists);
+    resolved_ = resolvePath(path, &status_, &exists);
     // a name matched without regard to case is looked up once more
-    if (!exists && !resolved_.empty()) exists = ::stat(resolved_.c_str(), &st) == 0;
-    if (exists) {
-        version_ = versionOf(st);
-        if (version_.exists) status_ = std::make_unique<struct stat>(st);
-    }
+    if (!exists && !resolved_.empty()) exists = ::stat(resolved_.c_str(), &status_) == 0;
+    if (exists) version_ = versionOf(status_);
     innermost = this;
 }
 
@@ -63,10 +59,10 @@ LookedUpFile::~LookedUpFile() { innermost = outer_; }
 bool LookedUpFile::take(std::string_view path, std::string& resolved, struct ::stat& status) {
     for (LookedUpFile* f = innermost; f; f = f->outer_) {
         if (f->path_ != path) continue;
-        if (f->taken_ || !f->status_) return false;
+        if (f->taken_ || !f->version_.exists) return false;
         f->taken_ = true;
         resolved = f->resolved_;
-        status = *f->status_;
+        status = f->status_;
         return true;
     }
     return false;

@@ -12,6 +12,7 @@
 //
 // The text files' own read cache (the bytes, text_file.cpp) and the parse
 // caches of the project's files for the reports work on these versions.
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -20,8 +21,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-
-struct stat;
 
 namespace brevan::files {
 
@@ -57,7 +56,7 @@ FileVersion fileVersion(std::string_view path, std::string* resolved = nullptr);
 // A file looked up for what was made of it: while this lives, the first
 // opening of the same path for input on this thread takes this look-up
 // instead of making another, so a file read because it changed is looked up
-// once, as any other read.
+// once, as any other read. The path given must outlive it.
 class LookedUpFile {
 public:
     explicit LookedUpFile(std::string_view path);
@@ -73,9 +72,10 @@ public:
     static bool take(std::string_view path, std::string& resolved, struct ::stat& status);
 
 private:
-    std::string path_, resolved_;
+    std::string_view path_;
+    std::string resolved_;
     FileVersion version_;
-    std::unique_ptr<struct ::stat> status_;
+    struct ::stat status_ {};
     bool taken_ = false;
     LookedUpFile* outer_ = nullptr;
 };

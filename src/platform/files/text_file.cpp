@@ -216,8 +216,10 @@ ErrorCode TextFile::open(std::string_view path, Mode mode) {
     struct stat seen {};
     bool exists = false;
     std::string target;
-    // (a file looked up just before, for what was made of it, is not looked up again)
-    if (mode == Mode::Input && LookedUpFile::take(path, target, seen))
+    // A file looked up just before, for what is made of it, is not looked up
+    // again; what is made of it is kept, not its bytes.
+    const bool lookedUp = mode == Mode::Input && LookedUpFile::take(path, target, seen);
+    if (lookedUp)
         exists = true;
     else
         target = resolvePath(path, &seen, &exists);
@@ -228,7 +230,7 @@ ErrorCode TextFile::open(std::string_view path, Mode mode) {
         // A small file unchanged since it was last read is taken from memory:
         // a report made again after one takeoff entry reads one file, not all.
         if (!exists) exists = ::stat(target.c_str(), &seen) == 0;
-        const bool cacheable = exists && S_ISREG(seen.st_mode) && seen.st_size <= kCachedFileLimit;
+        const bool cacheable = !lookedUp && exists && S_ISREG(seen.st_mode) && seen.st_size <= kCachedFileLimit;
         nextCr_ = nextLf_ = kNotSought;
         if (cacheable && readCache().find(target, seen, data_)) {
             pos_ = 0;
