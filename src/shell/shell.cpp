@@ -372,11 +372,7 @@ public:
 
     PlanWindowPort& planWindow() override { return form<OST>(); }
 
-    void clearReport() override {
-        Reports& reports = form<Reports>();
-        reports.Reporter.clear();
-        reports.hide();
-    }
+    void clearReport() override { form<Reports>().ClearReport(); }
 
     void hideProjectFileCommand() override { form<Reports>().MakeProjectFile.setVisible(false); }
 

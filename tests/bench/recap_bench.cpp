@@ -10,7 +10,10 @@
 //   bench_reports --generate DIR N     writes the project of N rooms into the data folder DIR
 //
 // The projects are written once into BREVAN_BENCH_DIR (default: the temporary
-// folder), where tools/bench-reports.sh reads the same files with cat.
+// folder), where tools/bench-reports.sh reads the same files with cat. Each
+// benchmark reads its project through one reader, as the program reads the
+// open project through the document's, so a report made again reads only
+// the files changed since.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -23,13 +26,14 @@
 
 #include "platform/files/text_file.h"
 #include "model/pricing/system_file.h"
-#include "model/takeoff/room_files.h"
 #include "model/reports/bill_of_materials.h"
 #include "model/reports/breakdown.h"
 #include "model/reports/recap_sheet.h"
 #include "model/reports/takeoff_summation.h"
 #include "model/reports/work_sheet.h"
+#include "model/project/project_document.h"
 #include "model/takeoff/area_files.h"
+#include "model/takeoff/project_reader.h"
 #include "model/takeoff/takeoff_lines.h"
 
 namespace {
@@ -156,7 +160,7 @@ void OfficeCopy(benchmark::State& state) {
     const int rooms = static_cast<int>(state.range(0));
     const std::filesystem::path data = benchFolder() / ("rooms-" + std::to_string(rooms));
     if (!std::filesystem::exists(data / "Projects" / kJob / "Markups.brevan")) generate(data, rooms);
-    const std::string dataPath = data.string() + "/";
+    takeoff::ProjectReader reader(data.string() + "/", kJob);
     double heldMB = 0;
     std::size_t count = 0;
     for (auto _ : state) {
@@ -164,11 +168,11 @@ void OfficeCopy(benchmark::State& state) {
         reports::ReportInputs in;
         std::string lineColor;
         pricing::Markups markups;
-        pricing::loadMarkups(dataPath, kJob, markups);
+        reader.markups(markups);
         // the list takes each line's text; the sheet keeps its kind and money
         std::vector<std::string> lines;
         const reports::WorkSheet sheet =
-            reports::workSheet(in, dataPath, kJob, markups, reports::WorkSheetCopy::Office, lineColor,
+            reports::workSheet(in, reader, markups, reports::WorkSheetCopy::Office, lineColor,
                                [&lines](std::string_view text) { lines.emplace_back(text); });
         benchmark::DoNotOptimize(lines.data());
         benchmark::DoNotOptimize(sheet.lines.data());
@@ -186,13 +190,12 @@ void Recap(benchmark::State& state) {
     const int rooms = static_cast<int>(state.range(0));
     const std::filesystem::path data = benchFolder() / ("rooms-" + std::to_string(rooms));
     generate(data, rooms);
-    const std::string dataPath = data.string() + "/";
+    takeoff::ProjectReader reader(data.string() + "/", kJob);
     std::size_t lines = 0;
     for (auto _ : state) {
         reports::ReportInputs in;
         std::string lineColor;
-        const std::vector<std::string> recap =
-            reports::recapSheet(in, dataPath, kJob, reports::RecapKind::Overview, lineColor);
+        const std::vector<std::string> recap = reports::recapSheet(in, reader, reports::RecapKind::Overview, lineColor);
         lines = recap.size();
         benchmark::DoNotOptimize(recap.data());
     }
@@ -206,54 +209,66 @@ void Report(benchmark::State& state, Build build) {
     const std::filesystem::path data = benchFolder() / "rooms-1000";
     if (!std::filesystem::exists(data / "Projects" / kJob / "Markups.brevan")) generate(data, 1000);
     const std::string dataPath = data.string() + "/";
+    takeoff::ProjectReader reader(dataPath, kJob);
     for (auto _ : state) {
         reports::ReportInputs in;
         std::string lineColor;
-        const std::vector<std::string> lines = build(in, dataPath, lineColor);
+        const std::vector<std::string> lines = build(in, reader, lineColor);
         benchmark::DoNotOptimize(lines.data());
     }
 }
 void Quantities(benchmark::State& state) {
-    Report(state, [](reports::ReportInputs& in, const std::string& dataPath, std::string&) {
-        return reports::quantities(in, dataPath, kJob);
+    Report(state, [](reports::ReportInputs& in, takeoff::ProjectReader& reader, std::string&) {
+        return reports::quantities(in, reader);
     });
 }
 void BreakDown(benchmark::State& state) {
-    Report(state, [](reports::ReportInputs& in, const std::string& dataPath, std::string& lineColor) {
+    Report(state, [](reports::ReportInputs& in, takeoff::ProjectReader& reader, std::string& lineColor) {
         pricing::Markups markups;
-        return reports::breakdownLines(reports::makeBreak(in, dataPath, kJob, markups, lineColor));
+        return reports::breakdownLines(reports::makeBreak(in, reader, markups, lineColor));
     });
 }
 void BillOfMaterials(benchmark::State& state) {
-    Report(state, [](reports::ReportInputs& in, const std::string& dataPath, std::string& lineColor) {
-        return reports::billOfMaterials(in, dataPath, kJob, lineColor);
+    Report(state, [](reports::ReportInputs& in, takeoff::ProjectReader& reader, std::string& lineColor) {
+        return reports::billOfMaterials(in, reader, lineColor);
     });
 }
-// One takeoff entry saved (its area file written anew), then the recap made
-// again, as the refresh does with the recap shown.
+// One takeoff entry saved through the document (its area file written
+// anew), then the recap made again from the document's reader, as the
+// refresh does with the recap shown.
 void RefreshAfterATakeoffEntry(benchmark::State& state) {
-    Report(state, [](reports::ReportInputs& in, const std::string& dataPath, std::string& lineColor) {
-        static int entry = 0;
+    const std::filesystem::path data = benchFolder() / "rooms-1000";
+    if (!std::filesystem::exists(data / "Projects" / kJob / "Markups.brevan")) generate(data, 1000);
+    project::Document document;
+    document.open(data.string() + "/", kJob);
+    int entry = 0;
+    for (auto _ : state) {
         std::vector<std::string> rows;
         rows.reserve(10);
         for (int k = 0; k < 10; ++k)
             rows.push_back(takeoff::areaRow(systemName(k * 7), 100 + (++entry % 50), systemUnits(k * 7)));
-        if (takeoff::saveAreaFile(dataPath, kJob, "Area 0", rows) != files::kOk) std::abort();
-        return reports::recapSheet(in, dataPath, kJob, reports::RecapKind::Overview, lineColor);
-    });
+        if (!document.saveArea("Area 0", rows).ok()) std::abort();
+        reports::ReportInputs in;
+        std::string lineColor;
+        const std::vector<std::string> recap =
+            reports::recapSheet(in, document.reader(), reports::RecapKind::Overview, lineColor);
+        benchmark::DoNotOptimize(recap.data());
+    }
 }
-// One Enter of the room finish schedule's walk: a room file saved with one
-// line's quantity grown, then the recap shown made again, at 1,000 and 4,000
-// rooms. "save" is the time to the file on disk, "total" with the recap.
+// One Enter of the room finish schedule's walk: a room file saved through
+// the document with one line's quantity grown, then the recap shown made
+// again, at 1,000 and 4,000 rooms. "save" is the time to the file on disk,
+// "total" with the recap.
 void RefreshAfterARoomEntry(benchmark::State& state) {
     const int rooms = static_cast<int>(state.range(0));
     const std::filesystem::path data = benchFolder() / ("rooms-" + std::to_string(rooms));
     if (!std::filesystem::exists(data / "Projects" / kJob / "Markups.brevan")) generate(data, rooms);
-    const std::string dataPath = data.string() + "/";
+    project::Document document;
+    document.open(data.string() + "/", kJob);
     {
         reports::ReportInputs in;  // the recap was shown before the entry
         std::string lineColor;
-        benchmark::DoNotOptimize(reports::recapSheet(in, dataPath, kJob, reports::RecapKind::Overview, lineColor));
+        benchmark::DoNotOptimize(reports::recapSheet(in, document.reader(), reports::RecapKind::Overview, lineColor));
     }
     int entry = 0;
     double saveSeconds = 0;
@@ -263,12 +278,12 @@ void RefreshAfterARoomEntry(benchmark::State& state) {
         lines.reserve(8);
         for (int k = 0; k < 8; ++k)
             lines.push_back(takeoff::roomRow(systemName(k), "N", std::to_string(40 + (++entry % 100)), systemUnits(k)));
-        if (takeoff::saveRoomFile(dataPath, kJob, "R150", "9", lines) != files::kOk) std::abort();
+        if (!document.saveRoom("R150", "9", lines).ok()) std::abort();
         saveSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         reports::ReportInputs in;
         std::string lineColor;
         const std::vector<std::string> recap =
-            reports::recapSheet(in, dataPath, kJob, reports::RecapKind::Overview, lineColor);
+            reports::recapSheet(in, document.reader(), reports::RecapKind::Overview, lineColor);
         benchmark::DoNotOptimize(recap.data());
     }
     state.counters["save_ms"] = benchmark::Counter(saveSeconds * 1000, benchmark::Counter::kAvgIterations);

@@ -35,29 +35,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::writeParts(rest, {project + "ATOs/Areas.brevan", project + "ATOs/Area.ato", project + "Rooms/Rooms.brevan",
                             project + "Rooms/Room.rfs", project + "Systems/Wall.sys", project + "Markups.brevan"});
 
+    // One reader for every report, as the report window has the document's.
+    takeoff::ProjectReader reader(dataPath, job);
     std::string lineColor;
     {
         ReportInputs in;
-        checkLines(quantities(in, dataPath, job));
+        checkLines(quantities(in, reader));
     }
     for (RecapKind kind : {RecapKind::Overview, RecapKind::Detailed}) {
         ReportInputs in;
-        checkLines(recapSheet(in, dataPath, job, kind, lineColor));
+        checkLines(recapSheet(in, reader, kind, lineColor));
     }
     {
         ReportInputs in;
         pricing::Markups markups;
-        checkLines(breakdownLines(makeBreak(in, dataPath, job, markups, lineColor)));
+        checkLines(breakdownLines(makeBreak(in, reader, markups, lineColor)));
     }
     {
         ReportInputs in;
-        checkLines(billOfMaterials(in, dataPath, job, lineColor));
+        checkLines(billOfMaterials(in, reader, lineColor));
     }
     pricing::Markups markups;
-    pricing::loadMarkups(dataPath, job, markups);
+    reader.markups(markups);
     for (WorkSheetCopy copy : {WorkSheetCopy::Field, WorkSheetCopy::Office}) {
         ReportInputs in;
-        const WorkSheet sheet = workSheet(in, dataPath, job, markups, copy, lineColor);
+        const WorkSheet sheet = workSheet(in, reader, markups, copy, lineColor);
         CHECK(sheet.lines.size() >= 9 && sheet.lines[0].text == "Project Manager");
         for (const WorkSheetLine& line : sheet.lines) CHECK(line.text.find_first_of("\r\n") == std::string::npos);
         if (copy != WorkSheetCopy::Office) continue;

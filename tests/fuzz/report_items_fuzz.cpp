@@ -21,22 +21,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string& project = p.folder;
     fuzz::writeParts(rest, {project + "oItems.brevan", project + "Adjustment.brevan"});
 
+    takeoff::ProjectReader reader(dataPath, job);
     ReportInputs in;
-    loadoiList(in, dataPath, job);
+    loadoiList(in, reader);
     for (const std::string& line : in.oiList) {
         CHECK(line.find_first_of("\r\n") == std::string::npos);
         CHECK(line.empty() || (line.front() != ' ' && line.back() != ' '));
         (void)itemAmount(line);
     }
-    CHECK(!loadAdj(in, dataPath, job));
+    CHECK(!loadAdj(in, reader));
     std::string lineColor;
     ReportInputs recapInputs;
-    const std::vector<std::string> recap = recapSheet(recapInputs, dataPath, job, RecapKind::Overview, lineColor);
+    const std::vector<std::string> recap = recapSheet(recapInputs, reader, RecapKind::Overview, lineColor);
     CHECK(recap.size() >= 8 && recap.front() == "Recap Sheet");
     CHECK(recap[recap.size() - 2] == "       excluding unit priced items.");
     for (const std::string& line : recap) CHECK(line.find_first_of("\r\n") == std::string::npos);
     // Another project, without an adjustment file.
     fuzz::writeFile(dataPath + "Projects/07-2503002/oItems.brevan", "");
-    CHECK(loadAdj(in, dataPath, "07-2503002") && in.adjustment.empty());
+    takeoff::ProjectReader another(dataPath, "07-2503002");
+    CHECK(loadAdj(in, another) && in.adjustment.empty());
     return 0;
 }

@@ -16,11 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string job = "07-2503001";
     fuzz::writeFile(dataPath + "Projects/" + job + "/Systems/Sys.sys", bytes);
 
+    takeoff::ProjectReader reader(dataPath, job);
     ReportInputs in;
     in.description = {"Sys", "Missing"};
     in.systemName = "Sys";
     std::string lineColor = "kept";
-    loadSystem(in, dataPath, job, "Recap Sheet", lineColor);
+    loadSystem(in, reader, "Recap Sheet", lineColor);
     CHECK(in.errCode == files::kOk);
     const std::vector<pricing::MaterialRecord> records = in.system;
     if (bytes.find('\x01') == std::string_view::npos) CHECK(records.empty());
@@ -28,10 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     lineColor = "kept";
     in.walkIndex = 1;
-    loadSystem(in, dataPath, job, "Recap Sheet", lineColor);
+    loadSystem(in, reader, "Recap Sheet", lineColor);
     CHECK(in.system.empty() && in.sysUnits.empty() && in.sysUnitPrice.empty() && lineColor == "kept");
 
-    loadSystem1(in, dataPath, job, "Project Manager", "", lineColor);
+    loadSystem1(in, reader, "Project Manager", "", lineColor);
     CHECK(in.system == records);
     return 0;
 }

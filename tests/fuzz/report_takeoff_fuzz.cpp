@@ -20,19 +20,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::writeParts(rest, {project + "ATOs/Areas.brevan", project + "ATOs/Area.ato", project + "Rooms/Rooms.brevan",
                             project + "Rooms/Room.rfs"});
 
+    takeoff::ProjectReader reader(dataPath, job);
     ReportInputs in;
-    loadAreas(in, dataPath, job);
+    loadAreas(in, reader);
     CHECK(in.errCode == files::kOk);
     in.areas.push_back("Area");
     for (in.walkIndex = 0; in.walkIndex <= in.areas.size(); ++in.walkIndex) {
-        loadArea(in, dataPath, job);
+        loadArea(in, reader);
         CHECK(in.errCode == files::kOk);
     }
-    loadRooms(in, dataPath, job);
+    loadRooms(in, reader);
     CHECK(in.errCode == files::kOk);
     in.roomsList.push_back("Room");
     for (in.walkIndex = 0; in.walkIndex <= in.roomsList.size(); ++in.walkIndex) {
-        loadRoom(in, dataPath, job);
+        loadRoom(in, reader);
         for (const std::string& row : in.roomList) CHECK(row.find_first_of("\r\n") == std::string::npos);
     }
     return 0;

@@ -1002,7 +1002,8 @@ TEST(TwoCopies, TwoCopiesOnOneDataFolderKeepEachOthersChanges) {
               true)
         << tmp.read(project + "ATOs/Areas.brevan");
     reports::ReportInputs in;
-    const std::vector<std::string> quantities = reports::quantities(in, data, "07-2612001");
+    takeoff::ProjectReader reader(data, "07-2612001");
+    const std::vector<std::string> quantities = reports::quantities(in, reader);
     bool counted = false;
     std::string shown;
     for (const std::string& line : quantities) {

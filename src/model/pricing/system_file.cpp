@@ -161,10 +161,14 @@ std::optional<std::string> librarySystemPath(std::string_view dataPath, std::str
     return files::childPath(dataFile(dataPath, "Systems"), name, ".sys");
 }
 
+std::optional<std::string> systemInProject(std::string_view projectFolder, std::string_view name) {
+    return files::childPath(std::string(projectFolder) + "/Systems", name, ".sys");
+}
+
 std::optional<std::string> projectSystemPath(std::string_view dataPath, std::string_view jobId, std::string_view name) {
     std::optional<std::string> folder = projectFolder(dataPath, jobId);
     if (!folder) return std::nullopt;
-    return files::childPath(*folder + "/Systems", name, ".sys");
+    return systemInProject(*folder, name);
 }
 
 std::optional<SystemData> loadSystem(std::string_view dataPath, std::string_view jobId, std::string_view name) {

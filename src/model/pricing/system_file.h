@@ -132,6 +132,8 @@ std::optional<SystemData> readSystemFile(const std::string& path);
 // nothing for a name or identifier that cannot stand in a path.
 std::optional<std::string> librarySystemPath(std::string_view dataPath, std::string_view name);
 std::optional<std::string> projectSystemPath(std::string_view dataPath, std::string_view jobId, std::string_view name);
+// The project's copy from the project's folder ("<data>/Projects/<id>").
+std::optional<std::string> systemInProject(std::string_view projectFolder, std::string_view name);
 
 // The system of that name as the catalogue finds it: the open project's
 // copy, else the library's (also when the project has none). Nothing when

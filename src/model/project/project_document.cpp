@@ -17,6 +17,7 @@ void Document::open(std::string dataFolder, std::string id) {
     const bool sameProject = id == id_;
     dataFolder_ = std::move(dataFolder);
     id_ = std::move(id);
+    reader_.setProject(dataFolder_, id_);
     if (sameProject) return;  // the data folder's name only (a setting changed)
     room_ = Room{};           // a room belongs to its project
     closeArea();
@@ -93,7 +94,10 @@ std::string Document::messagePath(std::string_view relative) const {
 
 Saved Document::saveArea(std::string_view area, const std::vector<std::string>& rows) {
     const ErrorCode rc = takeoff::saveAreaFile(dataFolder_, id_, area, rows);
-    if (rc == files::kOk) tell(Change::Area, area);
+    if (rc == files::kOk) {
+        reader_.wroteArea(area, takeoff::areaFileLines(rows));
+        tell(Change::Area, area);
+    }
     const std::optional<std::string> path = takeoff::areaFilePath(dataFolder_, id_, area);
     return Saved{rc, path ? *path : messagePath("ATOs/" + std::string(area) + ".ato")};
 }
@@ -106,7 +110,10 @@ files::ListUpdate Document::changeAreas(const std::vector<std::string>& base, co
 
 Saved Document::saveRoom(std::string_view room, std::string_view height, const std::vector<std::string>& rows) {
     const ErrorCode rc = takeoff::saveRoomFile(dataFolder_, id_, room, height, rows);
-    if (rc == files::kOk) tell(Change::Room, room);
+    if (rc == files::kOk) {
+        reader_.wroteRoom(room, takeoff::roomFileLines(height, rows));
+        tell(Change::Room, room);
+    }
     const std::optional<std::string> path = takeoff::roomFilePath(dataFolder_, id_, room);
     return Saved{rc, path ? *path : messagePath("Rooms/" + std::string(room) + ".rfs")};
 }

@@ -18,6 +18,7 @@
 #include "model/project/plan_state.h"
 #include "platform/files/error_codes.h"
 #include "platform/files/list_change.h"
+#include "model/takeoff/project_reader.h"
 #include "model/takeoff/takeoff_lines.h"
 
 namespace brevan::project {
@@ -203,7 +204,15 @@ public:
     // A file of the open project as a message names it: "<data>Projects/<id>/<relative>".
     std::string messagePath(std::string_view relative) const;
 
+    // ---- the open project's files as the reports read them ----
+    // The reader of the open project's files (it follows open()); what the
+    // document saves of an area's or a room's rows it hands the reader too,
+    // so a report does not read them again.
+    takeoff::ProjectReader& reader() { return reader_; }
+
 private:
+    takeoff::ProjectReader reader_;
+
     void tell(Change what, std::string_view name = {});
     void changePlan(PlanState plan);
 

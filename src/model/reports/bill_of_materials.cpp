@@ -12,10 +12,10 @@ namespace brevan::reports {
 namespace {
 
 // One row's materials added to the lists.
-void addRow(ReportInputs& in, std::string_view dataPath, std::string_view jobId, const SummedRow& row,
-            std::string& lineColor, SystemsRead& systems) {
+void addRow(ReportInputs& in, takeoff::ProjectReader& project, const SummedRow& row, std::string& lineColor,
+            SystemsRead& systems) {
     in.systemName = row.name;
-    systems.load(in, dataPath, jobId, loadSystemName(in, kBillOfMaterialsTitle), lineColor);
+    systems.load(in, project, loadSystemName(in, kBillOfMaterialsTitle), lineColor);
     const double t = numericValue(row.firstQuantity);
     for (const pricing::MaterialRecord& r : in.system) {
         const std::string& name = r.name;
@@ -46,22 +46,22 @@ void addRow(ReportInputs& in, std::string_view dataPath, std::string_view jobId,
 
 }  // namespace
 
-void getMaterial(ReportInputs& in, std::string_view dataPath, std::string_view jobId, std::string& lineColor) {
+void getMaterial(ReportInputs& in, takeoff::ProjectReader& project, std::string& lineColor) {
     in.description.clear();
     in.quantity.clear();
     in.utilList.clear();
     SystemsRead systems;
-    loadRooms(in, dataPath, jobId);
+    loadRooms(in, project);
     for (std::size_t i = 0; i < in.roomsList.size(); ++i) {
         in.walkIndex = i;
-        loadRoom(in, dataPath, jobId);
-        for (const std::string& row : in.roomList) addRow(in, dataPath, jobId, cutRoomRow(row), lineColor, systems);
+        loadRoom(in, project);
+        for (const std::string& row : in.roomList) addRow(in, project, cutRoomRow(row), lineColor, systems);
     }
-    loadAreas(in, dataPath, jobId);
+    loadAreas(in, project);
     for (std::size_t i = 0; i < in.areas.size(); ++i) {
         in.walkIndex = i;
-        loadArea(in, dataPath, jobId);
-        for (const std::string& row : in.area) addRow(in, dataPath, jobId, cutAreaRow(row), lineColor, systems);
+        loadArea(in, project);
+        for (const std::string& row : in.area) addRow(in, project, cutAreaRow(row), lineColor, systems);
     }
 }
 
@@ -75,10 +75,9 @@ std::string materialLine(std::string_view name, std::string_view quantity, std::
     return line;
 }
 
-std::vector<std::string> billOfMaterials(ReportInputs& in, std::string_view dataPath, std::string_view jobId,
-                                         std::string& lineColor) {
+std::vector<std::string> billOfMaterials(ReportInputs& in, takeoff::ProjectReader& project, std::string& lineColor) {
     std::vector<std::string> lines = {std::string(kBillOfMaterialsTitle), ""};
-    getMaterial(in, dataPath, jobId, lineColor);
+    getMaterial(in, project, lineColor);
     for (std::size_t k = 0; k < in.description.size(); ++k) {
         double n = roundUpTenth(numericValue(in.quantity[k]));
         if (n == 0) n = 1;

@@ -15,7 +15,7 @@ namespace brevan::reports {
 // `utilList` (order units, the record met last winning), in the order the
 // names are first met. A row's quantity is read from the same columns as
 // the takeoff sum reads it.
-void getMaterial(ReportInputs& in, std::string_view dataPath, std::string_view jobId, std::string& lineColor);
+void getMaterial(ReportInputs& in, takeoff::ProjectReader& project, std::string& lineColor);
 
 // One line of the report: the name from column 6, the quantity ending in
 // column 36, the units from column 39 and a rule to tick off.
@@ -23,7 +23,6 @@ std::string materialLine(std::string_view name, std::string_view quantity, std::
 
 // The report: title, empty line, then each material's line and an empty
 // line; quantities rounded up (a tenth or more counts one, 0 becomes 1).
-std::vector<std::string> billOfMaterials(ReportInputs& in, std::string_view dataPath, std::string_view jobId,
-                                         std::string& lineColor);
+std::vector<std::string> billOfMaterials(ReportInputs& in, takeoff::ProjectReader& project, std::string& lineColor);
 
 }  // namespace brevan::reports

@@ -56,15 +56,15 @@ Breakdown breakdownFigures(double rawLabour, double rawMaterial, double bottomLi
     return b;
 }
 
-Breakdown makeBreak(ReportInputs& in, std::string_view dataPath, std::string_view jobId, pricing::Markups& markups,
+Breakdown makeBreak(ReportInputs& in, takeoff::ProjectReader& project, pricing::Markups& markups,
                     std::string& lineColor) {
-    loadCostInputs(in, dataPath, jobId, markups);
+    loadCostInputs(in, project, markups);
     double rawLabour = 0;
     double rawMaterial = 0;
     for (in.walkIndex = 0; in.walkIndex < in.description.size(); ++in.walkIndex) {
         const double quantity = in.walkIndex < in.quantity.size() ? numericValue(in.quantity[in.walkIndex]) : 0;
         if (quantity == 0) continue;
-        loadSystem(in, dataPath, jobId, kBreakDownTitle, lineColor);
+        loadSystem(in, project, kBreakDownTitle, lineColor);
         if (numericValue(in.sysUnitPrice) != 0) continue;
         for (const pricing::MaterialRecord& r : in.system) {
             const MaterialCost m = priceMaterial(r, quantity, WageMinimum::WholeDollars);

@@ -34,7 +34,7 @@ Breakdown breakdownFigures(double rawLabour, double rawMaterial, double bottomLi
 // The open project's breakdown: the cost model's inputs, the summed takeoff
 // walked for raw labour and material, the bottom-line items summed. A
 // project with items but no takeoff is broken down all the same.
-Breakdown makeBreak(ReportInputs& in, std::string_view dataPath, std::string_view jobId, pricing::Markups& markups,
+Breakdown makeBreak(ReportInputs& in, takeoff::ProjectReader& project, pricing::Markups& markups,
                     std::string& lineColor);
 
 // The report's 37 lines, title first.

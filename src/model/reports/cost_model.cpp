@@ -24,11 +24,11 @@ MarkupRates markupRates(const pricing::Markups& markups) {
     return rates;
 }
 
-bool loadCostInputs(ReportInputs& in, std::string_view dataPath, std::string_view jobId, pricing::Markups& markups) {
-    loadoiList(in, dataPath, jobId);
-    const bool adjustmentMissing = loadAdj(in, dataPath, jobId);
-    calculate(in, dataPath, jobId);
-    pricing::loadMarkups(dataPath, jobId, markups);
+bool loadCostInputs(ReportInputs& in, takeoff::ProjectReader& project, pricing::Markups& markups) {
+    loadoiList(in, project);
+    const bool adjustmentMissing = loadAdj(in, project);
+    calculate(in, project);
+    project.markups(markups);
     return adjustmentMissing;
 }
 
@@ -127,9 +127,9 @@ double printedTotal(double projectTotal) { return roundHalfUp(projectTotal); }
 
 double wholeManhours(double manhours) { return roundUpTenth(manhours); }
 
-CostModel runCostModel(ReportInputs& in, std::string_view dataPath, std::string_view jobId, pricing::Markups& markups,
+CostModel runCostModel(ReportInputs& in, takeoff::ProjectReader& project, pricing::Markups& markups,
                        std::string& lineColor) {
-    loadCostInputs(in, dataPath, jobId, markups);
+    loadCostInputs(in, project, markups);
     const MarkupRates rates = markupRates(markups);
 
     CostModel model;
@@ -138,7 +138,7 @@ CostModel runCostModel(ReportInputs& in, std::string_view dataPath, std::string_
     for (in.walkIndex = 0; in.walkIndex < in.description.size(); ++in.walkIndex) {
         const double quantity = in.walkIndex < in.quantity.size() ? numericValue(in.quantity[in.walkIndex]) : 0;
         if (quantity == 0) continue;
-        loadSystem(in, dataPath, jobId, kRecapSheetTitle, lineColor);
+        loadSystem(in, project, kRecapSheetTitle, lineColor);
         SystemCost s = priceSystem(in, quantity, rates);
         s.entry = in.walkIndex;
         s.name = in.description[in.walkIndex];

@@ -89,7 +89,7 @@ struct CostModel {
 // The inputs: the bottom-line items, the adjustment, the takeoff sum and the
 // project's markups, in this order. Answers whether the adjustment file is
 // missing (the price adjustment window is then hidden).
-bool loadCostInputs(ReportInputs& in, std::string_view dataPath, std::string_view jobId, pricing::Markups& markups);
+bool loadCostInputs(ReportInputs& in, takeoff::ProjectReader& project, pricing::Markups& markups);
 
 // A labour cost below one hour's wage is raised to the wage itself (the
 // recap), or to the wage in whole dollars, a tenth or more counting one (the
@@ -124,7 +124,7 @@ double wholeManhours(double manhours);
 
 // The whole cost model over the open project. `lineColor` receives the colour of
 // each system read, as the system loader gives it.
-CostModel runCostModel(ReportInputs& in, std::string_view dataPath, std::string_view jobId, pricing::Markups& markups,
+CostModel runCostModel(ReportInputs& in, takeoff::ProjectReader& project, pricing::Markups& markups,
                        std::string& lineColor);
 
 }  // namespace brevan::reports

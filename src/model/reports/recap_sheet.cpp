@@ -135,11 +135,11 @@ std::vector<std::string> recapLines(const CostModel& model, RecapKind kind) {
     return lines;
 }
 
-std::vector<std::string> recapSheet(ReportInputs& in, std::string_view dataPath, std::string_view jobId, RecapKind kind,
+std::vector<std::string> recapSheet(ReportInputs& in, takeoff::ProjectReader& project, RecapKind kind,
                                     std::string& lineColor) {
     in.prList.clear();
     pricing::Markups markups;
-    const CostModel model = runCostModel(in, dataPath, jobId, markups, lineColor);
+    const CostModel model = runCostModel(in, project, markups, lineColor);
     return recapLines(model, kind);
 }
 

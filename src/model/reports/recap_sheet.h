@@ -30,7 +30,7 @@ std::vector<std::string> recapLines(const CostModel& model, RecapKind kind);
 
 // Prices the open project and lays out its recap. `lineColor` receives the
 // colour of each system read, as the system loader gives it.
-std::vector<std::string> recapSheet(ReportInputs& in, std::string_view dataPath, std::string_view jobId, RecapKind kind,
+std::vector<std::string> recapSheet(ReportInputs& in, takeoff::ProjectReader& project, RecapKind kind,
                                     std::string& lineColor);
 
 }  // namespace brevan::reports

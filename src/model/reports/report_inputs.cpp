@@ -3,18 +3,9 @@
 #include <optional>
 
 #include "common/numbers.h"
-#include "platform/files/paths.h"
-#include "platform/files/text_file.h"
 #include "model/pricing/system_file.h"
-#include "model/takeoff/area_files.h"
-#include "model/takeoff/bottom_line.h"
-#include "model/takeoff/room_files.h"
-#include "model/takeoff/takeoff_files.h"
 
 namespace brevan::reports {
-
-using files::TextFile;
-using takeoff::ListReading;
 
 namespace {
 
@@ -31,58 +22,38 @@ bool isNamedSystemTitle(std::string_view title) {
 
 }  // namespace
 
-void loadAreas(ReportInputs& in, std::string_view dataPath, std::string_view jobId) {
+void loadAreas(ReportInputs& in, takeoff::ProjectReader& project) {
     in.areas.clear();
     // Names that reach one file ("Lobby" and "LOBBY" on a disk that ignores
     // case, or resolved to one file here) count that file once.
     std::vector<std::string> files;
-    for (std::string& name : takeoff::readAreasList(dataPath, jobId).entries) {
-        const std::optional<std::string> path = takeoff::areaFilePath(dataPath, jobId, name);
-        std::string file = path ? files::resolvePath(*path) : std::string();
+    const std::shared_ptr<const takeoff::ListLoad> list = project.areas();
+    for (const std::string& name : list->entries) {
+        std::string file = project.areaFile(name);
         bool counted = false;
         for (const std::string& f : files) counted = counted || (!file.empty() && f == file);
         if (counted) continue;
         files.push_back(std::move(file));
-        in.areas.push_back(std::move(name));
+        in.areas.push_back(name);
     }
     in.errCode = files::kOk;
 }
 
-void loadRooms(ReportInputs& in, std::string_view dataPath, std::string_view jobId) {
-    takeoff::ListLoad load = takeoff::readRoomsList(dataPath, jobId);
-    in.roomsList = std::move(load.entries);
-    in.errCode = load.openCode;
+void loadRooms(ReportInputs& in, takeoff::ProjectReader& project) {
+    const std::shared_ptr<const takeoff::ListLoad> list = project.rooms();
+    in.roomsList = list->entries;
+    in.errCode = list->openCode;
 }
 
-void loadArea(ReportInputs& in, std::string_view dataPath, std::string_view jobId) {
-    const std::string name = entryAt(in.areas, in.walkIndex);
-    in.area = takeoff::readListFile(takeoff::areaFilePath(dataPath, jobId, name), ListReading::Lines).entries;
+void loadArea(ReportInputs& in, takeoff::ProjectReader& project) {
+    in.area = project.areaRows(entryAt(in.areas, in.walkIndex))->entries;
     in.errCode = files::kOk;
 }
 
-void loadRoom(ReportInputs& in, std::string_view dataPath, std::string_view jobId) {
-    in.roomList.clear();
-    in.errCode = files::kOk;
-    const std::optional<std::string> path = takeoff::roomFilePath(dataPath, jobId, entryAt(in.roomsList, in.walkIndex));
-    if (!path) {
-        in.errCode = files::kBadFileName;
-        return;
-    }
-    TextFile f;
-    if (files::ErrorCode rc = f.open(*path, TextFile::Mode::Input)) {
-        in.errCode = rc;
-        return;
-    }
-    std::string value;
-    if (files::ErrorCode rc = f.readField(value)) in.errCode = rc;  // the room height, not a row
-    while (!f.atEnd() && in.errCode == files::kOk) {
-        if (files::ErrorCode rc = f.readLine(value)) {
-            in.errCode = rc;
-            break;
-        }
-        in.roomList.push_back(value);
-    }
-    (void)f.close();
+void loadRoom(ReportInputs& in, takeoff::ProjectReader& project) {
+    const std::shared_ptr<const takeoff::RoomRows> room = project.roomRows(entryAt(in.roomsList, in.walkIndex));
+    in.roomList = room->rows;
+    in.errCode = room->code;
 }
 
 std::string loadSystemName(const ReportInputs& in, std::string_view reporterTitle) {
@@ -95,32 +66,31 @@ std::string loadSystem1Name(const ReportInputs& in, std::string_view reporter1Ti
     return entryAt(in.description, in.walkIndex);
 }
 
-void loadSystemNamed(ReportInputs& in, std::string_view dataPath, std::string_view jobId, std::string_view name,
-                     std::string& lineColor) {
+void loadSystemNamed(ReportInputs& in, takeoff::ProjectReader& project, std::string_view name, std::string& lineColor) {
     in.system.clear();
     in.errCode = files::kOk;
-    const std::optional<std::string> path = pricing::projectSystemPath(dataPath, jobId, name);
-    std::optional<pricing::SystemData> read = path ? pricing::readSystemFile(*path) : std::nullopt;
-    if (!read) {
+    const std::shared_ptr<const std::optional<pricing::SystemData>> read = project.system(name);
+    if (!*read) {
         in.sysUnits.clear();
         in.sysUnitPrice.clear();
         return;
     }
-    in.sysUnits = std::move(read->units);
-    in.sysUnitPrice = std::move(read->unitPrice);
-    lineColor = std::move(read->lineColor);
-    in.system = std::move(read->records);
+    const pricing::SystemData& system = **read;
+    in.sysUnits = system.units;
+    in.sysUnitPrice = system.unitPrice;
+    lineColor = system.lineColor;
+    in.system = system.records;
 }
 
-const SystemsRead::Entry& SystemsRead::read(ReportInputs& in, std::string_view dataPath, std::string_view jobId,
-                                            const std::string& name, std::string& lineColor) {
+const SystemsRead::Entry& SystemsRead::read(ReportInputs& in, takeoff::ProjectReader& project, const std::string& name,
+                                            std::string& lineColor) {
     auto [it, isNew] = read_.try_emplace(name);
     Entry& e = it->second;
     if (isNew) {
         // a line of a file never holds a line feed: still this after the
         // load, the file could not be read
         std::string colour = "\n";
-        loadSystemNamed(in, dataPath, jobId, name, colour);
+        loadSystemNamed(in, project, name, colour);
         e.system = std::move(in.system);
         in.system.clear();
         e.units = in.sysUnits;
@@ -135,26 +105,25 @@ const SystemsRead::Entry& SystemsRead::read(ReportInputs& in, std::string_view d
     return e;
 }
 
-void SystemsRead::load(ReportInputs& in, std::string_view dataPath, std::string_view jobId, const std::string& name,
+void SystemsRead::load(ReportInputs& in, takeoff::ProjectReader& project, const std::string& name,
                        std::string& lineColor) {
-    in.system = read(in, dataPath, jobId, name, lineColor).system;
+    in.system = read(in, project, name, lineColor).system;
 }
 
-void loadSystem(ReportInputs& in, std::string_view dataPath, std::string_view jobId, std::string_view reporterTitle,
+void loadSystem(ReportInputs& in, takeoff::ProjectReader& project, std::string_view reporterTitle,
                 std::string& lineColor) {
-    loadSystemNamed(in, dataPath, jobId, loadSystemName(in, reporterTitle), lineColor);
+    loadSystemNamed(in, project, loadSystemName(in, reporterTitle), lineColor);
 }
 
-void loadSystem1(ReportInputs& in, std::string_view dataPath, std::string_view jobId, std::string_view reporter1Title,
+void loadSystem1(ReportInputs& in, takeoff::ProjectReader& project, std::string_view reporter1Title,
                  std::string_view reporterLine1, std::string& lineColor) {
-    loadSystemNamed(in, dataPath, jobId, loadSystem1Name(in, reporter1Title, reporterLine1), lineColor);
+    loadSystemNamed(in, project, loadSystem1Name(in, reporter1Title, reporterLine1), lineColor);
 }
 
-void loadoiList(ReportInputs& in, std::string_view dataPath, std::string_view jobId) {
-    takeoff::ListLoad load =
-        takeoff::readListFile(takeoff::projectItemsPath(dataPath, jobId), ListReading::TrimmedLines);
-    in.oiList = std::move(load.entries);
-    in.errCode = load.code();
+void loadoiList(ReportInputs& in, takeoff::ProjectReader& project) {
+    const std::shared_ptr<const takeoff::ListLoad> items = project.items();
+    in.oiList = items->entries;
+    in.errCode = items->code();
 }
 
 double itemAmount(std::string_view line) {
@@ -165,24 +134,17 @@ double itemAmount(std::string_view line) {
     return numericValue(blank == std::string_view::npos ? line : line.substr(blank + 1));
 }
 
-bool loadAdj(ReportInputs& in, std::string_view dataPath, std::string_view jobId) {
-    const std::optional<std::string> path = takeoff::projectFile(dataPath, jobId, "Adjustment.brevan");
+bool loadAdj(ReportInputs& in, takeoff::ProjectReader& project) {
+    const std::shared_ptr<const takeoff::AdjustmentLoad> read = project.adjustment();
     in.adjustment.clear();
-    if (!path) {
-        in.errCode = files::kBadFileName;
-        return false;
+    if (!read->text) {  // no file, or none that could be opened
+        in.errCode = read->code;
+        return read->code == files::kFileNotFound;
     }
-    TextFile f;
-    if (files::ErrorCode rc = f.open(*path, TextFile::Mode::Input)) {
-        in.errCode = rc;
-        return rc == files::kFileNotFound;
-    }
-    std::string value;
-    if (files::ErrorCode rc = f.readField(value))
-        in.errCode = rc;
+    if (read->code != files::kOk)
+        in.errCode = read->code;
     else
-        in.adjustment = std::move(value);
-    (void)f.close();
+        in.adjustment = *read->text;
     return false;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The report window's working state: the project's takeoff, systems,
 // bottom-line items and adjustment as the report builders walk them, and
-// the loaders that fill it from the project folder. No loader shows a
-// message: a file that cannot be read gives an empty list (for the
-// adjustment, no adjustment) and the loaders record the error code.
+// the loaders that fill it from the project's files, read through the open
+// project's reader. No loader shows a message: a file that cannot be read
+// gives an empty list (for the adjustment, no adjustment) and the loaders
+// record the error code.
 #include <cstddef>
 #include <map>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "platform/files/error_codes.h"
 #include "model/pricing/system_file.h"
+#include "model/takeoff/project_reader.h"
 
 namespace brevan::reports {
 
@@ -54,18 +56,18 @@ struct ReportInputs {
 };
 
 // The area names: the first line of each pair of "ATOs/Areas.brevan".
-void loadAreas(ReportInputs& in, std::string_view dataPath, std::string_view jobId);
+void loadAreas(ReportInputs& in, takeoff::ProjectReader& project);
 // The room names: the first line of each pair of "Rooms/Rooms.brevan". A
 // list that cannot be opened leaves `errCode` at its code (53 missing), so
 // the takeoff sum walks no rooms; a last name without its "True" line is
 // kept and is no error.
-void loadRooms(ReportInputs& in, std::string_view dataPath, std::string_view jobId);
+void loadRooms(ReportInputs& in, takeoff::ProjectReader& project);
 // The rows of the area at `walkIndex`, every line whole.
-void loadArea(ReportInputs& in, std::string_view dataPath, std::string_view jobId);
+void loadArea(ReportInputs& in, takeoff::ProjectReader& project);
 // The rows of the room at `walkIndex`: the height (the first value) is
 // dropped, then every line whole. A room file that cannot be opened
 // leaves `errCode` at its code.
-void loadRoom(ReportInputs& in, std::string_view dataPath, std::string_view jobId);
+void loadRoom(ReportInputs& in, takeoff::ProjectReader& project);
 
 // The system that the loaders open for a report list's titles: `systemName`
 // for the detailed, project-manager, billing and bill-of-materials reports,
@@ -77,11 +79,10 @@ std::string loadSystem1Name(const ReportInputs& in, std::string_view reporter1Ti
 // `system`, `sysUnits`, `sysUnitPrice`, and the system's colour into
 // lineColor. A system that cannot be opened is empty and leaves lineColor
 // as it was.
-void loadSystemNamed(ReportInputs& in, std::string_view dataPath, std::string_view jobId, std::string_view name,
-                     std::string& lineColor);
-void loadSystem(ReportInputs& in, std::string_view dataPath, std::string_view jobId, std::string_view reporterTitle,
+void loadSystemNamed(ReportInputs& in, takeoff::ProjectReader& project, std::string_view name, std::string& lineColor);
+void loadSystem(ReportInputs& in, takeoff::ProjectReader& project, std::string_view reporterTitle,
                 std::string& lineColor);
-void loadSystem1(ReportInputs& in, std::string_view dataPath, std::string_view jobId, std::string_view reporter1Title,
+void loadSystem1(ReportInputs& in, takeoff::ProjectReader& project, std::string_view reporter1Title,
                  std::string_view reporterLine1, std::string& lineColor);
 
 // The systems one report has read: a report that walks every takeoff row
@@ -94,11 +95,10 @@ public:
         bool read = false;  // false: the file could not be read
     };
     // As loadSystemNamed, from the first reading of that name.
-    void load(ReportInputs& in, std::string_view dataPath, std::string_view jobId, const std::string& name,
-              std::string& lineColor);
+    void load(ReportInputs& in, takeoff::ProjectReader& project, const std::string& name, std::string& lineColor);
     // The same, but the material records stay here: `system` of `in` is
     // left as it was, and the answer holds them (as long as this lives).
-    const Entry& read(ReportInputs& in, std::string_view dataPath, std::string_view jobId, const std::string& name,
+    const Entry& read(ReportInputs& in, takeoff::ProjectReader& project, const std::string& name,
                       std::string& lineColor);
 
 private:
@@ -107,7 +107,7 @@ private:
 
 // The bottom-line item lines of "oItems.brevan", each line whole with its
 // outer blanks dropped (a comma stays in its item's name).
-void loadoiList(ReportInputs& in, std::string_view dataPath, std::string_view jobId);
+void loadoiList(ReportInputs& in, takeoff::ProjectReader& project);
 // The amount of a bottom-line item line: the number that ends the line
 // (trailing blanks aside), however long the name before it.
 double itemAmount(std::string_view line);
@@ -115,6 +115,6 @@ double itemAmount(std::string_view line);
 // The adjustment of "Adjustment.brevan" (its first value); empty when it
 // cannot be read. Answers true when the file is missing: the price
 // adjustment window is then hidden.
-bool loadAdj(ReportInputs& in, std::string_view dataPath, std::string_view jobId);
+bool loadAdj(ReportInputs& in, takeoff::ProjectReader& project);
 
 }  // namespace brevan::reports

@@ -62,25 +62,25 @@ void addToSum(ReportInputs& in, const SummedRow& row) {
     sum = numberText(row.laterQuantity + numericValue(sum));
 }
 
-void calculate(ReportInputs& in, std::string_view dataPath, std::string_view jobId) {
+void calculate(ReportInputs& in, takeoff::ProjectReader& project) {
     in.description.clear();
     in.quantity.clear();
     in.units.clear();
 
-    loadRooms(in, dataPath, jobId);
+    loadRooms(in, project);
     if (in.errCode == files::kOk) {
         for (std::size_t i = 0; i < in.roomsList.size(); ++i) {
             in.walkIndex = i;
-            loadRoom(in, dataPath, jobId);
+            loadRoom(in, project);
             for (const std::string& row : in.roomList)
                 if (!isBlank(row)) addToSum(in, cutRoomRow(row));
         }
     }
 
-    loadAreas(in, dataPath, jobId);
+    loadAreas(in, project);
     for (std::size_t i = 0; i < in.areas.size(); ++i) {
         in.walkIndex = i;
-        loadArea(in, dataPath, jobId);
+        loadArea(in, project);
         for (const std::string& row : in.area)
             if (!isBlank(row)) addToSum(in, cutAreaRow(row));
     }
@@ -98,8 +98,8 @@ std::string quantityLine(std::string_view name, std::string_view quantity, std::
     return line;
 }
 
-std::vector<std::string> quantities(ReportInputs& in, std::string_view dataPath, std::string_view jobId) {
-    calculate(in, dataPath, jobId);
+std::vector<std::string> quantities(ReportInputs& in, takeoff::ProjectReader& project) {
+    calculate(in, project);
     std::vector<std::string> lines = {std::string(kQuantitiesTitle), std::string()};
     for (std::size_t k = 0; k < in.description.size(); ++k)
         lines.push_back(quantityLine(in.description[k], in.quantity[k], in.units[k]));

@@ -35,7 +35,7 @@ void addToSum(ReportInputs& in, const SummedRow& row);
 // when the room list was read without error), then every row of every area
 // file. A blank row (an empty slot of a takeoff list) is no system and is
 // passed over. Uses the walk position and the area and room lists of `in`.
-void calculate(ReportInputs& in, std::string_view dataPath, std::string_view jobId);
+void calculate(ReportInputs& in, takeoff::ProjectReader& project);
 
 // Title of the quantities report (entry 0 of the report list).
 inline constexpr std::string_view kQuantitiesTitle = "Quantities";
@@ -48,6 +48,6 @@ inline constexpr std::size_t kQuantityEndColumn = 32;
 std::string quantityLine(std::string_view name, std::string_view quantity, std::string_view units);
 // The quantities report: runs the sum, then the title, an empty line and
 // one line per summed system, zero quantities included.
-std::vector<std::string> quantities(ReportInputs& in, std::string_view dataPath, std::string_view jobId);
+std::vector<std::string> quantities(ReportInputs& in, takeoff::ProjectReader& project);
 
 }  // namespace brevan::reports

@@ -156,15 +156,9 @@ WorkSheetMoney moneyOf(const MaterialFigures& figures, const WorkSheetQuantities
 
 class Builder {
 public:
-    Builder(ReportInputs& in, std::string_view dataPath, std::string_view jobId, const pricing::Markups& markups,
-            WorkSheetCopy copy, std::string& lineColor, const WorkSheetSink& sink)
-        : in_(in),
-          dataPath_(dataPath),
-          jobId_(jobId),
-          rates_(markupRates(markups)),
-          copy_(copy),
-          lineColor_(lineColor),
-          sink_(sink) {}
+    Builder(ReportInputs& in, takeoff::ProjectReader& project, const pricing::Markups& markups, WorkSheetCopy copy,
+            std::string& lineColor, const WorkSheetSink& sink)
+        : in_(in), project_(project), rates_(markupRates(markups)), copy_(copy), lineColor_(lineColor), sink_(sink) {}
 
     WorkSheet build() {
         const bool office = copy_ == WorkSheetCopy::Office;
@@ -172,25 +166,25 @@ public:
         add(std::string(office ? kOfficeCopyLine : kFieldCopyLine));
         add("");
 
-        loadRooms(in_, dataPath_, jobId_);
+        loadRooms(in_, project_);
         const std::vector<std::string> rooms = in_.roomsList;
         std::size_t partStart = sheet_.lines.size();
         for (in_.walkIndex = 0; in_.walkIndex < rooms.size(); ++in_.walkIndex) {
             reserveAhead(partStart, in_.walkIndex, rooms.size());
             add(rooms[in_.walkIndex]);
-            loadRoom(in_, dataPath_, jobId_);
+            loadRoom(in_, project_);
             // (the rows stay as they are while the row steps load systems)
             for (const std::string& row : in_.roomList) addRow(row, true);
             add("");
         }
 
-        loadAreas(in_, dataPath_, jobId_);
+        loadAreas(in_, project_);
         const std::vector<std::string> areas = in_.areas;
         partStart = sheet_.lines.size();
         for (in_.walkIndex = 0; in_.walkIndex < areas.size(); ++in_.walkIndex) {
             reserveAhead(partStart, in_.walkIndex, areas.size());
             add(areas[in_.walkIndex]);
-            loadArea(in_, dataPath_, jobId_);
+            loadArea(in_, project_);
             for (const std::string& row : in_.area) {
                 if (row.size() < kAreaRowMinimum) continue;  // a blank line of the area file
                 addRow(row, false);
@@ -263,7 +257,7 @@ private:
         const std::string name = roomRow ? loadSystem1Name(in_, office ? kProjectManagerTitle : std::string_view(),
                                                            office ? std::string_view() : kFieldCopyLine)
                                          : loadSystemName(in_, office ? std::string_view() : kProjectManagerTitle);
-        lastSystem_ = &systems_.read(in_, dataPath_, jobId_, name, lineColor_);
+        lastSystem_ = &systems_.read(in_, project_, name, lineColor_);
         return *lastSystem_;
     }
 
@@ -351,8 +345,7 @@ private:
     }
 
     ReportInputs& in_;
-    std::string_view dataPath_;
-    std::string_view jobId_;
+    takeoff::ProjectReader& project_;
     MarkupRates rates_;
     WorkSheetCopy copy_;
     std::string& lineColor_;
@@ -380,10 +373,9 @@ WorkSheetMoney workSheetMoney(const pricing::MaterialRecord& record, const WorkS
     return moneyOf(figuresOf(record), shown, rates, roomRow);
 }
 
-WorkSheet workSheet(ReportInputs& in, std::string_view dataPath, std::string_view jobId,
-                    const pricing::Markups& markups, WorkSheetCopy copy, std::string& lineColor,
-                    const WorkSheetSink& sink) {
-    return Builder(in, dataPath, jobId, markups, copy, lineColor, sink).build();
+WorkSheet workSheet(ReportInputs& in, takeoff::ProjectReader& project, const pricing::Markups& markups,
+                    WorkSheetCopy copy, std::string& lineColor, const WorkSheetSink& sink) {
+    return Builder(in, project, markups, copy, lineColor, sink).build();
 }
 
 std::string workSheetTotalText(double sum) { return numberText(sum); }

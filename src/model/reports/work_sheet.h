@@ -69,14 +69,13 @@ WorkSheetMoney workSheetMoney(const pricing::MaterialRecord& record, const WorkS
 // keeps them itself (the report list): each text is then written once.
 using WorkSheetSink = std::function<void(std::string_view text)>;
 
-// Builds a copy of the open project (rooms, then areas), reading the markups
-// given (the caller loads them with pricing::loadMarkups). `lineColor`
+// Builds a copy of the project `project` reads (rooms, then areas), at the
+// markups given (the caller reads them with project.markups). `lineColor`
 // receives each system's colour as the system loaders give it. With a sink,
 // every line's text goes to it and the sheet's lines keep only their kind
 // and money (their texts are empty).
-WorkSheet workSheet(ReportInputs& in, std::string_view dataPath, std::string_view jobId,
-                    const pricing::Markups& markups, WorkSheetCopy copy, std::string& lineColor,
-                    const WorkSheetSink& sink = {});
+WorkSheet workSheet(ReportInputs& in, takeoff::ProjectReader& project, const pricing::Markups& markups,
+                    WorkSheetCopy copy, std::string& lineColor, const WorkSheetSink& sink = {});
 
 // Text of the totals boxes: plain number text ("204").
 std::string workSheetTotalText(double sum);

@@ -7,13 +7,20 @@ namespace brevan::takeoff {
 
 using files::TextFile;
 
+std::string adjustmentPath(const ProjectFolder& folder) { return projectFile(folder, "Adjustment.brevan"); }
+
 std::optional<std::string> adjustmentPath(std::string_view dataPath, std::string_view jobId) {
-    return projectFile(dataPath, jobId, "Adjustment.brevan");
+    std::optional<ProjectFolder> folder = projectFolderOf(dataPath, jobId);
+    if (!folder) return std::nullopt;
+    return adjustmentPath(*folder);
 }
 
 AdjustmentLoad readAdjustment(std::string_view dataPath, std::string_view jobId) {
+    return readAdjustmentFile(adjustmentPath(dataPath, jobId));
+}
+
+AdjustmentLoad readAdjustmentFile(const std::optional<std::string>& path) {
     AdjustmentLoad out;
-    std::optional<std::string> path = adjustmentPath(dataPath, jobId);
     if (!path) {
         out.code = files::kBadFileName;
         return out;

@@ -4,12 +4,22 @@
 
 namespace brevan::takeoff {
 
+std::string areasListPath(const ProjectFolder& folder) { return projectFile(folder, "ATOs/Areas.brevan"); }
+
+std::optional<std::string> areaFilePath(const ProjectFolder& folder, std::string_view area) {
+    return projectChildFile(folder, "ATOs", area, ".ato");
+}
+
 std::optional<std::string> areasListPath(std::string_view dataPath, std::string_view jobId) {
-    return projectFile(dataPath, jobId, "ATOs/Areas.brevan");
+    std::optional<ProjectFolder> folder = projectFolderOf(dataPath, jobId);
+    if (!folder) return std::nullopt;
+    return areasListPath(*folder);
 }
 
 std::optional<std::string> areaFilePath(std::string_view dataPath, std::string_view jobId, std::string_view area) {
-    return projectChildFile(dataPath, jobId, "ATOs", area, ".ato");
+    std::optional<ProjectFolder> folder = projectFolderOf(dataPath, jobId);
+    if (!folder) return std::nullopt;
+    return areaFilePath(*folder, area);
 }
 
 ListLoad readAreasList(std::string_view dataPath, std::string_view jobId) {
@@ -29,12 +39,16 @@ ListLoad readAreaFile(std::string_view dataPath, std::string_view jobId, std::st
     return readListFile(areaFilePath(dataPath, jobId, area), ListReading::TrimmedLines);
 }
 
-ErrorCode saveAreaFile(std::string_view dataPath, std::string_view jobId, std::string_view area,
-                       const std::vector<std::string>& rows) {
+std::vector<std::string> areaFileLines(const std::vector<std::string>& rows) {
     std::vector<std::string> lines;
     lines.reserve(rows.size());
     for (const std::string& row : rows) lines.push_back(isBlank(row) ? std::string() : row);
-    return writeListFile(areaFilePath(dataPath, jobId, area), lines);
+    return lines;
+}
+
+ErrorCode saveAreaFile(std::string_view dataPath, std::string_view jobId, std::string_view area,
+                       const std::vector<std::string>& rows) {
+    return writeListFile(areaFilePath(dataPath, jobId, area), areaFileLines(rows));
 }
 
 }  // namespace brevan::takeoff

@@ -14,6 +14,9 @@ namespace brevan::takeoff {
 
 std::optional<std::string> areasListPath(std::string_view dataPath, std::string_view jobId);
 std::optional<std::string> areaFilePath(std::string_view dataPath, std::string_view jobId, std::string_view area);
+// The same, from the project's folder.
+std::string areasListPath(const ProjectFolder& folder);
+std::optional<std::string> areaFilePath(const ProjectFolder& folder, std::string_view area);
 
 // The areas, the first line of each pair (a file of an odd number of
 // lines still gives its last name). Missing file or folder: empty.
@@ -30,6 +33,7 @@ files::ListUpdate changeAreasList(std::string_view dataPath, std::string_view jo
 // when a system name holds a comma or a double quote.
 ListLoad readAreaFile(std::string_view dataPath, std::string_view jobId, std::string_view area);
 // One line per row, a blank row as an empty line.
+std::vector<std::string> areaFileLines(const std::vector<std::string>& rows);
 [[nodiscard]] ErrorCode saveAreaFile(std::string_view dataPath, std::string_view jobId, std::string_view area,
                                      const std::vector<std::string>& rows);
 

@@ -7,8 +7,12 @@ namespace brevan::takeoff {
 
 std::string knownItemsPath(std::string_view dataPath) { return dataFolderFile(dataPath, "Items.brevan"); }
 
+std::string projectItemsPath(const ProjectFolder& folder) { return projectFile(folder, "oItems.brevan"); }
+
 std::optional<std::string> projectItemsPath(std::string_view dataPath, std::string_view jobId) {
-    return projectFile(dataPath, jobId, "oItems.brevan");
+    std::optional<ProjectFolder> folder = projectFolderOf(dataPath, jobId);
+    if (!folder) return std::nullopt;
+    return projectItemsPath(*folder);
 }
 
 ListLoad readKnownItems(std::string_view dataPath) {

@@ -16,6 +16,7 @@ inline constexpr std::size_t kItemNameColumns = 20;
 
 std::string knownItemsPath(std::string_view dataPath);
 std::optional<std::string> projectItemsPath(std::string_view dataPath, std::string_view jobId);
+std::string projectItemsPath(const ProjectFolder& folder);
 
 // The known names: each line with its outer blanks dropped (so a name
 // stored with a leading blank comes back without it); a comma or a double

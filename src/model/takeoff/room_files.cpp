@@ -6,12 +6,22 @@ namespace brevan::takeoff {
 
 using files::TextFile;
 
+std::string roomsListPath(const ProjectFolder& folder) { return projectFile(folder, "Rooms/Rooms.brevan"); }
+
+std::optional<std::string> roomFilePath(const ProjectFolder& folder, std::string_view room) {
+    return projectChildFile(folder, "Rooms", room, ".rfs");
+}
+
 std::optional<std::string> roomsListPath(std::string_view dataPath, std::string_view jobId) {
-    return projectFile(dataPath, jobId, "Rooms/Rooms.brevan");
+    std::optional<ProjectFolder> folder = projectFolderOf(dataPath, jobId);
+    if (!folder) return std::nullopt;
+    return roomsListPath(*folder);
 }
 
 std::optional<std::string> roomFilePath(std::string_view dataPath, std::string_view jobId, std::string_view room) {
-    return projectChildFile(dataPath, jobId, "Rooms", room, ".rfs");
+    std::optional<ProjectFolder> folder = projectFolderOf(dataPath, jobId);
+    if (!folder) return std::nullopt;
+    return roomFilePath(*folder, room);
 }
 
 std::string surfaceNamesPath(std::string_view dataPath) { return dataFolderFile(dataPath, "Areas.brevan"); }
@@ -59,14 +69,18 @@ RoomLoad readRoomFile(std::string_view dataPath, std::string_view jobId, std::st
     return out;
 }
 
-ErrorCode saveRoomFile(std::string_view dataPath, std::string_view jobId, std::string_view room,
-                       std::string_view height, const std::vector<std::string>& rows) {
+std::vector<std::string> roomFileLines(std::string_view height, const std::vector<std::string>& rows) {
     std::vector<std::string> lines;
     lines.reserve(rows.size() + 1);
     lines.emplace_back(height);
     for (const std::string& row : rows)
         if (!row.empty()) lines.push_back(row);
-    return writeListFile(roomFilePath(dataPath, jobId, room), lines);
+    return lines;
+}
+
+ErrorCode saveRoomFile(std::string_view dataPath, std::string_view jobId, std::string_view room,
+                       std::string_view height, const std::vector<std::string>& rows) {
+    return writeListFile(roomFilePath(dataPath, jobId, room), roomFileLines(height, rows));
 }
 
 std::string roomHeightToSave(ScheduleMode mode, std::string& heightBox, std::string_view keptHeight) {

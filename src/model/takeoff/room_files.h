@@ -14,6 +14,9 @@ namespace brevan::takeoff {
 
 std::optional<std::string> roomsListPath(std::string_view dataPath, std::string_view jobId);
 std::optional<std::string> roomFilePath(std::string_view dataPath, std::string_view jobId, std::string_view room);
+// The same, from the project's folder.
+std::string roomsListPath(const ProjectFolder& folder);
+std::optional<std::string> roomFilePath(const ProjectFolder& folder, std::string_view room);
 std::string surfaceNamesPath(std::string_view dataPath);
 
 // The rooms, the first line of each pair; a last name without its "True"
@@ -37,6 +40,7 @@ struct RoomLoad {
 RoomLoad readRoomFile(std::string_view dataPath, std::string_view jobId, std::string_view room);
 // Writes the height line, then every row that is not empty (empty entries
 // stand for places kept open in the list and are never stored).
+std::vector<std::string> roomFileLines(std::string_view height, const std::vector<std::string>& rows);
 [[nodiscard]] ErrorCode saveRoomFile(std::string_view dataPath, std::string_view jobId, std::string_view room,
                                      std::string_view height, const std::vector<std::string>& rows);
 

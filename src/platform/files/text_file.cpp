@@ -20,6 +20,7 @@
 
 #include "common/numbers.h"
 #include "platform/files/paths.h"
+#include "platform/files/read_cache.h"
 
 namespace brevan::files {
 
@@ -149,19 +150,15 @@ void syncFolder(const std::string& folder) {
 
 namespace {
 
-// The bytes of the small files read lately, each with what identifies its
-// version on disk: device, inode, size, and the times of its last change.
-// Every save puts a new file in place (a new inode), and any other writer
-// changes the times, so a file whose look-up still matches is unchanged.
-constexpr off_t kCachedFileLimit = off_t{64} * 1024;
-constexpr std::size_t kCacheBudget = std::size_t{64} * 1024 * 1024;
-
+// The bytes of the small files read lately, each with the version of the
+// file it was read at (see read_cache.h).
 class ReadCache {
 public:
     bool find(const std::string& path, const struct stat& st, std::string& out) {
         std::lock_guard<std::mutex> guard(mutex_);
         auto it = files_.find(path);
-        if (it == files_.end() || !same(it->second, st) || it->second.racy) return false;
+        if (it == files_.end() || !it->second.version.settled || !it->second.version.sameAs(versionOf(st)))
+            return false;
         out = it->second.bytes;
         return true;
     }
@@ -175,30 +172,16 @@ public:
             held_ = 0;
             it = files_.try_emplace(path).first;
         }
-        // The file systems' clocks tick coarsely: a file changed in the second
-        // it was read in could change again with the same times, so its bytes
-        // are not taken from memory until it has been quiet for a second.
-        struct timespec now {};
-        ::clock_gettime(CLOCK_REALTIME, &now);
-        const bool racy = st.st_ctim.tv_sec + 1 >= now.tv_sec || st.st_mtim.tv_sec + 1 >= now.tv_sec;
-        it->second = Entry{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim, bytes, racy};
+        // (settled or not as of now, when it has been read)
+        it->second = Entry{versionOf(st), bytes};
         held_ += bytes.size();
     }
 
 private:
     struct Entry {
-        dev_t dev;
-        ino_t ino;
-        off_t size;
-        struct timespec mtime, ctime;
+        FileVersion version;
         std::string bytes;
-        bool racy;  // changed too lately to tell a later change by its times
     };
-    static bool same(const Entry& e, const struct stat& st) {
-        return e.dev == st.st_dev && e.ino == st.st_ino && e.size == st.st_size &&
-               e.mtime.tv_sec == st.st_mtim.tv_sec && e.mtime.tv_nsec == st.st_mtim.tv_nsec &&
-               e.ctime.tv_sec == st.st_ctim.tv_sec && e.ctime.tv_nsec == st.st_ctim.tv_nsec;
-    }
     std::mutex mutex_;
     std::unordered_map<std::string, Entry> files_;
     std::size_t held_ = 0;
@@ -232,7 +215,14 @@ ErrorCode TextFile::open(std::string_view path, Mode mode) {
     if (path.empty()) return kBadFileName;
     struct stat seen {};
     bool exists = false;
-    std::string target = resolvePath(path, &seen, &exists);
+    std::string target;
+    // A file looked up just before, for what is made of it, is not looked up
+    // again; what is made of it is kept, not its bytes.
+    const bool lookedUp = mode == Mode::Input && LookedUpFile::take(path, target, seen);
+    if (lookedUp)
+        exists = true;
+    else
+        target = resolvePath(path, &seen, &exists);
     if (target.empty() || target.back() == '/') return kBadFileName;
 
     if (mode == Mode::Input) {
@@ -240,7 +230,7 @@ ErrorCode TextFile::open(std::string_view path, Mode mode) {
         // A small file unchanged since it was last read is taken from memory:
         // a report made again after one takeoff entry reads one file, not all.
         if (!exists) exists = ::stat(target.c_str(), &seen) == 0;
-        const bool cacheable = exists && S_ISREG(seen.st_mode) && seen.st_size <= kCachedFileLimit;
+        const bool cacheable = !lookedUp && exists && S_ISREG(seen.st_mode) && seen.st_size <= kCachedFileLimit;
         nextCr_ = nextLf_ = kNotSought;
         if (cacheable && readCache().find(target, seen, data_)) {
             pos_ = 0;

@@ -58,7 +58,9 @@ void Brevan::ConnectProjectCommands() {
 }
 
 void Brevan::EmptyInformationFields() {
-    // The bid items are not emptied: they carry over to the next project.
+    // The bid items are not emptied: they carry over to the next project,
+    // as they stand in their box.
+    HandInformation();
     project::openProject().emptyInformation();
 }
 

@@ -162,38 +162,41 @@ void Reports::HideReportLists() {
 void Reports::Quantities() {
     HideReportLists();
     Reporter1.clear();
-    fillList(Reporter, reports::quantities(inputs_, shell::projectDataFolder(), shell::projectId()));
+    shown_ = Shown{Report::Quantities};
+    fillList(Reporter, reports::quantities(inputs_, project::openProject().reader()));
     Reporter.setVisible(true);
 }
 
 void Reports::MinimalRecapSheet() {
+    RecapOfKind(appState().detailedRecap ? reports::RecapKind::Detailed : reports::RecapKind::Overview);
+}
+
+void Reports::RecapOfKind(reports::RecapKind kind) {
     HideReportLists();
     Reporter.clear();
     Reporter1.clear();
-    const reports::RecapKind kind =
-        appState().detailedRecap ? reports::RecapKind::Detailed : reports::RecapKind::Overview;
-    fillList(Reporter,
-             reports::recapSheet(inputs_, shell::projectDataFolder(), shell::projectId(), kind, appState().lineColor));
+    shown_ = Shown{Report::Recap, kind};
+    fillList(Reporter, reports::recapSheet(inputs_, project::openProject().reader(), kind, appState().lineColor));
     Reporter.setVisible(true);
 }
 
 void Reports::AreaRoomWP() {
     skipClick_ = true;
-    const std::string dataPath = shell::projectDataFolder();
-    const std::string id = shell::projectId();
+    takeoff::ProjectReader& project = project::openProject().reader();
     pricing::Markups markups;
-    pricing::loadMarkups(dataPath, id, markups);
+    project.markups(markups);
     setVisible(true);
     HideReportLists();
     Reporter1.clear();
     Reporter.clear();
     const bool office = officeCopy_.get();
+    shown_ = Shown{office ? Report::OfficeCopy : Report::FieldCopy};
     // The list holds the lines' texts, put in at once when the copy is
     // made; the sheet keeps what each line is and its money, for the ticks.
     forms::ListBox& list = office ? Reporter1 : Reporter;
     std::vector<std::string> lines;
     lines.reserve(sheet_.lines.size());  // the copy before, most likely as long
-    sheet_ = reports::workSheet(inputs_, dataPath, id, markups,
+    sheet_ = reports::workSheet(inputs_, project, markups,
                                 office ? reports::WorkSheetCopy::Office : reports::WorkSheetCopy::Field,
                                 appState().lineColor, [&lines](std::string_view text) { lines.emplace_back(text); });
     list.setItems(std::move(lines));
@@ -244,9 +247,10 @@ void Reports::BreakDown() {
     HideReportLists();
     Reporter.clear();
     Reporter1.clear();
+    shown_ = Shown{Report::BreakDown};
     pricing::Markups markups;
     const reports::Breakdown figures =
-        reports::makeBreak(inputs_, shell::projectDataFolder(), shell::projectId(), markups, appState().lineColor);
+        reports::makeBreak(inputs_, project::openProject().reader(), markups, appState().lineColor);
     fillList(Reporter, reports::breakdownLines(figures));
     show(shell::program().planWindow().AsWindow());
     Reporter.setVisible(true);
@@ -256,8 +260,8 @@ void Reports::BillofMaterial() {
     HideReportLists();
     Reporter.clear();
     Reporter1.clear();
-    fillList(Reporter,
-             reports::billOfMaterials(inputs_, shell::projectDataFolder(), shell::projectId(), appState().lineColor));
+    shown_ = Shown{Report::BillOfMaterials};
+    fillList(Reporter, reports::billOfMaterials(inputs_, project::openProject().reader(), appState().lineColor));
     Reporter.setVisible(true);
 }
 
@@ -265,6 +269,7 @@ void Reports::ProjectInformation() {
     HideReportLists();
     Reporter.clear();
     Reporter1.clear();
+    shown_ = Shown{Report::Information};
     show(shell::program().planWindow().AsWindow());
     const ProjectInfo info = shell::program().projectFields();
     const reports::ProjectFields fields{info.jobId,      info.jobName,    info.bidDate,   info.phase, info.addenda,
@@ -279,27 +284,52 @@ void Reports::SetOfficeCopy(bool office) {
 }
 
 void Reports::RebuildShown() {
-    const std::string title = Reporter.listCount() > 0 ? Reporter.list(0) : std::string();
-    if (Reporter1.listCount() > 1 && Reporter1.list(0) == reports::kProjectManagerTitle &&
-        Reporter1.list(1) == "Office Copy") {
-        SetOfficeCopy(true);
-        AreaRoomWP();
-        SetOfficeCopy(false);
-    } else if (title == reports::kProjectManagerTitle || title == reports::kBillingHelpTitle) {
-        // the field copy (the only copy shown in this list)
-        SetOfficeCopy(false);
-        AreaRoomWP();
-    } else if (title == reports::kProjectInformationTitle) {
-        ProjectInformation();
-    } else if (title == reports::kQuantitiesTitle) {
-        Quantities();
-    } else if (title == reports::kRecapSheetTitle) {
-        MinimalRecapSheet();
-    } else if (title == reports::kBillOfMaterialsTitle) {
-        BillofMaterial();
-    } else if (title == reports::kBreakDownTitle) {
-        BreakDown();
+    switch (shown_->report) {
+        case Report::None:
+            return;
+        case Report::Quantities:
+            Quantities();
+            return;
+        case Report::Recap:
+            RecapOfKind(shown_->recap);
+            return;
+        case Report::OfficeCopy:
+            // the next copy made by the command is the field copy again
+            SetOfficeCopy(true);
+            AreaRoomWP();
+            SetOfficeCopy(false);
+            return;
+        case Report::FieldCopy:
+            SetOfficeCopy(false);
+            AreaRoomWP();
+            return;
+        case Report::BreakDown:
+            BreakDown();
+            return;
+        case Report::BillOfMaterials:
+            BillofMaterial();
+            return;
+        case Report::Information:
+            ProjectInformation();
+            return;
     }
+}
+
+void Reports::ProjectChanged(bool opened) {
+    if (!isLoaded() || !visible()) return;
+    if (opened) {
+        RebuildShown();
+        return;
+    }
+    Reporter.clear();
+    Reporter1.clear();
+    shown_ = Shown{};
+}
+
+void Reports::ClearReport() {
+    Reporter.clear();
+    shown_ = Shown{};
+    hide();
 }
 
 void Reports::PrintReport() {
@@ -351,6 +381,7 @@ void Reports::LeaveReports() {
     shell::program().mainWindowAfterReports();
     Reporter.clear();
     Reporter1.clear();
+    shown_ = Shown{};
     hide();
 }
 

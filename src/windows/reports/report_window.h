@@ -3,8 +3,10 @@
 // first line is the report's title.
 #include <string>
 
+#include "model/project/project_document.h"
 #include "platform/forms/window.h"
 #include "model/reports/completion.h"
+#include "model/reports/recap_sheet.h"
 #include "model/reports/report_inputs.h"
 #include "model/reports/work_sheet.h"
 
@@ -53,9 +55,20 @@ public:
     void BillofMaterial();
     void ProjectInformation();
 
-    // Re-runs the builder of the report shown, found by its title (the
-    // report list's first line); a report without a builder stays as it is.
+    // The report each command makes, and so the report shown: each command
+    // records its report as it makes it, the recap with its kind.
+    enum class Report { None, Quantities, Recap, OfficeCopy, FieldCopy, BreakDown, BillOfMaterials, Information };
+    struct Shown {
+        Report report = Report::None;
+        reports::RecapKind recap = reports::RecapKind::Overview;  // of a recap
+    };
+    const Shown& ShownReport() const { return shown_.get(); }
+
+    // Makes the report shown again, as its command made it; with none shown,
+    // nothing.
     void RebuildShown();
+    // The report list emptied and the window hidden: no report is shown.
+    void ClearReport();
     // The next project-manager copy is the office copy (priced, with ticks)
     // or the field copy.
     void SetOfficeCopy(bool office);
@@ -89,6 +102,7 @@ private:
     // answers the frame's height.
     int LayOutTotals(int width);
     void ShowCompletion();
+    void RecapOfKind(reports::RecapKind kind);
     reports::ReportInputs inputs_;  // the reports' working state
     reports::WorkSheet sheet_;      // the project-manager copy shown
     reports::Completion completion_;
@@ -96,6 +110,15 @@ private:
     // count as the user's ticks.
     bool skipClick_ = false;
     forms::Var<bool> officeCopy_{*this, false};
+    forms::Var<Shown> shown_{*this};
+    // Another project opened, or none, wherever that was done: the report
+    // shown is made again for the project now open, and with none nothing of
+    // a project is left to read.
+    void ProjectChanged(bool opened);
+    project::Watch watch_{project::openProject(), [this](const project::Notice& notice) {
+                              if (notice.what == project::Change::Opened || notice.what == project::Change::Closed)
+                                  ProjectChanged(notice.what == project::Change::Opened);
+                          }};
 };
 
 }  // namespace brevan

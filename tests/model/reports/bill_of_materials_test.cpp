@@ -14,9 +14,10 @@ namespace {
 using namespace fixture;
 
 Lines billOf(const TempFolder& data) {
+    takeoff::ProjectReader project(data.path(), kJob);
     ReportInputs in;
     std::string lineColor;
-    return billOfMaterials(in, data.path(), kJob, lineColor);
+    return billOfMaterials(in, project, lineColor);
 }
 
 Lines rec(const std::string& name, const std::string& units, const std::string& conversion, const std::string& mode,

@@ -44,10 +44,11 @@ void writeBreakdownProject(const TempFolder& data, const std::string& item, cons
 }
 
 Lines breakdownOf(const TempFolder& data) {
+    takeoff::ProjectReader project(data.path(), kJob);
     ReportInputs in;
     pricing::Markups markups;
     std::string lineColor;
-    return breakdownLines(makeBreak(in, data.path(), kJob, markups, lineColor));
+    return breakdownLines(makeBreak(in, project, markups, lineColor));
 }
 
 void expectLines(const Lines& actual, const Lines& expected) {

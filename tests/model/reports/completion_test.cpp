@@ -34,6 +34,7 @@ const CompletionBoxes kCleared{"0.00", "0.00", "0.00", "0.00", "0.00", "0.00"};
 // Lines: 0-2 titles, 3 "101", 4 the row, 5 material, 6 labour, 7 "",
 // 8 the rule, then the closing lines.
 WorkSheet roomExampleOffice(const TempFolder& data) {
+    takeoff::ProjectReader project(data.path(), kJob);
     data.write(kProject + "Rooms/Rooms.brevan", file({"101", "True"}));
     data.write(kProject + "Rooms/101.rfs",
                file({"8", padded("Gyp Wall", 21) + padded("NORTH", 11) + rightAligned("120", 14) + " SF"}));
@@ -42,7 +43,7 @@ WorkSheet roomExampleOffice(const TempFolder& data) {
                      "upm", "10", "35", "", "", ""}));
     ReportInputs in;
     std::string lineColor;
-    return workSheet(in, data.path(), kJob, tenPercent(), WorkSheetCopy::Office, lineColor);
+    return workSheet(in, project, tenPercent(), WorkSheetCopy::Office, lineColor);
 }
 
 TEST(Completion, TickMaterialTickLabourUntickLabourUntickMaterial) {

@@ -72,11 +72,12 @@ TEST(PrintedFigures, WholeDollarsAndHours) {
 
 TEST(RunCostModel, PricesTheWholeProject) {
     TempFolder data;
+    takeoff::ProjectReader project(data.path(), kJob);
     writeProject(data);
     ReportInputs in;
     pricing::Markups markups;
     std::string lineColor;
-    const CostModel model = runCostModel(in, data.path(), kJob, markups, lineColor);
+    const CostModel model = runCostModel(in, project, markups, lineColor);
 
     ASSERT_EQ(model.systems.size(), 4u);
     struct Expect {
@@ -127,6 +128,7 @@ TEST(RunCostModel, PricesTheWholeProject) {
 
 TEST(RunCostModel, WithoutItemsAdjustmentOrMarkupsTheSubtotalStands) {
     TempFolder data;
+    takeoff::ProjectReader project(data.path(), kJob);
     writeProject(data);
     data.write(kProject + "oItems.brevan", "");
     data.write(kProject + "Adjustment.brevan", file({"0"}));
@@ -134,7 +136,7 @@ TEST(RunCostModel, WithoutItemsAdjustmentOrMarkupsTheSubtotalStands) {
     ReportInputs in;
     pricing::Markups markups;
     std::string lineColor;
-    const CostModel model = runCostModel(in, data.path(), kJob, markups, lineColor);
+    const CostModel model = runCostModel(in, project, markups, lineColor);
     // Without rates: Drywall 778, Paint 237, Sealant 156.
     EXPECT_EQ(model.systemsSubtotal, 778 + 237 + 156);
     EXPECT_EQ(model.totalPrinted, model.systemsSubtotal);

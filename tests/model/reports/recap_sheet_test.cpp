@@ -16,9 +16,10 @@ namespace {
 using namespace fixture;
 
 std::vector<std::string> recapOf(const TempFolder& data, RecapKind kind) {
+    takeoff::ProjectReader project(data.path(), kJob);
     ReportInputs in;
     std::string lineColor;
-    return recapSheet(in, data.path(), kJob, kind, lineColor);
+    return recapSheet(in, project, kind, lineColor);
 }
 
 void expectLines(const Lines& actual, const Lines& expected) {

@@ -23,94 +23,101 @@ const Lines kUnsafeNames = {"..", ".", "../Secret", "ATOs/../Secret", "a\\b", ""
 
 TEST(LoadAreas, FirstLineOfEachPair) {
     TempFolder data;
+    takeoff::ProjectReader project(data.path(), kJob);
     ReportInputs in;
     in.areas = {"stale"};
     in.errCode = 62;
-    loadAreas(in, data.path(), kJob);
+    loadAreas(in, project);
     EXPECT_TRUE(in.areas.empty()) << "no file: no areas";
     EXPECT_EQ(in.errCode, 0);
 
     data.write(kProject + "ATOs/Areas.brevan", "Lobby\r\nTrue\r\n Room 2 \r\nTrue\r\n");
-    loadAreas(in, data.path(), kJob);
+    loadAreas(in, project);
     EXPECT_EQ(in.areas, (Lines{"Lobby", " Room 2 "}));
 }
 
 TEST(LoadRooms, MissingListKeepsItsCodeAndALastNameWithoutTrueIsKept) {
     TempFolder data;
+    takeoff::ProjectReader project(data.path(), kJob);
     ReportInputs in;
-    loadRooms(in, data.path(), kJob);
+    loadRooms(in, project);
     EXPECT_TRUE(in.roomsList.empty());
     EXPECT_EQ(in.errCode, files::kPathNotFound) << "no Rooms folder";
     data.write(kProject + "Rooms/101.rfs", "8\r\n");
-    loadRooms(in, data.path(), kJob);
+    loadRooms(in, project);
     EXPECT_EQ(in.errCode, files::kFileNotFound);
 
     data.write(kProject + "Rooms/Rooms.brevan", "101\r\nTrue\r\n102\r\n");
-    loadRooms(in, data.path(), kJob);
+    loadRooms(in, project);
     EXPECT_EQ(in.roomsList, (Lines{"101", "102"}));
     EXPECT_EQ(in.errCode, 0) << "the rooms read are walked";
 
-    loadRooms(in, data.path(), "..");
+    takeoff::ProjectReader unsafe(data.path(), "..");
+    loadRooms(in, unsafe);
     EXPECT_TRUE(in.roomsList.empty());
     EXPECT_NE(in.errCode, 0);
 }
 
 TEST(LoadArea, EveryLineWholeAtTheWalkPosition) {
     TempFolder data;
+    takeoff::ProjectReader project(data.path(), kJob);
     data.write(kProject + "ATOs/Lobby.ato", "first\r\n");
     data.write(kProject + "ATOs/Room 2.ato", "Paint, Flat            1250 SF\r\n\r\n  Base  \r\n");
     ReportInputs in;
     in.areas = {"Lobby", "Room 2"};
     in.walkIndex = 1;
     in.errCode = 53;
-    loadArea(in, data.path(), kJob);
+    loadArea(in, project);
     EXPECT_EQ(in.area, (Lines{"Paint, Flat            1250 SF", "", "  Base  "}));
     EXPECT_EQ(in.errCode, 0);
 
     in.walkIndex = 2;  // past the list
-    loadArea(in, data.path(), kJob);
+    loadArea(in, project);
     EXPECT_TRUE(in.area.empty());
     EXPECT_EQ(in.errCode, 0);
 }
 
 TEST(LoadArea, UnsafeNamesOpenNothing) {
     TempFolder data;
+    takeoff::ProjectReader project(data.path(), kJob);
     data.write(kProject + "Secret.ato", "outside\r\n");
     data.write(kProject + "ATOs/a/b.ato", "outside\r\n");
     for (const std::string& name : kUnsafeNames) {
         ReportInputs in;
         in.areas = {name};
-        loadArea(in, data.path(), kJob);
+        loadArea(in, project);
         EXPECT_TRUE(in.area.empty()) << name;
     }
 }
 
 TEST(LoadRoom, HeightDroppedRowsWhole) {
     TempFolder data;
+    takeoff::ProjectReader project(data.path(), kJob);
     data.write(kProject + "Rooms/101.rfs",
                "8.5\r\nPaint                Wall               120.5 SF\r\nBase                 Base                  "
                "40 LF\r\n");
     ReportInputs in;
     in.roomsList = {"101"};
-    loadRoom(in, data.path(), kJob);
+    loadRoom(in, project);
     EXPECT_EQ(in.roomList, (Lines{"Paint                Wall               120.5 SF",
                                   "Base                 Base                  40 LF"}));
     EXPECT_EQ(in.errCode, 0);
 
     in.roomsList = {"102"};
-    loadRoom(in, data.path(), kJob);
+    loadRoom(in, project);
     EXPECT_TRUE(in.roomList.empty());
     EXPECT_EQ(in.errCode, files::kFileNotFound);
 }
 
 TEST(LoadRoom, UnsafeNamesOpenNothing) {
     TempFolder data;
+    takeoff::ProjectReader project(data.path(), kJob);
     data.write(kProject + "Secret.rfs", "8\r\noutside\r\n");
     data.write(kProject + "Rooms/a/b.rfs", "8\r\noutside\r\n");
     for (const std::string& name : kUnsafeNames) {
         ReportInputs in;
         in.roomsList = {name};
-        loadRoom(in, data.path(), kJob);
+        loadRoom(in, project);
         EXPECT_TRUE(in.roomList.empty()) << name;
         EXPECT_NE(in.errCode, 0) << name;
     }
@@ -146,20 +153,21 @@ TEST(SystemTitleRule, WhichSystemIsOpened) {
 
 TEST(LoadSystem, HeaderNotesAndRecords) {
     TempFolder data;
+    takeoff::ProjectReader project(data.path(), kJob);
     data.write(kProject + "Systems/Paint.sys",
                "Paint\r\nSF\r\n0\r\n255000000\r\nnote 1\r\nnote 2\r\nnote 3\r\n\x01\r\n\r\n\r\nPrimer\r\nGAL\r\n");
     data.write("Systems/Tile.sys", "Tile\r\nSF\r\n9\r\n000000255\r\n\x01\r\n\r\n\r\n");  // the library's only
     ReportInputs in;
     in.description = {"Paint", "Tile"};
     std::string lineColor = "000255000";
-    loadSystem(in, data.path(), kJob, "Recap Sheet", lineColor);
+    loadSystem(in, project, "Recap Sheet", lineColor);
     EXPECT_EQ(pricing::linesOf(in.system), (Lines{"Primer", "GAL"}));
     EXPECT_EQ(in.sysUnits, "SF");
     EXPECT_EQ(in.sysUnitPrice, "0");
     EXPECT_EQ(lineColor, "255000000");
 
     in.walkIndex = 1;
-    loadSystem(in, data.path(), kJob, "Recap Sheet", lineColor);
+    loadSystem(in, project, "Recap Sheet", lineColor);
     EXPECT_TRUE(in.system.empty());
     EXPECT_EQ(in.sysUnits, "") << "not the last system's";
     EXPECT_EQ(in.sysUnitPrice, "");
@@ -167,16 +175,17 @@ TEST(LoadSystem, HeaderNotesAndRecords) {
     EXPECT_EQ(in.errCode, 0);
 
     in.systemName = "Paint";
-    loadSystem1(in, data.path(), kJob, "", "Field Copy", lineColor);
+    loadSystem1(in, project, "", "Field Copy", lineColor);
     EXPECT_EQ(pricing::linesOf(in.system), (Lines{"Primer", "GAL"}));
 }
 
 TEST(LoadSystem, WithoutMarkerNoRecords) {
     TempFolder data;
+    takeoff::ProjectReader project(data.path(), kJob);
     data.write(kProject + "Systems/Odd.sys", "Odd\r\nLF\r\n2.5\r\nNoColor\r\nnote\r\nPrimer\r\nGAL\r\n");
     ReportInputs in;
     std::string lineColor;
-    loadSystemNamed(in, data.path(), kJob, "Odd", lineColor);
+    loadSystemNamed(in, project, "Odd", lineColor);
     EXPECT_TRUE(in.system.empty());
     EXPECT_EQ(in.sysUnitPrice, "2.5");
     EXPECT_EQ(lineColor, "NoColor");
@@ -184,6 +193,7 @@ TEST(LoadSystem, WithoutMarkerNoRecords) {
 
 TEST(LoadSystem, UnsafeNamesOpenNothing) {
     TempFolder data;
+    takeoff::ProjectReader project(data.path(), kJob);
     const std::string file = "Secret\r\nSF\r\n1\r\n255000000\r\n\x01\r\n\r\n\r\nPrimer\r\n";
     data.write(kProject + "Secret.sys", file);
     data.write(kProject + "Systems/a/b.sys", file);
@@ -191,7 +201,7 @@ TEST(LoadSystem, UnsafeNamesOpenNothing) {
         ReportInputs in;
         in.sysUnits = "stale";
         std::string lineColor = "kept";
-        loadSystemNamed(in, data.path(), kJob, name, lineColor);
+        loadSystemNamed(in, project, name, lineColor);
         EXPECT_TRUE(in.system.empty()) << name;
         EXPECT_EQ(in.sysUnits, "") << name;
         EXPECT_EQ(lineColor, "kept") << name;
@@ -200,13 +210,14 @@ TEST(LoadSystem, UnsafeNamesOpenNothing) {
 
 TEST(LoadoiList, WholeTrimmedLinesACommaStays) {
     TempFolder data;
+    takeoff::ProjectReader project(data.path(), kJob);
     ReportInputs in;
     in.oiList = {"stale"};
-    loadoiList(in, data.path(), kJob);
+    loadoiList(in, project);
     EXPECT_TRUE(in.oiList.empty());
 
     data.write(kProject + "oItems.brevan", "  Permit, city          150.00  \r\nBond                   75.50\r\n");
-    loadoiList(in, data.path(), kJob);
+    loadoiList(in, project);
     EXPECT_EQ(in.oiList, (Lines{"Permit, city          150.00", "Bond                   75.50"}));
 }
 
@@ -231,18 +242,21 @@ TEST(ItemAmount, TheNumberThatEndsTheLine) {
 
 TEST(LoadAdj, OneValueOrNoneAndMissingHidesTheWindow) {
     TempFolder data;
+    takeoff::ProjectReader project(data.path(), kJob);
     data.write(kProject + "Adjustment.brevan", "-250.00\r\n");
     ReportInputs in;
-    EXPECT_FALSE(loadAdj(in, data.path(), kJob));
+    EXPECT_FALSE(loadAdj(in, project));
     EXPECT_EQ(in.adjustment, "-250.00");
 
     TempFolder other;
     other.write("Projects/07-2503002/Markups.brevan", "0\r\n");
-    EXPECT_TRUE(loadAdj(in, other.path(), "07-2503002"));
+    takeoff::ProjectReader another(other.path(), "07-2503002");
+    EXPECT_TRUE(loadAdj(in, another));
     EXPECT_EQ(in.adjustment, "") << "not the last project's";
 
     in.adjustment = "stale";
-    EXPECT_FALSE(loadAdj(in, data.path(), ".."));
+    takeoff::ProjectReader unsafe(data.path(), "..");
+    EXPECT_FALSE(loadAdj(in, unsafe));
     EXPECT_EQ(in.adjustment, "");
 }
 

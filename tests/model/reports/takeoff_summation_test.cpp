@@ -102,12 +102,13 @@ void writeProject(const TempFolder& data) {
 
 TEST(Calculate, RoomsThenAreasByFirstMeeting) {
     TempFolder data;
+    takeoff::ProjectReader project(data.path(), kJob);
     writeProject(data);
     ReportInputs in;
     in.description = {"stale"};
     in.quantity = {"1"};
     in.units = {"EA"};
-    calculate(in, data.path(), kJob);
+    calculate(in, project);
     EXPECT_EQ(in.description, (Lines{"Paint", "Base", "Trim", "paint", "Caulk", "Seal", "Tile"}));
     EXPECT_EQ(in.quantity, (Lines{"250.5", "40", "12.75", "10", "0", ".5", "250"}));
     EXPECT_EQ(in.units, (Lines{"SF", "LF", "LF", "SF", "LF", "GAL", "SF"}));
@@ -115,6 +116,7 @@ TEST(Calculate, RoomsThenAreasByFirstMeeting) {
 
 TEST(Calculate, FirstRowTextKeptLaterRowsSummedAsNumberText) {
     TempFolder data;
+    takeoff::ProjectReader project(data.path(), kJob);
     data.write(kProject + "Rooms/Rooms.brevan", file({"101", "True"}));
     // "0012.50" stays as written while alone; a sum is number text:
     // 12.5 + .25 = 12.75. A first row without a number keeps its empty text.
@@ -124,32 +126,34 @@ TEST(Calculate, FirstRowTextKeptLaterRowsSummedAsNumberText) {
     data.write(kProject + "ATOs/Areas.brevan", file({"Lobby", "True"}));
     data.write(kProject + "ATOs/Lobby.ato", file({areaRow("Trim", ".25", "LF")}));
     ReportInputs in;
-    calculate(in, data.path(), kJob);
+    calculate(in, project);
     EXPECT_EQ(in.quantity, (Lines{"12.75", "", "0012.50"}));
 }
 
 TEST(Calculate, RoomsThatCannotBeReadGiveNoRows) {
     TempFolder data;
+    takeoff::ProjectReader project(data.path(), kJob);
     data.write(kProject + "ATOs/Areas.brevan", file({"Lobby", "True"}));
     data.write(kProject + "ATOs/Lobby.ato", file({areaRow("Tile", "200", "SF")}));
     data.write(kProject + "Rooms/101.rfs", file({"8", roomRow("Paint", "Wall", "5", "SF")}));
     data.write(kProject + "Secret.rfs", file({"8", roomRow("Secret", "Wall", "5", "SF")}));
     ReportInputs in;
-    calculate(in, data.path(), kJob);
+    calculate(in, project);
     EXPECT_EQ(in.description, (Lines{"Tile"})) << "no room list: the areas alone";
 
     // A room without its file, an unsafe name, then a room that is read.
     data.write(kProject + "Rooms/Rooms.brevan", file({"103", "True", "../Secret", "True", "101", "True"}));
-    calculate(in, data.path(), kJob);
+    calculate(in, project);
     EXPECT_EQ(in.description, (Lines{"Paint", "Tile"}));
     EXPECT_EQ(in.quantity, (Lines{"5", "200"}));
 }
 
 TEST(Quantities, OneLinePerSystemQuantityEndingInColumn32) {
     TempFolder data;
+    takeoff::ProjectReader project(data.path(), kJob);
     writeProject(data);
     ReportInputs in;
-    const Lines report = quantities(in, data.path(), kJob);
+    const Lines report = quantities(in, project);
     const Lines expected = {
         "Quantities",
         "",
@@ -166,19 +170,21 @@ TEST(Quantities, OneLinePerSystemQuantityEndingInColumn32) {
 
 TEST(Quantities, AnAreaListedInSeveralLetterCasesCountsItsFileOnce) {
     TempFolder data;
+    takeoff::ProjectReader project(data.path(), kJob);
     // Three names, one file: on a disk that ignores case they are one area.
     data.write(kProject + "ATOs/Areas.brevan",
                file({"Lobby", "True", "LOBBY", "True", "lobby", "True", "Hall", "True"}));
     data.write(kProject + "ATOs/Lobby.ato", file({areaRow("Base", "21", "LF")}));
     data.write(kProject + "ATOs/Hall.ato", file({areaRow("Base", "4", "LF")}));
     ReportInputs in;
-    EXPECT_EQ(quantities(in, data.path(), kJob), (Lines{"Quantities", "", "Base                          25 LF"}));
+    EXPECT_EQ(quantities(in, project), (Lines{"Quantities", "", "Base                          25 LF"}));
 }
 
 TEST(Quantities, NoRoomsAndNoAreas) {
     TempFolder data;
+    takeoff::ProjectReader project(data.path(), kJob);
     ReportInputs in;
-    EXPECT_EQ(quantities(in, data.path(), kJob), (Lines{"Quantities", ""}));
+    EXPECT_EQ(quantities(in, project), (Lines{"Quantities", ""}));
 }
 
 TEST(QuantityLine, Layout) {

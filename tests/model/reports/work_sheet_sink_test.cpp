@@ -17,6 +17,7 @@ using namespace fixture;
 
 TEST(WorkSheetSink, TheSinkGetsEveryLineInOrderAndTheSheetKeepsKindsAndMoney) {
     TempFolder data;
+    takeoff::ProjectReader project(data.path(), kJob);
     // The recap tests' project: rooms and areas, priced, unit-priced and
     // missing systems, and a room of two rows whose totals come after
     // their lines.
@@ -28,9 +29,9 @@ TEST(WorkSheetSink, TheSinkGetsEveryLineInOrderAndTheSheetKeepsKindsAndMoney) {
         SCOPED_TRACE(copy == WorkSheetCopy::Office ? "office copy" : "field copy");
         ReportInputs plainIn, sinkIn;
         std::string plainColour, sinkColour;
-        const WorkSheet plain = workSheet(plainIn, data.path(), kJob, tenPercent(), copy, plainColour);
+        const WorkSheet plain = workSheet(plainIn, project, tenPercent(), copy, plainColour);
         std::vector<std::string> texts;
-        const WorkSheet sunk = workSheet(sinkIn, data.path(), kJob, tenPercent(), copy, sinkColour,
+        const WorkSheet sunk = workSheet(sinkIn, project, tenPercent(), copy, sinkColour,
                                          [&texts](std::string_view text) { texts.emplace_back(text); });
         ASSERT_EQ(sunk.lines.size(), plain.lines.size());
         ASSERT_EQ(texts.size(), plain.lines.size());

@@ -79,10 +79,11 @@ struct Built {
     std::string lineColor;
 };
 Built build(const TempFolder& data, WorkSheetCopy copy, const pricing::Markups& markups = tenPercent()) {
+    takeoff::ProjectReader project(data.path(), kJob);
     ReportInputs in;
     Built b;
     b.lineColor = "255000000";
-    b.sheet = workSheet(in, data.path(), kJob, markups, copy, b.lineColor);
+    b.sheet = workSheet(in, project, markups, copy, b.lineColor);
     return b;
 }
 

@@ -140,12 +140,15 @@ TEST_F(ProjectCommands, CreateWithAOneDigitEstimatorNumberShowsTheSettings) {
 }
 
 TEST_F(ProjectCommands, CreateForgetsThePreviousProjectsPlanAndReport) {
+    // The previous project's quantities shown, as the menu shows them.
+    openFirstProject();
+    clickMenu(main().Quantities);
+    ASSERT_TRUE(forms::form<Reports>().visible());
+    ASSERT_EQ(forms::form<Reports>().Reporter.list(0), "Quantities");
     run([&] {
         project::openProject().setPlanLocation(data + "projects/07-2502001/plans/A1-Marked.pdf");
         project::openProject().setPage(2, 5);
         main().BidItems.setText("Alt 1");
-        forms::form<Reports>().Reporter.addItem("Quantities");
-        forms::form<Reports>().show();
     });
     clickMenu(main().NewProject);
     EXPECT_EQ(ost().PlanLocation.text(), "");
@@ -153,6 +156,9 @@ TEST_F(ProjectCommands, CreateForgetsThePreviousProjectsPlanAndReport) {
     EXPECT_EQ(main().BidItems.text(), "Alt 1") << "bid items carry over";
     EXPECT_EQ(forms::form<Reports>().Reporter.listCount(), 0);
     EXPECT_FALSE(forms::form<Reports>().visible());
+    // No report is shown any more: a refresh makes none.
+    run([] { forms::form<Reports>().RebuildShown(); });
+    EXPECT_EQ(forms::form<Reports>().Reporter.listCount(), 0);
 }
 
 TEST_F(ProjectCommands, CreateShowsTheBlankPlanWithNoScaleLikeClear) {

@@ -1,9 +1,12 @@
 // The report window as the user meets it: the recaps from the main window's
 // menu, then printing, copying to the clipboard and leaving the window.
 #include "support/app_fixture.h"
+#include "model/project/project_document.h"
 #include "model/reports/project_fixture.h"
 
 #include <sys/stat.h>
+
+#include <filesystem>
 
 namespace brevan::testing {
 namespace {
@@ -53,6 +56,26 @@ TEST_F(ReportWindow, TheRecapsPriceTheOpenProject) {
     lines = shown();
     EXPECT_EQ(lines[3], "          -Raw Labor                 375.00");
     EXPECT_EQ(lines[lines.size() - 5], "          Total                                             $ 2892.00");
+}
+
+TEST_F(ReportWindow, AnotherProjectOrNoneOpenedElsewhereRemakesTheReportShown) {
+    clickMenu(main().RecapSheet);
+    const std::vector<std::string> first = shown();
+    ASSERT_GT(first.size(), 32u);
+    // Another project, with nothing taken off, opened by the document's own
+    // command: the recap shown is its own.
+    std::filesystem::create_directories(data + "Projects/07-2503002");
+    run([&] { project::openProject().open(data, "07-2503002"); });
+    ASSERT_TRUE(reports().visible());
+    const std::vector<std::string> second = shown();
+    ASSERT_FALSE(second.empty());
+    EXPECT_EQ(second[0], "Recap Sheet");
+    EXPECT_LT(second.size(), first.size()) << "not the first project's systems";
+    // None open: nothing of a project is shown, and a refresh makes nothing.
+    run([&] { project::openProject().close(); });
+    EXPECT_TRUE(shown().empty());
+    run([&] { reports().RebuildShown(); });
+    EXPECT_TRUE(shown().empty());
 }
 
 TEST_F(ReportWindow, PrintsPagesUnderTheProjectsHeader) {

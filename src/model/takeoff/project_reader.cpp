@@ -1,0 +1,185 @@
+#include "model/takeoff/project_reader.h"
+
+#include <algorithm>
+
+#include "common/data_paths.h"
+#include "platform/files/paths.h"
+#include "platform/files/text_file.h"
+#include "model/takeoff/area_files.h"
+#include "model/takeoff/bottom_line.h"
+#include "model/takeoff/room_files.h"
+
+namespace brevan::takeoff {
+
+using files::TextFile;
+
+namespace {
+
+RoomRows readRoomRows(const std::optional<std::string>& path) {
+    RoomRows out;
+    if (!path) {
+        out.code = files::kBadFileName;
+        return out;
+    }
+    TextFile f;
+    if (ErrorCode rc = f.open(*path, TextFile::Mode::Input)) {
+        out.code = rc;
+        return out;
+    }
+    std::string value;
+    if (ErrorCode rc = f.readField(value)) out.code = rc;  // the room height, not a row
+    while (!f.atEnd() && out.code == files::kOk) {
+        if (ErrorCode rc = f.readLine(value)) {
+            out.code = rc;
+            break;
+        }
+        out.rows.push_back(value);
+    }
+    (void)f.close();
+    return out;
+}
+
+bool holdsLineEnd(std::string_view line) { return line.find_first_of("\r\n") != std::string_view::npos; }
+
+// A line that reading it as a field gives whole, up to its line end: no
+// comma ends the value early and no quote opens one.
+bool readsWholeAsField(std::string_view line) {
+    const std::size_t first = line.find_first_not_of(" \t");
+    return line.find(',') == std::string_view::npos && !holdsLineEnd(line) &&
+           (first == std::string_view::npos || line[first] != '"');
+}
+
+}  // namespace
+
+void ProjectReader::setProject(std::string dataFolder, std::string id) {
+    if (dataFolder == dataFolder_ && id == id_) return;
+    dataFolder_ = std::move(dataFolder);
+    id_ = std::move(id);
+    folder_ = projectFolderOf(dataFolder_, id_);
+    for (files::ParseCache<ListLoad>* cache : {&areaLists_, &areaRows_, &roomLists_, &items_}) cache->clear();
+    rooms_.clear();
+    adjustments_.clear();
+    systems_.clear();
+    markups_.reset();
+}
+
+template <class Path>
+std::optional<std::string> ProjectReader::inFolder(Path path) const {
+    if (!folder_) return std::nullopt;
+    return path(*folder_);
+}
+
+template <class T, class Read>
+std::shared_ptr<const T> ProjectReader::cached(files::ParseCache<T>& cache, const std::optional<std::string>& path,
+                                               Read read) {
+    if (!path) {
+        ++parsed_;
+        return std::make_shared<const T>(read(path));
+    }
+    // The look-up made here serves the read too.
+    const files::LookedUpFile file(*path);
+    if (std::shared_ptr<const T> kept = cache.find(file.resolved(), file.version())) return kept;
+    auto value = std::make_shared<const T>(read(path));
+    ++parsed_;
+    cache.keep(file.resolved(), file.version(), value);
+    return value;
+}
+
+template <class T>
+void ProjectReader::wrote(files::ParseCache<T>& cache, const std::optional<std::string>& path,
+                          std::shared_ptr<const T> value) {
+    if (!path) return;
+    std::string resolved;
+    files::FileVersion version = files::fileVersion(*path, &resolved);
+    // The document wrote this version itself, a moment ago: its times need
+    // not settle to tell a later change (any later save is a new file).
+    version.settled = true;
+    cache.keep(resolved, version, std::move(value));
+}
+
+std::shared_ptr<const ListLoad> ProjectReader::areas() {
+    return cached(areaLists_, inFolder([](const ProjectFolder& f) { return areasListPath(f); }),
+                  [](const std::optional<std::string>& path) { return readListFile(path, ListReading::Pairs); });
+}
+
+std::shared_ptr<const ListLoad> ProjectReader::areaRows(std::string_view area) {
+    return cached(areaRows_, inFolder([area](const ProjectFolder& f) { return areaFilePath(f, area); }),
+                  [](const std::optional<std::string>& path) { return readListFile(path, ListReading::Lines); });
+}
+
+std::string ProjectReader::areaFile(std::string_view area) const {
+    const std::optional<std::string> path = inFolder([area](const ProjectFolder& f) { return areaFilePath(f, area); });
+    return path ? files::resolvePath(*path) : std::string();
+}
+
+std::shared_ptr<const ListLoad> ProjectReader::rooms() {
+    return cached(roomLists_, inFolder([](const ProjectFolder& f) { return roomsListPath(f); }),
+                  [](const std::optional<std::string>& path) { return readListFile(path, ListReading::Pairs); });
+}
+
+std::shared_ptr<const RoomRows> ProjectReader::roomRows(std::string_view room) {
+    return cached(rooms_, inFolder([room](const ProjectFolder& f) { return roomFilePath(f, room); }), readRoomRows);
+}
+
+std::shared_ptr<const ListLoad> ProjectReader::items() {
+    return cached(items_, inFolder([](const ProjectFolder& f) { return projectItemsPath(f); }),
+                  [](const std::optional<std::string>& path) { return readListFile(path, ListReading::TrimmedLines); });
+}
+
+std::shared_ptr<const AdjustmentLoad> ProjectReader::adjustment() {
+    return cached(adjustments_, inFolder([](const ProjectFolder& f) { return adjustmentPath(f); }), readAdjustmentFile);
+}
+
+std::shared_ptr<const std::optional<pricing::SystemData>> ProjectReader::system(std::string_view name) {
+    return cached(systems_, inFolder([name](const ProjectFolder& f) { return pricing::systemInProject(f.path, name); }),
+                  [](const std::optional<std::string>& path) {
+                      return path ? pricing::readSystemFile(*path) : std::optional<pricing::SystemData>();
+                  });
+}
+
+bool ProjectReader::markups(pricing::Markups& markups) {
+    // The project's file when it can be read, else the data folder's: what
+    // was read stands while neither file changes.
+    const files::FileVersion project = files::fileVersion(pricing::markupsPath(dataFolder_, id_));
+    const files::FileVersion data = files::fileVersion(dataFile(dataFolder_, "Markups.brevan"));
+    auto unchanged = [](const files::FileVersion& was, const files::FileVersion& now) {
+        return was.sameAs(now) && (!was.exists || was.settled);
+    };
+    if (markups_ && unchanged(markups_->project, project) && unchanged(markups_->data, data)) {
+        if (markups_->read) markups = markups_->markups;
+        return markups_->read;
+    }
+    ++parsed_;
+    KeptMarkups kept{project, data, false, {}};
+    kept.read = pricing::loadMarkups(dataFolder_, id_, kept.markups);
+    const bool read = kept.read;
+    if (read) markups = kept.markups;
+    if ((!project.exists || project.cacheable()) && (!data.exists || data.cacheable()))
+        markups_ = std::move(kept);
+    else
+        markups_.reset();
+    return read;
+}
+
+void ProjectReader::wroteArea(std::string_view area, const std::vector<std::string>& lines) {
+    // Read back as whole lines, each line is one row as written, unless a
+    // line holds a line end of its own.
+    const std::optional<std::string> path = inFolder([area](const ProjectFolder& f) { return areaFilePath(f, area); });
+    if (std::any_of(lines.begin(), lines.end(), holdsLineEnd)) return;
+    auto rows = std::make_shared<ListLoad>();
+    rows->entries = lines;
+    wrote<ListLoad>(areaRows_, path, std::move(rows));
+}
+
+void ProjectReader::wroteRoom(std::string_view room, const std::vector<std::string>& lines) {
+    // The height line is read as a field: a height that a field would end
+    // early leaves the rest of its line as a row, so such a file is read.
+    const std::optional<std::string> path = inFolder([room](const ProjectFolder& f) { return roomFilePath(f, room); });
+    if (lines.empty() || !readsWholeAsField(lines.front()) || std::any_of(lines.begin() + 1, lines.end(), holdsLineEnd))
+        return;
+    auto rows = std::make_shared<RoomRows>();
+    rows->rows.assign(lines.begin() + 1, lines.end());
+    wrote<RoomRows>(rooms_, path, std::move(rows));
+}
+
+}  // namespace brevan::takeoff

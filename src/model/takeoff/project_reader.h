@@ -1,0 +1,108 @@
+#pragma once
+// The open project's files as the reports read them: the area and room
+// lists, each area's and room's rows, the bottom-line items, the adjustment,
+// the project's systems and its markups. The reader knows which project it
+// reads (the document sets it when a project opens) and makes its folder
+// once; every file's path is made from that folder, so no report builds a
+// path of its own.
+//
+// What is made of each file is kept with the file's version (its size and
+// the times of its last change, see platform/files/read_cache.h): a report
+// made again reads only the files changed since, and a file the document has
+// just written (an area's or a room's rows) is not read again at all.
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files/read_cache.h"
+#include "model/pricing/markups.h"
+#include "model/pricing/system_file.h"
+#include "model/takeoff/adjustment.h"
+#include "model/takeoff/takeoff_files.h"
+
+namespace brevan::takeoff {
+
+// A room's rows as the reports take them: the height (the first value) is
+// dropped, then every line whole, empty ones too. The code of the step that
+// failed: the room's file could not be opened (then no rows), or a read
+// after it.
+struct RoomRows {
+    std::vector<std::string> rows;
+    ErrorCode code = files::kOk;
+};
+
+class ProjectReader {
+public:
+    ProjectReader() = default;
+    ProjectReader(std::string dataFolder, std::string id) { setProject(std::move(dataFolder), std::move(id)); }
+    ProjectReader(const ProjectReader&) = delete;
+    ProjectReader& operator=(const ProjectReader&) = delete;
+
+    // The project read: its data folder (ending in a separator) and its
+    // identifier ("" none). What was kept of another project goes.
+    void setProject(std::string dataFolder, std::string id);
+    const std::string& dataFolder() const { return dataFolder_; }
+    const std::string& id() const { return id_; }
+
+    // "ATOs/Areas.brevan": the first line of each pair.
+    std::shared_ptr<const ListLoad> areas();
+    // An area's rows, whole lines, blanks kept.
+    std::shared_ptr<const ListLoad> areaRows(std::string_view area);
+    // The file an area's rows are in, as found on disk ("" for a name that
+    // cannot name a file): two names may reach the same file.
+    std::string areaFile(std::string_view area) const;
+    // "Rooms/Rooms.brevan": the first line of each pair.
+    std::shared_ptr<const ListLoad> rooms();
+    std::shared_ptr<const RoomRows> roomRows(std::string_view room);
+    // "oItems.brevan": each line whole, its outer blanks dropped.
+    std::shared_ptr<const ListLoad> items();
+    // "Adjustment.brevan": its first value.
+    std::shared_ptr<const AdjustmentLoad> adjustment();
+    // The project's copy of a system (never the library's); none when it
+    // cannot be read.
+    std::shared_ptr<const std::optional<pricing::SystemData>> system(std::string_view name);
+    // The project's markups, or the data folder's (see pricing::loadMarkups):
+    // false when neither could be read, the markups then as they were.
+    bool markups(pricing::Markups& markups);
+
+    // The document wrote these lines into an area's or a room's file (as
+    // areaFileLines and roomFileLines make them): a report takes the rows
+    // from here, without reading the file again, as long as the file stays
+    // as written.
+    void wroteArea(std::string_view area, const std::vector<std::string>& lines);
+    void wroteRoom(std::string_view room, const std::vector<std::string>& lines);
+
+    // How many files were read and made into rows, systems and so on since
+    // the reader was made: a file taken from what was kept is not counted.
+    std::size_t filesParsed() const { return parsed_; }
+
+private:
+    template <class T, class Read>
+    std::shared_ptr<const T> cached(files::ParseCache<T>& cache, const std::optional<std::string>& path, Read read);
+    template <class T>
+    void wrote(files::ParseCache<T>& cache, const std::optional<std::string>& path, std::shared_ptr<const T> value);
+
+    std::string dataFolder_;
+    std::string id_;
+    std::optional<ProjectFolder> folder_;  // none without a project
+    // A file of the project's folder; none without a project.
+    template <class Path>
+    std::optional<std::string> inFolder(Path path) const;
+    files::ParseCache<ListLoad> areaLists_, areaRows_, roomLists_, items_;
+    files::ParseCache<RoomRows> rooms_;
+    files::ParseCache<AdjustmentLoad> adjustments_;
+    files::ParseCache<std::optional<pricing::SystemData>> systems_;
+    // The markups with the versions of the two files they may come from.
+    struct KeptMarkups {
+        files::FileVersion project, data;
+        bool read = false;
+        pricing::Markups markups;
+    };
+    std::optional<KeptMarkups> markups_;
+    std::size_t parsed_ = 0;
+};
+
+}  // namespace brevan::takeoff
