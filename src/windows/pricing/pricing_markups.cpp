@@ -42,7 +42,7 @@ void Pricing::LoadMarkups() {
 
 void Pricing::SaveMarkups() {
     show(shell::program().reportWindow());
-    const std::string dataPath = shell::projectDataFolder();
+    const std::string& dataPath = shell::projectDataFolder();
     const std::string project = shell::projectId();
     if (pricing::saveMarkups(dataPath, project, catalogue().markups) != files::kOk)
         reportSaveFailure(pricing::markupsPath(dataPath, project));
