@@ -145,8 +145,8 @@ public:
         // The document lives as long as the program: it is observed once.
         // (The shell, too, lives as long as the program.)
         static const std::size_t watching = project::openProject().observe([this](const project::Notice& notice) {
-            if (notice.what == project::Change::Opened || notice.what == project::Change::Closed ||
-                notice.what == project::Change::PlanView || notice.what == project::Change::InformationSet)
+            if (notice.projectChanged() || notice.what == project::Change::PlanView ||
+                notice.what == project::Change::InformationSet)
                 return;
             if (forms::Runtime::exists()) refreshReport();
         });

@@ -63,6 +63,8 @@ const std::string& infoField(const ProjectInfo& info, InfoField field);
 struct Notice {
     Change what;
     std::string name;  // the area or room, where there is one
+    // Another project is open, or none: what a window shows of the last one goes.
+    bool projectChanged() const { return what == Change::Opened || what == Change::Closed; }
 };
 
 // The room open in the room finish schedule: its name (also its file's),

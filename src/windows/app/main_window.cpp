@@ -27,7 +27,7 @@ Brevan::Brevan() : Window("Brevan") {
     document.close();
     document.setInformation(ProjectInfo{});
     watching_.emplace(document, [this](const project::Notice& notice) {
-        if (notice.what == project::Change::Opened || notice.what == project::Change::Closed)
+        if (notice.projectChanged())
             JobID.setText(project::openProject().id());
         else if (notice.what == project::Change::InformationSet)
             ShowInformation(notice.name);

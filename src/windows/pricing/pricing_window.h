@@ -276,11 +276,9 @@ private:
     forms::Var<std::optional<pricing::ConversionMode>> filedConversion_{*this};
     forms::Var<std::optional<pricing::LabourMode>> filedLabour_{*this};
     // Another project opened, or none, wherever that was done: its markups.
-    project::Watch watch_{
-        project::openProject(), [this](const project::Notice& notice) {
-            if ((notice.what == project::Change::Opened || notice.what == project::Change::Closed) && isLoaded())
-                LoadMarkups();
-        }};
+    project::Watch watch_{project::openProject(), [this](const project::Notice& notice) {
+                              if (notice.projectChanged() && isLoaded()) LoadMarkups();
+                          }};
 };
 
 }  // namespace brevan

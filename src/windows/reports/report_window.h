@@ -116,8 +116,7 @@ private:
     // a project is left to read.
     void ProjectChanged(bool opened);
     project::Watch watch_{project::openProject(), [this](const project::Notice& notice) {
-                              if (notice.what == project::Change::Opened || notice.what == project::Change::Closed)
-                                  ProjectChanged(notice.what == project::Change::Opened);
+                              if (notice.projectChanged()) ProjectChanged(notice.what == project::Change::Opened);
                           }};
 };
 

@@ -23,11 +23,9 @@ public:
 private:
     void AdjustmentEnter();
     // Another project opened, or none, wherever that was done: its amount.
-    project::Watch watch_{
-        project::openProject(), [this](const project::Notice& notice) {
-            if ((notice.what == project::Change::Opened || notice.what == project::Change::Closed) && isLoaded())
-                ShowAdj();
-        }};
+    project::Watch watch_{project::openProject(), [this](const project::Notice& notice) {
+                              if (notice.projectChanged() && isLoaded()) ShowAdj();
+                          }};
 };
 
 }  // namespace brevan

@@ -46,11 +46,9 @@ private:
     forms::Var<std::vector<std::string>> itemsOnDisk_{*this};
     forms::Var<std::vector<std::string>> linesOnDisk_{*this};
     // Another project opened, or none, wherever that was done: its items.
-    project::Watch watch_{
-        project::openProject(), [this](const project::Notice& notice) {
-            if ((notice.what == project::Change::Opened || notice.what == project::Change::Closed) && isLoaded())
-                LoadoiList();
-        }};
+    project::Watch watch_{project::openProject(), [this](const project::Notice& notice) {
+                              if (notice.projectChanged() && isLoaded()) LoadoiList();
+                          }};
 };
 
 }  // namespace brevan

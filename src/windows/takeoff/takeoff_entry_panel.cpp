@@ -256,7 +256,7 @@ void TakeoffEntryPanel::loadNames() {
 
 void TakeoffEntryPanel::watchProject() {
     watch_.emplace(project::openProject(), [this](const project::Notice& notice) {
-        if (notice.what != project::Change::Opened && notice.what != project::Change::Closed) return;
+        if (!notice.projectChanged()) return;
         if (!c_.window.isLoaded()) return;
         loadNames();
         c_.name.setText("");
