@@ -4,7 +4,7 @@
 // program's shared state in the typed objects below, not in hidden boxes.
 //
 // A request is declared once, as a member of Shell below, and carried out
-// once, by the program's shell (app/shell.cpp), which knows every window and
+// once, by the program's shell (shell/program_shell.cpp), which knows every window and
 // installs itself when the program (or a test program) starts. So no window
 // library needs another's, and none needs the shell's implementation to link.
 #include <string>
