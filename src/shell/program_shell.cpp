@@ -135,6 +135,9 @@ public:
         if (appSettings().autoUpdate == 0) return;
         Reports& reports = form<Reports>();
         if (!reports.visible()) return;
+        // What is typed in the project information and not yet taken goes
+        // to the document before the report reads it.
+        form<Brevan>().HandInformation();
         AppState& state = appState();
         state.topOfReport = reports.Reporter.topIndex();
         reports.RebuildShown();
@@ -146,7 +149,7 @@ public:
         // (The shell, too, lives as long as the program.)
         static const std::size_t watching = project::openProject().observe([this](const project::Notice& notice) {
             if (notice.projectChanged() || notice.what == project::Change::PlanView ||
-                notice.what == project::Change::InformationSet)
+                notice.what == project::Change::InformationSet || notice.what == project::Change::Lock)
                 return;
             if (forms::Runtime::exists()) refreshReport();
         });
@@ -260,6 +263,9 @@ public:
         reports.MakeProjectFile.setVisible(false);
         Brevan& main = form<Brevan>();
         if (!projectId().empty()) {
+            // What is typed in the information and not yet taken is handed
+            // over before the report reads the project's information.
+            main.HandInformation();
             reports.ProjectInformation();
             return;
         }
@@ -385,15 +391,16 @@ public:
         if (appState().mode == WindowMode::OnlinePlans) form<Brevan>().hide();
     }
 
-    // The information as it stands in the main window's fields, typed or
-    // not yet saved: they are handed to the document first.
+    // The open project's information as the document holds it (the main
+    // window hands over what is typed when it is taken).
     ProjectInfo projectFields() override {
-        form<Brevan>().HandInformation();
         ProjectInfo info = project::openProject().information();
         info.jobId = projectId();
         return info;
     }
 
+    // The name as it stands in the main window (handed over first, for the
+    // command that asks for it).
     std::string projectName() override {
         form<Brevan>().HandInformation();
         return project::openProject().information().jobName;

@@ -60,6 +60,9 @@ PlanState planStateOf(const ProjectInfo& info) {
     plan.page = PlanPage::fromText(info.pageText);
     plan.zoom = ZoomLevel::fromText(info.zoomLevel);
     plan.scale = Scale{info.scale1, info.scale2, info.scaleUnit};
+    plan.scroll = info.scrollPositions;
+    for (double& position : plan.scroll)
+        if (position != position) position = 0;  // never a NaN: a state equals itself
     return plan;
 }
 
@@ -70,6 +73,7 @@ void recordPlan(const PlanState& plan, ProjectInfo& info) {
     info.scale1 = plan.scale.paper;
     info.scale2 = plan.scale.feet;
     info.scaleUnit = plan.scale.unit;
+    info.scrollPositions = plan.scroll;
 }
 
 }  // namespace brevan::project

@@ -3,6 +3,7 @@
 // the zoom level and the drawing scale. The plan window shows them; the
 // project information file records them, its lines made from these values
 // when it is written and read into them when it is loaded.
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -78,11 +79,15 @@ struct PlanState {
     PlanPage page;
     ZoomLevel zoom;
     Scale scale;
+    // Where the plan view was scrolled (its three bars), as the project
+    // recorded it: written back as read until the plan view, showing the
+    // project's plan, reports others.
+    std::array<double, 3> scroll{0, 0, 0};
     bool operator==(const PlanState&) const = default;
 };
 
-// The plan lines of an information file as typed values (the scroll
-// positions are the plan view's own), and the lines written from them.
+// The plan lines of an information file as typed values, and the lines
+// written from them.
 PlanState planStateOf(const ProjectInfo& info);
 void recordPlan(const PlanState& plan, ProjectInfo& info);
 

@@ -5,6 +5,8 @@
 
 #include "common/data_paths.h"
 #include "common/text.h"
+#include "model/app/project_files.h"
+#include "platform/files/paths.h"
 #include "model/takeoff/adjustment.h"
 #include "model/takeoff/area_files.h"
 #include "model/takeoff/bottom_line.h"
@@ -12,16 +14,98 @@
 
 namespace brevan::project {
 
-void Document::open(std::string dataFolder, std::string id) {
-    if (id == id_ && dataFolder == dataFolder_) return;
+Document::OpenRead Document::open(std::string dataFolder, std::string id, std::optional<std::string> listedName) {
+    if (id == id_ && dataFolder == dataFolder_) return {};
     const bool sameProject = id == id_;
     dataFolder_ = std::move(dataFolder);
     id_ = std::move(id);
     reader_.setProject(dataFolder_, id_);
-    if (sameProject) return;  // the data folder's name only (a setting changed)
-    room_ = Room{};           // a room belongs to its project
+    if (sameProject) return {};  // the data folder's name only (a setting changed)
+    room_ = Room{};              // a room belongs to its project
+    closeArea();
+    if (id_.empty()) {
+        tell(Change::Closed);
+        return {};
+    }
+    // Everything the windows show of the project is read before they hear
+    // of it: an observer never sees the new identifier beside the last
+    // project's information.
+    Read read = readFiles(listedName);
+    for (InfoField f : kInfoFields) infoField(info_, f) = std::move(infoField(read.info, f));
+    plan_ = std::move(read.plan);
+    locked_ = read.locked;
+    tell(Change::Opened);
+    return read.found;
+}
+
+void Document::create(std::string dataFolder, std::string id) {
+    const bool another = id != id_;
+    dataFolder_ = std::move(dataFolder);
+    id_ = std::move(id);
+    reader_.setProject(dataFolder_, id_);
+    locked_ = false;
+    PlanState plan;
+    plan.scale.unit = plan_.scale.unit;  // the unit label stays for the next plan
+    plan_ = std::move(plan);
+    if (!another) return;
+    room_ = Room{};
     closeArea();
     tell(id_.empty() ? Change::Closed : Change::Opened);
+}
+
+Document::Read Document::readFiles(const std::optional<std::string>& listedName) const {
+    Read read;
+    const std::optional<std::string> folder = this->folder();
+    read.found.folder = folder ? *folder : dataFolder_ + "Projects/" + id_;
+    read.found.folderMissing = !folder || !files::folderExists(*folder);
+    const std::optional<ProjectInfo> info =
+        folder ? readProjectInfo(*folder + "/JobNFO.brevan") : std::optional<ProjectInfo>();
+    read.found.informationRead = info.has_value();
+    // The plan shown stays where the project records none: a file without
+    // a plan keeps the page, zoom and scale shown.
+    read.plan = plan_;
+    if (info) {
+        read.info = *info;
+        const PlanState recorded = planStateOf(*info);
+        read.plan.location = recorded.location;
+        if (!recorded.location.empty()) read.plan = recorded;
+        // The list's name stands where it is another than the file's.
+        if (listedName && trimmed(*listedName) != info->jobName) read.info.jobName = *listedName;
+    } else {
+        read.info.bidItems = info_.bidItems;
+        read.info.jobName = listedName.value_or(std::string());
+    }
+    read.locked = store::readLockFlag(dataFolder_, id_) == "True";
+    return read;
+}
+
+Document::OpenRead Document::readInformation(std::optional<std::string> listedName) {
+    if (id_.empty()) return {};
+    Read read = readFiles(listedName);
+    setInformation(read.info);
+    changePlan(std::move(read.plan));
+    if (read.locked != locked_) {
+        locked_ = read.locked;
+        tell(Change::Lock);
+    }
+    return read.found;
+}
+
+Saved Document::lock(bool locked) {
+    const std::optional<std::string> path = store::lockFilePath(dataFolder_, id_);
+    if (!path) return Saved{files::kBadFileName, dataFolder_ + "Projects/" + id_ + "Locked.brevan"};
+    const ErrorCode rc = store::saveLockFlag(dataFolder_, id_, locked ? "True" : "False");
+    if (rc != files::kOk) return Saved{rc, *path};
+    const bool changed = locked != locked_;
+    locked_ = locked;
+    if (changed) tell(Change::Lock);
+    return Saved{files::kOk, *path};
+}
+
+void Document::setScroll(const std::array<double, 3>& scroll) {
+    PlanState plan = plan_;
+    plan.scroll = scroll;
+    changePlan(std::move(plan));
 }
 
 void Document::changePlan(PlanState plan) {

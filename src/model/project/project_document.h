@@ -7,6 +7,7 @@
 // The document saves at each change, as the program always has, through the
 // model savers of the takeoff and the project information, and tells its
 // observers what changed once the file is written.
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -38,6 +39,7 @@ enum class Change {
     Adjustment,      // the price adjustment
     PlanView,        // the plan shown, its page, zoom or scale
     InformationSet,  // the information held changed unsaved (read, emptied, one field given; name: the field)
+    Lock,            // the project was locked or unlocked
 };
 
 // A save's outcome: its code, and the file it wrote or tried (named as the
@@ -87,12 +89,34 @@ public:
     using Observer = std::function<void(const Notice&)>;
 
     // ---- which project is open ----
+    // What opening a project found of it.
+    struct OpenRead {
+        bool informationRead = false;  // its "JobNFO.brevan" was read
+        bool folderMissing = false;    // its folder does not exist
+        std::string folder;            // the folder looked for
+    };
     // Opens the project of this identifier in this data folder (the folder
     // the settings name, ending in a separator), or none with an identifier
-    // of "". Observers hear Opened or Closed, and nothing when both stay.
-    // The area and room open belong to the project they were opened in.
-    void open(std::string dataFolder, std::string id);
+    // of "". Its information, lock flag and plan state are read first
+    // (readInformation), then observers hear Opened, once; Closed for none,
+    // and nothing when both stay. The area and room open belong to the
+    // project they were opened in. listedName: see readInformation.
+    OpenRead open(std::string dataFolder, std::string id, std::optional<std::string> listedName = std::nullopt);
     void close() { open({}, {}); }
+    // A project being made (Create): its identifier is given, nothing is read
+    // (it has no files yet); it is unlocked and has no plan, and the
+    // information stays as held. Observers hear Opened when the identifier
+    // changed (also for another number of the same new project).
+    void create(std::string dataFolder, std::string id);
+    // Reads the open project's information file, lock flag and plan state
+    // again. Where the file cannot be read the fields are emptied (the bid
+    // items carry over, as for a new project): another project's
+    // information never stands for this one's; the plan shown stays, as it
+    // does where the file records none. The name is the
+    // project list's (listedName) where the list gives one that differs from
+    // the file's. Observers hear InformationSet, PlanView and Lock for what
+    // changed.
+    OpenRead readInformation(std::optional<std::string> listedName = std::nullopt);
     // The data folder the open project is in, and its identifier ("" when
     // none is open).
     const std::string& dataFolder() const { return dataFolder_; }
@@ -105,7 +129,12 @@ public:
     // Whether the open project is locked (its lock flag says "True"): the
     // commands that change it then say "Project is locked." and stop.
     bool locked() const { return locked_; }
+    // Held only (as read or made), not saved.
     void setLocked(bool locked) { locked_ = locked; }
+    // Locks or unlocks the open project: the flag beside its folder is
+    // written, then observers hear Lock. A save that fails changes nothing
+    // and answers the file it tried.
+    Saved lock(bool locked);
 
     // The project information: name, bid date, addenda, phase, bid items,
     // inclusions, exclusions, architect and notes (the identifier is id();
@@ -133,6 +162,8 @@ public:
     void setZoom(ZoomLevel zoom);
     void setZoom(double level) { setZoom(ZoomLevel(level)); }
     void setScale(Scale scale);
+    // Where the plan view showing the project's plan is scrolled.
+    void setScroll(const std::array<double, 3>& scroll);
     // No plan, page or zoom level, and no scale: the scale's numbers go,
     // its unit label stays for the next plan.
     void clearPlan();
@@ -217,6 +248,13 @@ private:
 
     void tell(Change what, std::string_view name = {});
     void changePlan(PlanState plan);
+    struct Read {
+        OpenRead found;
+        ProjectInfo info;
+        PlanState plan;
+        bool locked = false;
+    };
+    Read readFiles(const std::optional<std::string>& listedName) const;
 
     std::string dataFolder_;
     std::string id_;

@@ -27,9 +27,10 @@ Brevan::Brevan() : Window("Brevan") {
     document.close();
     document.setInformation(ProjectInfo{});
     watching_.emplace(document, [this](const project::Notice& notice) {
-        if (notice.projectChanged())
-            JobID.setText(project::openProject().id());
-        else if (notice.what == project::Change::InformationSet)
+        if (notice.projectChanged()) JobID.setText(project::openProject().id());
+        // A project opened was read whole before it was told: its fields
+        // replace whatever the boxes held of the last one.
+        if (notice.what == project::Change::Opened || notice.what == project::Change::InformationSet)
             ShowInformation(notice.name);
     });
     setCaption("Estimating Beta 1.4");

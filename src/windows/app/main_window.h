@@ -105,7 +105,13 @@ public:
     [[nodiscard]] bool SaveJobsList();
 
     // ---- project information and lock flag ----
+    // Reads the open project's information again (the document's read) and
+    // shows the project as opened.
     void LoadJobNFO();
+    // Shows the project the document opened: the main or plan window by the
+    // mode, the plan view where the project left it, the blank plan for a
+    // project without one.
+    void ShowProjectOpened();
     // Opens the project of this identifier (none: "") in the data folder of
     // the settings; the identifier box shows it once the document says so.
     static void SetProject(const std::string& id);
@@ -158,6 +164,9 @@ private:
     forms::TextBox& InformationBox(project::InfoField field);
     void ShowInformation(std::string_view field);
     ProjectInfo TypedInformation();
+    // The name the selected list entry gives the project, none where the
+    // entry is too short to hold one.
+    std::optional<std::string> ListedName() const;
 
 public:
     // The fields as they stand become the information the document holds

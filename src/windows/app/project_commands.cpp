@@ -134,17 +134,36 @@ void Brevan::JobsListClick() {
         reportBadProjectId(store::entryId(entry));
         return;
     }
-    SetProject(store::entryId(entry));
-    project::openProject().setInformation(project::InfoField::Name,
-                                          entry.size() > 13 ? entry.substr(13) : std::string());
+    // The document reads the project whole (information, lock, plan) and
+    // then tells every window; the same project chosen again is read again.
+    const std::string id = store::entryId(entry);
+    project::Document& document = project::openProject();
+    project::Document::OpenRead found;
+    if (document.id() == id) {
+        document.open(appSettings().dataPath, id);  // the data folder, where the settings name another
+        found = document.readInformation(ListedName());
+    } else {
+        found = document.open(appSettings().dataPath, id, ListedName());
+    }
     JobsList.setVisible(false);
+    JobNFOFrame.setVisible(false);
     PlanWindowPort& plan = shell::program().planWindow();
     forms::Window& ost = plan.AsWindow();
     appState().loadingProjectInfo = false;
-    LoadJobNFO();
-    LoadLocked();
+    if (found.informationRead) ShowProjectOpened();
+    // A listed project whose folder is gone opens empty; said once, here.
+    if (found.folderMissing)
+        services::msgBox("The folder of project " + id + " does not exist:\r" + found.folder +
+                         "\rNothing of the project can be saved until it exists again.");
     plan.ShowProjectName(JobName.text());
-    if (!project::openProject().plan().location.empty()) plan.LoadPDF();
+    if (!project::openProject().plan().location.empty()) {
+        // In "On Site Takeoff" the plan view does not show the plan: what it
+        // shows is not written over the project's record by the open.
+        const bool guard = appState().mode == WindowMode::OnSiteTakeoff;
+        if (guard) appState().loadingProjectInfo = true;
+        plan.LoadPDF();
+        if (guard) appState().loadingProjectInfo = false;
+    }
     if (appState().mode == WindowMode::OnSiteTakeoff) {
         show(ost);
         ost.hide();
@@ -181,15 +200,11 @@ void Brevan::ProjectInformationClick(bool fromPlan) {
 void Brevan::LockProjectClick() {
     if (OpenId().empty()) return;
     project::Document& document = project::openProject();
-    document.setLocked(!document.locked());
-    if (SaveLocked() != files::kOk) {
-        document.setLocked(!document.locked());
-        const std::optional<std::string> path = store::lockFilePath(appSettings().dataPath, OpenId());
-        if (path)
-            reportSaveFailure(*path);
-        else
-            reportBadProjectId(OpenId());
-    }
+    const project::Saved saved = document.lock(!document.locked());
+    if (saved.code == files::kBadFileName && !store::lockFilePath(document.dataFolder(), OpenId()))
+        reportBadProjectId(OpenId());
+    else if (!saved.ok())
+        reportSaveFailure(saved.path);
 }
 
 void Brevan::CopyProjectClick(bool fromPlan) {

@@ -2,6 +2,7 @@
 // numbering in "Project.num", the project information file "JobNFO.brevan"
 // and the lock flag beside the project folder.
 #include <algorithm>
+#include <array>
 
 #include "windows/app/main_window.h"
 #include "windows/support/messages.h"
@@ -66,6 +67,11 @@ void Brevan::LayoutProjectFields() {
         f.box->move(3000, top, f.width, 405);
         f.box->setMaxLength(f.maxLength);
         top += 480;
+    }
+    // A field is taken as the user leaves it: the document holds it from then.
+    for (project::InfoField f : project::kInfoFields) {
+        forms::TextBox& box = InformationBox(f);
+        box.onLostFocus = [this, f] { project::openProject().setInformation(f, InformationBox(f).text()); };
     }
     JobID.setLocked(true);
     Notes.setMultiLine(true);
@@ -195,7 +201,10 @@ bool Brevan::LoadProjectNumber() {
     // A month's first number is stored at once, as the seven characters
     // without the estimator number.
     if (newMonth) (void)SaveProjectNumber(yearMonth + sequenceText(sequence));
-    SetProject(makeJobId(estimator, yearMonth, sequence));
+    // What is typed stays the new project's (its boxes are refilled from the
+    // document when its identifier is told).
+    HandInformation();
+    project::openProject().create(dataPath(), makeJobId(estimator, yearMonth, sequence));
     pendingCreate_ = OpenId();
     return true;
 }
@@ -289,30 +298,36 @@ bool Brevan::SaveJobsList() {
 // ---------------------------------------------------------------------------
 // Project information
 
+std::optional<std::string> Brevan::ListedName() const {
+    // The name is taken as the selected list entry has it; an entry shorter
+    // than 13 characters takes the file's name.
+    const int index = JobsList.listIndex();
+    const std::string selected = index >= 0 ? JobsList.list(index) : std::string();
+    if (selected.size() < 13) return std::nullopt;
+    return selected.substr(13);
+}
+
 void Brevan::LoadJobNFO() {
-    PlanWindowPort& plan = shell::program().planWindow();
-    forms::Window& ost = plan.AsWindow();
     AppState& state = appState();
+    const bool loading = state.loadingProjectInfo;
     state.loadingProjectInfo = true;
     JobNFOFrame.setVisible(false);
     services::doEvents();
+    const bool read = !OpenId().empty() && project::openProject().readInformation(ListedName()).informationRead;
+    state.loadingProjectInfo = loading;
+    // A project without its information file leaves the windows as they are.
+    if (read) ShowProjectOpened();
+}
 
-    const std::optional<std::string> path = store::projectPath(dataPath(), OpenId(), "JobNFO.brevan");
-    const std::optional<ProjectInfo> info = path ? readProjectInfo(*path) : std::nullopt;
-    if (!info) {
-        state.loadingProjectInfo = false;
-        return;
-    }
-
-    // The identifier and name are taken only as the selected list entry has
-    // them (an entry shorter than 13 characters takes the file's name).
-    const std::string selected = JobsList.listIndex() >= 0 ? JobsList.list(JobsList.listIndex()) : std::string();
-    if (info->jobId == trimmed(leftOf(selected, 13))) SetProject(info->jobId);
+void Brevan::ShowProjectOpened() {
+    PlanWindowPort& plan = shell::program().planWindow();
+    forms::Window& ost = plan.AsWindow();
+    AppState& state = appState();
+    // Nothing is saved while the project is put on show (an open inside
+    // another's guard stays guarded).
+    const bool loading = state.loadingProjectInfo;
+    state.loadingProjectInfo = true;
     project::Document& document = project::openProject();
-    ProjectInfo read = *info;
-    if (!(info->jobName == trimmed(selected.size() > 13 ? selected.substr(13) : std::string()) || selected.size() < 13))
-        read.jobName = document.information().jobName;
-    document.setInformation(read);
 
     const bool mode2 = state.mode == WindowMode::OnlinePlans;
     if (state.mode == WindowMode::OnSiteTakeoff) {
@@ -324,26 +339,22 @@ void Brevan::LoadJobNFO() {
         hide();
     }
 
-    // The plan's state: the project's, which the plan window shows, and in
-    // "Online Plans" given to the plan view as well.
+    // The plan's state is the project's, which the plan window shows; in
+    // "Online Plans" the plan view is put where the project left it.
     const project::PlanState& shown = document.plan();
-    const project::PlanState recorded = project::planStateOf(*info);
-    document.setPlanLocation(recorded.location);
     viewer::PlanView* view = plan.PlanViewer();
     if (!shown.location.empty()) {
-        document.setPage(recorded.page);
-        if (mode2 && view) view->setCurrentPage(shown.page.number());
-        document.setZoom(recorded.zoom);
-        if (mode2 && view) view->setZoomPercent(roundToInt((shown.zoom.level() * 0.1 + 0.3) * 100));
-        for (int bar = 0; bar < 3; ++bar)
-            if (mode2 && view)
-                view->setScrollPosition(bar, roundToInt(info->scrollPositions[static_cast<std::size_t>(bar)]));
-        document.setScale(recorded.scale);
+        if (mode2 && view) {
+            view->setCurrentPage(shown.page.number());
+            view->setZoomPercent(roundToInt((shown.zoom.level() * 0.1 + 0.3) * 100));
+            for (int bar = 0; bar < 3; ++bar)
+                view->setScrollPosition(bar, roundToInt(shown.scroll[static_cast<std::size_t>(bar)]));
+        }
     } else if (view) {
         plan.OpenBlankPlan();
     }
 
-    state.loadingProjectInfo = false;
+    state.loadingProjectInfo = loading;
 
     if (!shown.location.empty()) {
         plan.HidePlanBrowser();
@@ -384,12 +395,15 @@ bool Brevan::SaveJobNFO() {
     }
 
     // What the boxes hold is the information the user leaves.
+    // The scroll positions are the plan view's.
+    if (viewer::PlanView* view = planWindow.PlanViewer()) {
+        std::array<double, 3> scroll{};
+        for (int bar = 0; bar < 3; ++bar) scroll[static_cast<std::size_t>(bar)] = view->scrollPosition(bar);
+        document.setScroll(scroll);
+    }
     ProjectInfo info = TypedInformation();
     info.jobId = OpenId();
     project::recordPlan(shown, info);
-    if (viewer::PlanView* view = planWindow.PlanViewer())
-        for (int bar = 0; bar < 3; ++bar)
-            info.scrollPositions[static_cast<std::size_t>(bar)] = view->scrollPosition(bar);
 
     const std::string path = *folder + "/JobNFO.brevan";
     const files::ErrorCode rc = project::openProject().saveInformation(path, info);
@@ -402,7 +416,7 @@ bool Brevan::SaveJobNFO() {
 
 files::ErrorCode Brevan::SaveLocked() {
     if (OpenId().empty()) return files::kBadFileName;
-    return store::saveLockFlag(dataPath(), OpenId(), project::openProject().locked() ? "True" : "False");
+    return project::openProject().lock(project::openProject().locked()).code;
 }
 
 void Brevan::LoadLocked() { project::openProject().setLocked(store::readLockFlag(dataPath(), OpenId()) == "True"); }

@@ -88,5 +88,67 @@ TEST(ProjectDocument, TheInformationHeldIsToldOnlyWhenItChanges) {
     EXPECT_EQ(d.information().bidItems, "Walls") << "the bid items carry over to the next project";
 }
 
+TEST(ProjectDocument, OpenReadsTheInformationLockAndPlanBeforeItTells) {
+    TempFolder data;
+    const std::string folder = "Projects/07-2612001/";
+    std::filesystem::create_directories(data.path() + folder);
+    data.write(folder + "JobNFO.brevan",
+               "07-2612001\r\nHarbor\r\nMay 1\r\n\r\nBid\r\nWalls\r\n\r\n\r\nR. Lee\r\nC:\\A101.pdf\r\n2/3\r\n4\r\n"
+               " 299 \r\n0 \r\n0 \r\n1/4\r\n1\r\nu\r\n\r\nnote\r\n");
+    data.write("Projects/07-2612001Locked.brevan", "True\r\n");
+    Document d;
+    std::vector<std::string> heard;
+    d.observe([&](const Notice& n) {
+        heard.push_back(std::to_string(static_cast<int>(n.what)) + " " + d.information().jobName + " " +
+                        d.information().architect + " " + (d.locked() ? "locked " : "open ") + d.plan().page.text());
+    });
+    const Document::OpenRead found = d.open(data.path(), "07-2612001");
+    EXPECT_TRUE(found.informationRead);
+    EXPECT_FALSE(found.folderMissing);
+    EXPECT_EQ(heard, (std::vector<std::string>{std::to_string(static_cast<int>(Change::Opened)) +
+                                               " Harbor R. Lee locked 2/3"}));
+    EXPECT_EQ(d.plan().scroll[0], 299);
+    EXPECT_EQ(d.plan().zoom.text(), "4");
+
+    // The list's name stands where it differs from the file's.
+    d.close();
+    d.open(data.path(), "07-2612001", std::string("Harbor Two"));
+    EXPECT_EQ(d.information().jobName, "Harbor Two");
+
+    // A project whose folder is gone: nothing of the last one is kept but
+    // the bid items, which carry over as they do to a new project.
+    heard.clear();
+    const Document::OpenRead gone = d.open(data.path(), "07-2612009", std::string("Gone"));
+    EXPECT_TRUE(gone.folderMissing);
+    EXPECT_FALSE(gone.informationRead);
+    EXPECT_EQ(gone.folder, data.path() + "Projects/07-2612009");
+    EXPECT_EQ(d.information().jobName, "Gone");
+    EXPECT_EQ(d.information().architect, "");
+    EXPECT_EQ(d.information().bidItems, "Walls");
+    EXPECT_FALSE(d.locked());
+    EXPECT_EQ(d.plan().location, "C:\\A101.pdf") << "the plan shown stays";
+    EXPECT_EQ(heard.size(), 1u);
+}
+
+TEST(ProjectDocument, LockingIsSavedThenTold) {
+    TempFolder data;
+    std::filesystem::create_directories(data.path() + "Projects/07-2612001");
+    Document d;
+    d.open(data.path(), "07-2612001");
+    int told = 0;
+    d.observe([&](const Notice& n) { told += n.what == Change::Lock; });
+    EXPECT_TRUE(d.lock(true).ok());
+    EXPECT_TRUE(d.locked());
+    EXPECT_EQ(data.read("Projects/07-2612001Locked.brevan"), "True\r\n");
+    EXPECT_EQ(told, 1);
+    // A flag that cannot be written changes nothing and is not told.
+    std::filesystem::remove_all(data.path() + "Projects");
+    const Saved failed = d.lock(false);
+    EXPECT_FALSE(failed.ok());
+    EXPECT_EQ(failed.path, data.path() + "Projects/07-2612001Locked.brevan");
+    EXPECT_TRUE(d.locked());
+    EXPECT_EQ(told, 1);
+}
+
 }  // namespace
 }  // namespace brevan::project
