@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/files/file_lock.h"
+#include "platform/files/paths.h"
 
 namespace brevan::files {
 
@@ -139,6 +140,8 @@ ListUpdate updateSharedList(std::string_view path, const Lines& base, const Line
     }
     readWritePause();
     result.entries = applyChange(describeChange(base, mine), onDisk, mine);
+    // A change that leaves the list as it is on disk writes nothing.
+    if (result.entries == onDisk && fileExists(path)) return result;
     result.code = write(result.entries);
     result.written = result.code == kOk;
     if (!result.written) result.entries = mine;

@@ -43,13 +43,14 @@ Lines applyChange(const ListChange& change, const Lines& onDisk, const Lines& mi
 
 struct ListUpdate {
     ErrorCode code = kOk;  // kOk, kFileLocked, or the failed read's or write's code
-    Lines entries;         // the list as written (on failure: as read, or mine)
+    Lines entries;         // the list as written or as it stands (on failure: as read, or mine)
     bool written = false;
 };
 
 // Under the lock of the file's folder: reads the list (read answers false when
 // the file exists but could not be read whole: then nothing is written),
-// applies the change from base to mine and writes the result.
+// applies the change from base to mine and writes the result; a result that
+// is the list as on disk is not written (written stays false, code kOk).
 using ListReader = std::function<bool(Lines& entries)>;
 using ListWriter = std::function<ErrorCode(const Lines& entries)>;
 ListUpdate updateSharedList(std::string_view path, const Lines& base, const Lines& mine, const ListReader& read,

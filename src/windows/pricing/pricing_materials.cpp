@@ -25,8 +25,14 @@ namespace {
 
 // Adds an entry a pick list lacks (letter case counting) and shows the list
 // in its drop-down. Answers whether it was added, and so is to be saved.
-bool addIfNew(std::vector<std::string>& list, forms::ListBox& box, const std::string& entry) {
-    if (std::find(list.begin(), list.end(), entry) != list.end()) return false;
+// A material is known by its name in any letter case, as its file is.
+enum class Case { Matters, Ignored };
+bool addIfNew(std::vector<std::string>& list, forms::ListBox& box, const std::string& entry,
+              Case letterCase = Case::Matters) {
+    const auto same = [&](const std::string& e) {
+        return letterCase == Case::Ignored ? equalsIgnoringCase(e, entry) : e == entry;
+    };
+    if (std::any_of(list.begin(), list.end(), same)) return false;
     list.push_back(entry);
     fillList(box, list);
     return true;
@@ -227,7 +233,7 @@ void Pricing::MaterialEnter() {
     if (othersEmpty && known) LoadMaterial();
     const int row = MaterialList.listIndex();
     if (materialLoaded_.get() == "yes" && (row < 0 || MaterialList.list(row).empty())) LoadMaterial();
-    if (addIfNew(c.materials, MaterialsList, Material.text())) SaveMaterials();
+    if (addIfNew(c.materials, MaterialsList, Material.text(), Case::Ignored)) SaveMaterials();
     MaterialsList.setVisible(false);
     OrderUnits.setFocus();
 }
@@ -238,7 +244,7 @@ void Pricing::MaterialLostFocus() {
         if (MaterialsList.listIndex() < 0 && Description.visible()) Description.setFocus();
         return;
     }
-    if (addIfNew(catalogue().materials, MaterialsList, Material.text())) SaveMaterials();
+    if (addIfNew(catalogue().materials, MaterialsList, Material.text(), Case::Ignored)) SaveMaterials();
     MaterialsList.setVisible(false);
 }
 

@@ -3,6 +3,8 @@
 #include "platform/files/list_change.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -140,6 +142,33 @@ TEST(SharedList, AFileThatCannotBeReadWholeIsNotWrittenBack) {
     EXPECT_NE(update.code, kOk);
     EXPECT_FALSE(update.written);
     EXPECT_EQ(dir.read("Materials.brevan"), "Board\r\n");
+}
+
+TEST(SharedList, AChangeThatLeavesTheListAsOnDiskWritesNothing) {
+    TempFolder dir;
+    dir.write("Materials.brevan", "Board\r\nTape\r\n");
+    int writes = 0;
+    const auto update = [&](const Lines& base, const Lines& mine) {
+        return updateSharedList(
+            dir / "Materials.brevan", base, mine,
+            [&](Lines& entries) {
+                entries = readFile(dir / "Materials.brevan");
+                return true;
+            },
+            [&](const Lines&) { return ++writes, kOk; });
+    };
+    // This copy adds what another copy added meanwhile; it removes what is gone.
+    const ListUpdate added = update({"Tape"}, {"Tape", "Board"});
+    EXPECT_EQ(added.code, kOk);
+    EXPECT_FALSE(added.written);
+    EXPECT_EQ(added.entries, (Lines{"Board", "Tape"})) << "the list as it stands";
+    EXPECT_EQ(update({"Board", "Tape", "Stud"}, {"Board", "Tape"}).written, false);
+    EXPECT_EQ(writes, 0);
+    // A real change is written; so is a list whose file is missing.
+    EXPECT_TRUE(update({"Board", "Tape"}, {"Board", "Tape", "Stud"}).written);
+    std::filesystem::remove(dir / "Materials.brevan");
+    EXPECT_TRUE(update({}, {}).written);
+    EXPECT_EQ(writes, 2);
 }
 
 }  // namespace

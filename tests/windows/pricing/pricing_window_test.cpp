@@ -1,5 +1,7 @@
 // The pricing window driven by keys as an estimator enters systems: the
 // system, material and list files it writes, and the prompts it shows.
+#include <sys/stat.h>
+
 #include "support/app_fixture.h"
 #include "windows/pricing/catalogue.h"
 
@@ -243,6 +245,41 @@ TEST_F(PricingWindow, ABuiltUpSystemTabbedThroughIsNotWrittenBack) {
     EXPECT_TRUE(messages.shown().empty()) << messages.texts().front();
     EXPECT_EQ(systemFile("Wall B"), library);
     EXPECT_EQ(read("Projects/07-2503001/Systems/Wall B.sys"), project);
+}
+
+TEST_F(PricingWindow, LookingAtAMaterialWritesNoList) {
+    const std::string system = head("Wall D", "SF", "0.00") +
+                               lines({"board", "BD", "12.50", "32", "upo", "400", "upm", "5", "28.00", "", "", ""}) +
+                               lines({"Tape", "RL", "3.00", "500", "upo", "900", "upm", "5", "28.00", "", "", ""});
+    tmp.write("Data/Brevan/Systems/Wall D.sys", system);
+    tmp.write("Data/Brevan/Descriptions.brevan", "Wall D\r\n");
+    tmp.write("Data/Brevan/Materials.brevan", "Board\r\nTape\r\n");
+    // The program started with these files, as a user's would.
+    runtime.reset();
+    runtime = std::make_unique<forms::Runtime>();
+    start();
+    clickMenu(main().Pricing2);
+    focus(pricing().Description);
+    // Read-only, as another copy holding the list or a catalogue opened
+    // only to look may leave it.
+    for (const char* file : {"Materials.brevan", "Systems/Wall D.sys"}) ::chmod((data + file).c_str(), 0444);
+    struct stat before {};
+    ::stat((data + "Materials.brevan").c_str(), &before);
+    type("Wall D\r");
+    ASSERT_TRUE(pricing().LandMFrame.visible());
+    // The system names its material in another letter case than the list.
+    clickItem(pricing().MaterialList, 0);
+    EXPECT_EQ(pricing().Material.text(), "board");
+    clickItem(pricing().MaterialList, 1);
+    EXPECT_EQ(pricing().Material.text(), "Tape");
+    focus(pricing().Description);
+    for (const char* file : {"Materials.brevan", "Systems/Wall D.sys"}) ::chmod((data + file).c_str(), 0644);
+    ASSERT_TRUE(messages.texts().empty()) << messages.texts().front();
+    EXPECT_EQ(read("Materials.brevan"), "Board\r\nTape\r\n");
+    struct stat after {};
+    ::stat((data + "Materials.brevan").c_str(), &after);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "nothing changed: nothing saved (a save renames a new file over it)";
+    EXPECT_EQ(systemFile("Wall D"), system);
 }
 
 TEST_F(PricingWindow, AHandEditedFileWithOddFlagsAndAShortLastRecord) {
