@@ -75,7 +75,7 @@ TEST_F(ProjectPlans, AProjectWhoseMarkedPlanWasSavedIsDeletedWhole) {
     EXPECT_TRUE(tmp.exists("Sheets/A101.pdf")) << "the plan itself stays";
 }
 
-const std::string kEndless = std::string(10 * 1024 * 1024, 'N');
+const std::string kEndless = std::string(std::size_t{10} * 1024 * 1024, 'N');
 
 // A project's notes of one line of 10 MB: the project opens, its notes box
 // shows the line's start, and Exit Project Information writes the notes

@@ -76,7 +76,7 @@ public:  // the table's edits play the user through the fixture
     QPlainTextEdit* box = nullptr;
 };
 
-const std::string kLong = std::string(10 * 1024 * 1024, 'N') + "END";
+const std::string kLong = std::string(std::size_t{10} * 1024 * 1024, 'N') + "END";
 
 TEST_F(LongNotes, ALineOfTenMegabytesIsShownCutAndKeptWhole) {
     const std::string notes = "\r\nfirst\r\n" + kLong + "\r\nlast";
@@ -98,7 +98,7 @@ TEST_F(LongNotes, ALineOfTenMegabytesIsShownCutAndKeptWhole) {
 
 TEST_F(LongNotes, EditsAtTheEndOfALineShownCutKeepOrTakeItsRest) {
     const std::string notes = "one\r\n" + kLong + "\r\ntwo";
-    const int cut = 4 + 2048;  // where the long line's shown part ends
+    constexpr int cut = 4 + 2048;  // where the long line's shown part ends
     struct Case {
         const char* what;
         std::function<void(LongNotes&)> edit;
@@ -106,37 +106,37 @@ TEST_F(LongNotes, EditsAtTheEndOfALineShownCutKeepOrTakeItsRest) {
     };
     const Case cases[] = {
         {"typed at the end of what it shows: before its rest",
-         [cut](LongNotes& t) {
+         [](LongNotes& t) {
              t.place(cut);
              t.typeChar('x');
          },
          "one\r\n" + std::string(2048, 'N') + "x" + kLong.substr(2048) + "\r\ntwo"},
         {"a backspace there: the character before, the rest kept",
-         [cut](LongNotes& t) {
+         [](LongNotes& t) {
              t.place(cut);
              t.press(Qt::Key_Backspace);
          },
          "one\r\n" + kLong.substr(1) + "\r\ntwo"},
         {"a delete there: the line break after the rest",
-         [cut](LongNotes& t) {
+         [](LongNotes& t) {
              t.place(cut);
              t.press(Qt::Key_Delete);
          },
          "one\r\n" + kLong + "two"},
         {"a backspace at the start of the next line: the same line break",
-         [cut](LongNotes& t) {
+         [](LongNotes& t) {
              t.place(cut + 1);
              t.press(Qt::Key_Backspace);
          },
          "one\r\n" + kLong + "two"},
         {"a selection to the end of what it shows, typed over: the rest with it",
-         [cut](LongNotes& t) {
+         [](LongNotes& t) {
              t.place(4, cut);
              t.typeChar('y');
          },
          "one\r\ny\r\ntwo"},
         {"a selection across its end: the rest with it",
-         [cut](LongNotes& t) {
+         [](LongNotes& t) {
              t.place(2, cut + 2);
              t.press(Qt::Key_Delete);
          },
