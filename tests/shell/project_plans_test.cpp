@@ -45,6 +45,10 @@ TEST_F(ProjectPlans, AProjectWhoseMarkedPlanWasSavedIsDeletedWhole) {
     tmp.write("Sheets/A101.pdf", testing::smallPdf({{612, 792, 0}}));
     start();
     ASSERT_TRUE(plan().visible());
+    // At 1280 pixels every command of the plan window's menu bar is in view.
+    backend.windowWidget(plan())->showNormal();
+    backend.windowWidget(plan())->resize(1280, 900);
+    settle();
     menu('r', 'e');  // Projects > Create Project
     ASSERT_TRUE(main().visible());
     type("Del Test\r");
