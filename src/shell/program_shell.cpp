@@ -415,8 +415,6 @@ public:
     void focusMeasurementBox(MeasurementTarget target) override {
         withTakeoffWindow(target, [&](auto& window) { window.FocusMeasurementBox(target); });
     }
-
-    int sampleLineWidth() override { return form<Settings>().Line1.borderWidth(); }
 };
 
 ProgramShell programShell;

@@ -192,8 +192,10 @@ DeleteOutcome deleteProjectFolder(std::string_view dataPath, std::string_view jo
     const std::string root = files::resolvePath(*folder);
     auto emptyAndRemove = [&out](const std::string& path) {
         if (files::deleteFiles(path + "/*.*") == files::kOk) out.removedAnything = true;
-        // The lock file the shared lists of a folder leave is ours too.
-        (void)files::deleteFile(path + "/" + std::string(files::kLockFileName));
+        // The program's own hidden files (the shared lists' lock, a marked
+        // plan's lock, a save's temporary) hold nothing of the project's and
+        // keep no folder of it.
+        if (files::removeOwnWorkingFiles(path)) out.removedAnything = true;
         if (files::removeFolder(path) == files::kOk) out.removedAnything = true;
     };
     for (const char* sub : {"Rooms", "Systems", "Atos", "Plans", "PM"}) {

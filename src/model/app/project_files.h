@@ -79,8 +79,9 @@ struct DeleteOutcome {
 };
 // Deletes the files of the project's subfolders and folder, then the folders.
 // Only real folders inside "<data>/Projects/" are touched; hidden files
-// (other than the lock files this program leaves) and further folders stay,
-// and so does the folder that holds them.
+// (other than the locks and temporaries this program leaves,
+// files::isOwnWorkingFile) and further folders stay, and so does the folder
+// that holds them.
 DeleteOutcome deleteProjectFolder(std::string_view dataPath, std::string_view jobId);
 
 }  // namespace brevan::store

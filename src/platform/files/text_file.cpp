@@ -19,6 +19,7 @@
 #include <ctime>
 
 #include "common/numbers.h"
+#include "platform/files/file_lock.h"
 #include "platform/files/paths.h"
 #include "platform/files/read_cache.h"
 
@@ -111,7 +112,42 @@ bool isOurTemporary(const std::string& entry) {
     return plan == marked;
 }
 
+bool endsWithIgnoringCase(std::string_view text, std::string_view end) {
+    if (text.size() < end.size()) return false;
+    return std::equal(end.begin(), end.end(), text.end() - static_cast<std::ptrdiff_t>(end.size()), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    });
+}
+
 }  // namespace
+
+bool isOwnWorkingFile(std::string_view entry) {
+    if (entry == kLockFileName) return true;
+    // ".<plan>.pdf.lock": hidden, and a plan's name before it
+    constexpr std::string_view planLock = ".pdf.lock";
+    if (entry.size() > planLock.size() + 1 && entry.front() == '.' && endsWithIgnoringCase(entry, planLock))
+        return true;
+    return isOurTemporary(std::string(entry));
+}
+
+bool removeOwnWorkingFiles(std::string_view folderView) {
+    std::string folder(folderView);
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return false;
+    std::vector<std::string> ours;
+    while (dirent* e = ::readdir(dir)) {
+        const std::string entry = e->d_name;
+        if (entry == "." || entry == ".." || !isOwnWorkingFile(entry)) continue;
+        struct stat st {};
+        if (::lstat((folder + entry).c_str(), &st) == 0 && S_ISREG(st.st_mode)) ours.push_back(entry);
+    }
+    ::closedir(dir);
+    bool removed = false;
+    for (const std::string& entry : ours)
+        if (::unlink((folder + entry).c_str()) == 0) removed = true;
+    return removed;
+}
 
 void removeStaleTemporaries(std::string_view folderView) {
     std::string folder(folderView);

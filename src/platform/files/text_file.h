@@ -28,6 +28,14 @@ void ignoreFileSizeSignal();
 // through once.
 void removeStaleTemporaries(std::string_view folder);
 
+// Whether a folder entry is one of the program's own files that hold no
+// data: the lock file of a shared folder (".brevan.lock"), the lock beside a
+// plan (".<plan>.pdf.lock") or the temporary file of a save (above).
+bool isOwnWorkingFile(std::string_view entry);
+// Removes those of a folder (regular files only), whatever their age: for a
+// folder that is being deleted. True when one was removed.
+bool removeOwnWorkingFiles(std::string_view folder);
+
 class TextFile {
 public:
     enum class Mode { Input, Output, Append };

@@ -139,6 +139,18 @@ void QtBackend::requestActivation(const forms::Window& w) {
     requested_.push_back(&w);
 }
 
+bool QtBackend::activationAwaitedAfter(const forms::Window& w) const {
+    return !requested_.empty() && requested_.back() != &w;
+}
+
+void QtBackend::activateLastRequested() {
+    if (requested_.empty()) return;
+    auto it = windows_.find(requested_.back());
+    if (it == windows_.end() || !it->second->form->isVisible()) return;
+    if (QGuiApplication::platformName() != QStringLiteral("offscreen")) it->second->form->raise();
+    it->second->form->activateWindow();
+}
+
 bool QtBackend::answersRequest(const forms::Window& w) {
     auto it = std::find(requested_.begin(), requested_.end(), &w);
     if (it == requested_.end()) return false;

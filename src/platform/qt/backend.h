@@ -77,6 +77,14 @@ public:
     void requestActivation(const forms::Window& w);
     // Whether Qt's activation of w answers an earlier request.
     bool answersRequest(const forms::Window& w);
+    // Whether another window's activation was asked for after w's and Qt
+    // has not answered it yet: w, still active in Qt's eyes, is about to
+    // lose the front to it.
+    bool activationAwaitedAfter(const forms::Window& w) const;
+    // Once Qt has answered one request, the window asked for last is asked
+    // for again: a window manager that gives the front to a window as it
+    // maps it would otherwise leave it to the one mapped last.
+    void activateLastRequested();
 
     // While the program hides or disables widgets, the focus moves Qt makes
     // by itself are no moves of the program's: the focus stays with the

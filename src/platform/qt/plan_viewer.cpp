@@ -404,6 +404,7 @@ public:
         const viewer::PageGeometry& g = doc_->page(page_ - 1);
         if (at.x() < 0 || at.y() < 0 || at.x() > g.shownWidth() || at.y() > g.shownHeight()) return;
         if (mode_ == viewer::kMeasureLines) {
+            if (events_) events_->lineStarting();
             drawing_ = true;
             from_ = to_ = {at.x(), at.y()};
             rubberText_.clear();

@@ -8,7 +8,10 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "platform/qt/convert.h"
 
@@ -27,6 +30,67 @@ namespace {
 // the markups' are on focus, is typed over whole).
 constexpr std::size_t kShownCharacters = 2048;
 
+// A multi-line box shows each line of its text so, cut after as many
+// characters: what the widget shows, and where each of its characters
+// stands in the text. Runs in order: characters shown as they are; a line
+// break, one character shown for CR LF, CR or LF; and the hidden rest of a
+// line cut, shown as nothing where the shown part of the line ends.
+struct ShownLines {
+    enum class Kind { Text, Break, Rest };
+    struct Run {
+        Kind kind;
+        int shownAt;  // in the widget's text
+        int shownLength;
+        std::size_t at;  // in the box's text
+        std::size_t length;
+    };
+    QString shown;
+    std::vector<Run> runs;
+    std::size_t size = 0;  // of the box's text
+
+    explicit ShownLines(std::string_view text) : size(text.size()) {
+        std::size_t at = 0;
+        int shownAt = 0;
+        auto add = [&](Kind kind, std::size_t length, int shownLength) {
+            if (length == 0) return;
+            runs.push_back({kind, shownAt, shownLength, at, length});
+            if (kind == Kind::Text) shown += toQt(text.substr(at, length));
+            if (kind == Kind::Break) shown += QChar('\n');
+            at += length;
+            shownAt += shownLength;
+        };
+        while (at < text.size()) {
+            std::size_t end = text.find_first_of("\r\n", at);
+            if (end == std::string_view::npos) end = text.size();
+            const std::size_t line = end - at;
+            const std::size_t kept = std::min(line, kShownCharacters);
+            add(Kind::Text, kept, static_cast<int>(kept));
+            add(Kind::Rest, line - kept, 0);
+            if (end < text.size()) add(Kind::Break, text.compare(end, 2, "\r\n") == 0 ? 2 : 1, 1);
+        }
+    }
+    // Where a position of the widget's text stands in the box's text. At the
+    // end of the shown part of a cut line: before its hidden rest, or after.
+    std::size_t toText(int position, bool afterRest) const {
+        for (const Run& r : runs) {
+            if (r.kind == Kind::Rest && position == r.shownAt) return afterRest ? r.at + r.length : r.at;
+            if (position >= r.shownAt && position < r.shownAt + r.shownLength)
+                return r.at + (r.kind == Kind::Text ? static_cast<std::size_t>(position - r.shownAt) : 0);
+        }
+        return size;
+    }
+    // Where a position of the box's text is shown: one in the hidden rest of
+    // a line at the end of its shown part.
+    int toShown(std::size_t position) const {
+        for (const Run& r : runs) {
+            if (position >= r.at + r.length) continue;
+            if (position < r.at) break;
+            return r.shownAt + (r.kind == Kind::Text ? static_cast<int>(position - r.at) : 0);
+        }
+        return static_cast<int>(shown.size());
+    }
+};
+
 class TextBinding final : public ControlBinding {
 public:
     TextBinding(QtBackend& be, forms::TextBox& t, QWidget* parent) : ControlBinding(be, t, make(t, parent)), t_(t) {
@@ -44,10 +108,24 @@ public:
         } else {
             text_->setAcceptDrops(false);
             text_->viewport()->installEventFilter(this);
+            // Where an edit falls is told first; the cursor moves next, and
+            // then the text is told changed.
+            QObject::connect(text_->document(), &QTextDocument::contentsChange, this,
+                             [this](int position, int removed, int added) {
+                                 if (syncing_) return;
+                                 if (pending_.waiting)
+                                     pending_.told = false;  // two at once: looked for
+                                 else
+                                     pending_ = {true, true, position, removed, added, t_.props().selLength > 0};
+                             });
             QObject::connect(text_, &QPlainTextEdit::textChanged, this, [this] {
-                if (!syncing_) be_.input([&] { t_.userEdited(linesFromQt(text_->toPlainText())); });
+                if (syncing_ || !pending_.waiting) return;
+                const Pending edit = pending_;
+                pending_ = {};
+                edited(edit);
             });
             QObject::connect(text_, &QPlainTextEdit::cursorPositionChanged, this, [this] { selectionFromWidget(); });
+            QObject::connect(text_, &QPlainTextEdit::selectionChanged, this, [this] { selectionFromWidget(); });
         }
     }
     void update(Prop p) override {
@@ -59,8 +137,8 @@ public:
                     const std::string_view text = k.text;
                     shown_ = std::min(text.size(), kShownCharacters);
                     line_->setText(toQt(text.substr(0, shown_)));
-                } else if (linesFromQt(text_->toPlainText()) != k.text.str()) {
-                    text_->setPlainText(linesToQt(k.text));
+                } else if (!k.text.sharesWith(shownText_) && k.text.str() != shownText_.str()) {
+                    showText(k.text);
                 }
                 syncing_ = false;
                 selectionToWidget();
@@ -188,6 +266,67 @@ private:
             text_->insertPlainText(s);  // textChanged reports it
         }
     }
+    // The multi-line box shows a text anew.
+    void showText(const SharedText& text) {
+        shownText_ = text;
+        lines_ = std::make_unique<ShownLines>(text.str());
+        text_->setPlainText(lines_->shown);
+    }
+    // An edit in the multi-line box: the characters at `position` of what it
+    // showed, `removed` of them, are now `added` others. The text changes
+    // there, with the hidden rest of each line cut kept unless the edit
+    // spans it (a selection to the end of what a line shows takes its rest
+    // along, as in a one-line box); everything else stays byte for byte.
+    struct Pending {
+        bool waiting = false;
+        bool told = false;  // where it fell is known
+        int position = 0, removed = 0, added = 0;
+        bool overSelection = false;  // it replaced a selection
+    };
+    void edited(const Pending& edit) {
+        if (!lines_) lines_ = std::make_unique<ShownLines>(shownText_.str());
+        const QString now = text_->toPlainText();
+        const QString& before = lines_->shown;
+        const int oldSize = static_cast<int>(before.size()), newSize = static_cast<int>(now.size());
+        int position = std::clamp(edit.position, 0, std::min(oldSize, newSize));
+        int removed = std::clamp(edit.removed, 0, oldSize - position);
+        int added = std::clamp(edit.added, 0, newSize - position);
+        if (!edit.told || oldSize - removed + added != newSize) {
+            // not as told: the change is where the two texts differ
+            position = 0;
+            while (position < std::min(oldSize, newSize) && before[position] == now[position]) ++position;
+            removed = oldSize - position;
+            added = newSize - position;
+        }
+        // What a replacement kept as it was, at either end, is no change.
+        while (removed > 0 && added > 0 && before[position] == now[position]) ++position, --removed, --added;
+        while (removed > 0 && added > 0 && before[position + removed - 1] == now[position + added - 1])
+            --removed, --added;
+        const std::size_t from = lines_->toText(position, removed > 0);
+        const std::size_t to = std::max(from, lines_->toText(position + removed, edit.overSelection));
+        const std::string& old = shownText_.str();
+        const std::string inserted = linesFromQt(now.mid(position, added));
+        std::string text;
+        text.reserve(old.size() - (to - from) + inserted.size());
+        text.append(old, 0, from);
+        text += inserted;
+        text.append(old, to);
+        shownText_ = SharedText(std::move(text));
+        lines_ = std::make_unique<ShownLines>(shownText_.str());
+        if (lines_->shown != now) {
+            // a line typed past the length shown: shown cut again
+            syncing_ = true;
+            const int cursor = lines_->toShown(from + inserted.size());
+            text_->setPlainText(lines_->shown);
+            QTextCursor cur = text_->textCursor();
+            cur.setPosition(cursor);
+            text_->setTextCursor(cur);
+            syncing_ = false;
+        }
+        const SharedText changed = shownText_;
+        be_.input([&] { t_.userEdited(changed); });
+        selectionFromWidget();
+    }
     void selectionFromWidget() {
         if (syncing_) return;
         if (line_) {
@@ -202,13 +341,12 @@ private:
                 length = static_cast<int>(t_.props().text.size()) - start;
             t_.userSelected(start, length);
         } else {
+            if (!lines_) lines_ = std::make_unique<ShownLines>(shownText_.str());
             QTextCursor cur = text_->textCursor();
-            // each "\n" of the widget is two bytes in the runtime
-            QString before = text_->toPlainText().left(cur.selectionStart());
-            QString sel = cur.selectedText();
-            int extra = static_cast<int>(before.count(QChar('\n')));
-            int selExtra = static_cast<int>(sel.count(QChar(0x2029)));
-            t_.userSelected(cur.selectionStart() + extra, static_cast<int>(sel.size()) + selExtra);
+            const bool selected = cur.hasSelection();
+            const std::size_t start = lines_->toText(cur.selectionStart(), false);
+            const std::size_t end = lines_->toText(cur.selectionEnd(), selected);
+            t_.userSelected(static_cast<int>(start), static_cast<int>(std::max(start, end) - start));
         }
     }
     void selectionToWidget() {
@@ -224,10 +362,8 @@ private:
             else
                 line_->setCursorPosition(start);
         } else {
-            auto qtPos = [&](int bytePos) {
-                std::string before = k.text.str().substr(0, static_cast<std::size_t>(bytePos));
-                return static_cast<int>(linesToQt(before).size());
-            };
+            if (!lines_) lines_ = std::make_unique<ShownLines>(shownText_.str());
+            auto qtPos = [&](int bytePos) { return lines_->toShown(static_cast<std::size_t>(std::max(0, bytePos))); };
             QTextCursor cur = text_->textCursor();
             cur.setPosition(qtPos(k.selStart));
             cur.setPosition(qtPos(k.selStart + k.selLength), QTextCursor::KeepAnchor);
@@ -242,6 +378,10 @@ private:
     QLineEdit* line_ = qobject_cast<QLineEdit*>(w_);
     QPlainTextEdit* text_ = qobject_cast<QPlainTextEdit*>(w_);
     bool syncing_ = false;
+    // The text a multi-line box shows, and how it shows it.
+    SharedText shownText_;
+    std::unique_ptr<ShownLines> lines_;
+    Pending pending_;
     // How much of the text a one-line box's widget stands for: all of it,
     // or its first kShownCharacters when cut.
     std::size_t shown_ = 0;

@@ -24,7 +24,10 @@ protected:
     bool event(QEvent* e) override {
         switch (e->type()) {
             case QEvent::WindowActivate:
-                if (!be_.answersRequest(w_)) be_.input([&] { be_.runtime().activate(w_); });
+                if (!be_.answersRequest(w_))
+                    be_.input([&] { be_.runtime().activate(w_); });
+                else
+                    be_.activateLastRequested();
                 break;
             case QEvent::Close:
                 e->ignore();
@@ -224,7 +227,10 @@ void QtBackend::WindowBinding::update(Prop p) {
             break;
         case Prop::Active:
             if (form->isVisible()) {
-                if (QApplication::activeWindow() != form) {
+                // Shown again right after another window was shown and
+                // activated (a window brought up over its new owner), it is
+                // asked for again, so that it ends in front.
+                if (QApplication::activeWindow() != form || be_.activationAwaitedAfter(w_)) {
                     be_.requestActivation(w_);
                     if (QGuiApplication::platformName() != QStringLiteral("offscreen")) form->raise();
                     form->activateWindow();

@@ -71,7 +71,9 @@ void HeadlessPlanView::setScrollPosition(int bar, int position) {
 }
 
 std::pair<double, std::string> HeadlessPlanView::drawLine(double paperLength, bool isVirtual) {
+    if (events_ && !isVirtual) events_->lineStarting();
     ++marks;
+    if (!isVirtual) lineWidths.push_back(penWidth_);
     double length = paperLength;
     std::string units = unitName_;
     if (events_) events_->lineMeasured(length, units, isVirtual);

@@ -51,6 +51,7 @@ public:
     std::vector<std::string> savedPaths;   // every SaveAs, in order
     int marks = 0;                         // marks drawn and not removed
     int countMarks = 0;                    // of them, the marks of the current count
+    std::vector<double> lineWidths;        // the pen width of each line drawn, in order
     double startupSize() const { return startupSize_; }
     int unitSystem() const { return unitSystem_; }
     unsigned penColor() const { return penColor_; }

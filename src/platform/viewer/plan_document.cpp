@@ -747,7 +747,10 @@ bool PlanDocument::saveAs(const std::string& target, std::string& error) {
     // Another copy of the program may be saving the same plan: one at a time.
     PlanLock lock(target, g_lockTimeoutMs);
     if (!lock.locked()) {
-        error = target + " is being saved by another copy of the program. The marks were not saved: try again.";
+        // No lock file in the target's folder: the folder itself cannot be
+        // written (the plain "could not write" stands).
+        if (lock.lockFileOpened())
+            error = target + " is being saved by another copy of the program. The marks were not saved: try again.";
         return false;
     }
     // What is on disk now decides what this save appends to: a copy another

@@ -19,6 +19,10 @@ public:
     PlanLock& operator=(const PlanLock&) = delete;
 
     bool locked() const { return locked_; }
+    // Whether the lock file could be opened at all: when it could not (the
+    // folder is missing or cannot be written), no other copy holds the plan,
+    // and nothing can be written beside it either.
+    bool lockFileOpened() const { return fd_ >= 0; }
     // The lock file of a plan.
     static std::string lockPathOf(const std::string& planPath);
 

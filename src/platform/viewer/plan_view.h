@@ -15,6 +15,9 @@ class PlanViewEvents {
 public:
     virtual ~PlanViewEvents() = default;
     virtual void beforeModeChange(int /*newMode*/, bool& /*cancel*/) {}
+    // The user begins to draw a line: the handler may set the pen it is
+    // drawn with.
+    virtual void lineStarting() {}
     virtual void lineMeasured(double& /*length*/, std::string& /*units*/, bool /*isVirtualLine*/) {}
     virtual void modeChanged(int /*newMode*/, int /*oldMode*/) {}
     virtual void pageChanged(int /*newPage*/, int /*oldPage*/) {}

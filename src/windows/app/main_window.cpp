@@ -161,7 +161,15 @@ void Brevan::ApplyMode2(ModeFrom from) {
 
     hide();
     ost.show();
-    if (from == ModeFrom::Startup) ost.setFocus();
+    if (from == ModeFrom::Startup) {
+        ost.setFocus();
+    } else {
+        // The settings window the mode was chosen in stays in front of the
+        // plan window that now stands for the program, as it stood in front
+        // of this one.
+        Settings& settings = form<Settings>();
+        if (settings.visible()) settings.show(ost);
+    }
 }
 
 void Brevan::onQueryUnload(bool&, forms::UnloadMode mode) {

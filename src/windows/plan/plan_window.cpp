@@ -488,7 +488,7 @@ void OST::SaveClick() {
     if (project::openProject().plan().location.empty()) return;
     // As after a takeoff entry: the marks of the plan shown, under its own
     // plan's name, in the project's "Plans" folder (the folder
-    // "Unknown Job ID" with no project open, which is never made).
+    // "Unknown Job ID" with no project open, made as a project's is).
     viewer::PlanView* view = Plotik();
     const std::string shown = view ? view->documentPath() : std::string();
     if (shown.empty() || isBlankPlan(shown)) return;
@@ -497,8 +497,16 @@ void OST::SaveClick() {
         std::string name = shown.substr(shown.find_last_of("/\\") + 1);
         if (const std::size_t point = name.rfind('.'); point != std::string::npos) name.erase(point);
         while (endsWith(name, "-Marked")) name.erase(name.size() - 7);
-        path = files::childPath(appSettings().dataPath + "Projects/Unknown Job ID/Plans/", name, "-Marked.pdf")
-                   .value_or("");
+        const std::string project = appSettings().dataPath + "Projects/Unknown Job ID";
+        const std::string folder = project + "/Plans/";
+        path = files::childPath(folder, name, "-Marked.pdf").value_or("");
+        if (path.empty()) return;
+        for (const std::string& made : {project, folder})
+            if (!files::folderExists(made)) (void)files::makeFolder(made);
+        if (!files::folderExists(folder)) {
+            reportSaveFailure(path);
+            return;
+        }
     } else if (!PlansFolder().empty()) {
         path = MarkedPlanPath(shown);
     }
@@ -741,12 +749,19 @@ void OST::modeChanged(int newMode, int) {
         return;
     }
     Mode.setText("Measuring");
+    if (newMode == viewer::kMeasureLines) ApplyPen();
+}
+
+// A width changed in the settings while the plan stayed in measuring is the
+// next line's: the pen is set again as each line begins.
+void OST::lineStarting() { ApplyPen(); }
+
+void OST::ApplyPen() {
     const std::string& colour = appState().lineColor;
     const bool numeric = colour.size() == 9 && colour.find_first_not_of("0123456789") == std::string::npos;
-    if (newMode == viewer::kMeasureLines && numeric && Plotik()) {
-        if (std::optional<Rgb> pen = parseColourText(colour)) Plotik()->setPenColor(packRgb(*pen));
-        Plotik()->setPenWidth(shell::program().sampleLineWidth() / 96.0 * 72.0);
-    }
+    if (!numeric || !Plotik()) return;
+    if (std::optional<Rgb> pen = parseColourText(colour)) Plotik()->setPenColor(packRgb(*pen));
+    Plotik()->setPenWidth(appSettings().lineWidth / 96.0 * 72.0);
 }
 
 void OST::RemoveLastMarkClick() {

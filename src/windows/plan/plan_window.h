@@ -221,6 +221,10 @@ private:
     // ---- the plan view's events ----
     void lineMeasured(double& length, std::string& units, bool isVirtualLine) override;
     void modeChanged(int newMode, int oldMode) override;
+    void lineStarting() override;
+    // The pen of the lines measured: the default line colour and width of
+    // the settings as they are now.
+    void ApplyPen();
     void circleCountChanged(int circleCount) override;
     void pageChanged(int newPage, int oldPage) override;
     void scrolled(int scrollBarType) override;

@@ -129,8 +129,6 @@ public:
     virtual void handMeasurement(const Measurement& measurement) = 0;
     // Back from the plan to the takeoff box the target names (Enter on the plan).
     virtual void focusMeasurementBox(MeasurementTarget target) = 0;
-    // The width in pixels of the settings' sample line (the default line width).
-    virtual int sampleLineWidth() = 0;
     // The report window, as the owner of windows shown over it.
     virtual forms::Window& reportWindow() = 0;
     // The plan window, through what the other windows need of it.

@@ -104,6 +104,42 @@ TEST(ProjectFiles, DeleteStaysInsideTheProjectsFolder) {
     EXPECT_FALSE(deleteProjectFolder(data.path(), "07-2612009").removedAnything) << "nothing there";
 }
 
+// The locks and temporaries the program leaves in a project's folders keep
+// no folder of it; a hidden file of anyone else's keeps its folder.
+TEST(ProjectFiles, TheProgramsOwnLocksAndTemporariesDoNotStopADelete) {
+    struct Case {
+        const char* file;
+        bool own;
+    };
+    const Case cases[] = {
+        {"Plans/.A101-Marked.pdf.lock", true},  // a marked plan's lock
+        {"Plans/.a101-marked.PDF.lock", true},
+        {"Plans/.brevan.lock", true},  // a shared folder's lock
+        {"Rooms/.brevan.lock", true},
+        {".brevan.lock", true},
+        {"Rooms/.Lobby.rfs.a1B2c3", true},           // a room's save in progress
+        {".JobNFO.brevan.x9Y8z7", true},             // the information's
+        {"Plans/A101-Marked.pdf.tmp-Qw3rTy", true},  // a marked plan written whole
+        {"Plans/.notes.txt", false},                 // someone else's hidden file
+        {"Plans/.A101.pdf.locked", false},
+        {"Rooms/.Lobby.txt.a1B2c3", false},  // no file of ours under it
+    };
+    for (const Case& c : cases) {
+        TempFolder data;
+        for (const char* sub : {"", "/Systems", "/Rooms", "/ATOs", "/Plans", "/PM"})
+            std::filesystem::create_directories(data / ("Projects/07-2612001" + std::string(sub)));
+        data.write("Projects/07-2612001/JobNFO.brevan", "x");
+        data.write("Projects/07-2612001/Plans/A101-Marked.pdf", "%PDF");
+        data.write("Projects/07-2612001/" + std::string(c.file), "x");
+
+        const DeleteOutcome out = deleteProjectFolder(data.path(), "07-2612001");
+        EXPECT_EQ(out.folderGone, c.own) << c.file;
+        EXPECT_EQ(data.exists("Projects/07-2612001"), !c.own) << c.file;
+        EXPECT_EQ(data.exists("Projects/07-2612001/" + std::string(c.file)), !c.own) << c.file;
+        EXPECT_FALSE(data.exists("Projects/07-2612001/Plans/A101-Marked.pdf")) << c.file;
+    }
+}
+
 TEST(ProjectFiles, OnlyAnExactTrueLocks) {
     TempFolder data;
     EXPECT_EQ(readLockFlag(data.path(), "07-2612001"), "False") << "missing";

@@ -737,5 +737,20 @@ TEST_F(SharedMarkedPlanTest, ASaveThatGetsNoLockSaysSoAndWritesNothing) {
     EXPECT_EQ(marksOf(marked).size(), 1u);
 }
 
+// A folder that is missing, or a file where the folder should be: no copy
+// of the program holds the plan, and the save says that it could not write.
+TEST_F(SharedMarkedPlanTest, ASaveIntoAFolderThatCannotBeWrittenSaysSo) {
+    PlanDocument doc;
+    ASSERT_TRUE(doc.open(plan("A101.pdf"), error));
+    doc.addLine(0, {100, 100}, {400, 100}, kRed, 2);
+    tmp.write("Taken", "a file where a folder should be");
+    for (const std::string& target : {tmp / "Missing/Plans/A101-Marked.pdf", tmp / "Taken/A101-Marked.pdf"}) {
+        EXPECT_FALSE(doc.saveAs(target, error)) << target;
+        EXPECT_EQ(error, "Could not write " + target + ".");
+        EXPECT_FALSE(std::filesystem::exists(target)) << target;
+        EXPECT_TRUE(doc.modified()) << target;
+    }
+}
+
 }  // namespace
 }  // namespace brevan::viewer

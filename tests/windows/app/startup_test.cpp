@@ -120,6 +120,23 @@ TEST_F(StartUp, ModeOptionsSwitchAtOnce) {
     EXPECT_EQ(settings().owner(), &main()) << "the settings window stays above the main window";
 }
 
+// "Online Plans" chosen in the settings window: the plan window comes up,
+// and the settings window stays above it, the active window, until it is left.
+TEST_F(StartUp, SettingsStayInFrontOfThePlanWindowTheModeBringsUp) {
+    start();
+    for (int time = 1; time <= 2; ++time) {  // the second time the settings were last owned by the main window
+        if (!settings().visible()) clickMenu(main().Settings1);
+        ASSERT_TRUE(settings().visible());
+        click(settings().Option2);
+        ASSERT_TRUE(ost().visible());
+        EXPECT_TRUE(settings().visible()) << time;
+        EXPECT_EQ(settings().owner(), &ost()) << time;
+        EXPECT_EQ(forms::Runtime::current().activeWindow(), &settings()) << time;
+        click(settings().Option1);
+        EXPECT_EQ(forms::Runtime::current().activeWindow(), &settings()) << time;
+    }
+}
+
 TEST_F(StartUp, ModeOneExitEndsAtOnce) {
     start();
     clickMenu(main().Exit);

@@ -308,6 +308,31 @@ TEST_F(PlanMeasurement, TheModeBoxFollowsTheViewerAndLinesTakeTheSystemsColour) 
     EXPECT_DOUBLE_EQ(view().penWidth(), settings().Line1.borderWidth() / 96.0 * 72.0);
 }
 
+// A width chosen in the settings is the next line's, also while the plan
+// stays in measuring and before the settings are left.
+TEST_F(PlanMeasurement, TheNextLineTakesTheWidthTheSettingsShow) {
+    state().lineColor = "255000000";
+    run([&] {
+        ost().show();
+        view().setDrawMode(viewer::kMeasureLines);
+    });
+    draw(2);
+    clickMenu(main().Settings1);
+    ASSERT_TRUE(settings().visible());
+    const int before = settings().Line1.borderWidth();
+    for (int step : {1, 3, -1}) {  // the bar runs from 2 to 6
+        const int width = before + step;
+        forms::user::scrollTo(settings().HScroll1, width);
+        ASSERT_EQ(settings().Line1.borderWidth(), width);
+        draw(2);
+        EXPECT_DOUBLE_EQ(view().lineWidths.back(), width / 96.0 * 72.0) << width;
+    }
+    forms::user::click(settings().Command1);  // Exit Settings
+    draw(2);
+    EXPECT_DOUBLE_EQ(view().lineWidths.back(), (before - 1) / 96.0 * 72.0);
+    EXPECT_EQ(view().drawMode(), viewer::kMeasureLines) << "the plan stayed in measuring throughout";
+}
+
 TEST_F(PlanMeasurement, RemoveLastMarkAlwaysReleasesTheDrawingMode) {
     run([&] {
         ost().show();

@@ -212,7 +212,23 @@ TEST_F(PlanBrowserNoProject, SaveWithNoProjectGoesUnderUnknownJobId) {
     const std::string path = data + "Projects/Unknown Job ID/Plans/A101-Marked.pdf";
     EXPECT_EQ(view().savedPaths, std::vector<std::string>{path});
     EXPECT_EQ(ost().PlanLocation.text(), path);
-    EXPECT_FALSE(std::filesystem::exists(data + "Projects/Unknown Job ID")) << "never made";
+    EXPECT_TRUE(std::filesystem::is_directory(data + "Projects/Unknown Job ID/Plans")) << "made for the save";
+    EXPECT_TRUE(messages.texts().empty());
+}
+
+// Where the folder cannot be made, the save says that the file could not be
+// written, and writes nothing.
+TEST_F(PlanBrowserNoProject, SaveWithNoProjectWhereItsFolderCannotBeMadeSaysSo) {
+    tmp.write("Data/Brevan/Projects/Unknown Job ID", "a file where the folder goes");
+    browseSheets();
+    clickItem(ost().File1, 0);
+    clickMenu(ost().Save);
+    const std::string path = data + "Projects/Unknown Job ID/Plans/A101-Marked.pdf";
+    ASSERT_FALSE(messages.texts().empty());
+    EXPECT_EQ(messages.texts().back(), "Could not write " + path + ".");
+    EXPECT_TRUE(view().savedPaths.empty());
+    EXPECT_EQ(ost().PlanLocation.text(), tmp / "Sheets/North/A101.pdf");
+    EXPECT_EQ(read("Projects/Unknown Job ID"), "a file where the folder goes");
 }
 
 class PlanBrowserModeOne : public PlanBrowser {
