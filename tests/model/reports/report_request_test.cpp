@@ -20,7 +20,8 @@ void writeColouredProject(const TempFolder& data) {
     writeProject(data);
     for (const auto& [name, colour] : std::vector<std::pair<std::string, std::string>>{
              {"Drywall", "000000255"}, {"Paint", "000255000"}, {"Caulk", "NoColor"}, {"Sealant", "255000000"}}) {
-        const std::string path = kProject + "Systems/" + name + ".sys";
+        std::string path = kProject;
+        path.append("Systems/").append(name).append(".sys");
         std::string text = data.read(path);
         const std::size_t at = text.find("255000000");
         ASSERT_NE(at, std::string::npos) << name;
