@@ -8,8 +8,9 @@
 # to the end of the list's paint, at 1,000 and 4,000 rooms: the office and
 # field copies shown, a takeoff entry with the office copy shown, and the
 # heap held once the office copy shows, each beside cat, its goal and its
-# figure before the lists drew only the rows in sight; and a list entry of
-# 100 MB in each file a list shows it from, and in the markups file.
+# figure before the lists drew only the rows in sight; the first show of
+# each copy after the project opens; and a list entry of 100 MB in each file
+# a list shows it from, and in the markups file, beside cat of such a file.
 #
 #   tools/bench-reports.sh [build folder]      (default: build)
 set -euo pipefail
@@ -134,13 +135,40 @@ done
 echo "goal: the copies shown within 200 ms, a takeoff entry with the office copy shown within 100 ms (4,000 rooms)"
 echo
 
+# The first show of each copy after the project opens (the report window made
+# then too), each in a process of its own: the median of 3 runs.
+printf '%-40s %9s %9s %9s %9s\n' "first show after the open, rooms" "ms" "cpu ms" "cat ms" "goal ms"
+for rooms in 1000 4000; do
+    floor=$(cat_ms "$data/rooms-$rooms")
+    for copy in office field; do
+        runs=()
+        for i in 1 2 3; do
+            runs+=("$("$build/tests/bench_report_window" --first "$copy" "$data/rooms-$rooms" 2>/dev/null |
+                awk '$1 == "first" { print $3, $4 }')")
+        done
+        printf '%s\n' "${runs[@]}" | sort -n | awk -v w="$copy copy first shown, $rooms" -v c="$floor" '
+            { ms[NR] = $1; cpu[NR] = $2 }
+            END { m = ms[2]; printf "%-40s %9.1f %9.1f %9s %9d %s\n", w, m, cpu[2], c, 200,
+                  (m <= 200 ? "met" : "MISSED") }'
+    done
+done
+echo "goal: either copy first shown within 200 ms of its command"
+echo
+
 # A list entry of 100 MB, one line without a line end, in each file a list
 # shows it from, and in the project's "Markups.brevan" (its one line fills the
 # twelve rate boxes of Pricing > Markups); from the command that shows it to
 # its window's paint, and the memory the program took for it (peak less its
-# memory before). The markups took 29 to 54 s and 3,817 MB (36x) before the
-# rates shared one text and the boxes showed a long one cut.
-printf '%-40s %9s %12s %9s\n' "a 100 MB entry in" "ms" "memory MB" "x size"
+# memory before), beside cat of a file of that size in the same run. The
+# markups took 29 to 54 s and 3,817 MB (36x) before the rates shared one text
+# and the boxes showed a long one cut.
+long_file=$(mktemp "$data/cat-XXXXXX")
+head -c 104857600 /dev/zero | tr '\0' x >"$long_file"
+cat_long=$(for i in 1 2 3; do
+    start=$(date +%s%N); cat "$long_file" >/dev/null; end=$(date +%s%N); echo $(( end - start ))
+done | sort -n | awk 'NR == 2 { printf "%.1f", $1 / 1e6 }')
+rm -f "$long_file"
+printf '%-40s %9s %9s %12s %9s\n' "a 100 MB entry in" "ms" "cat ms" "memory MB" "x size"
 for file in jobs descriptions areas area-rows markups; do
     case $file in
         jobs) what="Jobs.lst (project list)" ;;
@@ -151,8 +179,9 @@ for file in jobs descriptions areas area-rows markups; do
     esac
     folder=$(mktemp -d "$data/long-XXXXXX")
     "$build/tests/bench_report_window" --long-entry "$file" "$folder" 2>/dev/null |
-        awk -v w="$what" '$1 == "long" { m = $4 - $5; printf "%-40s %9.1f %12.1f %8.1fx %s\n", w, $3, m, m / 104.9,
-                                         ($3 <= 2000 && m / 104.9 <= 5 ? "met" : "MISSED") }'
+        awk -v w="$what" -v c="$cat_long" '$1 == "long" { m = $4 - $5
+            printf "%-40s %9.1f %9s %12.1f %8.2fx %s\n", w, $3, c, m, m / 104.9,
+                   ($3 <= 2000 && m / 104.9 < 2 ? "met" : "MISSED") }'
     rm -rf "$folder"
 done
-echo "goal: within 2 s, and at most a few times (5x) the entry's size"
+echo "goal: the window answers within 2 s, and takes less memory than twice the file (2x)"

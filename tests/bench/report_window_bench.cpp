@@ -18,6 +18,12 @@
 // ms ("held" in MB: the heap in use after the office copy is shown, and
 // before it).
 //
+//   bench_report_window --first COPY DATA
+//
+// The first show of a copy (office or field) after the project opens, in a
+// process of its own: the project opened from the list, then the main
+// window's command. Prints "first COPY ms cpu-ms".
+//
 //   bench_report_window --long-entry FILE FOLDER
 //
 // A list entry of 100 MB: FOLDER becomes a data folder with a small project
@@ -289,13 +295,38 @@ int longEntry(int argc, char** argv) {
     program.end();
 }
 
+int firstShow(int argc, char** argv) {
+    const std::string copy = argv[2];
+    if (copy != "office" && copy != "field") {
+        std::fprintf(stderr, "no such copy: %s\n", copy.c_str());
+        return 2;
+    }
+    std::string data = std::filesystem::absolute(argv[3]).string();
+    if (data.back() != '/') data += '/';
+    writeFile(data + "Jobs.lst", std::string(kJob) + "   Bench\r\n");
+    qt::keepFreedMemory();  // as the program's run() does
+    Program program(argc, argv, data);
+    program.openProject();
+    Brevan& main = program.main();
+    qt::QtBackend& backend = program.backend;
+    const Timing t = timeToPaint(backend, [&] {
+        Reports& reports = forms::form<Reports>();
+        forms::user::clickMenu(copy == "office" ? main.oCopy : main.fCopy);
+        return rowsOf(backend, copy == "office" ? reports.Reporter1 : reports.Reporter);
+    });
+    std::printf("first %s %.2f %.2f\n", copy.c_str(), t.ms, t.cpu);
+    program.end();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "--long-entry") return longEntry(argc, argv);
+    if (argc == 4 && std::string(argv[1]) == "--first") return firstShow(argc, argv);
     if (argc < 2 || argv[1][0] == '-') {
         std::fprintf(stderr,
                      "usage: bench_report_window DATA [RUNS]\n"
+                     "       bench_report_window --first COPY DATA\n"
                      "       bench_report_window --long-entry FILE FOLDER\n");
         return 2;
     }

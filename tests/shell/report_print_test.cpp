@@ -76,7 +76,7 @@ TEST_F(ReportPrint, EachPageOfTheReportIsOneSheetOnLetterAndA4) {
             forms::form<Brevan>().SetProject("07-2503001");
             forms::form<Brevan>().JobName.setText("Harbor School and Library");
             reports.setVisible(true);
-            fillList(reports.Reporter, report);
+            reports.ShowLines({{}, report});
             reports.Reporter.setVisible(true);
         });
         testing::settle();
@@ -150,6 +150,62 @@ TEST_F(ReportPrint, EachPageOfTheReportIsOneSheetOnLetterAndA4) {
             }
         }
     }
+}
+
+// The folder's files as a reader finds them between the pages of a print:
+// the printer the program prints on, which looks into its folder at the end
+// of every page of the report.
+class LookingPrinter final : public services::Printer {
+public:
+    LookingPrinter(services::Printer& to, std::string folder) : to_(to), folder_(std::move(folder)) {}
+    void setFontName(std::string_view name) override { to_.setFontName(name); }
+    void setFontSize(double points) override { to_.setFontSize(points); }
+    std::string fontName() const override { return to_.fontName(); }
+    double fontSize() const override { return to_.fontSize(); }
+    bool printLine(std::string_view text) override { return to_.printLine(text); }
+    bool endDoc() override {
+        const bool ok = to_.endDoc();
+        seen.push_back(QDir(QString::fromStdString(folder_))
+                           .entryList({QStringLiteral("*.pdf")}, QDir::Files | QDir::Hidden)
+                           .join(QLatin1Char('|'))
+                           .toStdString());
+        return ok;
+    }
+    void beginJob() override { to_.beginJob(); }
+    void endJob() override { to_.endJob(); }
+    std::vector<std::string> seen;  // the PDF files named so, at the end of each page
+
+private:
+    services::Printer& to_;
+    std::string folder_;
+};
+
+TEST_F(ReportPrint, APrintIsWrittenWholeAndOnlyThenTakesItsName) {
+    LookingPrinter looking(pdfPrinter, pdfFolder);
+    services::Install through{services::Set{&messages, &looking, &clipboard, &screen, &program, &clock, programFolder}};
+    start();
+    Reports& reports = forms::form<Reports>();
+    const std::vector<std::string> report = longReport(400, -1);
+    const std::size_t pages = reports::printedPages(report).size();
+    ASSERT_GT(pages, 3u);
+    backend.input([&] {
+        reports.setVisible(true);
+        reports.ShowLines({{}, report});
+        reports.Reporter.setVisible(true);
+    });
+    testing::settle();
+    clickBar(reports.printReport);
+    EXPECT_EQ(reports.ErrCode(), 0);
+    // While the pages are written no file bears a PDF's name.
+    ASSERT_EQ(looking.seen.size(), pages);
+    for (const std::string& seen : looking.seen) EXPECT_EQ(seen, "") << "a part of the print under its name";
+    // Then the whole print under its name, and nothing beside it.
+    const QStringList all =
+        QDir(QString::fromStdString(pdfFolder)).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    ASSERT_EQ(all.size(), 1) << all.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(QDir(QString::fromStdString(pdfFolder)).filePath(all[0]), pdfPrinter.lastPdf());
+    const std::vector<Sheet> sheets = testing::pdfPages(pdfPrinter.lastPdf().toStdString());
+    EXPECT_EQ(sheets.size(), pages) << "the file reads whole";
 }
 
 // Print System and any other text on the printer service: a short document

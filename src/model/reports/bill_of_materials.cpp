@@ -1,6 +1,6 @@
 #include "model/reports/bill_of_materials.h"
 
-#include <algorithm>
+#include <unordered_map>
 
 #include "common/numbers.h"
 #include "common/text.h"
@@ -11,58 +11,61 @@ namespace brevan::reports {
 
 namespace {
 
-// One row's materials added to the lists.
-void addRow(ReportInputs& in, takeoff::ProjectReader& project, const SummedRow& row, std::string& lineColor,
-            SystemsRead& systems) {
-    in.systemName = row.name;
-    systems.load(in, project, loadSystemName(in, kBillOfMaterialsTitle), lineColor);
-    const double t = numericValue(row.firstQuantity);
-    for (const pricing::MaterialRecord& r : in.system) {
-        const std::string& name = r.name;
-        const std::string units = trimmed(r.orderUnit);
-        const double conversion = numericValue(r.conversion);
-        const double waste = numericValue(r.waste);
-        double q = t;
-        // a conversion of 0 that divides gives nothing, as in the cost model;
-        // a flag naming neither mode leaves the takeoff quantity
-        if (r.conversionMode.is(pricing::ConversionMode::UnitsPerOrderUnit))
-            q = conversion == 0 ? 0 : t / conversion;
-        else if (r.conversionMode.is(pricing::ConversionMode::OrderUnitsPerUnit))
-            q = t * conversion;
-        q = q + waste / 100 * q;
+class Bill {
+public:
+    explicit Bill(ReportSystems& systems) : systems_(systems) {}
 
-        const auto found = std::find(in.description.begin(), in.description.end(), name);
-        if (found == in.description.end()) {
-            in.description.push_back(name);
-            in.utilList.push_back(units);
-            in.quantity.push_back(numberText(q));
-        } else {
-            const auto k = static_cast<std::size_t>(found - in.description.begin());
-            in.quantity[k] = numberText(numericValue(in.quantity[k]) + q);
-            in.utilList[k] = units;
+    // One row's materials added to the bill.
+    void addRow(const SummedRow& row) {
+        const ReportSystem& system = systems_.system(row.name);
+        const double t = numericValue(row.firstQuantity);
+        for (const pricing::MaterialRecord& r : system.records) {
+            const double conversion = numericValue(r.conversion);
+            const double waste = numericValue(r.waste);
+            double q = t;
+            // a conversion of 0 that divides gives nothing, as in the cost
+            // model; a flag naming neither mode leaves the takeoff quantity
+            if (r.conversionMode.is(pricing::ConversionMode::UnitsPerOrderUnit))
+                q = conversion == 0 ? 0 : t / conversion;
+            else if (r.conversionMode.is(pricing::ConversionMode::OrderUnitsPerUnit))
+                q = t * conversion;
+            q = q + waste / 100 * q;
+
+            auto [at, isNew] = index_.try_emplace(r.name, materials_.size());
+            if (isNew) {
+                materials_.push_back(MaterialSum{r.name, 0, trimmed(r.orderUnit)});
+                // the sum as its text reads back, as a new material's first
+                // quantity is kept
+                materials_.back().quantity = numericValue(numberText(q));
+            } else {
+                MaterialSum& m = materials_[at->second];
+                m.quantity = numericValue(numberText(m.quantity + q));
+                m.units = trimmed(r.orderUnit);
+            }
         }
     }
-}
+    std::vector<MaterialSum> take() { return std::move(materials_); }
+
+private:
+    ReportSystems& systems_;
+    std::vector<MaterialSum> materials_;
+    std::unordered_map<std::string, std::size_t> index_;
+};
 
 }  // namespace
 
-void getMaterial(ReportInputs& in, takeoff::ProjectReader& project, std::string& lineColor) {
-    in.description.clear();
-    in.quantity.clear();
-    in.utilList.clear();
-    SystemsRead systems;
-    loadRooms(in, project);
-    for (std::size_t i = 0; i < in.roomsList.size(); ++i) {
-        in.walkIndex = i;
-        loadRoom(in, project);
-        for (const std::string& row : in.roomList) addRow(in, project, cutRoomRow(row), lineColor, systems);
+std::vector<MaterialSum> materialSums(takeoff::ProjectReader& project, ReportSystems& systems) {
+    Bill bill(systems);
+    const std::shared_ptr<const takeoff::ListLoad> rooms = project.rooms();
+    for (const std::string& room : rooms->entries) {
+        const std::shared_ptr<const takeoff::RoomRows> rows = project.roomRows(room);
+        for (const std::string& row : rows->rows) bill.addRow(cutRoomRow(row));
     }
-    loadAreas(in, project);
-    for (std::size_t i = 0; i < in.areas.size(); ++i) {
-        in.walkIndex = i;
-        loadArea(in, project);
-        for (const std::string& row : in.area) addRow(in, project, cutAreaRow(row), lineColor, systems);
+    for (const std::string& area : areaNames(project)) {
+        const std::shared_ptr<const takeoff::ListLoad> rows = project.areaRows(area);
+        for (const std::string& row : rows->entries) bill.addRow(cutAreaRow(row));
     }
+    return bill.take();
 }
 
 std::string materialLine(std::string_view name, std::string_view quantity, std::string_view units) {
@@ -75,17 +78,37 @@ std::string materialLine(std::string_view name, std::string_view quantity, std::
     return line;
 }
 
-std::vector<std::string> billOfMaterials(ReportInputs& in, takeoff::ProjectReader& project, std::string& lineColor) {
+std::vector<std::string> billOfMaterialsLines(const std::vector<MaterialSum>& materials) {
     std::vector<std::string> lines = {std::string(kBillOfMaterialsTitle), ""};
-    getMaterial(in, project, lineColor);
-    for (std::size_t k = 0; k < in.description.size(); ++k) {
-        double n = roundUpTenth(numericValue(in.quantity[k]));
+    lines.reserve(2 + 2 * materials.size());
+    for (const MaterialSum& m : materials) {
+        double n = roundUpTenth(m.quantity);
         if (n == 0) n = 1;
-        in.quantity[k] = numberText(n);
-        lines.push_back(materialLine(in.description[k], in.quantity[k], in.utilList[k]));
+        lines.push_back(materialLine(m.name, numberText(n), m.units));
         lines.emplace_back();
     }
     return lines;
+}
+
+std::vector<std::string> billOfMaterials(takeoff::ProjectReader& project, ReportSystems& systems) {
+    return billOfMaterialsLines(materialSums(project, systems));
+}
+
+std::vector<std::string> billOfMaterials(ReportInputs& in, takeoff::ProjectReader& project, std::string& lineColor) {
+    ReportSystems systems(project);
+    const std::vector<MaterialSum> materials = materialSums(project, systems);
+    if (const ReportSystem* last = systems.lastRead()) lineColor = last->lineColor;
+    in.description.clear();
+    in.quantity.clear();
+    in.utilList.clear();
+    for (const MaterialSum& m : materials) {
+        in.description.push_back(m.name);
+        in.utilList.push_back(m.units);
+        double n = roundUpTenth(m.quantity);
+        if (n == 0) n = 1;
+        in.quantity.push_back(numberText(n));
+    }
+    return billOfMaterialsLines(materials);
 }
 
 }  // namespace brevan::reports

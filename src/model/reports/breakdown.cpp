@@ -56,25 +56,33 @@ Breakdown breakdownFigures(double rawLabour, double rawMaterial, double bottomLi
     return b;
 }
 
-Breakdown makeBreak(ReportInputs& in, takeoff::ProjectReader& project, pricing::Markups& markups,
-                    std::string& lineColor) {
-    loadCostInputs(in, project, markups);
+Breakdown breakdown(const CostInputs& in, ReportSystems& systems) {
     double rawLabour = 0;
     double rawMaterial = 0;
-    for (in.walkIndex = 0; in.walkIndex < in.description.size(); ++in.walkIndex) {
-        const double quantity = in.walkIndex < in.quantity.size() ? numericValue(in.quantity[in.walkIndex]) : 0;
+    for (const SummedSystem& summed : in.sum) {
+        const double quantity = numericValue(summed.quantity);
         if (quantity == 0) continue;
-        loadSystem(in, project, kBreakDownTitle, lineColor);
-        if (numericValue(in.sysUnitPrice) != 0) continue;
-        for (const pricing::MaterialRecord& r : in.system) {
+        const ReportSystem& system = systems.system(summed.name);
+        if (numericValue(system.unitPrice) != 0) continue;
+        for (const pricing::MaterialRecord& r : system.records) {
             const MaterialCost m = priceMaterial(r, quantity, WageMinimum::WholeDollars);
             rawMaterial += m.material;
             rawLabour += m.labour;
         }
     }
     double bottomLineSum = 0;
-    for (const std::string& line : in.oiList) bottomLineSum += itemAmount(line);
-    return breakdownFigures(rawLabour, roundHalfUp(rawMaterial), bottomLineSum, markups, numericValue(in.adjustment));
+    for (const std::string& line : in.items) bottomLineSum += itemAmount(line);
+    return breakdownFigures(rawLabour, roundHalfUp(rawMaterial), bottomLineSum, in.markups,
+                            numericValue(in.adjustment));
+}
+
+Breakdown makeBreak(ReportInputs& in, takeoff::ProjectReader& project, pricing::Markups& markups,
+                    std::string& lineColor) {
+    loadCostInputs(in, project, markups);
+    ReportSystems systems(project);
+    const Breakdown b = breakdown(costInputsOf(in, markups), systems);
+    if (const ReportSystem* last = systems.lastRead()) lineColor = last->lineColor;
+    return b;
 }
 
 std::vector<std::string> breakdownLines(const Breakdown& b) {

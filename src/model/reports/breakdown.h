@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/pricing/markups.h"
+#include "model/reports/cost_model.h"
 #include "model/reports/report_inputs.h"
 
 namespace brevan::reports {
@@ -32,8 +33,12 @@ Breakdown breakdownFigures(double rawLabour, double rawMaterial, double bottomLi
                            double adjustment);
 
 // The open project's breakdown: the cost model's inputs, the summed takeoff
-// walked for raw labour and material, the bottom-line items summed. A
-// project with items but no takeoff is broken down all the same.
+// walked for raw labour and material (each system read through `systems`),
+// the bottom-line items summed. A project with items but no takeoff is
+// broken down all the same.
+Breakdown breakdown(const CostInputs& inputs, ReportSystems& systems);
+// The same, the inputs read into `in` and `markups`; `lineColor` takes the
+// colour of the last system read, when one could be read.
 Breakdown makeBreak(ReportInputs& in, takeoff::ProjectReader& project, pricing::Markups& markups,
                     std::string& lineColor);
 

@@ -24,6 +24,19 @@ MarkupRates markupRates(const pricing::Markups& markups) {
     return rates;
 }
 
+CostInputs costInputs(takeoff::ProjectReader& project) {
+    CostInputs in;
+    in.items = project.items()->entries;
+    const std::shared_ptr<const takeoff::AdjustmentLoad> adjustment = project.adjustment();
+    if (!adjustment->text)
+        in.adjustmentMissing = adjustment->code == files::kFileNotFound;
+    else if (adjustment->code == files::kOk)
+        in.adjustment = *adjustment->text;
+    in.sum = takeoffSum(project);
+    project.markups(in.markups);
+    return in;
+}
+
 bool loadCostInputs(ReportInputs& in, takeoff::ProjectReader& project, pricing::Markups& markups) {
     loadoiList(in, project);
     const bool adjustmentMissing = loadAdj(in, project);
@@ -68,10 +81,10 @@ std::string eupText(double hundredths) {
     return text;
 }
 
-SystemCost priceSystem(const ReportInputs& in, double quantity, const MarkupRates& rates) {
+SystemCost priceSystem(const ReportSystem& system, double quantity, const MarkupRates& rates) {
     SystemCost s;
     s.quantity = quantity;
-    const double unitPrice = numericValue(in.sysUnitPrice);
+    const double unitPrice = numericValue(system.unitPrice);
     if (unitPrice != 0) {
         s.unitPriced = true;
         s.cost = roundHalfUp(unitPrice * quantity);
@@ -81,7 +94,7 @@ SystemCost priceSystem(const ReportInputs& in, double quantity, const MarkupRate
 
     double rawLabour = 0;
     double rawMaterial = 0;
-    for (const pricing::MaterialRecord& r : in.system) {
+    for (const pricing::MaterialRecord& r : system.records) {
         const MaterialCost m = priceMaterial(r, quantity);
         s.manhours += m.manhours;
         rawMaterial += m.material;
@@ -127,24 +140,34 @@ double printedTotal(double projectTotal) { return roundHalfUp(projectTotal); }
 
 double wholeManhours(double manhours) { return roundUpTenth(manhours); }
 
-CostModel runCostModel(ReportInputs& in, takeoff::ProjectReader& project, pricing::Markups& markups,
-                       std::string& lineColor) {
-    loadCostInputs(in, project, markups);
-    const MarkupRates rates = markupRates(markups);
+CostInputs costInputsOf(const ReportInputs& in, const pricing::Markups& markups) {
+    CostInputs inputs;
+    inputs.items = in.oiList;
+    inputs.adjustment = in.adjustment;
+    for (std::size_t k = 0; k < in.description.size(); ++k)
+        inputs.sum.push_back(SummedSystem{in.description[k], k < in.quantity.size() ? in.quantity[k] : std::string(),
+                                          k < in.units.size() ? in.units[k] : std::string()});
+    inputs.markups = markups;
+    return inputs;
+}
+
+CostModel costModel(const CostInputs& in, ReportSystems& systems) {
+    const MarkupRates rates = markupRates(in.markups);
 
     CostModel model;
     double projectTotal = 0;
     double manhours = 0;
-    for (in.walkIndex = 0; in.walkIndex < in.description.size(); ++in.walkIndex) {
-        const double quantity = in.walkIndex < in.quantity.size() ? numericValue(in.quantity[in.walkIndex]) : 0;
+    for (std::size_t k = 0; k < in.sum.size(); ++k) {
+        const SummedSystem& summed = in.sum[k];
+        const double quantity = numericValue(summed.quantity);
         if (quantity == 0) continue;
-        loadSystem(in, project, kRecapSheetTitle, lineColor);
-        SystemCost s = priceSystem(in, quantity, rates);
-        s.entry = in.walkIndex;
-        s.name = in.description[in.walkIndex];
-        s.quantityText = in.quantity[in.walkIndex];
-        s.units = in.sysUnits;
-        s.unitPriceText = in.sysUnitPrice;
+        const ReportSystem& system = systems.system(summed.name);
+        SystemCost s = priceSystem(system, quantity, rates);
+        s.entry = k;
+        s.name = summed.name;
+        s.quantityText = summed.quantity;
+        s.units = system.units;
+        s.unitPriceText = system.unitPrice;
         projectTotal += s.total;
         manhours += s.manhours;
         model.systems.push_back(std::move(s));
@@ -152,7 +175,7 @@ CostModel runCostModel(ReportInputs& in, takeoff::ProjectReader& project, pricin
     projectTotal = roundHalfUp(projectTotal);
     model.systemsSubtotal = projectTotal;
 
-    for (const std::string& line : in.oiList) model.items.push_back(priceItem(line, rates, projectTotal));
+    for (const std::string& line : in.items) model.items.push_back(priceItem(line, rates, projectTotal));
     model.subtotalPrinted = printedTotal(projectTotal);
 
     model.adjustment = numericValue(in.adjustment);
@@ -163,6 +186,15 @@ CostModel runCostModel(ReportInputs& in, takeoff::ProjectReader& project, pricin
 
     model.manhoursRaw = manhours;
     model.manhours = wholeManhours(manhours);
+    return model;
+}
+
+CostModel runCostModel(ReportInputs& in, takeoff::ProjectReader& project, pricing::Markups& markups,
+                       std::string& lineColor) {
+    loadCostInputs(in, project, markups);
+    ReportSystems systems(project);
+    CostModel model = costModel(costInputsOf(in, markups), systems);
+    if (const ReportSystem* last = systems.lastRead()) lineColor = last->lineColor;
     return model;
 }
 

@@ -15,6 +15,8 @@
 
 #include "model/pricing/markups.h"
 #include "model/reports/report_inputs.h"
+#include "model/reports/report_systems.h"
+#include "model/reports/takeoff_summation.h"
 
 namespace brevan::reports {
 
@@ -86,9 +88,22 @@ struct CostModel {
     double manhours = 0;  // whole hours, a tenth or more counting one
 };
 
-// The inputs: the bottom-line items, the adjustment, the takeoff sum and the
-// project's markups, in this order. Answers whether the adjustment file is
-// missing (the price adjustment window is then hidden).
+// What the cost model prices, as the project's files hold it.
+struct CostInputs {
+    std::vector<std::string> items;  // the bottom-line item lines
+    std::string adjustment;          // the adjustment as its file holds it; "" none
+    bool adjustmentMissing = false;  // no adjustment file (the price adjustment window is then hidden)
+    TakeoffSum sum;
+    pricing::Markups markups;
+};
+// The bottom-line items, the adjustment, the takeoff sum and the project's
+// markups, in this order.
+CostInputs costInputs(takeoff::ProjectReader& project);
+
+// The inputs as the report inputs hold them.
+CostInputs costInputsOf(const ReportInputs& in, const pricing::Markups& markups);
+// The inputs into the report inputs, as costInputs reads them. Answers
+// whether the adjustment file is missing.
 bool loadCostInputs(ReportInputs& in, takeoff::ProjectReader& project, pricing::Markups& markups);
 
 // A labour cost below one hour's wage is raised to the wage itself (the
@@ -103,9 +118,8 @@ enum class WageMinimum { Wage, WholeDollars };
 MaterialCost priceMaterial(const pricing::MaterialRecord& record, double quantity,
                            WageMinimum minimum = WageMinimum::Wage);
 
-// One system priced: the system loaded last (`in.system`, `in.sysUnitPrice`)
-// at summed quantity q (not 0).
-SystemCost priceSystem(const ReportInputs& in, double quantity, const MarkupRates& rates);
+// One system priced (its records and unit price) at summed quantity q (not 0).
+SystemCost priceSystem(const ReportSystem& system, double quantity, const MarkupRates& rates);
 
 // The estimated unit price, Int(T / Q x 100 + 0.05) in whole
 // hundredths (a fraction of a cent of .95 or more goes up), and its text:
@@ -122,8 +136,13 @@ double printedTotal(double projectTotal);
 // Manhours as printed.
 double wholeManhours(double manhours);
 
-// The whole cost model over the open project. `lineColor` receives the colour of
-// each system read, as the system loader gives it.
+// The whole cost model over the inputs, each summed system read through
+// `systems`.
+CostModel costModel(const CostInputs& inputs, ReportSystems& systems);
+
+// The whole cost model over the open project, its inputs into `in` and
+// `markups`. `lineColor` takes the colour of the last system read, when one
+// could be read.
 CostModel runCostModel(ReportInputs& in, takeoff::ProjectReader& project, pricing::Markups& markups,
                        std::string& lineColor);
 

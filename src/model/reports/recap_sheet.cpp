@@ -135,6 +135,10 @@ std::vector<std::string> recapLines(const CostModel& model, RecapKind kind) {
     return lines;
 }
 
+std::vector<std::string> recapSheet(takeoff::ProjectReader& project, RecapKind kind, ReportSystems& systems) {
+    return recapLines(costModel(costInputs(project), systems), kind);
+}
+
 std::vector<std::string> recapSheet(ReportInputs& in, takeoff::ProjectReader& project, RecapKind kind,
                                     std::string& lineColor) {
     in.prList.clear();

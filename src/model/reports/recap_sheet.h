@@ -28,8 +28,11 @@ std::vector<std::string> recapSystemLines(const SystemCost& system, RecapKind ki
 // The whole report from a priced project (title first).
 std::vector<std::string> recapLines(const CostModel& model, RecapKind kind);
 
-// Prices the open project and lays out its recap. `lineColor` receives the
-// colour of each system read, as the system loader gives it.
+// Prices the open project and lays out its recap, each system read through
+// `systems`.
+std::vector<std::string> recapSheet(takeoff::ProjectReader& project, RecapKind kind, ReportSystems& systems);
+// The same; `lineColor` takes the colour of the last system read, when one
+// could be read.
 std::vector<std::string> recapSheet(ReportInputs& in, takeoff::ProjectReader& project, RecapKind kind,
                                     std::string& lineColor);
 

@@ -4,6 +4,7 @@
 
 #include "common/numbers.h"
 #include "model/pricing/system_file.h"
+#include "model/reports/report_systems.h"
 
 namespace brevan::reports {
 
@@ -23,19 +24,7 @@ bool isNamedSystemTitle(std::string_view title) {
 }  // namespace
 
 void loadAreas(ReportInputs& in, takeoff::ProjectReader& project) {
-    in.areas.clear();
-    // Names that reach one file ("Lobby" and "LOBBY" on a disk that ignores
-    // case, or resolved to one file here) count that file once.
-    std::vector<std::string> files;
-    const std::shared_ptr<const takeoff::ListLoad> list = project.areas();
-    for (const std::string& name : list->entries) {
-        std::string file = project.areaFile(name);
-        bool counted = false;
-        for (const std::string& f : files) counted = counted || (!file.empty() && f == file);
-        if (counted) continue;
-        files.push_back(std::move(file));
-        in.areas.push_back(name);
-    }
+    in.areas = areaNames(project);
     in.errCode = files::kOk;
 }
 
@@ -80,34 +69,6 @@ void loadSystemNamed(ReportInputs& in, takeoff::ProjectReader& project, std::str
     in.sysUnitPrice = system.unitPrice;
     lineColor = system.lineColor;
     in.system = system.records;
-}
-
-const SystemsRead::Entry& SystemsRead::read(ReportInputs& in, takeoff::ProjectReader& project, const std::string& name,
-                                            std::string& lineColor) {
-    auto [it, isNew] = read_.try_emplace(name);
-    Entry& e = it->second;
-    if (isNew) {
-        // a line of a file never holds a line feed: still this after the
-        // load, the file could not be read
-        std::string colour = "\n";
-        loadSystemNamed(in, project, name, colour);
-        e.system = std::move(in.system);
-        in.system.clear();
-        e.units = in.sysUnits;
-        e.unitPrice = in.sysUnitPrice;
-        e.read = colour != "\n";
-        e.lineColor = colour;
-    } else {
-        in.sysUnits = e.units;
-        in.sysUnitPrice = e.unitPrice;
-    }
-    if (e.read) lineColor = e.lineColor;
-    return e;
-}
-
-void SystemsRead::load(ReportInputs& in, takeoff::ProjectReader& project, const std::string& name,
-                       std::string& lineColor) {
-    in.system = read(in, project, name, lineColor).system;
 }
 
 void loadSystem(ReportInputs& in, takeoff::ProjectReader& project, std::string_view reporterTitle,

@@ -1,12 +1,14 @@
 #pragma once
-// The report window's working state: the project's takeoff, systems,
-// bottom-line items and adjustment as the report builders walk them, and
-// the loaders that fill it from the project's files, read through the open
-// project's reader. No loader shows a message: a file that cannot be read
-// gives an empty list (for the adjustment, no adjustment) and the loaders
-// record the error code.
+// The report loaders one step at a time: the project's takeoff, systems,
+// bottom-line items and adjustment read into parallel lists at a walk
+// position, read through the open project's reader. The report builders
+// read typed values instead (report_request.h, report_systems.h,
+// takeoff_summation.h, cost_model.h); these loaders, and the builders'
+// forms that fill them, serve code that walks the files step by step. No
+// loader shows a message: a file that cannot be read gives an empty list
+// (for the adjustment, no adjustment) and the loaders record the error
+// code.
 #include <cstddef>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,26 +86,6 @@ void loadSystem(ReportInputs& in, takeoff::ProjectReader& project, std::string_v
                 std::string& lineColor);
 void loadSystem1(ReportInputs& in, takeoff::ProjectReader& project, std::string_view reporter1Title,
                  std::string_view reporterLine1, std::string& lineColor);
-
-// The systems one report has read: a report that walks every takeoff row
-// reads each system file once, however many rows name it.
-class SystemsRead {
-public:
-    struct Entry {
-        std::vector<pricing::MaterialRecord> system;
-        std::string units, unitPrice, lineColor;
-        bool read = false;  // false: the file could not be read
-    };
-    // As loadSystemNamed, from the first reading of that name.
-    void load(ReportInputs& in, takeoff::ProjectReader& project, const std::string& name, std::string& lineColor);
-    // The same, but the material records stay here: `system` of `in` is
-    // left as it was, and the answer holds them (as long as this lives).
-    const Entry& read(ReportInputs& in, takeoff::ProjectReader& project, const std::string& name,
-                      std::string& lineColor);
-
-private:
-    std::map<std::string, Entry, std::less<>> read_;
-};
 
 // The bottom-line item lines of "oItems.brevan", each line whole with its
 // outer blanks dropped (a comma stays in its item's name).

@@ -4,6 +4,7 @@
 
 #include "common/numbers.h"
 #include "common/text.h"
+#include "model/reports/report_systems.h"
 #include "model/takeoff/takeoff_lines.h"
 
 namespace brevan::reports {
@@ -50,39 +51,42 @@ SummedRow cutAreaRow(std::string_view row) {
     return r;
 }
 
-void addToSum(ReportInputs& in, const SummedRow& row) {
-    const auto found = std::find(in.description.begin(), in.description.end(), row.name);
-    if (found == in.description.end()) {
-        in.description.push_back(row.name);
-        in.quantity.push_back(row.firstQuantity);
-        in.units.push_back(row.units);
+void addToSum(TakeoffSum& sum, const SummedRow& row) {
+    const auto found = std::find_if(sum.begin(), sum.end(), [&](const SummedSystem& s) { return s.name == row.name; });
+    if (found == sum.end()) {
+        sum.push_back(SummedSystem{row.name, row.firstQuantity, row.units});
         return;
     }
-    std::string& sum = in.quantity[static_cast<std::size_t>(found - in.description.begin())];
-    sum = numberText(row.laterQuantity + numericValue(sum));
+    found->quantity = numberText(row.laterQuantity + numericValue(found->quantity));
+}
+
+TakeoffSum takeoffSum(takeoff::ProjectReader& project) {
+    TakeoffSum sum;
+    const std::shared_ptr<const takeoff::ListLoad> rooms = project.rooms();
+    if (rooms->openCode == files::kOk) {
+        for (const std::string& room : rooms->entries) {
+            const std::shared_ptr<const takeoff::RoomRows> rows = project.roomRows(room);
+            for (const std::string& row : rows->rows)
+                if (!isBlank(row)) addToSum(sum, cutRoomRow(row));
+        }
+    }
+    for (const std::string& area : areaNames(project)) {
+        const std::shared_ptr<const takeoff::ListLoad> rows = project.areaRows(area);
+        for (const std::string& row : rows->entries)
+            if (!isBlank(row)) addToSum(sum, cutAreaRow(row));
+    }
+    return sum;
 }
 
 void calculate(ReportInputs& in, takeoff::ProjectReader& project) {
+    const TakeoffSum sum = takeoffSum(project);
     in.description.clear();
     in.quantity.clear();
     in.units.clear();
-
-    loadRooms(in, project);
-    if (in.errCode == files::kOk) {
-        for (std::size_t i = 0; i < in.roomsList.size(); ++i) {
-            in.walkIndex = i;
-            loadRoom(in, project);
-            for (const std::string& row : in.roomList)
-                if (!isBlank(row)) addToSum(in, cutRoomRow(row));
-        }
-    }
-
-    loadAreas(in, project);
-    for (std::size_t i = 0; i < in.areas.size(); ++i) {
-        in.walkIndex = i;
-        loadArea(in, project);
-        for (const std::string& row : in.area)
-            if (!isBlank(row)) addToSum(in, cutAreaRow(row));
+    for (const SummedSystem& s : sum) {
+        in.description.push_back(s.name);
+        in.quantity.push_back(s.quantity);
+        in.units.push_back(s.units);
     }
 }
 
@@ -98,12 +102,19 @@ std::string quantityLine(std::string_view name, std::string_view quantity, std::
     return line;
 }
 
+std::vector<std::string> quantitiesLines(const TakeoffSum& sum) {
+    std::vector<std::string> lines = {std::string(kQuantitiesTitle), std::string()};
+    lines.reserve(sum.size() + 2);
+    for (const SummedSystem& s : sum) lines.push_back(quantityLine(s.name, s.quantity, s.units));
+    return lines;
+}
+
 std::vector<std::string> quantities(ReportInputs& in, takeoff::ProjectReader& project) {
     calculate(in, project);
-    std::vector<std::string> lines = {std::string(kQuantitiesTitle), std::string()};
+    TakeoffSum sum;
     for (std::size_t k = 0; k < in.description.size(); ++k)
-        lines.push_back(quantityLine(in.description[k], in.quantity[k], in.units[k]));
-    return lines;
+        sum.push_back(SummedSystem{in.description[k], in.quantity[k], in.units[k]});
+    return quantitiesLines(sum);
 }
 
 }  // namespace brevan::reports

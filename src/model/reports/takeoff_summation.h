@@ -1,10 +1,8 @@
 #pragma once
 // The project's takeoff summed by system, and the quantities report that
-// lists the sum. The sum fills the parallel `description`, `quantity` and
-// `units` lists of the report inputs: one entry per system name, in the
-// order the names are first met (rooms in room-list order, then areas in
-// area-list order, each file's rows in order). Names are compared exactly,
-// case included.
+// lists the sum: one entry per system name, in the order the names are
+// first met (rooms in room-list order, then areas in area-list order, each
+// file's rows in order). Names are compared exactly, case included.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,15 +24,27 @@ struct SummedRow {
 SummedRow cutRoomRow(std::string_view row);
 SummedRow cutAreaRow(std::string_view row);
 
+// One system of the sum: its name, its summed quantity as text (the first
+// row's text as written, a sum as number text) and the first row's units.
+struct SummedSystem {
+    std::string name;
+    std::string quantity;
+    std::string units;
+    bool operator==(const SummedSystem&) const = default;
+};
+using TakeoffSum = std::vector<SummedSystem>;
+
 // Adds one row to the sum: a new name is appended with the row's quantity
 // text and units; a name met before gets the row's quantity added to its
 // own, written back as number text.
-void addToSum(ReportInputs& in, const SummedRow& row);
+void addToSum(TakeoffSum& sum, const SummedRow& row);
 
 // Sums the whole takeoff of the project: every row of every room file (only
 // when the room list was read without error), then every row of every area
 // file. A blank row (an empty slot of a takeoff list) is no system and is
-// passed over. Uses the walk position and the area and room lists of `in`.
+// passed over.
+TakeoffSum takeoffSum(takeoff::ProjectReader& project);
+// The same into the report inputs' `description`, `quantity` and `units`.
 void calculate(ReportInputs& in, takeoff::ProjectReader& project);
 
 // Title of the quantities report (entry 0 of the report list).
@@ -46,8 +56,11 @@ inline constexpr std::size_t kQuantityEndColumn = 32;
 // in column 32, a blank, the units. A name and quantity longer than 32
 // characters together get one blank between them.
 std::string quantityLine(std::string_view name, std::string_view quantity, std::string_view units);
-// The quantities report: runs the sum, then the title, an empty line and
-// one line per summed system, zero quantities included.
+// The quantities report of a sum: the title, an empty line and one line per
+// summed system, zero quantities included.
+std::vector<std::string> quantitiesLines(const TakeoffSum& sum);
+// The project's sum and its quantities report (the sum also into `in`, as
+// calculate leaves it).
 std::vector<std::string> quantities(ReportInputs& in, takeoff::ProjectReader& project);
 
 }  // namespace brevan::reports

@@ -156,9 +156,9 @@ WorkSheetMoney moneyOf(const MaterialFigures& figures, const WorkSheetQuantities
 
 class Builder {
 public:
-    Builder(ReportInputs& in, takeoff::ProjectReader& project, const pricing::Markups& markups, WorkSheetCopy copy,
-            std::string& lineColor, const WorkSheetSink& sink)
-        : in_(in), project_(project), rates_(markupRates(markups)), copy_(copy), lineColor_(lineColor), sink_(sink) {}
+    Builder(takeoff::ProjectReader& project, const pricing::Markups& markups, WorkSheetCopy copy,
+            ReportSystems& systems, const WorkSheetSink& sink)
+        : project_(project), rates_(markupRates(markups)), copy_(copy), systems_(systems), sink_(sink) {}
 
     WorkSheet build() {
         const bool office = copy_ == WorkSheetCopy::Office;
@@ -166,33 +166,29 @@ public:
         add(std::string(office ? kOfficeCopyLine : kFieldCopyLine));
         add("");
 
-        loadRooms(in_, project_);
-        const std::vector<std::string> rooms = in_.roomsList;
+        const std::shared_ptr<const takeoff::ListLoad> roomList = project_.rooms();
+        const std::vector<std::string>& rooms = roomList->entries;
         std::size_t partStart = sheet_.lines.size();
-        for (in_.walkIndex = 0; in_.walkIndex < rooms.size(); ++in_.walkIndex) {
-            reserveAhead(partStart, in_.walkIndex, rooms.size());
-            add(rooms[in_.walkIndex]);
-            loadRoom(in_, project_);
-            // (the rows stay as they are while the row steps load systems)
-            for (const std::string& row : in_.roomList) addRow(row, true);
+        for (std::size_t i = 0; i < rooms.size(); ++i) {
+            reserveAhead(partStart, i, rooms.size());
+            add(rooms[i]);
+            const std::shared_ptr<const takeoff::RoomRows> rows = project_.roomRows(rooms[i]);
+            for (const std::string& row : rows->rows) addRow(row, true);
             add("");
         }
 
-        loadAreas(in_, project_);
-        const std::vector<std::string> areas = in_.areas;
+        const std::vector<std::string> areas = areaNames(project_);
         partStart = sheet_.lines.size();
-        for (in_.walkIndex = 0; in_.walkIndex < areas.size(); ++in_.walkIndex) {
-            reserveAhead(partStart, in_.walkIndex, areas.size());
-            add(areas[in_.walkIndex]);
-            loadArea(in_, project_);
-            for (const std::string& row : in_.area) {
+        for (std::size_t i = 0; i < areas.size(); ++i) {
+            reserveAhead(partStart, i, areas.size());
+            add(areas[i]);
+            const std::shared_ptr<const takeoff::ListLoad> rows = project_.areaRows(areas[i]);
+            for (const std::string& row : rows->entries) {
                 if (row.size() < kAreaRowMinimum) continue;  // a blank line of the area file
                 addRow(row, false);
             }
             add("");
         }
-        // The system read last, as the system loaders leave it.
-        if (lastSystem_) in_.system = lastSystem_->system;
 
         add(std::string(kWorkSheetRule));
         add("");
@@ -243,41 +239,31 @@ private:
         if (expected > sheet_.lines.capacity()) sheet_.lines.reserve(expected + expected / 8);
     }
     // The numbers of a system's material records, read once a copy.
-    const std::vector<MaterialFigures>& figuresOfSystem(const SystemsRead::Entry& system) {
+    const std::vector<MaterialFigures>& figuresOfSystem(const ReportSystem& system) {
         auto [it, isNew] = figures_.try_emplace(&system);
         if (isNew)
-            for (const pricing::MaterialRecord& r : system.system) it->second.push_back(figuresOf(r));
+            for (const pricing::MaterialRecord& r : system.records) it->second.push_back(figuresOf(r));
         return it->second;
-    }
-
-    const SystemsRead::Entry& loadRowSystem(bool roomRow) {
-        const bool office = copy_ == WorkSheetCopy::Office;
-        // The titles the report lists show while this copy is built: the
-        // office copy fills Reporter1, the field copy Reporter.
-        const std::string name = roomRow ? loadSystem1Name(in_, office ? kProjectManagerTitle : std::string_view(),
-                                                           office ? std::string_view() : kFieldCopyLine)
-                                         : loadSystemName(in_, office ? std::string_view() : kProjectManagerTitle);
-        lastSystem_ = &systems_.read(in_, project_, name, lineColor_);
-        return *lastSystem_;
     }
 
     void addRow(const std::string& row, bool roomRow) {
         const bool office = copy_ == WorkSheetCopy::Office;
-        in_.systemName = trimmed(leftOf(row, 20));
-        const SystemsRead::Entry& system = loadRowSystem(roomRow);
-        const std::vector<pricing::MaterialRecord>& records = system.system;
+        // Each row is priced by its own system.
+        systemName_ = trimmed(leftOf(row, 20));
+        const ReportSystem& system = systems_.system(systemName_);
+        const std::vector<pricing::MaterialRecord>& records = system.records;
         const std::vector<MaterialFigures>& figures = figuresOfSystem(system);
-        const bool unitPriced = numericValue(in_.sysUnitPrice) != 0;
+        const bool unitPriced = numericValue(system.unitPrice) != 0;
 
         // Each line is written into one working text, then kept in a text of
         // its own length.
         std::string& rowLine = rowText_;
         rowLine.assign("   ");
         if (roomRow) {
-            appendPadded(rowLine, in_.systemName, 21);
+            appendPadded(rowLine, systemName_, 21);
             rowLine += std::string_view(row).substr(row.size() > kRoomRowTail ? row.size() - kRoomRowTail : 0);
         } else {
-            appendPadded(rowLine, in_.systemName, 20);
+            appendPadded(rowLine, systemName_, 20);
             rowLine += columns(row, kAreaQuantityColumn, kQuantityWidth);
             rowLine += "   ";
             rowLine += columns(row, kAreaUnitsColumn);
@@ -344,14 +330,12 @@ private:
         closeRow(rowAt, rowLine);
     }
 
-    ReportInputs& in_;
     takeoff::ProjectReader& project_;
     MarkupRates rates_;
     WorkSheetCopy copy_;
-    std::string& lineColor_;
-    SystemsRead systems_;  // each system file read once a copy
-    const SystemsRead::Entry* lastSystem_ = nullptr;
-    std::unordered_map<const SystemsRead::Entry*, std::vector<MaterialFigures>> figures_;
+    ReportSystems& systems_;  // each system file read once a copy
+    std::unordered_map<const ReportSystem*, std::vector<MaterialFigures>> figures_;
+    std::string systemName_;                           // the system of the row being written
     std::string rowText_, materialText_, labourText_;  // the lines being written
     const WorkSheetSink& sink_;
     // With a sink, the lines of the row being made wait here for its total.
@@ -373,9 +357,20 @@ WorkSheetMoney workSheetMoney(const pricing::MaterialRecord& record, const WorkS
     return moneyOf(figuresOf(record), shown, rates, roomRow);
 }
 
+WorkSheet workSheet(takeoff::ProjectReader& project, const pricing::Markups& markups, WorkSheetCopy copy,
+                    ReportSystems& systems, const WorkSheetSink& sink) {
+    return Builder(project, markups, copy, systems, sink).build();
+}
+
 WorkSheet workSheet(ReportInputs& in, takeoff::ProjectReader& project, const pricing::Markups& markups,
                     WorkSheetCopy copy, std::string& lineColor, const WorkSheetSink& sink) {
-    return Builder(in, project, markups, copy, lineColor, sink).build();
+    ReportSystems systems(project);
+    WorkSheet sheet = workSheet(project, markups, copy, systems, sink);
+    if (const ReportSystem* last = systems.lastRead()) {
+        lineColor = last->lineColor;
+        in.system = last->records;
+    }
+    return sheet;
 }
 
 std::string workSheetTotalText(double sum) { return numberText(sum); }

@@ -14,6 +14,7 @@
 #include "model/pricing/markups.h"
 #include "model/reports/cost_model.h"
 #include "model/reports/report_inputs.h"
+#include "model/reports/report_systems.h"
 
 namespace brevan::reports {
 
@@ -70,10 +71,14 @@ WorkSheetMoney workSheetMoney(const pricing::MaterialRecord& record, const WorkS
 using WorkSheetSink = std::function<void(std::string_view text)>;
 
 // Builds a copy of the project `project` reads (rooms, then areas), at the
-// markups given (the caller reads them with project.markups). `lineColor`
-// receives each system's colour as the system loaders give it. With a sink,
-// every line's text goes to it and the sheet's lines keep only their kind
-// and money (their texts are empty).
+// markups given (the caller reads them with project.markups), each row's
+// system read through `systems`. With a sink, every line's text goes to it
+// and the sheet's lines keep only their kind and money (their texts are
+// empty).
+WorkSheet workSheet(takeoff::ProjectReader& project, const pricing::Markups& markups, WorkSheetCopy copy,
+                    ReportSystems& systems, const WorkSheetSink& sink = {});
+// The same; `lineColor` takes the colour of the last system read, when one
+// could be read (and `in.system` its records).
 WorkSheet workSheet(ReportInputs& in, takeoff::ProjectReader& project, const pricing::Markups& markups,
                     WorkSheetCopy copy, std::string& lineColor, const WorkSheetSink& sink = {});
 

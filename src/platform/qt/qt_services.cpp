@@ -7,13 +7,19 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScreen>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/qt/backend.h"
 #include "platform/qt/convert.h"
@@ -46,6 +52,39 @@ QtPrinter::QtPrinter(QString pdfFolder) : pdfFolder_(std::move(pdfFolder)) {}
 
 QtPrinter::~QtPrinter() {
     if (painter_ && painter_->isActive()) painter_->end();
+    dropPartFile();
+}
+
+namespace {
+
+// A hidden file beside `final` that nothing else uses (".<name>.XXXXXX", the
+// pattern of the program's other temporary files); empty when none could be
+// made.
+QString partFileBeside(const QString& final) {
+    const QFileInfo info(final);
+    QByteArray path =
+        QFile::encodeName(info.dir().filePath(QStringLiteral(".") + info.fileName() + QStringLiteral(".XXXXXX")));
+    const int fd = ::mkstemp(path.data());
+    if (fd < 0) return {};
+    ::close(fd);
+    return QFile::decodeName(path);
+}
+
+// The file's bytes on the disk before it takes its name.
+bool flushed(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+void QtPrinter::dropPartFile() {
+    if (partPdf_.isEmpty()) return;
+    ::unlink(QFile::encodeName(partPdf_).constData());
+    partPdf_.clear();
 }
 
 bool QtPrinter::begin() {
@@ -62,8 +101,15 @@ bool QtPrinter::begin() {
         for (int n = 2; QFile::exists(QDir(folder).filePath(name)); ++n)
             name = QStringLiteral("Brevan print %1 (%2).pdf").arg(stamp).arg(n);
         lastPdf_ = QDir(folder).filePath(name);
+        // Written beside its name and renamed when whole, so that no reader
+        // ever finds a part of it under that name.
+        partPdf_ = partFileBeside(lastPdf_);
+        if (partPdf_.isEmpty()) {
+            printer_.reset();
+            return false;
+        }
         printer_->setOutputFormat(QPrinter::PdfFormat);
-        printer_->setOutputFileName(lastPdf_);
+        printer_->setOutputFileName(partPdf_);
         if (pdfPaper_.isValid()) printer_->setPageSize(pdfPaper_);
     } else {
         printer_->setPrinterName(info.printerName());
@@ -80,6 +126,7 @@ bool QtPrinter::begin() {
     if (!painter_->begin(printer_.get())) {
         painter_.reset();
         printer_.reset();
+        dropPartFile();
         return false;
     }
     sheetUsed_ = false;
@@ -173,6 +220,15 @@ bool QtPrinter::finish() {
     bool ok = painter_->end();
     painter_.reset();
     printer_.reset();
+    if (partPdf_.isEmpty()) return ok;
+    // The whole file takes its name; a file that could not be written whole
+    // goes, and none is left under the name.
+    ok = ok && flushed(partPdf_) &&
+         std::rename(QFile::encodeName(partPdf_).constData(), QFile::encodeName(lastPdf_).constData()) == 0;
+    if (ok)
+        partPdf_.clear();
+    else
+        dropPartFile();
     return ok;
 }
 

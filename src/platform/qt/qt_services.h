@@ -30,7 +30,8 @@ public:
 // Prints on the system's default printer; with no printer installed each
 // document goes to a PDF file in pdfFolder (the user's home folder unless
 // given) named "Brevan print <date and time>.pdf", and the documents of one
-// job go to one file.
+// job go to one file. The file is written beside that name and takes it when
+// it is whole.
 //
 // A document is laid out when it ends, to fit the paper inside its
 // printable area (and a margin of half an inch): its lines are scaled just
@@ -64,10 +65,13 @@ private:
     bool begin();
     bool layOut();
     bool finish();
+    // The file being written goes (a print that failed, or was never ended).
+    void dropPartFile();
     std::string fontName_ = "MS Sans Serif";
     double fontSize_ = 8.25;
     QString pdfFolder_;
     QString lastPdf_;
+    QString partPdf_;  // the file being written beside lastPdf_, until it is whole
     QPageSize pdfPaper_;
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<QPainter> painter_;

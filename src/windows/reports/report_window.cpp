@@ -16,6 +16,7 @@
 #include "model/reports/project_manager_file.h"
 #include "model/reports/recap_sheet.h"
 #include "model/reports/report_print.h"
+#include "model/reports/report_request.h"
 #include "model/reports/takeoff_summation.h"
 #include "model/project/project_document.h"
 
@@ -159,11 +160,58 @@ void Reports::HideReportLists() {
     Frame1.setVisible(false);
 }
 
+reports::ReportRequest Reports::RequestOf(const Shown& shown) {
+    reports::ReportRequest request;
+    switch (shown.report) {
+        case Report::Quantities:
+            request.kind = reports::ReportKind::Quantities;
+            break;
+        case Report::Recap:
+            request.kind = reports::ReportKind::Recap;
+            request.recap = shown.recap;
+            break;
+        case Report::OfficeCopy:
+        case Report::FieldCopy:
+            request.kind = reports::ReportKind::WorkSheet;
+            request.copy =
+                shown.report == Report::OfficeCopy ? reports::WorkSheetCopy::Office : reports::WorkSheetCopy::Field;
+            break;
+        case Report::BreakDown:
+            request.kind = reports::ReportKind::BreakDown;
+            break;
+        case Report::BillOfMaterials:
+            request.kind = reports::ReportKind::BillOfMaterials;
+            break;
+        case Report::None:
+        case Report::Information:
+            break;
+    }
+    return request;
+}
+
+void Reports::ShowLines(ShownLines lines) {
+    shownLines_ = std::move(lines);
+    // The lists show copies of the lines; the window keeps its own.
+    Reporter1.setItems(shownLines_->officeCopy);
+    Reporter.setItems(shownLines_->report);
+}
+
+void Reports::MakeReport(const Shown& shown) {
+    shown_ = shown;
+    // The lines shown before go first: the old and the new are not held at
+    // once.
+    ShowLines({});
+    reports::Report made = reports::buildReport(RequestOf(shown), project::openProject().reader());
+    colours_ = std::move(made.colours);
+    if (shown.report == Report::OfficeCopy || shown.report == Report::FieldCopy) sheet_ = std::move(made.sheet);
+    ShownLines lines;
+    (shown.report == Report::OfficeCopy ? lines.officeCopy : lines.report) = std::move(made.lines);
+    ShowLines(std::move(lines));
+}
+
 void Reports::Quantities() {
     HideReportLists();
-    Reporter1.clear();
-    shown_ = Shown{Report::Quantities};
-    fillList(Reporter, reports::quantities(inputs_, project::openProject().reader()));
+    MakeReport(Shown{Report::Quantities});
     Reporter.setVisible(true);
 }
 
@@ -173,38 +221,22 @@ void Reports::MinimalRecapSheet() {
 
 void Reports::RecapOfKind(reports::RecapKind kind) {
     HideReportLists();
-    Reporter.clear();
-    Reporter1.clear();
-    shown_ = Shown{Report::Recap, kind};
-    fillList(Reporter, reports::recapSheet(inputs_, project::openProject().reader(), kind, appState().lineColor));
+    MakeReport(Shown{Report::Recap, kind});
     Reporter.setVisible(true);
 }
 
 void Reports::AreaRoomWP() {
     skipClick_ = true;
-    takeoff::ProjectReader& project = project::openProject().reader();
-    pricing::Markups markups;
-    project.markups(markups);
-    setVisible(true);
+    ShowWindow();
     HideReportLists();
-    Reporter1.clear();
-    Reporter.clear();
     const bool office = officeCopy_.get();
-    shown_ = Shown{office ? Report::OfficeCopy : Report::FieldCopy};
-    // The list holds the lines' texts, put in at once when the copy is
-    // made; the sheet keeps what each line is and its money, for the ticks.
-    forms::ListBox& list = office ? Reporter1 : Reporter;
-    std::vector<std::string> lines;
-    lines.reserve(sheet_.lines.size());  // the copy before, most likely as long
-    sheet_ = reports::workSheet(inputs_, project, markups,
-                                office ? reports::WorkSheetCopy::Office : reports::WorkSheetCopy::Field,
-                                appState().lineColor, [&lines](std::string_view text) { lines.emplace_back(text); });
-    list.setItems(std::move(lines));
+    MakeReport(Shown{office ? Report::OfficeCopy : Report::FieldCopy});
     ttText.setText(reports::workSheetTotalText(sheet_.totalSum));
     tlText.setText(reports::workSheetTotalText(sheet_.labourSum));
     tmText.setText(reports::workSheetTotalText(sheet_.materialSum));
     completion_.reset(sheet_);
     ShowCompletion();
+    forms::ListBox& list = office ? Reporter1 : Reporter;
     list.setVisible(true);
     list.zOrder();
     if (office) Frame1.setVisible(true);
@@ -245,36 +277,26 @@ void Reports::Reporter1Click() {
 
 void Reports::BreakDown() {
     HideReportLists();
-    Reporter.clear();
-    Reporter1.clear();
-    shown_ = Shown{Report::BreakDown};
-    pricing::Markups markups;
-    const reports::Breakdown figures =
-        reports::makeBreak(inputs_, project::openProject().reader(), markups, appState().lineColor);
-    fillList(Reporter, reports::breakdownLines(figures));
-    show(shell::program().planWindow().AsWindow());
+    MakeReport(Shown{Report::BreakDown});
+    ShowWindow(&shell::program().planWindow().AsWindow());
     Reporter.setVisible(true);
 }
 
 void Reports::BillofMaterial() {
     HideReportLists();
-    Reporter.clear();
-    Reporter1.clear();
-    shown_ = Shown{Report::BillOfMaterials};
-    fillList(Reporter, reports::billOfMaterials(inputs_, project::openProject().reader(), appState().lineColor));
+    MakeReport(Shown{Report::BillOfMaterials});
     Reporter.setVisible(true);
 }
 
 void Reports::ProjectInformation() {
     HideReportLists();
-    Reporter.clear();
-    Reporter1.clear();
     shown_ = Shown{Report::Information};
-    show(shell::program().planWindow().AsWindow());
+    ShowWindow(&shell::program().planWindow().AsWindow());
     const ProjectInfo info = shell::program().projectFields();
     const reports::ProjectFields fields{info.jobId,      info.jobName,    info.bidDate,   info.phase, info.addenda,
                                         info.inclusions, info.exclusions, info.architect, info.notes};
-    fillList(Reporter, reports::projectInformationLines(fields));
+    colours_.clear();
+    ShowLines(ShownLines{{}, reports::projectInformationLines(fields)});
     Reporter.setVisible(true);
 }
 
@@ -283,7 +305,25 @@ void Reports::SetOfficeCopy(bool office) {
     Flag.setText(office ? "True" : "False");
 }
 
+void Reports::ShowWindow(forms::Window* owner) {
+    // A report made again shows where it is: the keyboard stays with the
+    // window the user types in.
+    if (remaking_) return;
+    if (owner)
+        show(*owner);
+    else
+        setVisible(true);
+}
+
 void Reports::RebuildShown() {
+    struct Remaking {
+        bool& flag;
+        bool was;
+        explicit Remaking(bool& f) : flag(f), was(f) { flag = true; }
+        ~Remaking() { flag = was; }
+        Remaking(const Remaking&) = delete;
+        Remaking& operator=(const Remaking&) = delete;
+    } remaking(remaking_);
     switch (shown_->report) {
         case Report::None:
             return;
@@ -321,28 +361,28 @@ void Reports::ProjectChanged(bool opened) {
         RebuildShown();
         return;
     }
-    Reporter.clear();
-    Reporter1.clear();
+    ShowLines({});
     shown_ = Shown{};
 }
 
 void Reports::ClearReport() {
-    Reporter.clear();
+    ShownLines lines = shownLines_.get();
+    lines.report.clear();
+    ShowLines(std::move(lines));
     shown_ = Shown{};
     hide();
 }
 
 void Reports::PrintReport() {
-    if (!Reporter.visible() || Reporter.listCount() == 0 || Reporter.list(0).empty()) return;
-    std::vector<std::string> lines;
-    lines.reserve(static_cast<std::size_t>(Reporter.listCount()));
-    for (int i = 0; i < Reporter.listCount(); ++i) lines.push_back(Reporter.list(i));
+    // The report shown, not the office copy (its list is not printed).
+    const std::vector<std::string>& lines = shownLines_->report;
+    if (!Reporter.visible() || lines.empty() || lines[0].empty()) return;
 
     // With no printer every step fails; the report is walked to its end all
     // the same and the last failure is kept. No message.
     services::Printer& printer = services::printer();
     auto print = [&](const std::string& line) {
-        if (!printer.printLine(line)) inputs_.errCode = files::kPrinterError;
+        if (!printer.printLine(line)) errCode_ = files::kPrinterError;
     };
     const std::string id = shell::projectId();
     const std::string name = shell::program().projectName();
@@ -355,32 +395,36 @@ void Reports::PrintReport() {
         print("");
         print("");
         for (const std::string& line : page.lines) print(std::string(reports::kPrintMargin) + line);
-        if (!printer.endDoc()) inputs_.errCode = files::kPrinterError;
+        if (!printer.endDoc()) errCode_ = files::kPrinterError;
     }
     printer.endJob();
 }
 
 void Reports::CopyReportToClipboard() {
     std::string text;
-    auto copy = [&text](forms::ListBox& list) {
-        if (list.listCount() == 0) return;
-        for (int i = 0; i < list.listCount(); ++i) text += list.list(i) + "\r\n";
-        services::msgBox(list.list(0) +
+    auto copy = [&text](const std::vector<std::string>& lines) {
+        if (lines.empty()) return;
+        for (const std::string& line : lines) {
+            text += line;
+            text += "\r\n";
+        }
+        services::msgBox(lines[0] +
                          " has been copied to the computer clipboard.\r\n"
                          "Use paste on the mouse right click to paste report into\r\n"
                          "other applications such as email.");
         services::clipboard().clear();
         services::clipboard().setText(text);
     };
-    copy(Reporter1);
-    copy(Reporter);
+    // The lines may change while a message shows (a report made again).
+    const ShownLines lines = shownLines_.get();
+    copy(lines.officeCopy);
+    copy(lines.report);
 }
 
 void Reports::LeaveReports() {
     MakeProjectFile.setVisible(false);
     shell::program().mainWindowAfterReports();
-    Reporter.clear();
-    Reporter1.clear();
+    ShowLines({});
     shown_ = Shown{};
     hide();
 }
@@ -393,11 +437,9 @@ void Reports::WriteProjectManagerFile() {
         services::msgBox("Open a project first: the project-manager file is named after it.");
         return;
     }
-    // The list shown: the office copy when it is shown.
-    forms::ListBox& shown = Reporter1.visible() && Reporter1.listCount() > 0 ? Reporter1 : Reporter;
-    std::vector<std::string> report;
-    report.reserve(static_cast<std::size_t>(std::max(0, shown.listCount())));
-    for (int i = 0; i < shown.listCount(); ++i) report.push_back(shown.list(i));
+    // The report shown: the office copy when it is shown.
+    const std::vector<std::string>& report =
+        Reporter1.visible() && !shownLines_->officeCopy.empty() ? shownLines_->officeCopy : shownLines_->report;
     if (reports::writeProjectManagerFile(*path, reports::projectManagerFileLines(id, name, report)) != files::kOk)
         reportSaveFailure(*path);
 }

@@ -2,12 +2,14 @@
 // The report window: every report is a list of fixed-column lines whose
 // first line is the report's title.
 #include <string>
+#include <vector>
 
 #include "model/project/project_document.h"
 #include "platform/forms/window.h"
 #include "model/reports/completion.h"
 #include "model/reports/recap_sheet.h"
-#include "model/reports/report_inputs.h"
+#include "model/reports/report_request.h"
+#include "model/reports/report_systems.h"
 #include "model/reports/work_sheet.h"
 
 namespace brevan {
@@ -64,6 +66,21 @@ public:
     };
     const Shown& ShownReport() const { return shown_.get(); }
 
+    // The lines of the reports shown, as the window keeps them: the office
+    // copy's (its check-box list) and every other report's. Printing, the
+    // clipboard and the project-manager file take them from here.
+    struct ShownLines {
+        std::vector<std::string> officeCopy;
+        std::vector<std::string> report;
+    };
+    const ShownLines& Lines() const { return shownLines_.get(); }
+    // The lists show these lines (and the window keeps them), as a report
+    // command shows its report.
+    void ShowLines(ShownLines lines);
+    // The colours of the systems the report shown read (its file's colour
+    // each, in the order first read).
+    const reports::SystemColours& SystemColours() const { return colours_; }
+
     // Makes the report shown again, as its command made it; with none shown,
     // nothing.
     void RebuildShown();
@@ -85,7 +102,7 @@ public:
     // "Brevan PM": the report shown into the project-manager file.
     void WriteProjectManagerFile();
     // The error number of the last printing step that failed (0 none).
-    int ErrCode() const { return inputs_.errCode; }
+    int ErrCode() const { return errCode_; }
 
 protected:
     void onLoad() override;
@@ -98,19 +115,31 @@ private:
     // follow the window when it is resized.
     void FitReportLists();
     void HideReportLists();
+    // The window shown (owned by `owner` when given) as a report command
+    // shows it; nothing while the report shown is made again.
+    void ShowWindow(forms::Window* owner = nullptr);
     // Lays the totals frame's labels and boxes out for the frame's width;
     // answers the frame's height.
     int LayOutTotals(int width);
     void ShowCompletion();
     void RecapOfKind(reports::RecapKind kind);
-    reports::ReportInputs inputs_;  // the reports' working state
-    reports::WorkSheet sheet_;      // the project-manager copy shown
+    // The report a command makes, as asked for.
+    static reports::ReportRequest RequestOf(const Shown& shown);
+    // Makes the report and shows its lines in its list; it becomes the
+    // report shown.
+    void MakeReport(const Shown& shown);
+    int errCode_ = 0;           // the last printing step that failed
+    reports::WorkSheet sheet_;  // the project-manager copy shown
     reports::Completion completion_;
     // Set while the window's own changes to the office copy's list must not
     // count as the user's ticks.
     bool skipClick_ = false;
+    // Set while the report shown is made again (RebuildShown).
+    bool remaking_ = false;
     forms::Var<bool> officeCopy_{*this, false};
     forms::Var<Shown> shown_{*this};
+    forms::Var<ShownLines> shownLines_{*this};
+    reports::SystemColours colours_;
     // Another project opened, or none, wherever that was done: the report
     // shown is made again for the project now open, and with none nothing of
     // a project is left to read.

@@ -162,8 +162,7 @@ TEST_F(ReportWindow, CopyPutsEveryLineOnTheClipboard) {
 
     // Both lists filled: the office copy's lines first, then the report's.
     messages.clear();
-    reports().Reporter1.addItem("Project Manager");
-    reports().Reporter1.addItem("Office Copy");
+    run([&] { reports().ShowLines({{"Project Manager", "Office Copy"}, reports().Lines().report}); });
     clickMenu(reports().CopyReport);
     EXPECT_EQ(messages.texts(), (std::vector<std::string>{"Project Manager" + message, "Recap Sheet" + message}));
     EXPECT_EQ(clipboard.text(), "Project Manager\r\nOffice Copy\r\n" + expected);
@@ -271,6 +270,27 @@ TEST_F(ReportWindow, TheProjectManagerFileHoldsTheReportShown) {
     clickMenu(reports().MakeProjectFile);
     ASSERT_EQ(messages.texts().size(), 1u);
     EXPECT_FALSE(tmp.exists("Data/Brevan/ .brevan"));
+}
+
+// A report reads the systems' colours and hands them back; the colour of
+// the next line measured on the plan stays as the takeoff chose it.
+TEST_F(ReportWindow, AReportShownLeavesTheColourOfTheNextMeasuredLine) {
+    const std::vector<forms::Menu Brevan::*> commands = {
+        &Brevan::RecapSheet,     &Brevan::DetailedRecap, &Brevan::Quantities, &Brevan::BreakDown,
+        &Brevan::BillOfMaterial, &Brevan::oCopy,         &Brevan::fCopy};
+    for (forms::Menu Brevan::*command : commands) {
+        SCOPED_TRACE((main().*command).caption());
+        run([&] { state().lineColor = "000128000"; });
+        clickMenu(main().*command);
+        ASSERT_TRUE(reports().visible());
+        EXPECT_EQ(state().lineColor, "000128000");
+    }
+    // The recap read Drywall, Paint and Sealant (Ghost has no file), each
+    // with its file's colour.
+    clickMenu(main().RecapSheet);
+    const reports::SystemColours expected = {
+        {"Drywall", "255000000"}, {"Paint", "255000000"}, {"Sealant", "255000000"}};
+    EXPECT_EQ(reports().SystemColours(), expected);
 }
 
 // The office and field copies over the room example: room 101, row Gyp
