@@ -11,38 +11,15 @@
 #include "windows/support/shell.h"
 #include "windows/support/text_rules.h"
 #include "common/units.h"
-#include "platform/files/file_lock.h"
 #include "platform/files/paths.h"
-#include "platform/files/text_file.h"
 #include "platform/forms/runtime.h"
 #include "platform/services/services.h"
 #include "model/project/project_document.h"
+#include "model/project/project_store.h"
 
 namespace brevan {
 
-using files::TextFile;
 using forms::form;
-
-namespace {
-
-// Rewrites a text file with its first lines replaced.
-int replaceFirstLines(const std::string& path, const std::vector<std::string>& first) {
-    std::vector<std::string> lines;
-    {
-        TextFile in;
-        if (files::ErrorCode rc = in.open(path, TextFile::Mode::Input)) return rc;
-        std::string line;
-        while (!in.atEnd() && in.readLine(line) == files::kOk) lines.push_back(line);
-    }
-    if (lines.size() < first.size()) lines.resize(first.size());
-    std::copy(first.begin(), first.end(), lines.begin());
-    TextFile out;
-    if (files::ErrorCode rc = out.open(path, TextFile::Mode::Output)) return rc;
-    for (const std::string& l : lines) out.writeLine(l);
-    return out.close();
-}
-
-}  // namespace
 
 void Brevan::ConnectProjectCommands() {
     OpenProject.onClick = [this] { OpenProjectClick(); };
@@ -247,29 +224,7 @@ void Brevan::PasteProjectClick() {
     }
     if (shell::projectLocked()) return;
 
-    const std::string& from = *sourceFolder;
-    std::vector<std::string> failed;
-    for (const char* sub : {"", "/Systems", "/Rooms", "/ATOs"}) {
-        // A source folder that does not exist contributes nothing.
-        if (!files::folderExists(from + sub)) continue;
-        for (const std::string& name : files::listFiles(from + sub)) {
-            std::string to = target;
-            to.append(sub).append("/").append(name);
-            std::string source = from;
-            source.append(sub).append("/").append(name);
-            if (files::copyTextFile(source, to) != files::kOk) {
-                std::string what = std::string(sub).substr(sub[0] ? 1 : 0);
-                what.append(sub[0] ? "/" : "").append(name);
-                failed.push_back(what);
-                continue;
-            }
-            // The copied information is this project's now: its identifier
-            // and name stand in the first two lines.
-            if (sub[0] == '\0' && equalsIgnoringCase(name, "JobNFO.brevan") &&
-                replaceFirstLines(to, {OpenId(), JobName.text()}) != files::kOk)
-                failed.push_back(name);
-        }
-    }
+    const std::vector<std::string> failed = project::copyProjectFiles(*sourceFolder, target, OpenId(), JobName.text());
     if (failed.empty()) {
         services::msgBox(source + " has been copied into " + OpenId() + ".");
         return;
@@ -293,40 +248,35 @@ void Brevan::DeleteProjectClick() {
         reportBadProjectId(OpenId());
         return;
     }
-    // Folder and entry go under the data folder's lock; the entry goes only
-    // when the folder is gone, so a project that stays stays listed.
-    files::FolderLock lock;
-    if (files::ErrorCode rc = lock.lock(store::jobsListPath(dataPath))) {
-        reportSaveFailure(store::jobsListPath(dataPath), rc);
-        return;
-    }
-    const store::DeleteOutcome outcome = store::deleteProjectFolder(dataPath, OpenId());
-    if (outcome.refused) {
-        services::msgBox("The folder of project " + OpenId() + " is not a project folder of " + dataPath +
-                         "Projects.\rIt was not deleted.");
-        return;
-    }
-    if (!outcome.folderGone) {
-        std::string stayed;
-        for (const std::string& name : outcome.remaining) stayed += "\r" + name;
-        services::msgBox("Project " + OpenId() +
-                         " was not deleted completely: it stays in the list. These stayed:" + stayed);
-        LoadJobsList();
-        return;
-    }
-    // The entry is found by the identifier (the name may have been retyped),
-    // in the list as it is on disk now.
-    bool entryRemoved = false;
-    std::vector<std::string> written;
-    if (files::ErrorCode rc = store::removeJobsListEntry(dataPath, OpenId(), entryRemoved, &written)) {
-        ReportJobsListFailure(rc);
-        return;
-    }
-    ShowJobsList(written);
-    if (!entryRemoved && !outcome.removedAnything) {
-        // Nothing was there to delete: the project stays open.
-        services::msgBox("Nothing of project " + OpenId() + " could be deleted.");
-        return;
+    const project::Deletion done = project::deleteProject(dataPath, OpenId());
+    using Result = project::Deletion::Result;
+    switch (done.result) {
+        case Result::ListNotLocked:
+            reportSaveFailure(store::jobsListPath(dataPath), done.code);
+            return;
+        case Result::Refused:
+            services::msgBox("The folder of project " + OpenId() + " is not a project folder of " + dataPath +
+                             "Projects.\rIt was not deleted.");
+            return;
+        case Result::Incomplete: {
+            std::string stayed;
+            for (const std::string& name : done.remaining) stayed += "\r" + name;
+            services::msgBox("Project " + OpenId() +
+                             " was not deleted completely: it stays in the list. These stayed:" + stayed);
+            LoadJobsList();
+            return;
+        }
+        case Result::ListNotWritten:
+            ReportJobsListFailure(done.code);
+            return;
+        case Result::NothingThere:
+            ShowJobsList(done.listShown);
+            // Nothing was there to delete: the project stays open.
+            services::msgBox("Nothing of project " + OpenId() + " could be deleted.");
+            return;
+        case Result::Deleted:
+            ShowJobsList(done.listShown);
+            break;
     }
 
     SetProject("");

@@ -1,0 +1,42 @@
+#pragma once
+// The project files that belong to no one window: a project's removal from
+// the data folder (its folders and its list entry) and the copy of one
+// project's files into another. The windows say what came of it.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/app/project_files.h"
+#include "platform/files/error_codes.h"
+
+namespace brevan::project {
+
+// What a delete did.
+struct Deletion {
+    enum class Result {
+        Deleted,         // folders and entry gone
+        ListNotLocked,   // the data folder's lock was not granted: nothing touched (code)
+        Refused,         // the folder is not a project folder of the data folder
+        Incomplete,      // files stayed (remaining), so the entry stays listed
+        ListNotWritten,  // the folders went, the list could not be changed (code)
+        NothingThere,    // neither folder nor entry was there
+    };
+    Result result = Result::Deleted;
+    files::ErrorCode code = files::kOk;
+    std::vector<std::string> remaining;  // what stayed, relative to the project folder
+    std::vector<std::string> listShown;  // "Jobs.lst" as it is now, where it was read
+};
+
+// Deletes the project's folders and then its list entry, under the data
+// folder's lock: a project that stays stays listed, and the entry is found
+// by its identifier in the list as it is on disk now.
+Deletion deleteProject(std::string_view dataPath, std::string_view id);
+
+// Copies the text files of a project's folder and its "Systems", "Rooms" and
+// "ATOs" folders into another project's folder; the copied information file
+// takes the target's identifier and name in its first two lines. Answers the
+// files that failed ("Rooms/101.rfs"); a source folder missing gives nothing.
+std::vector<std::string> copyProjectFiles(const std::string& sourceFolder, const std::string& targetFolder,
+                                          std::string_view targetId, std::string_view targetName);
+
+}  // namespace brevan::project
