@@ -1,7 +1,10 @@
 #include "model/project/project_store.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "common/data_paths.h"
+#include "common/numbers.h"
 #include "common/text.h"
 #include "common/units.h"
 #include "platform/files/file_lock.h"
@@ -32,6 +35,47 @@ files::ErrorCode replaceFirstLines(const std::string& path, const std::vector<st
 }
 
 }  // namespace
+
+bool identifierTaken(std::string_view dataPath, std::string_view id) {
+    const std::optional<std::string> folder = projectFolder(dataPath, id);
+    if (!folder || files::folderExists(*folder)) return true;
+    for (const std::string& entry : store::readJobsList(dataPath).entries)
+        if (store::entryId(entry) == id) return true;
+    return false;
+}
+
+Numbering nextProjectNumber(std::string_view dataPath, std::string_view estimator, std::string_view date) {
+    Numbering out;
+    files::FolderLock lock;
+    if (files::ErrorCode rc = lock.lock(store::projectNumberPath(dataPath))) {
+        out.result = Numbering::Result::NotLocked;
+        out.code = rc;
+        return out;
+    }
+    const std::string line = store::readProjectNumber(dataPath);
+    long long sequence = roundHalfEven(intFloor(numericValue(rightOf("   " + line, 3)))) + 1;
+    const std::string tail = rightOf(line, 7);
+    std::string yearMonth = leftOf(tail, 4);
+    const std::string monthYearMonth = rightOf(date, 2) + leftOf(date, 2);
+    const std::string monthStart = monthYearMonth + "001";
+    const bool newMonth = monthStart > yearMonth + sequenceText(sequence);
+    if (newMonth) {
+        yearMonth = monthYearMonth;
+        sequence = 1;
+    }
+    while (sequence <= 999 && identifierTaken(dataPath, makeJobId(estimator, yearMonth, sequence))) ++sequence;
+    out.yearMonth = yearMonth;
+    if (sequence > 999) {
+        out.result = Numbering::Result::Exhausted;
+        return out;
+    }
+    if (newMonth) {
+        out.stored = true;
+        out.storeCode = store::saveProjectNumber(dataPath, yearMonth + sequenceText(sequence));
+    }
+    out.id = makeJobId(estimator, yearMonth, sequence);
+    return out;
+}
 
 Deletion deleteProject(std::string_view dataPath, std::string_view id) {
     Deletion out;

@@ -11,6 +11,28 @@
 
 namespace brevan::project {
 
+// Whether an identifier is in use: its folder or its list entry exists (an
+// identifier that cannot name a folder counts as used).
+bool identifierTaken(std::string_view dataPath, std::string_view id);
+
+// The next project identifier, given under the data folder's lock so that
+// no other copy's create falls between the read of "Project.num" and the
+// check: the estimator number, year and month, and the month's sequence
+// shared by all estimators, passing over identifiers in use.
+struct Numbering {
+    enum class Result { Given, NotLocked, Exhausted };
+    Result result = Result::Given;
+    files::ErrorCode code = files::kOk;  // NotLocked: the lock's code
+    std::string id;
+    std::string yearMonth;  // "YYMM" of the number (Exhausted: the month used up)
+    // A month's first number is stored at once, under the same lock, as the
+    // seven characters without the estimator number: the code of that save.
+    bool stored = false;
+    files::ErrorCode storeCode = files::kOk;
+};
+// date: "MM-DD-YYYY".
+Numbering nextProjectNumber(std::string_view dataPath, std::string_view estimator, std::string_view date);
+
 // What a delete did.
 struct Deletion {
     enum class Result {

@@ -19,6 +19,7 @@
 #include "platform/forms/runtime.h"
 #include "platform/services/services.h"
 #include "model/project/project_document.h"
+#include "model/project/project_store.h"
 
 namespace brevan {
 
@@ -162,49 +163,29 @@ ProjectInfo Brevan::TypedInformation() {
 // ---------------------------------------------------------------------------
 // Project numbering
 
-bool Brevan::IdentifierTaken(const std::string& id) const {
-    std::optional<std::string> folder = brevan::projectFolder(dataPath(), id);
-    if (!folder || files::folderExists(*folder)) return true;
-    for (const std::string& entry : store::readJobsList(dataPath()).entries)
-        if (store::entryId(entry) == id) return true;
-    return false;
-}
+bool Brevan::IdentifierTaken(const std::string& id) const { return project::identifierTaken(dataPath(), id); }
 
 bool Brevan::LoadProjectNumber() {
-    // Numbers are read and checked under the data folder's lock, so that no
-    // other copy's create falls between the read and the check.
-    files::FolderLock lock;
-    if (files::ErrorCode rc = lock.lock(store::projectNumberPath(dataPath()))) {
-        reportSaveFailure(store::projectNumberPath(dataPath()), rc);
-        return false;
+    const project::Numbering number =
+        project::nextProjectNumber(dataPath(), appSettings().estimatorNumber, services::dateText());
+    switch (number.result) {
+        case project::Numbering::Result::NotLocked:
+            reportSaveFailure(store::projectNumberPath(dataPath()), number.code);
+            return false;
+        case project::Numbering::Result::Exhausted:
+            services::msgBox("All project numbers of " + leftOf(number.yearMonth, 2) + "/" +
+                             rightOf(number.yearMonth, 2) +
+                             " have been given.\rNo project can be created until next month.");
+            return false;
+        case project::Numbering::Result::Given:
+            break;
     }
-    const std::string line = store::readProjectNumber(dataPath());
-    long long sequence = roundHalfEven(intFloor(numericValue(rightOf("   " + line, 3)))) + 1;
-    const std::string tail = rightOf(line, 7);
-    std::string yearMonth = leftOf(tail, 4);
-    const std::string date = services::dateText();  // MM-DD-YYYY
-    const std::string monthYearMonth = rightOf(date, 2) + leftOf(date, 2);
-    const std::string monthStart = monthYearMonth + "001";
-    bool newMonth = monthStart > yearMonth + sequenceText(sequence);
-    if (newMonth) {
-        yearMonth = monthYearMonth;
-        sequence = 1;
-    }
-    const std::string estimator = appSettings().estimatorNumber;
-    // An identifier already in use (its folder or list entry exists) is passed over.
-    while (sequence <= 999 && IdentifierTaken(makeJobId(estimator, yearMonth, sequence))) ++sequence;
-    if (sequence > 999) {
-        services::msgBox("All project numbers of " + leftOf(yearMonth, 2) + "/" + rightOf(yearMonth, 2) +
-                         " have been given.\rNo project can be created until next month.");
-        return false;
-    }
-    // A month's first number is stored at once, as the seven characters
-    // without the estimator number.
-    if (newMonth) (void)SaveProjectNumber(yearMonth + sequenceText(sequence));
+    if (number.stored && number.storeCode != files::kOk)
+        reportSaveFailure(store::projectNumberPath(dataPath()), number.storeCode);
     // What is typed stays the new project's (its boxes are refilled from the
     // document when its identifier is told).
     HandInformation();
-    project::openProject().create(dataPath(), makeJobId(estimator, yearMonth, sequence));
+    project::openProject().create(dataPath(), number.id);
     pendingCreate_ = OpenId();
     return true;
 }
