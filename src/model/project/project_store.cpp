@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "common/data_paths.h"
 #include "common/numbers.h"
@@ -74,6 +75,56 @@ Numbering nextProjectNumber(std::string_view dataPath, std::string_view estimato
         out.storeCode = store::saveProjectNumber(dataPath, yearMonth + sequenceText(sequence));
     }
     out.id = makeJobId(estimator, yearMonth, sequence);
+    return out;
+}
+
+Creation createProject(std::string_view dataPath, std::string id, std::string_view name, std::string_view estimator,
+                       std::string_view date) {
+    Creation out;
+    out.id = std::move(id);
+    files::FolderLock lock;
+    if (files::ErrorCode rc = lock.lock(store::jobsListPath(dataPath))) {
+        out.result = Creation::Result::NotLocked;
+        out.code = rc;
+        return out;
+    }
+    // Another copy may have created a project with this number since it was
+    // given here: this project takes the next free one.
+    if (identifierTaken(dataPath, out.id)) {
+        out.numbering = nextProjectNumber(dataPath, estimator, date);
+        if (out.numbering.result != Numbering::Result::Given) {
+            out.result = Creation::Result::NotNumbered;
+            return out;
+        }
+        out.taken = std::exchange(out.id, out.numbering.id);
+    }
+    files::readWritePause();
+    if (!projectFolder(dataPath, out.id)) {
+        out.result = Creation::Result::BadIdentifier;
+        return out;
+    }
+    if (files::ErrorCode rc = store::addJobsListEntry(dataPath, store::entryText(out.id, name), &out.listShown)) {
+        out.result = Creation::Result::ListNotWritten;
+        out.code = rc;
+        return out;
+    }
+    auto withdrawEntry = [&] {
+        bool removed = false;
+        (void)store::removeJobsListEntry(dataPath, out.id, removed, &out.listShown);
+    };
+    const std::string previousNumber = store::readProjectNumber(dataPath);
+    if (files::ErrorCode rc = store::saveProjectNumber(dataPath, out.id)) {
+        withdrawEntry();
+        out.result = Creation::Result::NumberNotSaved;
+        out.code = rc;
+        return out;
+    }
+    if (store::createProjectFolders(dataPath, out.id, out.failedFolder) != files::kOk) {
+        withdrawEntry();
+        store::withdrawProjectNumber(dataPath, out.id, previousNumber);
+        out.result = Creation::Result::FolderNotMade;
+        return out;
+    }
     return out;
 }
 

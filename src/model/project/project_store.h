@@ -33,6 +33,32 @@ struct Numbering {
 // date: "MM-DD-YYYY".
 Numbering nextProjectNumber(std::string_view dataPath, std::string_view estimator, std::string_view date);
 
+// What making a new project did. It comes into being all at once, under the
+// data folder's lock: its list entry, then its number, then its folders; a
+// step that fails undoes the ones before.
+struct Creation {
+    enum class Result {
+        Created,
+        NotLocked,       // the data folder's lock was not granted (code)
+        NotNumbered,     // its number was taken meanwhile and no other could be given (numbering)
+        BadIdentifier,   // the identifier cannot name a folder
+        ListNotWritten,  // "Jobs.lst" could not be changed (code)
+        NumberNotSaved,  // "Project.num" could not be written (code)
+        FolderNotMade,   // a folder could not be made (failedFolder)
+    };
+    Result result = Result::Created;
+    files::ErrorCode code = files::kOk;
+    // The identifier the project has: another than the one asked for where
+    // another copy took that one meanwhile (taken names it).
+    std::string id;
+    std::string taken;
+    Numbering numbering;  // the new number's, where one was given
+    std::string failedFolder;
+    std::vector<std::string> listShown;  // "Jobs.lst" as written
+};
+Creation createProject(std::string_view dataPath, std::string id, std::string_view name, std::string_view estimator,
+                       std::string_view date);
+
 // What a delete did.
 struct Deletion {
     enum class Result {

@@ -221,58 +221,52 @@ bool Brevan::SaveJobsList() {
     // itself); the list on disk is never written back from an older read.
     if (appState().lastOperation != ProjectOperation::Create || pendingCreate_.get() != OpenId()) return true;
 
-    // A new project comes into being all at once, under the data folder's
-    // lock: its list entry, then the number, then its folders; a step that
-    // fails undoes the ones before.
-    // a copy: the steps below must all use the folder the lock was taken in
+    // What is typed is the new project's information.
+    HandInformation();
     const std::string data = dataPath();  // NOLINT(performance-unnecessary-copy-initialization)
-    files::FolderLock lock;
-    if (files::ErrorCode rc = lock.lock(store::jobsListPath(data))) {
-        reportSaveFailure(store::jobsListPath(data), rc);
-        return false;
+    const project::Creation made =
+        project::createProject(data, OpenId(), JobName.text(), appSettings().estimatorNumber, services::dateText());
+    // A number taken meanwhile by another copy: this project has the next.
+    if (!made.taken.empty()) {
+        if (made.numbering.stored && made.numbering.storeCode != files::kOk)
+            reportSaveFailure(store::projectNumberPath(data), made.numbering.storeCode);
+        project::openProject().create(data, made.id);
+        pendingCreate_ = made.id;
     }
-    // Another copy may have created a project with this number since it was
-    // given here: this project takes the next free one.
-    std::string taken;
-    if (IdentifierTaken(OpenId())) {
-        taken = OpenId();
-        if (!LoadProjectNumber()) return false;
-    }
-    files::readWritePause();
-    const std::string id = OpenId();
-    if (!brevan::projectFolder(data, id)) {
-        reportBadProjectId(id);
-        return false;
-    }
-    std::vector<std::string> written;
-    if (files::ErrorCode rc = store::addJobsListEntry(data, store::entryText(id, JobName.text()), &written)) {
-        ReportJobsListFailure(rc);
-        return false;
-    }
-    auto withdrawEntry = [&] {
-        bool removed = false;
-        (void)store::removeJobsListEntry(data, id, removed, &written);
-    };
-    const std::string previousNumber = store::readProjectNumber(data);
-    if (SaveProjectNumber() != files::kOk) {
-        withdrawEntry();
-        return false;
-    }
-    std::string failedFolder;
-    if (store::createProjectFolders(data, id, failedFolder) != files::kOk) {
-        services::msgBox("Could not create the folder " + files::resolvePath(failedFolder) + ".");
-        withdrawEntry();
-        store::withdrawProjectNumber(data, id, previousNumber);
-        return false;
+    using Result = project::Creation::Result;
+    switch (made.result) {
+        case Result::NotLocked:
+            reportSaveFailure(store::jobsListPath(data), made.code);
+            return false;
+        case Result::NotNumbered:
+            if (made.numbering.result == project::Numbering::Result::NotLocked)
+                reportSaveFailure(store::projectNumberPath(data), made.numbering.code);
+            else
+                services::msgBox("All project numbers of " + leftOf(made.numbering.yearMonth, 2) + "/" +
+                                 rightOf(made.numbering.yearMonth, 2) +
+                                 " have been given.\rNo project can be created until next month.");
+            return false;
+        case Result::BadIdentifier:
+            reportBadProjectId(made.id);
+            return false;
+        case Result::ListNotWritten:
+            ReportJobsListFailure(made.code);
+            return false;
+        case Result::NumberNotSaved:
+            reportSaveFailure(store::projectNumberPath(data), made.code);
+            return false;
+        case Result::FolderNotMade:
+            services::msgBox("Could not create the folder " + files::resolvePath(made.failedFolder) + ".");
+            return false;
+        case Result::Created:
+            break;
     }
     pendingCreate_ = std::string();
-    ShowJobsList(written);
-    // Said once the project is made, and with the lock let go: the user
-    // reads it at leisure.
-    lock.unlock();
-    if (!taken.empty())
-        services::msgBox("Project " + taken + " was taken meanwhile by another copy of Brevan: this project is " + id +
-                         ".");
+    ShowJobsList(made.listShown);
+    // Said once the project is made: the user reads it at leisure.
+    if (!made.taken.empty())
+        services::msgBox("Project " + made.taken + " was taken meanwhile by another copy of Brevan: this project is " +
+                         made.id + ".");
     return true;
 }
 
