@@ -179,7 +179,6 @@ private:
     void LayoutProjectFields();
     void ConnectProjectCommands();
     void EmptyInformationFields();
-    bool IdentifierTaken(const std::string& id) const;
     void ShowJobsList(const std::vector<std::string>& entries);
     void ReportJobsListFailure(files::ErrorCode rc);
 

@@ -13,7 +13,6 @@
 #include "windows/support/text_rules.h"
 #include "common/data_paths.h"
 #include "common/numbers.h"
-#include "platform/files/file_lock.h"
 #include "platform/files/paths.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/runtime.h"
@@ -162,8 +161,6 @@ ProjectInfo Brevan::TypedInformation() {
 
 // ---------------------------------------------------------------------------
 // Project numbering
-
-bool Brevan::IdentifierTaken(const std::string& id) const { return project::identifierTaken(dataPath(), id); }
 
 bool Brevan::LoadProjectNumber() {
     const project::Numbering number =
