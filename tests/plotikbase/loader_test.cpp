@@ -72,7 +72,7 @@ TEST_F(Loader, FindsTheSystemFolderFromTheLibrarysOwnFolder) {
         SCOPED_TRACE(c.libFolder);
         std::string lib = Prepare(c.libFolder, c.dllFolder);
         EXPECT_EQ(Text(lib, "AppBasePath"), root_ + "/" + c.base);
-        EXPECT_EQ(Text(lib, "SystemFolderPath"), root_ + "/" + c.base + "System/");
+        EXPECT_EQ(Text(lib, "SystemFolderPath"), root_ + "/" + c.dllFolder + "/") << "the folder the loader uses";
         OnNewThread([&] {
             EXPECT_TRUE(CreateObject(u"PlotikBase.CScrollBars"));
             EXPECT_TRUE(IsLoaded(root_ + "/" + c.dllFolder + "/DirectCOM.dll"));

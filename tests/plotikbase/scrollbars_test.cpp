@@ -165,6 +165,73 @@ TEST_F(Bars, BadBarsAndOverflowsRaiseTheirErrors) {
     EXPECT_EQ(Long(u"SmallChange", -3), 4);
 }
 
+TEST_F(Bars, MinMaxAndValueOfABarThatDoesNotExistRaise9AlikeForReadsAndWrites) {
+    Ready(100, 10, 40);
+    for (const char16_t* p : {u"Min", u"Max", u"Value"}) {
+        SCOPED_TRACE(Utf16ToUtf8(p));
+        for (int32_t bar : {-1, 2, 5, INT32_MIN}) {
+            SCOPED_TRACE(bar);
+            Raised read = Catch([&] { Long(p, bar); });
+            EXPECT_EQ(read.number, 9);
+            EXPECT_EQ(read.description, u"Subscript out of range");
+            EXPECT_EQ(Catch([&] { Put(p, bar, Variant::Long(1)); }).number, 9);
+        }
+    }
+    EXPECT_EQ(Long(u"Value", 1), 40) << "nothing written";
+    // The per-bar flags read any bar other than 0 as the vertical one; the page
+    // of a bar the window does not have reads 0 and a write of it changes nothing.
+    EXPECT_TRUE(Get(u"Enabled", {Variant::Long(5)}).ToBool());
+    EXPECT_EQ(Long(u"LargeChange", 5), 0);
+    Put(u"LargeChange", 5, Variant::Long(3));
+    EXPECT_EQ(Long(u"LargeChange", 1), 10);
+    EXPECT_EQ(Long(u"LargeChange", 0), 0);
+}
+
+TEST_F(Bars, ValuesWithoutARangeOfTheirOwnAreKeptAsWritten) {
+    Ready(100, 10, 40);
+    // Stored as written: the orientation (no bar shown for one it does not
+    // name), the style (handed to the flat bars, which refuse it) and a step.
+    struct Kept {
+        const char16_t* property;
+        int32_t index;  // -1: none
+        int32_t value;
+    };
+    for (const Kept& k : {Kept{u"Orientation", -1, 7}, Kept{u"Style", -1, -3}, Kept{u"SmallChange", 1, -5}}) {
+        SCOPED_TRACE(Utf16ToUtf8(k.property));
+        if (k.index < 0) {
+            Put(k.property, Variant::Long(k.value));
+            EXPECT_EQ(Get(k.property).ToLong(), k.value);
+        } else {
+            Put(k.property, k.index, Variant::Long(k.value));
+            EXPECT_EQ(Long(k.property, k.index), k.value);
+        }
+    }
+    win::ScrollBarState h, v;
+    ASSERT_TRUE(win::GetScrollBarState(window_, win::SB_HORZ, &h) && win::GetScrollBarState(window_, win::SB_VERT, &v));
+    EXPECT_FALSE(h.visible);
+    EXPECT_FALSE(v.visible);
+    int32_t flat = -1;
+    win::FlatSB_GetScrollProp(window_, win::WSB_PROP_VSTYLE, &flat);
+    EXPECT_EQ(flat, 0) << "the flat bars keep their own";
+    Send(win::WM_VSCROLL, MakeLong(win::SB_LINEDOWN, 0));
+    EXPECT_EQ(Long(u"Value", 1), 35) << "a step of -5 moves the other way";
+
+    // The page goes to the platform's bar, which holds at most the whole range:
+    // -5 is taken as a page larger than any, so the page becomes the range.
+    Put(u"LargeChange", 1, Variant::Long(-5));
+    EXPECT_EQ(Platform(win::SB_VERT).nMax, 95);
+    EXPECT_EQ(Long(u"LargeChange", 1), 96);
+    EXPECT_EQ(Long(u"Max", 1), -1);
+
+    // A maximum below the minimum: the bar's range closes on the minimum.
+    Put(u"LargeChange", 1, Variant::Long(0));
+    Put(u"Min", 1, Variant::Long(50));
+    Put(u"Max", 1, Variant::Long(10));
+    EXPECT_EQ(Long(u"Min", 1), 50);
+    EXPECT_EQ(Long(u"Max", 1), 50);
+    EXPECT_EQ(Long(u"Value", 1), 50);
+}
+
 TEST_F(Bars, DisablingKeepsRangeAndPositionAndEnablingWritesWhatWasSetMeanwhile) {
     Ready(100, 10, 40);
     Put(u"Enabled", 1, Variant::Bool(false));

@@ -118,6 +118,26 @@ TEST_F(Subclassing, AKeySetTwiceInstallsOnceAndOneRemoveTakesItOff) {
     win::DestroyWindow(owner);
 }
 
+TEST_F(Subclassing, AKeySetAgainTakesTheNewReferenceData) {
+    win::HWND owner = win::RegisterWindow("Owner");
+    ComPtr<Recorder> o = NewRecorder();
+    ASSERT_TRUE(Set(owner, o.Get(), 3, u"A"));
+    ASSERT_TRUE(Set(owner, o.Get(), 9, u"B"));
+    ASSERT_TRUE(Set(owner, o.Get(), 4, u"a")) << "the same key, in any case";
+    win::SendMessage(owner, win::WM_USER, 0, 0);
+    ASSERT_EQ(o->seen.size(), 1u) << "still one subclass";
+    EXPECT_EQ(o->seen[0].ref, 4);
+    Remove(owner, o.Get(), u"A");
+    win::SendMessage(owner, win::WM_USER, 0, 0);
+    ASSERT_EQ(o->seen.size(), 2u) << "the other key keeps the subclass";
+    EXPECT_EQ(o->seen[1].ref, 9);
+    Remove(owner, o.Get(), u"B");
+    win::SendMessage(owner, win::WM_USER, 0, 0);
+    EXPECT_EQ(o->seen.size(), 2u);
+    EXPECT_EQ(win::GetProp(owner, "ASubclassInit"), 0);
+    win::DestroyWindow(owner);
+}
+
 TEST_F(Subclassing, TwoObjectsOnOneWindowAndKeyBothSeeItsMessages) {
     win::HWND owner = win::RegisterWindow("Owner");
     ComPtr<Recorder> a = NewRecorder(), b = NewRecorder();

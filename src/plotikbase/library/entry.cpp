@@ -46,8 +46,9 @@ __attribute__((used, section(".plotik_version"))) static const char kVersion[] =
     "FileVersion=1.00\0ProductVersion=1.00\0FileVersionNumber=1.0.0.0\0"
     "ProductVersionNumber=1.0.0.0\0OLESelfRegister=\0";
 
-// The version entry of that name; null when there is none.
+// The version entry of that name; null when there is none or no name is given.
 PLOTIKBASE_EXPORT const char* PlotikVersionInfo(const char* name) {
+    if (!name) return nullptr;
     for (const char* p = kVersion; p < kVersion + sizeof kVersion - 1; p += std::strlen(p) + 1) {
         const char* eq = std::strchr(p, '=');
         if (eq && std::string_view(p, size_t(eq - p)) == name) return eq + 1;

@@ -129,7 +129,16 @@ std::string SystemFolderPathOf(const std::string& folder, bool developmentMode) 
 
 std::string AppBasePath() { return AppBasePathOf(LibraryFolder()); }
 
-std::string SystemFolderPath() { return SystemFolderPathOf(LibraryFolder(), InIDE()); }
+// The folder the loader opens "DirectCOM.dll" and "RC6.dll" in, spelt as it is on
+// disk: the library's own folder when that is named System in any case, else
+// its System subfolder matched without regard to case.
+std::string SystemFolderPath() {
+    const std::string folder = LibraryFolder();
+    if (InIDE()) return SystemFolderPathOf(folder, true);
+    const std::vector<std::string> parts = Split(folder);
+    if (!parts.empty() && Lower(parts.back()) == "system") return folder + "/";
+    return ResolvePathIgnoringCase(SystemFolderPathOf(folder, false));
+}
 
 ComPtr<IDispatch> GetInstanceFromDll(const std::string& dllPath, const std::string& className, bool flag) {
     LoaderState& s = t_loader;

@@ -61,7 +61,8 @@ std::u16string LongPathForm(const std::u16string& path);
 
 // Hangs the subclass procedure on a window for this object under a key (empty:
 // "ComCtls"). A window has one subclass per object, whatever the keys; a key
-// installed twice for one object and window counts once.
+// installed twice for one object and window counts once, with the reference
+// data of the later call.
 bool ComCtlsSetSubclass(win::HWND hwnd, ISubclass* object, int32_t refData, std::string_view key);
 void ComCtlsRemoveSubclass(win::HWND hwnd, ISubclass* object, std::string_view key);
 // The same by the object's number: also for an object that is going and has no number any more.

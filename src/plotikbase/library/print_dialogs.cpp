@@ -118,11 +118,22 @@ CommonDialog::Blocks CommonDialog::PrepareExchange(uint32_t flags, bool pageSetu
         name = win::GetDefaultPrinterName();
         size = OpenPrinterDevMode(name, &printer, &buffer);
     }
-    if (size <= 0) return out;
+    win::DEVMODEW work{};
+    if (size <= 0) {
+        // No printer's settings to start from (no printer, or none with a device
+        // mode): the dialog still starts from the object's settings, handed over
+        // as a device mode of the public part alone, and with no device names the
+        // dialog chooses its printer itself.
+        size = int32_t(sizeof(win::DEVMODEW));
+        buffer.assign(sizeof(win::DEVMODEW), 0);
+        work.dmFields = win::DM_ORIENTATION | win::DM_PAPERSIZE | win::DM_DEFAULTSOURCE;
+        if (!pageSetup)
+            work.dmFields |= win::DM_COPIES | win::DM_PRINTQUALITY | win::DM_COLOR | win::DM_DUPLEX | win::DM_COLLATE;
+        name.clear();
+    }
     // A device mode shorter than its public part is copied only as far as it goes.
     const size_t part = std::min<size_t>(sizeof(win::DEVMODEW), size_t(size));
-    win::DEVMODEW work{};
-    std::memcpy(&work, buffer.data(), part);
+    if (printer) std::memcpy(&work, buffer.data(), part);
     work.dmSize = sizeof(win::DEVMODEW);
     auto apply = [&](uint32_t field, int16_t& slot, int32_t value, uint32_t maskBit) {
         if (!(work.dmFields & field)) return;

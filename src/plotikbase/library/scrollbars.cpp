@@ -82,9 +82,10 @@ private:
         Bind("SmallChange", K::Put, [this](Call& c) { lineStep_[Index(c.Long(0))] = c.Long(1); });
         Bind("Enabled", K::Get, [this](Call& c) { c.Return(Variant::Bool(enabled_[Index(c.Long(0))])); });
         Bind("Enabled", K::Put, [this](Call& c) { PutEnabled(c.Long(0), c.Bool(1)); });
-        Bind("Min", K::Get, [this](Call& c) { c.Return(Variant::Long(Min(c.Long(0)))); });
-        Bind("Max", K::Get, [this](Call& c) { c.Return(Variant::Long(Max(c.Long(0)))); });
-        Bind("Value", K::Get, [this](Call& c) { c.Return(Variant::Long(Value(c.Long(0)))); });
+        // Min, Max and Value take only the two bars, read as written (error 9 for any other).
+        Bind("Min", K::Get, [this](Call& c) { c.Return(Variant::Long(Min(CheckBar(c.Long(0))))); });
+        Bind("Max", K::Get, [this](Call& c) { c.Return(Variant::Long(Max(CheckBar(c.Long(0))))); });
+        Bind("Value", K::Get, [this](Call& c) { c.Return(Variant::Long(Value(CheckBar(c.Long(0))))); });
         Bind("LargeChange", K::Get, [this](Call& c) { c.Return(Variant::Long(LargeChange(c.Long(0)))); });
         Bind("LargeChange", K::Put, [this](Call& c) { PutLargeChange(c.Long(0), c.Long(1)); });
         Bind("Min", K::Put, [this](Call& c) { PutMin(c.Long(0), c.Long(1)); });
@@ -122,8 +123,9 @@ private:
     int32_t LargeChange(int32_t bar) const { return int32_t(ReadScrollInfo(bar, win::SIF_PAGE).nPage); }
     int32_t TrackPosition(int32_t bar) const { return ReadScrollInfo(bar, win::SIF_TRACKPOS).nTrackPos; }
 
-    static void CheckBar(int32_t bar) {
+    static int32_t CheckBar(int32_t bar) {
         if (bar != 0 && bar != 1) throw Error(9);
+        return bar;
     }
 
     void PutMin(int32_t bar, int32_t value) {
@@ -221,7 +223,7 @@ private:
         if (!window_) return;
         ComPtr<IDispatch> subclass = CallMethod(constructor_.Get(), u"SubClass").ToObject();
         subclassSink_ = MakeEventSink(DIID_SubClassEvents, [this](DISPID id, std::vector<VARIANT*>& args) {
-            if (id != 1 || args.size() != 4 || args[0]->vt != (VT_BYREF | VT_I4)) return;
+            if (id != 1 || args.size() != 4 || args[0]->vt != (VT_BYREF | VT_I4) || !args[0]->plVal) return;
             *args[0]->plVal =
                 WindowProc(Variant(*args[1]).ToLong(), Variant(*args[2]).ToLong(), Variant(*args[3]).ToLong());
         });

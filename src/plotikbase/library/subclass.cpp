@@ -97,8 +97,18 @@ bool ComCtlsSetSubclass(win::HWND hwnd, ISubclass* object, int32_t refData, std:
     if (!number) return false;
     const std::string key = KeyOf(keyIn);
     std::vector<KeyEntry>& keys = t_state.installed[{hwnd, number}];
-    for (const KeyEntry& k : keys)
-        if (Lower(k.key) == Lower(key)) return true;  // one subclass per window, object and key
+    auto same = std::find_if(keys.begin(), keys.end(), [&](const KeyEntry& e) { return Lower(e.key) == Lower(key); });
+    if (same != keys.end()) {
+        // One subclass per window, object and key: setting the key again replaces
+        // its reference data, which the subclass then carries as the latest.
+        if (!win::SetWindowSubclass(hwnd, &ComCtlsSubclassProc, uintptr_t(number), refData)) return false;
+        KeyEntry entry{same->key, refData};
+        keys.erase(same);
+        keys.push_back(std::move(entry));
+        win::SetProp(hwnd, key + "SubclassID", number);
+        win::SetProp(hwnd, key + "SubclassInit", 1);
+        return true;
+    }
     if (!win::SetWindowSubclass(hwnd, &ComCtlsSubclassProc, uintptr_t(number), refData)) {
         if (keys.empty()) Forget(hwnd, number);
         return false;

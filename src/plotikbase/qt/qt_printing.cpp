@@ -194,6 +194,11 @@ bool QtBackend::PrintDialog(win::PrintDialogSession& session) {
         printer.setOutputFormat(QPrinter::PdfFormat);  // no printer: print to a file
     const win::DEVMODEW& settings = session.Settings();
     Apply(settings, printer);
+    // A paper size or source Qt has no name for is shown as the nearest it has;
+    // left as shown, it comes back as the number it came as.
+    const win::DEVMODEW shown = settings;
+    const QPageSize shownSize = printer.pageLayout().pageSize();
+    const QPrinter::PaperSource shownSource = printer.paperSource();
     const uint32_t flags = session.Flags();
     bool ok;
     if (session.kind() == win::PrintDialogSession::Kind::PageSetup) {
@@ -239,10 +244,13 @@ bool QtBackend::PrintDialog(win::PrintDialogSession& session) {
             AddHelpButton(dialog, session);
         ok = dialog.exec() == QDialog::Accepted;
         if (ok) {
-            session.fromPage = uint32_t(std::max(0, printer.fromPage()));
-            session.toPage = uint32_t(std::max(0, printer.toPage()));
-            session.copies = uint32_t(std::max(1, printer.copyCount()));
             session.range = RangeOf(dialog.printRange());
+            // "Print all" leaves the page boxes as they were; Qt clears its range.
+            if (session.range != win::PrintDialogSession::Range::All) {
+                session.fromPage = uint32_t(std::max(0, printer.fromPage()));
+                session.toPage = uint32_t(std::max(0, printer.toPage()));
+            }
+            session.copies = uint32_t(std::max(1, printer.copyCount()));
             // Collation travels in the device mode when the record asks for that.
             session.collate = !(flags & win::PD_USEDEVMODECOPIESANDCOLLATE) && printer.collateCopies();
             session.printToFile = !printer.outputFileName().isEmpty();
@@ -253,7 +261,13 @@ bool QtBackend::PrintDialog(win::PrintDialogSession& session) {
         return false;
     }
     if (named && U16(printer.printerName()) != session.Shown().name) session.ChoosePrinter(U16(printer.printerName()));
-    Read(printer, session.Settings());
+    win::DEVMODEW& chosen = session.Settings();
+    Read(printer, chosen);
+    if ((shown.dmFields & win::DM_PAPERSIZE) && printer.pageLayout().pageSize().isEquivalentTo(shownSize))
+        chosen.dmPaperSize = shown.dmPaperSize;
+    if ((shown.dmFields & win::DM_DEFAULTSOURCE) && (chosen.dmFields & win::DM_DEFAULTSOURCE) &&
+        printer.paperSource() == shownSource)
+        chosen.dmDefaultSource = shown.dmDefaultSource;
     session.Ok();
     return true;
 }

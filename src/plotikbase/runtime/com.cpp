@@ -190,8 +190,46 @@ HRESULT VariantClear(VARIANT* v) {
     return S_OK;
 }
 
+namespace {
+
+// A type a value of its own can have.
+bool KnownScalar(VARTYPE t) {
+    switch (t) {
+        case VT_EMPTY:
+        case VT_NULL:
+        case VT_I2:
+        case VT_I4:
+        case VT_R4:
+        case VT_R8:
+        case VT_CY:
+        case VT_DATE:
+        case VT_BSTR:
+        case VT_DISPATCH:
+        case VT_ERROR:
+        case VT_BOOL:
+        case VT_UNKNOWN:
+        case VT_UI1:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Whether a variant's type is one this runtime knows: a value, an array of
+// values or variants, or a reference to either (never to nothing).
+bool KnownVariantType(VARTYPE vt) {
+    if (vt & ~(VT_BYREF | VT_ARRAY | VT_TYPEMASK)) return false;
+    const VARTYPE base = VARTYPE(vt & VT_TYPEMASK);
+    if (!(vt & (VT_BYREF | VT_ARRAY))) return KnownScalar(base);
+    if (base == VT_EMPTY || base == VT_NULL) return false;
+    return base == VT_VARIANT || KnownScalar(base);
+}
+
+}  // namespace
+
 HRESULT VariantCopy(VARIANT* dest, const VARIANT* src) {
     if (!dest || !src) return E_POINTER;
+    if (!KnownVariantType(src->vt)) return DISP_E_BADVARTYPE;
     if (dest == src) return S_OK;
     VARIANT tmp = *src;
     if (!(src->vt & VT_BYREF)) {
@@ -215,8 +253,14 @@ HRESULT VariantCopy(VARIANT* dest, const VARIANT* src) {
 HRESULT VariantCopyInd(VARIANT* dest, const VARIANT* src) {
     if (!src) return E_POINTER;
     if (!(src->vt & VT_BYREF)) return VariantCopy(dest, src);
+    if (!KnownVariantType(src->vt)) return DISP_E_BADVARTYPE;
+    if (!src->byref) return E_POINTER;  // a reference to nothing
     VARTYPE base = VARTYPE(src->vt & ~VT_BYREF);
-    if (base == VT_VARIANT) return VariantCopyInd(dest, src->pvarVal);
+    if (base == VT_VARIANT) {
+        // One level only: a variant referring to another reference to a variant is refused.
+        if (src->pvarVal->vt == (VT_BYREF | VT_VARIANT)) return E_INVALIDARG;
+        return VariantCopyInd(dest, src->pvarVal);
+    }
     VARIANT tmp;
     VariantInit(&tmp);
     tmp.vt = base;

@@ -904,6 +904,11 @@ PrintDialogSession::PrintDialogSession(Kind kind, void* record, HWND dialogWindo
         Merge(printer_.devMode, static_cast<const uint8_t*>(GlobalLock(*f.devMode)), GlobalSize(*f.devMode));
     if (!printer_.devMode.empty())
         std::memcpy(&settings_, printer_.devMode.data(), std::min(sizeof settings_, printer_.devMode.size()));
+    else if (const void* given = *f.devMode ? GlobalLock(*f.devMode) : nullptr) {
+        // A printer without a device mode of its own (or none at all): the dialog
+        // shows the settings the record brings.
+        std::memcpy(&settings_, given, std::min(sizeof settings_, GlobalSize(*f.devMode)));
+    }
     switch (kind) {
         case Kind::Print: {
             auto* r = static_cast<PRINTDLGW*>(record);

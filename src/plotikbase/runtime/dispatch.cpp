@@ -85,6 +85,8 @@ const EnumInfo* TypeLibrary::Enum(std::string_view n) const {
 namespace {
 [[noreturn]] void RaiseConversion(HRESULT hr) {
     if (hr == DISP_E_OVERFLOW) throw Error(6);
+    // A reference to nothing or a type no one knows: the code itself, as for any automation error.
+    if (hr == E_POINTER || hr == E_INVALIDARG || hr == DISP_E_BADVARTYPE) throw Error(hr, u"Automation error");
     throw Error(13);
 }
 }  // namespace
@@ -129,6 +131,11 @@ HRESULT Call::Prepare(uint32_t* argErr) {
         size_t slot = n - 1 - i;
         VARIANT* in = &params_->rgvarg[slot];
         const ParamInfo& p = member_.params[i];
+        HRESULT hr = VariantCopyInd(&args_[i], in);  // also refuses a reference to nothing
+        if (Failed(hr)) {
+            if (argErr) *argErr = uint32_t(slot);
+            return hr;
+        }
         if (p.byRef && (in->vt & VT_BYREF)) {
             VARTYPE base = VARTYPE(in->vt & ~VT_BYREF);
             if (base != p.type && base != VT_VARIANT) {
@@ -137,7 +144,7 @@ HRESULT Call::Prepare(uint32_t* argErr) {
             }
             refs_[i] = in;
         }
-        HRESULT hr = VariantChangeType(&args_[i], in, 0, p.type);
+        hr = VariantChangeType(&args_[i], in, 0, p.type);
         if (Failed(hr)) {
             if (argErr) *argErr = uint32_t(slot);
             return hr;

@@ -600,6 +600,91 @@ TEST_F(QtDialogs, TheRealPageSetupDialogReturnsTheMargins) {
     EXPECT_EQ(GetProperty(dialog_.Get(), u"PageLeftMargin").ToLong(), 750);
     EXPECT_EQ(GetProperty(dialog_.Get(), u"PageTopMargin").ToLong(), 500);
 }
+
+// Each printer dialog starts from what the client set; OK with nothing changed
+// gives the same values back.
+TEST_F(QtDialogs, ThePrinterDialogsStartFromTheClientsValuesAndOkGivesThemBack) {
+    backend_.onlyPdf = true;
+    struct Setting {
+        const char16_t* property;
+        int32_t value;
+    };
+    struct Case {
+        const char* name;
+        const char16_t* show;
+        std::vector<Setting> set;  // in this order; each comes back unchanged
+        int32_t flagBits;          // the range and collate bits given and given back
+    };
+    const std::vector<Setting> printing = {{u"Orientation", 2}, {u"PaperSize", 1}, {u"Copies", 3}, {u"Min", 1},
+                                           {u"Max", 9},         {u"FromPage", 2},  {u"ToPage", 5}};
+    std::vector<Setting> unnamedPaper = printing;
+    unnamedPaper[1] = {u"PaperSize", 2};  // a size Qt has no name for: shown as its nearest
+    const Case cases[] = {
+        {"page setup, inches",
+         u"ShowPageSetup",
+         {{u"Orientation", 2},
+          {u"PaperSize", 1},
+          {u"PageLeftMargin", 750},
+          {u"PageTopMargin", 500},
+          {u"PageRightMargin", 1000},
+          {u"PageBottomMargin", 1250}},
+         0x4},
+        {"page setup, millimetres",
+         u"ShowPageSetup",
+         {{u"Orientation", 1},
+          {u"PaperSize", 11},
+          {u"PageLeftMargin", 1900},
+          {u"PageTopMargin", 2500},
+          {u"PageRightMargin", 1000},
+          {u"PageBottomMargin", 1250}},
+         0},
+        {"print all, collated", u"ShowPrinter", printing, 0x10},
+        {"print pages 2 to 5", u"ShowPrinter", printing, 0x2},
+        {"print, a paper size of no name", u"ShowPrinter", unnamedPaper, 0},
+        {"extended print all", u"ShowPrinterEx", printing, 0x10},
+        {"extended print pages 2 to 5", u"ShowPrinterEx", printing, 0x2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialog_ = CreateObject(u"PlotikBase.CCommonDialog");
+        const bool pageSetup = std::u16string(c.show) == u"ShowPageSetup";
+        PutProperty(dialog_.Get(), u"Flags", Variant::Long(c.flagBits | (pageSetup ? 0x2 : 0)));
+        for (const Setting& s : c.set) PutProperty(dialog_.Get(), s.property, Variant::Long(s.value));
+        bool landscapeShown = false;
+        QPageSize::PageSizeId paperShown = QPageSize::Custom;
+        auto look = [&](QWidget* d, QPrinter* printer) {
+            landscapeShown = printer->pageLayout().orientation() == QPageLayout::Landscape;
+            paperShown = printer->pageLayout().pageSize().id();
+            (void)d;
+        };
+        if (pageSetup) {
+            WhenUp<QPageSetupDialog>([&](QPageSetupDialog* d) {
+                look(d, d->printer());
+                Click(AcceptButton(d));
+            });
+        } else {
+            WhenUp<QPrintDialog>([&](QPrintDialog* d) {
+                look(d, d->printer());
+                NameTheFile(d, root_ + "/printed.pdf");  // with no printer Qt prints to a file
+                Click(AcceptButton(d));
+            });
+        }
+        EXPECT_NE(CallMethod(dialog_.Get(), c.show).ToLong(), 0) << "OK";
+        EXPECT_EQ(landscapeShown, c.set[0].value == 2) << "the dialog starts in the client's orientation";
+        const QPageSize::PageSizeId paperGiven = c.set[1].value == 1    ? QPageSize::Letter
+                                                 : c.set[1].value == 11 ? QPageSize::A5
+                                                                        : QPageSize::A4;
+        EXPECT_EQ(paperShown, paperGiven) << "the dialog starts on the client's paper";
+        for (const Setting& s : c.set) {
+            SCOPED_TRACE(QString::fromStdU16String(s.property).toStdString());
+            EXPECT_EQ(GetProperty(dialog_.Get(), s.property).ToLong(), s.value);
+        }
+        constexpr int32_t kRangeAndCollate = 0x1 | 0x2 | 0x10 | 0x400000;
+        if (!pageSetup) {
+            EXPECT_EQ(GetProperty(dialog_.Get(), u"Flags").ToLong() & kRangeAndCollate, c.flagBits);
+        }
+    }
+}
 #endif
 
 }  // namespace

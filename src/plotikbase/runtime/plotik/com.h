@@ -300,8 +300,11 @@ struct VARIANT {
 
 PLOTIK_API void VariantInit(VARIANT* v);
 PLOTIK_API HRESULT VariantClear(VARIANT* v);
+// Copies a variant (a by-reference one as the reference). A type the runtime does
+// not know answers DISP_E_BADVARTYPE and leaves dest as it was.
 PLOTIK_API HRESULT VariantCopy(VARIANT* dest, const VARIANT* src);
-// Copies the value a by-reference variant refers to (a plain variant is copied as is).
+// Copies the value a by-reference variant refers to (a plain variant is copied as
+// is): a null reference answers E_POINTER, an unknown type DISP_E_BADVARTYPE.
 PLOTIK_API HRESULT VariantCopyInd(VARIANT* dest, const VARIANT* src);
 // Converts to another type: numbers round to the nearest whole value (halves to
 // even) when the target is an integer; a value out of range gives DISP_E_OVERFLOW,
