@@ -16,7 +16,7 @@ build=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DBREVAN_FUZZ=ON -DBREVAN_WITH_QT=OFF -DBREVAN_WITH_PLOTIKBASE=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build "$build" --target fuzz_targets -j"${FUZZ_BUILD_JOBS:-3}"
-ctest --test-dir "$build" -R '^FuzzTargets\.' --output-on-failure
+ctest --test-dir "$build" -R '^FuzzTargets\.' --output-on-failure -j2
 
 # The targets' scratch folders go into a temporary folder of this run's own,
 # removed when the run ends however it ends (libFuzzer leaves without running
