@@ -287,7 +287,7 @@ void Settings::LoadSettings() {
 
 std::string Settings::LoadedDataPath(const std::string& stored) {
     if (std::optional<std::string> path = storedDataFolderPath(stored)) return *path;
-    const std::string fallback = defaultDataPath();
+    std::string fallback = defaultDataPath();
     // Told once for a line refused, however often the window reads the file.
     if (refusedDataPathTold_ != stored) {
         refusedDataPathTold_ = stored;
