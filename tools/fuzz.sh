@@ -27,7 +27,10 @@ base=${TMPDIR:-/tmp}
 scratch=$(mktemp -d "$base/brevan-fuzz-run.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 export TMPDIR="$scratch"
-export ASAN_OPTIONS=detect_leaks=1
+# No fill of new heap blocks: the loaders' look-ups of missing files list
+# folders, each listing a 32 KiB block, and filling them took a quarter of
+# an input's time; the checks of bounds, use after free and leaks stay.
+export ASAN_OPTIONS=detect_leaks=1:max_malloc_fill_size=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 failed=()
 printf '%-24s %10s %10s %9s\n' target inputs inputs/s 'len limit'
