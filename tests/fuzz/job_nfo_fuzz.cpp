@@ -1,12 +1,13 @@
 // A project's "JobNFO.brevan" and its lock flag, read when the project is
 // opened from the list (in both window modes), then saved back. Input:
 // JobNFO.brevan, "\n--\n", the lock flag, "\n--\n", the window mode.
-#include "windows/app/main_window.h"
-#include "fuzz_support.h"
+#include "fuzz_program.h"
+#include "windows/app/settings_window.h"
 #include "platform/forms/user.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace brevan;
+    fuzz::Program& program = fuzz::startedProgram();
     fuzz::resetScratch();
     std::string_view rest = fuzz::asText(data, size);
     const std::string data_ = fuzz::scratch() + "Data/Brevan/";
@@ -14,11 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::writeFile(data_ + "Projects/07-2503001/JobNFO.brevan", fuzz::nextPart(rest));
     fuzz::writeFile(data_ + "Projects/07-2503001Locked.brevan", fuzz::nextPart(rest));
     const std::string_view mode = fuzz::nextPart(rest);
-    fuzz::writeFile(fuzz::scratch() + "Program/Settings.brevan",
-                    "07\r\nFuzz\r\nCo\r\n555\r\n" + data_ + "\r\n255000000\r\n2\r\n" +
-                        (mode.substr(0, 1) == "2" ? "2" : "1") + "\r\n 1 \r\n3\r\n");
-    fuzz::Program program(data_);
-    program.runtime->input([] { forms::form<Brevan>(); });
+    // The window mode, chosen in the settings as a user does.
+    program.runtime->input([mode] {
+        Settings& settings = forms::form<Settings>();
+        (mode.substr(0, 1) == "2" ? settings.Option2 : settings.Option1).setValue(true);
+    });
     Brevan& main = forms::form<Brevan>();
     program.runtime->input([&main] {
         main.LoadJobsList();

@@ -1,12 +1,12 @@
 // "Jobs.lst" and "Project.num": the project list shown and clicked, and a
 // new project numbered, created and deleted. Input: Jobs.lst, "\n--\n",
 // Project.num. Nothing may be written outside the data folder.
-#include "windows/app/main_window.h"
-#include "fuzz_support.h"
+#include "fuzz_program.h"
 #include "platform/forms/user.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace brevan;
+    fuzz::Program& program = fuzz::startedProgram();
     fuzz::resetScratch();
     std::string_view rest = fuzz::asText(data, size);
     const std::string data_ = fuzz::scratch() + "Data/Brevan/";
@@ -14,8 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::writeFile(data_ + "Project.num", fuzz::nextPart(rest));
     fuzz::writeFile(fuzz::scratch() + "canary", "x");
     {
-        fuzz::Program program(data_);
-        program.runtime->input([] { forms::form<Brevan>(); });
         Brevan& main = forms::form<Brevan>();
         forms::user::clickMenu(main.OpenProject);
         if (main.JobsList.listCount() > 0) {

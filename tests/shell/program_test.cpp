@@ -893,10 +893,24 @@ bool meet(const SharedRun& run, const std::string& step) {
 }
 
 // One copy of the program, started by TwoCopiesOnOneDataFolder below as a
-// process of its own; run alone, it has nothing to do.
-TEST_F(Program, OneCopyOnASharedDataFolder) {
+// process of its own: a mode of this test program, not one of its tests.
+class OneCopyOnASharedDataFolder : public Program {
+public:
+    void TestBody() override;
+};
+
+// The copy is there only in a process started with what it is told (so the
+// list of tests that ctest reads never names it).
+[[maybe_unused]] const bool kOneCopyRegistered = [] {
+    if (!sharedRun()) return false;
+    ::testing::RegisterTest("Program", "OneCopyOnASharedDataFolder", nullptr, nullptr, __FILE__, __LINE__,
+                            []() -> Program* { return new OneCopyOnASharedDataFolder; });
+    return true;
+}();
+
+void OneCopyOnASharedDataFolder::TestBody() {
     const std::optional<SharedRun> run = sharedRun();
-    if (!run) GTEST_SKIP() << "started only by TwoCopiesOnOneDataFolder";
+    ASSERT_TRUE(run) << "started only by TwoCopiesOnOneDataFolder";
     const std::string& me = run->copy;
     std::string settings;
     for (const std::string& line :

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <utility>
 
 #include "common/text.h"
 #include "platform/files/paths.h"
@@ -25,6 +26,18 @@ std::string dataFolderPath(std::string p, bool shortGuard) {
     if (isBlank(p)) return p;
     if ((!shortGuard || p.size() > 2) && p.back() != '/') p += '/';
     if ((!shortGuard || p.size() >= 7) && !endsWithIgnoringCase(p, "BREVAN/")) p += "Brevan/";
+    return p;
+}
+
+std::optional<std::string> storedDataFolderPath(std::string_view stored) {
+    std::string p = files::nativeSeparators(stored);
+    if (isBlank(p)) return p;
+    p = dataFolderPath(std::move(p), false);
+    if (p.front() != '/') return std::nullopt;
+    for (char ch : p) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c == 0x7F) return std::nullopt;
+    }
     return p;
 }
 

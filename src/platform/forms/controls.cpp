@@ -69,42 +69,14 @@ void Control::changed(Prop p) {
     if (sink) sink(p);
 }
 
-bool Control::visible() const {
-    touch();
-    return c_.visible;
-}
-void Control::setVisible(bool v) {
-    touch();
-    if (c_.visible == v) return;
-    c_.visible = v;
-    changed(Prop::Visible);
-}
-bool Control::enabled() const {
-    touch();
-    return c_.enabled;
-}
-void Control::setEnabled(bool e) {
-    touch();
-    if (c_.enabled == e) return;
-    c_.enabled = e;
-    changed(Prop::Enabled);
-}
-int Control::left() const {
-    touch();
-    return c_.left;
-}
-int Control::top() const {
-    touch();
-    return c_.top;
-}
-int Control::width() const {
-    touch();
-    return c_.width;
-}
-int Control::height() const {
-    touch();
-    return c_.height;
-}
+bool Control::visible() const { return property(c_.visible); }
+void Control::setVisible(bool v) { setPropertyIfChanged(c_.visible, v, Prop::Visible); }
+bool Control::enabled() const { return property(c_.enabled); }
+void Control::setEnabled(bool e) { setPropertyIfChanged(c_.enabled, e, Prop::Enabled); }
+int Control::left() const { return property(c_.left); }
+int Control::top() const { return property(c_.top); }
+int Control::width() const { return property(c_.width); }
+int Control::height() const { return property(c_.height); }
 void Control::setLeft(int v) { move(v, c_.top, c_.width, c_.height); }
 void Control::setTop(int v) { move(c_.left, v, c_.width, c_.height); }
 void Control::setWidth(int v) { move(c_.left, c_.top, v, c_.height); }
@@ -118,77 +90,28 @@ void Control::move(int left, int top, int width, int height) {
     changed(Prop::Geometry);
     if (kind_ == Kind::PictureBox) raise(static_cast<PictureBox*>(this)->onResize);
 }
-std::string Control::toolTip() const {
-    touch();
-    return c_.toolTip;
-}
-void Control::setToolTip(std::string_view t) {
-    touch();
-    c_.toolTip = t;
-    changed(Prop::ToolTip);
-}
-Color Control::backColor() const {
-    touch();
-    return c_.backColor;
-}
-Color Control::foreColor() const {
-    touch();
-    return c_.foreColor;
-}
-void Control::setBackColor(Color c) {
-    touch();
-    c_.backColor = c;
-    changed(Prop::Colors);
-}
-void Control::setForeColor(Color c) {
-    touch();
-    c_.foreColor = c;
-    changed(Prop::Colors);
-}
-Font Control::font() const {
-    touch();
-    return c_.font;
-}
-void Control::setFont(const Font& f) {
-    touch();
-    c_.font = f;
-    changed(Prop::Font);
-}
-void Control::setFontName(std::string_view n) {
-    touch();
-    c_.font.name = n;
-    changed(Prop::Font);
-}
-void Control::setFontSize(double s) {
-    touch();
-    c_.font.size = s;
-    changed(Prop::Font);
-}
-void Control::setFontBold(bool b) {
-    touch();
-    c_.font.bold = b;
-    changed(Prop::Font);
-}
-int Control::tabIndex() const {
-    touch();
-    return c_.tabIndex;
-}
+std::string Control::toolTip() const { return property(c_.toolTip); }
+void Control::setToolTip(std::string_view t) { setProperty(c_.toolTip, t, Prop::ToolTip); }
+Color Control::backColor() const { return property(c_.backColor); }
+Color Control::foreColor() const { return property(c_.foreColor); }
+void Control::setBackColor(Color c) { setProperty(c_.backColor, c, Prop::Colors); }
+void Control::setForeColor(Color c) { setProperty(c_.foreColor, c, Prop::Colors); }
+Font Control::font() const { return property(c_.font); }
+void Control::setFont(const Font& f) { setProperty(c_.font, f, Prop::Font); }
+void Control::setFontName(std::string_view n) { setProperty(c_.font.name, n, Prop::Font); }
+void Control::setFontSize(double s) { setProperty(c_.font.size, s, Prop::Font); }
+void Control::setFontBold(bool b) { setProperty(c_.font.bold, b, Prop::Font); }
+int Control::tabIndex() const { return property(c_.tabIndex); }
 void Control::setTabIndex(int i) {
     touch();
     c_.tabIndex = i;
 }
-bool Control::tabStop() const {
-    touch();
-    return c_.tabStop;
-}
+bool Control::tabStop() const { return property(c_.tabStop); }
 void Control::setTabStop(bool t) {
     touch();
     c_.tabStop = t;
 }
-std::string Control::tag() const {
-    touch();
-    return c_.tag;
-}
+std::string Control::tag() const { return property(c_.tag); }
 void Control::setTag(std::string_view t) {
     touch();
     c_.tag = t;
@@ -242,14 +165,8 @@ void TextBox::restoreDesign() {
     p_ = pDesign_;
 }
 
-std::string TextBox::text() const {
-    touch();
-    return p_.text;
-}
-SharedText TextBox::sharedText() const {
-    touch();
-    return p_.text;
-}
+std::string TextBox::text() const { return property(p_.text); }
+SharedText TextBox::sharedText() const { return property(p_.text); }
 void TextBox::setText(std::string_view t) {
     touch();
     if (p_.text == t) return;
@@ -270,68 +187,20 @@ void TextBox::textSet(SharedText t) {
     changed(Prop::Text);
     raise(onChange);
 }
-bool TextBox::multiLine() const {
-    touch();
-    return p_.multiLine;
-}
-void TextBox::setMultiLine(bool m) {
-    touch();
-    p_.multiLine = m;
-    changed(Prop::Style);
-}
-int TextBox::maxLength() const {
-    touch();
-    return p_.maxLength;
-}
-void TextBox::setMaxLength(int n) {
-    touch();
-    p_.maxLength = std::max(0, n);
-    changed(Prop::MaxLength);
-}
-bool TextBox::locked() const {
-    touch();
-    return p_.locked;
-}
-void TextBox::setLocked(bool l) {
-    touch();
-    p_.locked = l;
-    changed(Prop::Locked);
-}
-Align TextBox::alignment() const {
-    touch();
-    return p_.alignment;
-}
-void TextBox::setAlignment(Align a) {
-    touch();
-    p_.alignment = a;
-    changed(Prop::Style);
-}
-bool TextBox::border() const {
-    touch();
-    return p_.border;
-}
-void TextBox::setBorder(bool b) {
-    touch();
-    p_.border = b;
-    changed(Prop::Style);
-}
-int TextBox::scrollBars() const {
-    touch();
-    return p_.scrollBars;
-}
-void TextBox::setScrollBars(int s) {
-    touch();
-    p_.scrollBars = s;
-    changed(Prop::Style);
-}
-int TextBox::selStart() const {
-    touch();
-    return p_.selStart;
-}
-int TextBox::selLength() const {
-    touch();
-    return p_.selLength;
-}
+bool TextBox::multiLine() const { return property(p_.multiLine); }
+void TextBox::setMultiLine(bool m) { setProperty(p_.multiLine, m, Prop::Style); }
+int TextBox::maxLength() const { return property(p_.maxLength); }
+void TextBox::setMaxLength(int n) { setProperty(p_.maxLength, std::max(0, n), Prop::MaxLength); }
+bool TextBox::locked() const { return property(p_.locked); }
+void TextBox::setLocked(bool l) { setProperty(p_.locked, l, Prop::Locked); }
+Align TextBox::alignment() const { return property(p_.alignment); }
+void TextBox::setAlignment(Align a) { setProperty(p_.alignment, a, Prop::Style); }
+bool TextBox::border() const { return property(p_.border); }
+void TextBox::setBorder(bool b) { setProperty(p_.border, b, Prop::Style); }
+int TextBox::scrollBars() const { return property(p_.scrollBars); }
+void TextBox::setScrollBars(int s) { setProperty(p_.scrollBars, s, Prop::Style); }
+int TextBox::selStart() const { return property(p_.selStart); }
+int TextBox::selLength() const { return property(p_.selLength); }
 std::string TextBox::selText() const {
     touch();
     return p_.text.str().substr(static_cast<std::size_t>(p_.selStart), static_cast<std::size_t>(p_.selLength));
@@ -343,7 +212,7 @@ void TextBox::setSelStart(int s) {
     changed(Prop::Selection);
 }
 void TextBox::setSelLength(int n) {
-    touch();
+    touch();  // first: the window's load may change the text
     p_.selLength = std::clamp(n, 0, static_cast<int>(p_.text.size()) - p_.selStart);
     changed(Prop::Selection);
 }
@@ -393,60 +262,18 @@ void Label::restoreDesign() {
     Control::restoreDesign();
     p_ = pDesign_;
 }
-std::string Label::caption() const {
-    touch();
-    return p_.caption;
-}
-void Label::setCaption(std::string_view c) {
-    touch();
-    p_.caption = c;
-    changed(Prop::Caption);
-}
-Align Label::alignment() const {
-    touch();
-    return p_.alignment;
-}
-void Label::setAlignment(Align a) {
-    touch();
-    p_.alignment = a;
-    changed(Prop::Style);
-}
-bool Label::autoSize() const {
-    touch();
-    return p_.autoSize;
-}
-void Label::setAutoSize(bool a) {
-    touch();
-    p_.autoSize = a;
-    changed(Prop::Style);
-}
-bool Label::wordWrap() const {
-    touch();
-    return p_.wordWrap;
-}
-void Label::setWordWrap(bool w) {
-    touch();
-    p_.wordWrap = w;
-    changed(Prop::Style);
-}
-bool Label::transparent() const {
-    touch();
-    return p_.transparent;
-}
-void Label::setTransparent(bool t) {
-    touch();
-    p_.transparent = t;
-    changed(Prop::Style);
-}
-bool Label::border() const {
-    touch();
-    return p_.border;
-}
-void Label::setBorder(bool b) {
-    touch();
-    p_.border = b;
-    changed(Prop::Style);
-}
+std::string Label::caption() const { return property(p_.caption); }
+void Label::setCaption(std::string_view c) { setProperty(p_.caption, c, Prop::Caption); }
+Align Label::alignment() const { return property(p_.alignment); }
+void Label::setAlignment(Align a) { setProperty(p_.alignment, a, Prop::Style); }
+bool Label::autoSize() const { return property(p_.autoSize); }
+void Label::setAutoSize(bool a) { setProperty(p_.autoSize, a, Prop::Style); }
+bool Label::wordWrap() const { return property(p_.wordWrap); }
+void Label::setWordWrap(bool w) { setProperty(p_.wordWrap, w, Prop::Style); }
+bool Label::transparent() const { return property(p_.transparent); }
+void Label::setTransparent(bool t) { setProperty(p_.transparent, t, Prop::Style); }
+bool Label::border() const { return property(p_.border); }
+void Label::setBorder(bool b) { setProperty(p_.border, b, Prop::Style); }
 
 CommandButton::CommandButton(Container& parent, std::string name)
     : Control(parent, std::move(name), Kind::CommandButton) {}
@@ -458,15 +285,8 @@ void CommandButton::restoreDesign() {
     Control::restoreDesign();
     caption_ = captionDesign_;
 }
-std::string CommandButton::caption() const {
-    touch();
-    return caption_;
-}
-void CommandButton::setCaption(std::string_view c) {
-    touch();
-    caption_ = c;
-    changed(Prop::Caption);
-}
+std::string CommandButton::caption() const { return property(caption_); }
+void CommandButton::setCaption(std::string_view c) { setProperty(caption_, c, Prop::Caption); }
 
 // ---- CheckBox, OptionButton -------------------------------------------------------
 
@@ -481,19 +301,9 @@ void CheckBox::restoreDesign() {
     caption_ = captionDesign_;
     value_ = valueDesign_;
 }
-std::string CheckBox::caption() const {
-    touch();
-    return caption_;
-}
-void CheckBox::setCaption(std::string_view c) {
-    touch();
-    caption_ = c;
-    changed(Prop::Caption);
-}
-int CheckBox::value() const {
-    touch();
-    return value_;
-}
+std::string CheckBox::caption() const { return property(caption_); }
+void CheckBox::setCaption(std::string_view c) { setProperty(caption_, c, Prop::Caption); }
+int CheckBox::value() const { return property(value_); }
 bool CheckBox::setValue(int v) {
     touch();
     if (v < 0 || v > 2) return false;
@@ -521,19 +331,9 @@ void OptionButton::restoreDesign() {
     caption_ = captionDesign_;
     value_ = valueDesign_;
 }
-std::string OptionButton::caption() const {
-    touch();
-    return caption_;
-}
-void OptionButton::setCaption(std::string_view c) {
-    touch();
-    caption_ = c;
-    changed(Prop::Caption);
-}
-bool OptionButton::value() const {
-    touch();
-    return value_;
-}
+std::string OptionButton::caption() const { return property(caption_); }
+void OptionButton::setCaption(std::string_view c) { setProperty(caption_, c, Prop::Caption); }
+bool OptionButton::value() const { return property(value_); }
 void OptionButton::setValue(bool v) {
     touch();
     if (!v) {
@@ -576,24 +376,10 @@ void Frame::restoreDesign() {
     caption_ = captionDesign_;
     border_ = borderDesign_;
 }
-std::string Frame::caption() const {
-    touch();
-    return caption_;
-}
-void Frame::setCaption(std::string_view c) {
-    touch();
-    caption_ = c;
-    changed(Prop::Caption);
-}
-bool Frame::border() const {
-    touch();
-    return border_;
-}
-void Frame::setBorder(bool b) {
-    touch();
-    border_ = b;
-    changed(Prop::Style);
-}
+std::string Frame::caption() const { return property(caption_); }
+void Frame::setCaption(std::string_view c) { setProperty(caption_, c, Prop::Caption); }
+bool Frame::border() const { return property(border_); }
+void Frame::setBorder(bool b) { setProperty(border_, b, Prop::Style); }
 
 PictureBox::PictureBox(Container& parent, std::string name) : Control(parent, std::move(name), Kind::PictureBox) {}
 void PictureBox::keepDesign() {
@@ -604,15 +390,8 @@ void PictureBox::restoreDesign() {
     Control::restoreDesign();
     border_ = borderDesign_;
 }
-bool PictureBox::border() const {
-    touch();
-    return border_;
-}
-void PictureBox::setBorder(bool b) {
-    touch();
-    border_ = b;
-    changed(Prop::Style);
-}
+bool PictureBox::border() const { return property(border_); }
+void PictureBox::setBorder(bool b) { setProperty(border_, b, Prop::Style); }
 
 Line::Line(Container& parent, std::string name) : Control(parent, std::move(name), Kind::Line) { c_.tabStop = false; }
 void Line::keepDesign() {
@@ -623,22 +402,10 @@ void Line::restoreDesign() {
     Control::restoreDesign();
     p_ = pDesign_;
 }
-int Line::x1() const {
-    touch();
-    return p_.x1;
-}
-int Line::y1() const {
-    touch();
-    return p_.y1;
-}
-int Line::x2() const {
-    touch();
-    return p_.x2;
-}
-int Line::y2() const {
-    touch();
-    return p_.y2;
-}
+int Line::x1() const { return property(p_.x1); }
+int Line::y1() const { return property(p_.y1); }
+int Line::x2() const { return property(p_.x2); }
+int Line::y2() const { return property(p_.y2); }
 void Line::setPoints(int x1, int y1, int x2, int y2) {
     touch();
     p_.x1 = x1;
@@ -647,24 +414,10 @@ void Line::setPoints(int x1, int y1, int x2, int y2) {
     p_.y2 = y2;
     changed(Prop::Geometry);
 }
-int Line::borderWidth() const {
-    touch();
-    return p_.borderWidth;
-}
-void Line::setBorderWidth(int w) {
-    touch();
-    p_.borderWidth = w;
-    changed(Prop::Style);
-}
-Color Line::borderColor() const {
-    touch();
-    return p_.borderColor;
-}
-void Line::setBorderColor(Color c) {
-    touch();
-    p_.borderColor = c;
-    changed(Prop::Colors);
-}
+int Line::borderWidth() const { return property(p_.borderWidth); }
+void Line::setBorderWidth(int w) { setProperty(p_.borderWidth, w, Prop::Style); }
+Color Line::borderColor() const { return property(p_.borderColor); }
+void Line::setBorderColor(Color c) { setProperty(p_.borderColor, c, Prop::Colors); }
 
 // ---- ListBox ----------------------------------------------------------------------
 
@@ -756,10 +509,7 @@ bool ListBox::setList(int index, std::string_view text) {
     changed(Prop::ItemChanged);
     return true;
 }
-int ListBox::listIndex() const {
-    touch();
-    return p_.listIndex;
-}
+int ListBox::listIndex() const { return property(p_.listIndex); }
 bool ListBox::setListIndex(int index) {
     touch();
     if (index < -1 || index >= static_cast<int>(p_.items.size())) return false;
@@ -776,12 +526,9 @@ bool ListBox::selectSilently(int index) {
     changed(Prop::ListIndex);
     return true;
 }
-int ListBox::topIndex() const {
-    touch();
-    return p_.topIndex;
-}
+int ListBox::topIndex() const { return property(p_.topIndex); }
 void ListBox::setTopIndex(int index) {
-    touch();
+    touch();  // first: the window's load may fill the list
     p_.topIndex = std::clamp(index, 0, std::max(0, static_cast<int>(p_.items.size()) - 1));
     changed(Prop::TopIndex);
 }
@@ -796,10 +543,7 @@ bool ListBox::setItemData(int index, std::int32_t data) {
     p_.items[static_cast<std::size_t>(index)].data = data;
     return true;
 }
-int ListBox::newIndex() const {
-    touch();
-    return p_.newIndex;
-}
+int ListBox::newIndex() const { return property(p_.newIndex); }
 bool ListBox::selected(int index) const {
     touch();
     if (index < 0 || index >= static_cast<int>(p_.items.size())) return false;
@@ -821,19 +565,9 @@ bool ListBox::setSelected(int index, bool s) {
     if (p_.listIndex == index) return setListIndex(-1);
     return true;
 }
-bool ListBox::checkBoxes() const {
-    touch();
-    return p_.checkBoxes;
-}
-void ListBox::setCheckBoxes(bool c) {
-    touch();
-    p_.checkBoxes = c;
-    changed(Prop::Style);
-}
-bool ListBox::sorted() const {
-    touch();
-    return p_.sorted;
-}
+bool ListBox::checkBoxes() const { return property(p_.checkBoxes); }
+void ListBox::setCheckBoxes(bool c) { setProperty(p_.checkBoxes, c, Prop::Style); }
+bool ListBox::sorted() const { return property(p_.sorted); }
 void ListBox::setSorted(bool s) {
     touch();
     p_.sorted = s;
@@ -882,18 +616,9 @@ void HScrollBar::restoreDesign() {
     Control::restoreDesign();
     p_ = pDesign_;
 }
-int HScrollBar::min() const {
-    touch();
-    return p_.min;
-}
-int HScrollBar::max() const {
-    touch();
-    return p_.max;
-}
-int HScrollBar::value() const {
-    touch();
-    return p_.value;
-}
+int HScrollBar::min() const { return property(p_.min); }
+int HScrollBar::max() const { return property(p_.max); }
+int HScrollBar::value() const { return property(p_.value); }
 bool HScrollBar::setValue(int v) {
     touch();
     if (v < std::min(p_.min, p_.max) || v > std::max(p_.min, p_.max)) return false;
@@ -922,24 +647,10 @@ void HScrollBar::setMax(int v) {
     p_.max = v;
     clampValue();
 }
-int HScrollBar::smallChange() const {
-    touch();
-    return p_.smallChange;
-}
-int HScrollBar::largeChange() const {
-    touch();
-    return p_.largeChange;
-}
-void HScrollBar::setSmallChange(int v) {
-    touch();
-    p_.smallChange = v;
-    changed(Prop::Range);
-}
-void HScrollBar::setLargeChange(int v) {
-    touch();
-    p_.largeChange = v;
-    changed(Prop::Range);
-}
+int HScrollBar::smallChange() const { return property(p_.smallChange); }
+int HScrollBar::largeChange() const { return property(p_.largeChange); }
+void HScrollBar::setSmallChange(int v) { setProperty(p_.smallChange, v, Prop::Range); }
+void HScrollBar::setLargeChange(int v) { setProperty(p_.largeChange, v, Prop::Range); }
 void HScrollBar::userScroll(int v, bool released) {
     v = std::clamp(v, std::min(p_.min, p_.max), std::max(p_.min, p_.max));
     bool differs = v != p_.value;
@@ -966,10 +677,7 @@ void DriveListBox::restoreDesign() {
     ListBox::restoreDesign();
     drive_ = driveDesign_;
 }
-std::string DriveListBox::drive() const {
-    touch();
-    return drive_;
-}
+std::string DriveListBox::drive() const { return property(drive_); }
 bool DriveListBox::setDrive(std::string_view d) {
     touch();
     if (d.empty()) return false;
@@ -993,10 +701,7 @@ void DirListBox::restoreDesign() {
     path_ = pathDesign_;
     refresh();
 }
-std::string DirListBox::path() const {
-    touch();
-    return path_;
-}
+std::string DirListBox::path() const { return property(path_); }
 bool DirListBox::setPath(std::string_view p) {
     touch();
     std::string folder = trimFolder(p);
@@ -1053,10 +758,7 @@ void FileListBox::restoreDesign() {
     pattern_ = patternDesign_;
     refresh();
 }
-std::string FileListBox::path() const {
-    touch();
-    return path_;
-}
+std::string FileListBox::path() const { return property(path_); }
 bool FileListBox::setPath(std::string_view p) {
     touch();
     std::string folder = trimFolder(p);
@@ -1069,10 +771,7 @@ bool FileListBox::setPath(std::string_view p) {
     raise(onPathChange);
     return true;
 }
-std::string FileListBox::pattern() const {
-    touch();
-    return pattern_;
-}
+std::string FileListBox::pattern() const { return property(pattern_); }
 void FileListBox::setPattern(std::string_view p) {
     touch();
     if (pattern_ == p) return;
@@ -1104,23 +803,9 @@ void Menu::restoreDesign() {
     caption_ = captionDesign_;
     checked_ = checkedDesign_;
 }
-std::string Menu::caption() const {
-    touch();
-    return caption_;
-}
-void Menu::setCaption(std::string_view c) {
-    touch();
-    caption_ = c;
-    changed(Prop::Caption);
-}
-bool Menu::checked() const {
-    touch();
-    return checked_;
-}
-void Menu::setChecked(bool c) {
-    touch();
-    checked_ = c;
-    changed(Prop::Value);
-}
+std::string Menu::caption() const { return property(caption_); }
+void Menu::setCaption(std::string_view c) { setProperty(caption_, c, Prop::Caption); }
+bool Menu::checked() const { return property(checked_); }
+void Menu::setChecked(bool c) { setProperty(checked_, c, Prop::Value); }
 
 }  // namespace brevan::forms

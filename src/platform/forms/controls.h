@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/shared_text.h"
@@ -144,6 +145,27 @@ protected:
     // Loads the window when needed.
     void touch() const;
     void changed(Prop p);
+    // The body of a plain property: a read loads the window first; a write
+    // loads it, stores the value and tells the change (IfChanged: only a
+    // value that differs from the one held).
+    template <class T>
+    const T& property(const T& field) const {
+        touch();
+        return field;
+    }
+    template <class T, class V>
+    void setProperty(T& field, V&& value, Prop p) {
+        touch();
+        field = std::forward<V>(value);
+        changed(p);
+    }
+    template <class T, class V>
+    void setPropertyIfChanged(T& field, const V& value, Prop p) {
+        touch();
+        if (field == value) return;
+        field = value;
+        changed(p);
+    }
     // Raises an event unless the window is being designed or the program ended.
     bool live() const;
     template <class E, class... A>

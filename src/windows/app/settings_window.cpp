@@ -256,7 +256,7 @@ void Settings::LoadSettings() {
     Telephone.setText(file->telephone);
     // A blank data path would put the data folders in the working folder:
     // read it as the saver stores a blank path, the program folder.
-    DataPath.setText(isBlank(file->dataPath) ? programFolderSlash() : file->dataPath);
+    DataPath.setText(isBlank(file->dataPath) ? programFolderSlash() : LoadedDataPath(file->dataPath));
 
     const std::string colour = file->lineColor.size() == 9 ? file->lineColor : "255000000";
     ColourLine1(colour);
@@ -283,6 +283,19 @@ void Settings::LoadSettings() {
     Option4.setValue(false);
     if (file->scale == "3") Option3.setValue(true);
     if (file->scale == "4") Option4.setValue(true);
+}
+
+std::string Settings::LoadedDataPath(const std::string& stored) {
+    if (std::optional<std::string> path = storedDataFolderPath(stored)) return *path;
+    std::string fallback = defaultDataPath();
+    // Told once for a line refused, however often the window reads the file.
+    if (refusedDataPathTold_ != stored) {
+        refusedDataPathTold_ = stored;
+        services::msgBox("The data path \"" + stored +
+                         "\" in Settings.brevan is not a full folder path. The data folder " + fallback +
+                         " is used instead.");
+    }
+    return fallback;
 }
 
 bool Settings::SaveSettings() {

@@ -68,6 +68,11 @@ private:
     void SwatchClick(std::size_t index);
     void ColourLine1(std::string_view colourText);
     void SetLineWidth(int width);
+    // The data path line of the file as the program takes it: made a data
+    // folder path, or the default data folder (the user told) when it cannot
+    // be one.
+    std::string LoadedDataPath(const std::string& stored);
+    std::string refusedDataPathTold_;
 };
 
 }  // namespace brevan

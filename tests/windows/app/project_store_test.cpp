@@ -272,6 +272,7 @@ TEST_F(ProjectStore, TheGuardAndTheLockStopEverySave) {
         main().SaveJobNFO();
     });
     EXPECT_EQ(projectFile("07-2503001", "JobNFO.brevan"), before);
+    ASSERT_FALSE(messages.texts().empty()) << "the locked project's save says why it wrote nothing";
     EXPECT_EQ(messages.texts().back(), "Project is locked.");
 }
 

@@ -198,6 +198,53 @@ TEST_F(SettingsWindow, AnEmptyDataPathLineReadsAsTheProgramFolder) {
     EXPECT_EQ(fileLines()[4], program + "/Brevan/");
 }
 
+TEST_F(SettingsWindow, TheDataPathReadIsMadeADataFolderOrRefused) {
+    // The program starts in a working folder of its own, so that folders a
+    // relative path would make there are seen.
+    const std::string work = tmp.path() + "work";
+    ASSERT_TRUE(std::filesystem::create_directories(work));
+    struct WorkingFolder {
+        explicit WorkingFolder(const std::string& folder) { std::filesystem::current_path(folder); }
+        ~WorkingFolder() { std::filesystem::current_path(old); }
+        std::filesystem::path old = std::filesystem::current_path();
+    } inWork(work);
+    struct Case {
+        std::string line;
+        std::string path;  // what the program takes
+        bool refused;
+    };
+    const Case cases[] = {
+        {tmp.path() + "Office/mydata", tmp.path() + "Office/mydata/Brevan/", false},
+        {tmp.path() + "Office/Brevan", tmp.path() + "Office/Brevan/", false},
+        {"mydata", defaultData, true},
+        {"Brevan/", defaultData, true},
+        {std::string("\x1b[Brevan\x01"), defaultData, true},
+    };
+    for (const Case& c : cases) {
+        runtime.reset();
+        runtime = std::make_unique<forms::Runtime>();
+        messages.clear();
+        writeSettingsFor(c.line, "1");
+        open();
+        EXPECT_EQ(settings().DataPath.text(), c.path) << c.line;
+        EXPECT_EQ(appSettings().dataPath, c.path) << c.line;
+        EXPECT_TRUE(files::folderExists(c.path + "Projects")) << c.line;
+        if (c.refused) {
+            ASSERT_EQ(messages.texts().size(), 1u) << "told once: " << c.line;
+            EXPECT_EQ(messages.texts()[0], "The data path \"" + c.line +
+                                               "\" in Settings.brevan is not a full folder path. The data folder " +
+                                               defaultData + " is used instead.");
+        } else {
+            EXPECT_TRUE(messages.texts().empty()) << c.line;
+        }
+        EXPECT_TRUE(std::filesystem::is_empty(work)) << "nothing made in the working folder: " << c.line;
+        click(settings().Command1);
+        EXPECT_EQ(fileLines().at(4), c.path) << "Exit Settings stores what the program took";
+    }
+    EXPECT_FALSE(files::fileExists(tmp.path() + "Office/mydataProject.num"));
+    EXPECT_FALSE(files::folderExists(tmp.path() + "Office/mydataProjects"));
+}
+
 TEST_F(SettingsWindow, SwatchesSetTheDefaultLineColourOnly) {
     open();
     Settings& s = settings();

@@ -75,6 +75,7 @@ TEST_F(Adjustment, AFailedSaveSaysSo) {
     ::chmod((data + "Projects/07-2503001/Adjustment.brevan").c_str(), 0444);
     clickMenu(main().PriceAdjustment);
     type("7\r");
+    ASSERT_FALSE(messages.texts().empty()) << "the failed save says so";
     EXPECT_EQ(messages.texts().back(), "Could not write " + data + "Projects/07-2503001/Adjustment.brevan.");
     EXPECT_EQ(read("Projects/07-2503001/Adjustment.brevan"), "5\r\n");
 }
