@@ -31,8 +31,7 @@ namespace {
 void projectInformationToStart() {
     Brevan& main = form<Brevan>();
     main.setVisible(true);
-    main.JobNFOFrame.setVisible(true);
-    main.JobName.setFocus();
+    main.StartProjectInformation();
 }
 
 // The plan window's items and adjustment commands: the lock first, then with
@@ -108,16 +107,14 @@ public:
     void showPricingWithName(const std::string& name) override {
         Pricing& pricing = form<Pricing>();
         pricing.show();
-        pricing.Description.setText(name);
-        pricing.Description.setFocus();
+        pricing.StartSystemNamed(name);
     }
 
     void showProjectInformationInstead(forms::Window& takeoffWindow) override {
         Brevan& main = form<Brevan>();
         main.show();
         takeoffWindow.hide();
-        main.JobNFOFrame.setVisible(true);
-        main.JobName.setFocus();
+        main.StartProjectInformation();
     }
 
     void togglePricing(forms::Window* owner) override {
@@ -138,10 +135,7 @@ public:
         // What is typed in the project information and not yet taken goes
         // to the document before the report reads it.
         form<Brevan>().HandInformation();
-        AppState& state = appState();
-        state.topOfReport = reports.Reporter.topIndex();
-        reports.RebuildShown();
-        if (reports.Reporter.listCount() > state.topOfReport) reports.Reporter.setTopIndex(state.topOfReport);
+        reports.RemakeShownInPlace();
     }
 
     void watchForReportChanges() override {
@@ -165,18 +159,12 @@ public:
             if (!readyFromPlanWindow()) return;
         } else {
             if (projectId().empty()) {
-                main.JobsList.setVisible(true);
+                main.ShowProjectListBox();
                 return;
             }
             if (projectLocked()) return;
         }
-        AdjustmentForm& adjustment = form<AdjustmentForm>();
-        adjustment.setVisible(true);
-        adjustment.Adjustment.setFocus();
-        // Shown again, the box may have kept the focus of its last showing and
-        // hear of no focus now: the amount is read for the open project all the same.
-        adjustment.LoadAdj();
-        adjustment.Adjustment.selectAll();
+        form<AdjustmentForm>().ShowForProject();
     }
 
     void enterRoomFinishSchedule() override {
@@ -190,9 +178,7 @@ public:
         rfs.Clear();
         rfs.SetFlag(takeoff::ScheduleMode::Entry);
         rfs.show(form<OST>());
-        rfs.SetAutoRoom(false);
-        rfs.AutoRoom.setVisible(true);
-        rfs.Room.setFocus();
+        rfs.StartEntry();
     }
 
     void takeOffRoomFinishSchedule(From from) override {
@@ -209,21 +195,13 @@ public:
             // The estimating window's command passes through entry mode first.
             rfs.SetFlag(takeoff::ScheduleMode::Entry);
             rfs.setVisible(true);
-            rfs.SetAutoRoom(false);
-            rfs.AutoRoom.setVisible(true);
-            rfs.Room.setFocus();
+            rfs.StartEntry();
         } else {
             rfs.SetAutoRoom(false);
         }
-        rfs.SetFlag(takeoff::ScheduleMode::Walk);
-        rfs.AutoRoom.setVisible(false);
+        rfs.PrepareWalk();
         rfs.show(form<OST>());
-        rfs.RoomsList.setVisible(false);
-        rfs.DescriptionsList.setVisible(false);
-        rfs.LoadRooms();
-        rfs.RoomsList.selectSilently(-1);
-        if (from == From::PlanWindow) rfs.Room.setFocus();
-        rfs.EstimateRFS();
+        rfs.BeginWalk(from == From::PlanWindow);
     }
 
     void nonFinishScheduleItems(From from) override {
@@ -247,20 +225,18 @@ public:
             if (projectLocked()) return;
         }
         BottomLine& items = form<BottomLine>();
-        items.oiFrame.setVisible(true);
+        items.ShowItemsFrame();
         if (items.visible()) {
             items.hide();
             return;
         }
         items.show(form<OST>());
-        items.LoadItems();
-        items.LoadoiList();
-        items.Item.setFocus();
+        items.StartItems();
     }
 
     void projectInformationReport() override {
         Reports& reports = form<Reports>();
-        reports.MakeProjectFile.setVisible(false);
+        reports.ShowProjectFileCommand(false);
         Brevan& main = form<Brevan>();
         if (!projectId().empty()) {
             // What is typed in the information and not yet taken is handed
@@ -270,13 +246,13 @@ public:
             return;
         }
         main.ProjectListFallback();
-        if (main.BidDate.visible()) main.BidDate.setFocus();
+        main.FocusBidDateIfShown();
     }
 
     void quantitiesReport(From from) override {
         if (!projectOpenElseList()) return;
         Reports& reports = form<Reports>();
-        reports.MakeProjectFile.setVisible(false);
+        reports.ShowProjectFileCommand(false);
         if (from == From::PlanWindow)
             reports.show(form<OST>());
         else
@@ -287,7 +263,7 @@ public:
     void recapReport(bool detailed) override {
         if (!projectOpenElseList()) return;
         Reports& reports = form<Reports>();
-        reports.MakeProjectFile.setVisible(false);
+        reports.ShowProjectFileCommand(false);
         reports.show(form<OST>());
         appState().detailedRecap = detailed;
         reports.MinimalRecapSheet();
@@ -302,7 +278,7 @@ public:
             return;
         }
         Reports& reports = form<Reports>();
-        reports.MakeProjectFile.setVisible(false);
+        reports.ShowProjectFileCommand(false);
         reports.setVisible(true);
         reports.BillofMaterial();
     }
@@ -310,7 +286,7 @@ public:
     void officeCopy(From from) override {
         if (!projectOpenElseList()) return;
         Reports& reports = form<Reports>();
-        if (from == From::MainWindow) reports.MakeProjectFile.setVisible(true);
+        if (from == From::MainWindow) reports.ShowProjectFileCommand(true);
         form<Pricing>().LoadMarkups();
         if (from == From::PlanWindow)
             reports.show(form<OST>());
@@ -324,11 +300,9 @@ public:
     void fieldCopy(From from) override {
         Reports& reports = form<Reports>();
         if (from == From::PlanWindow) {
-            reports.MakeProjectFile.setVisible(false);
+            reports.ShowProjectFileCommand(false);
         } else {
-            for (forms::Control* c : std::initializer_list<forms::Control*>{&reports.Reporter, &reports.Reporter1,
-                                                                            &reports.Frame1, &reports.MakeProjectFile})
-                c->setVisible(false);
+            reports.HideEverything();
         }
         if (!projectOpenElseList()) return;
         if (from == From::PlanWindow)
@@ -380,7 +354,7 @@ public:
 
     void clearReport() override { form<Reports>().ClearReport(); }
 
-    void hideProjectFileCommand() override { form<Reports>().MakeProjectFile.setVisible(false); }
+    void hideProjectFileCommand() override { form<Reports>().ShowProjectFileCommand(false); }
 
     void loadProjectInfo() override { form<Brevan>().LoadJobNFO(); }
 

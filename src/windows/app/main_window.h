@@ -146,6 +146,12 @@ public:
     enum class ListManner { ListAlone, Opening, ClosingAndOpening };
     void ToggleJobsList(ListManner manner);
     void ProjectListFallback() { ToggleJobsList(ListManner::ListAlone); }
+    // The information frame shown with the name box focused, to start a project.
+    void StartProjectInformation();
+    // The project list box shown (as it stands).
+    void ShowProjectListBox() { JobsList.setVisible(true); }
+    // The bid date box focused, where the information shows.
+    void FocusBidDateIfShown();
 
     // ---- ending the program ----
     // Closes the windows in a fixed order and ends the program.

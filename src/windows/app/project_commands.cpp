@@ -285,4 +285,13 @@ void Brevan::DeleteProjectClick() {
     shell::program().clearReport();
 }
 
+void Brevan::StartProjectInformation() {
+    JobNFOFrame.setVisible(true);
+    JobName.setFocus();
+}
+
+void Brevan::FocusBidDateIfShown() {
+    if (BidDate.visible()) BidDate.setFocus();
+}
+
 }  // namespace brevan

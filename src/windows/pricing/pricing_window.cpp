@@ -478,4 +478,9 @@ void Pricing::ConnectCommands() {
     File1.onClick = [this] { Import(); };
 }
 
+void Pricing::StartSystemNamed(const std::string& name) {
+    Description.setText(name);
+    Description.setFocus();
+}
+
 }  // namespace brevan

@@ -154,6 +154,9 @@ public:
     // folder's), into the boxes. Nothing is read again while the file and
     // the boxes are as the last load left them.
     void LoadMarkups();
+    // A system name put in the description box, focused there (the name a
+    // takeoff window could not find).
+    void StartSystemNamed(const std::string& name);
     // Shows the window owned by the report window, writes the markups, then
     // refreshes the report and, while materials are being entered, the
     // estimated unit price.

@@ -446,4 +446,18 @@ void Reports::WriteProjectManagerFile() {
 
 void Reports::onUnload(bool&) { MakeProjectFile.setVisible(false); }
 
+void Reports::RemakeShownInPlace() {
+    AppState& state = appState();
+    state.topOfReport = Reporter.topIndex();
+    RebuildShown();
+    if (Reporter.listCount() > state.topOfReport) Reporter.setTopIndex(state.topOfReport);
+}
+
+void Reports::ShowProjectFileCommand(bool shown) { MakeProjectFile.setVisible(shown); }
+
+void Reports::HideEverything() {
+    for (forms::Control* c : std::initializer_list<forms::Control*>{&Reporter, &Reporter1, &Frame1, &MakeProjectFile})
+        c->setVisible(false);
+}
+
 }  // namespace brevan

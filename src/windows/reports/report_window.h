@@ -84,6 +84,13 @@ public:
     // Makes the report shown again, as its command made it; with none shown,
     // nothing.
     void RebuildShown();
+    // The report shown made again where the user left it scrolled.
+    void RemakeShownInPlace();
+    // The command that writes the project-manager file, shown or hidden.
+    void ShowProjectFileCommand(bool shown);
+    // Every list and the project-manager command hidden (a field copy from
+    // the estimating window starts bare).
+    void HideEverything();
     // The report list emptied and the window hidden: no report is shown.
     void ClearReport();
     // The next project-manager copy is the office copy (priced, with ticks)

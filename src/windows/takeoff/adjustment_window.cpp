@@ -54,4 +54,13 @@ void AdjustmentForm::AdjustmentEnter() {
     hide();
 }
 
+void AdjustmentForm::ShowForProject() {
+    setVisible(true);
+    Adjustment.setFocus();
+    // Shown again, the box may have kept the focus of its last showing and
+    // hear of no focus now: the amount is read for the open project all the same.
+    LoadAdj();
+    Adjustment.selectAll();
+}
+
 }  // namespace brevan

@@ -15,6 +15,8 @@ public:
 
     // The open project's amount into the box (empty when it has none).
     void LoadAdj();
+    // Shown with the open project's amount, selected in its focused box.
+    void ShowForProject();
     // The box's text into the open project's "Adjustment.brevan".
     void SaveAdj();
     // The open project's amount into the box.

@@ -160,4 +160,12 @@ void BottomLine::EditListClick() {
     }
 }
 
+void BottomLine::ShowItemsFrame() { oiFrame.setVisible(true); }
+
+void BottomLine::StartItems() {
+    LoadItems();
+    LoadoiList();
+    Item.setFocus();
+}
+
 }  // namespace brevan

@@ -26,6 +26,10 @@ public:
     // The known names from "Items.brevan" and the project's items from its
     // "oItems.brevan"; and back.
     void LoadItems();
+    // The items frame shown.
+    void ShowItemsFrame();
+    // The project's items read and the item box focused.
+    void StartItems();
     void SaveItems();
     void LoadoiList();
     void SaveoiList();

@@ -588,4 +588,24 @@ void RFSForm::LengthEnter() {
     Length.setFocus();
 }
 
+void RFSForm::StartEntry() {
+    SetAutoRoom(false);
+    AutoRoom.setVisible(true);
+    Room.setFocus();
+}
+
+void RFSForm::PrepareWalk() {
+    SetFlag(takeoff::ScheduleMode::Walk);
+    AutoRoom.setVisible(false);
+}
+
+void RFSForm::BeginWalk(bool focusRoom) {
+    RoomsList.setVisible(false);
+    DescriptionsList.setVisible(false);
+    LoadRooms();
+    RoomsList.selectSilently(-1);
+    if (focusRoom) Room.setFocus();
+    EstimateRFS();
+}
+
 }  // namespace brevan

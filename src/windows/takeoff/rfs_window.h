@@ -69,6 +69,12 @@ public:
     void NewCommand() { pricingAsked_ = false; }
     void LoadDescriptions();
     void LoadRooms() { entry_.loadNames(); }
+    // Entry of rooms: no automatic room, the check box shown, the room box focused.
+    void StartEntry();
+    // The walk of the rooms: set up before the window shows, then begun
+    // (rooms read, none selected, quantities taken off).
+    void PrepareWalk();
+    void BeginWalk(bool focusRoom);
     void LoadRoom();
     void SaveRoom();
     void LoadAreas();
