@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -22,6 +23,10 @@ std::atomic<PlanStepHook> g_stepHook{nullptr};
 }  // namespace
 
 void setPlanStepHook(PlanStepHook hook) { g_stepHook = hook; }
+
+void reportPlanStep(PlanStep step, bool begins) {
+    if (const PlanStepHook hook = g_stepHook.load(std::memory_order_relaxed)) hook(step, begins);
+}
 
 PlanStepScope::PlanStepScope(PlanStep step) : step_(step), hook_(g_stepHook.load(std::memory_order_relaxed)) {
     if (hook_) hook_(step_, true);
@@ -60,12 +65,14 @@ struct PlanRenderer::Data {
     QFile file;
     QByteArray bytes;
     quint64 generation = 0;
+    int pages = 1;
     std::atomic<quint64> view{0};
     std::mutex mutex;
     std::vector<std::unique_ptr<Document>> idle;
     std::atomic<int> parsed{0};
     std::atomic<int> renders{0};
     std::atomic<int> stopped{0};
+    std::atomic<int> bands{0};
     std::atomic<bool> closed{false};  // the plan was closed or another opened
 
     std::unique_ptr<Document> borrow() {
@@ -111,6 +118,8 @@ struct Purpose {
     PlanRenderer::Data* data;
     bool ofView = false;
     quint64 view = 0;
+    // the bands of one view stop as one render: counted once
+    std::atomic<bool>* bandsStopped = nullptr;
     bool stopped = false;  // Poppler was told to stop
     bool wanted() const { return !data->closed && (!ofView || data->view == view); }
 };
@@ -118,24 +127,107 @@ struct Purpose {
 bool stopRender(const QVariant& closure) {
     auto* purpose = static_cast<Purpose*>(closure.value<void*>());
     if (purpose->wanted()) return false;
-    if (!purpose->stopped) ++purpose->data->stopped;
+    if (!purpose->stopped && !(purpose->bandsStopped && purpose->bandsStopped->exchange(true)))
+        ++purpose->data->stopped;
     purpose->stopped = true;
     return true;
 }
 
-QImage renderWith(PlanRenderer::Data& data, int page, double scale, QRect part, Purpose purpose) {
+// How a render draws: as the view shows it, or quickly (no anti-aliasing)
+// for a first picture; counted as a render of its own or as part of one.
+struct Drawing {
+    bool quick = false;
+    bool counted = true;
+};
+
+QImage renderWith(PlanRenderer::Data& data, int page, double scale, QRect part, Purpose purpose,
+                  Drawing how = Drawing{}) {
     Borrowed borrowed(data);
     Poppler::Document* d = borrowed.get();
-    ++data.renders;
+    if (how.counted) ++data.renders;
     if (!d || page < 0 || page >= d->numPages()) return {};
     std::unique_ptr<Poppler::Page> p = d->page(page);
     if (!p) return {};
     const double dpi = scale * 72.0;
+    if (how.quick) {
+        d->setRenderHint(Poppler::Document::Antialiasing, false);
+        d->setRenderHint(Poppler::Document::TextAntialiasing, false);
+    }
     QImage image = p->renderToImage(dpi, dpi, part.x(), part.y(), part.width(), part.height(), Poppler::Page::Rotate0,
                                     nullptr, nullptr, stopRender, QVariant::fromValue(static_cast<void*>(&purpose)));
+    if (how.quick) {
+        // the document goes back to the pool as every render expects it
+        d->setRenderHint(Poppler::Document::Antialiasing, true);
+        d->setRenderHint(Poppler::Document::TextAntialiasing, true);
+    }
     // perhaps stopped midway: only part of the page is drawn
     return purpose.wanted() ? image : QImage();
 }
+
+// Copies a band into its place in the view's image.
+void place(QImage& into, const QImage& band, QPoint at) {
+    if (into.isNull()) return;  // no memory for it
+    const QImage same = band.format() == into.format() ? band : band.convertToFormat(into.format());
+    const int rows = std::min(same.height(), into.height() - at.y());
+    const qsizetype bytes = std::min(same.bytesPerLine(), into.bytesPerLine());
+    for (int y = 0; y < rows; ++y)
+        std::memcpy(into.scanLine(at.y() + y), same.constScanLine(y), static_cast<std::size_t>(bytes));
+}
+
+// A view's image drawn in bands. The workers' side reports the render of
+// the view as one step, from the first band begun to the last band's job
+// gone (run or dropped); the user-interface thread's side joins the bands.
+struct BandedView {
+    struct Step {
+        std::atomic<bool> begun{false};
+        ~Step() {
+            if (begun) reportPlanStep(PlanStep::ViewRender, false);
+        }
+    };
+    QRect part;
+    std::vector<QRect> bands;  // in pixels of the page at the view's scale
+    std::function<void(QImage)> ready;
+    ViewProgress progress;
+    std::atomic<bool> stopped{false};
+    // the user-interface thread's
+    QImage image, quick;
+    std::vector<char> bandDone;
+    int finished = 0, quickCame = 0;
+    bool done = false;
+
+    void arrive(std::size_t band, bool isQuick, QImage piece) {
+        if (done) return;
+        if (piece.isNull()) {  // the page cannot be rendered
+            done = true;
+            if (ready) ready(QImage());
+            return;
+        }
+        const QRect where = bands[band];
+        const QPoint at = where.topLeft() - part.topLeft();
+        if (isQuick) {
+            if (quick.isNull()) quick = QImage(part.size(), piece.format());
+            place(quick, piece, at);
+            if (++quickCame < static_cast<int>(bands.size())) return;
+            // the bands finished before it are shown as they are
+            for (std::size_t k = 0; k < bands.size(); ++k)
+                if (bandDone[k])
+                    place(quick, image.copy(bands[k].translated(-part.topLeft())), bands[k].topLeft() - part.topLeft());
+            if (progress) progress(quick, part, true);
+            quick = QImage();
+            return;
+        }
+        if (image.isNull()) image = QImage(part.size(), piece.format());
+        place(image, piece, at);
+        bandDone[band] = 1;
+        if (++finished < static_cast<int>(bands.size())) {
+            if (progress) progress(piece, where, false);
+            return;
+        }
+        done = true;
+        quick = QImage();
+        if (ready) ready(std::move(image));
+    }
+};
 
 class Job final : public QRunnable {
 public:
@@ -149,7 +241,8 @@ private:
 }  // namespace
 
 PlanRenderer::PlanRenderer(QObject* parent) : QObject(parent) {
-    pool_.setMaxThreadCount(std::max(1, std::min(QThread::idealThreadCount(), 4)));
+    // a heavy page's view is drawn on every core (in as many bands)
+    pool_.setMaxThreadCount(std::max(1, std::min(QThread::idealThreadCount(), 8)));
     pool_.setExpiryTimeout(-1);
     thumbnailPool_.setMaxThreadCount(1);
     thumbnailPool_.setExpiryTimeout(-1);
@@ -179,6 +272,7 @@ bool PlanRenderer::open(const std::string& path) {
     if (!check || check->poppler->numPages() < 1) return false;
     // the first render reads the plan through it: not parsed twice
     data->parsed = 1;
+    data->pages = check->poppler->numPages();
     data->idle.push_back(std::move(check));
     close();
     data->generation = ++generation_;
@@ -263,8 +357,19 @@ void PlanRenderer::request(const TileKey& key, std::function<void()> ready) {
     }));
 }
 
-void PlanRenderer::requestView(int page, int scaleMilli, QRect part, std::function<void(QImage)> ready) {
+int PlanRenderer::bandsFor(QRect part) const {
+    if (!data_ || part.height() < 2 * kMinBandRows) return 1;
+    if (data_->bytes.size() / std::max(1, data_->pages) < kHeavyPageBytes) return 1;
+    return std::max(1, std::min(pool_.maxThreadCount(), part.height() / kMinBandRows));
+}
+
+void PlanRenderer::requestView(int page, int scaleMilli, QRect part, std::function<void(QImage)> ready,
+                               ViewProgress progress) {
     if (!data_) return;
+    if (const int bands = bandsFor(part); bands > 1) {
+        requestBands(page, scaleMilli, part, bands, std::move(ready), std::move(progress));
+        return;
+    }
     std::shared_ptr<Data> data = data_;
     const quint64 view = view_;
     QPointer<PlanRenderer> self(this);
@@ -282,6 +387,58 @@ void PlanRenderer::requestView(int page, int scaleMilli, QRect part, std::functi
                         Qt::QueuedConnection);
                 }),
                 1);
+}
+
+void PlanRenderer::requestBands(int page, int scaleMilli, QRect part, int bands, std::function<void(QImage)> ready,
+                                ViewProgress progress) {
+    std::shared_ptr<Data> data = data_;
+    const quint64 view = view_;
+    QPointer<PlanRenderer> self(this);
+    auto banded = std::make_shared<BandedView>();
+    banded->part = part;
+    banded->bandDone.assign(static_cast<std::size_t>(bands), 0);
+    for (int k = 0; k < bands; ++k) {
+        const int top = part.y() + static_cast<int>(static_cast<qint64>(part.height()) * k / bands);
+        const int bottom = part.y() + static_cast<int>(static_cast<qint64>(part.height()) * (k + 1) / bands);
+        banded->bands.emplace_back(part.x(), top, part.width(), bottom - top);
+    }
+    banded->ready = std::move(ready);
+    banded->progress = std::move(progress);
+    auto step = std::make_shared<BandedView::Step>();
+    const double scale = scaleMilli / 1000.0;
+    // The quick picture first, where there are workers enough for it to
+    // come well before the bands it stands in for; then the bands. Each
+    // job holds the step until it is run or dropped.
+    const bool quick = pool_.maxThreadCount() >= 4;
+    for (const bool isQuick : {true, false}) {
+        if (isQuick && !quick) continue;
+        for (std::size_t k = 0; k < banded->bands.size(); ++k) {
+            pool_.start(new Job([data, view, page, scale, self, banded, step, k, isQuick] {
+                            if (data->view != view) return;  // no longer wanted
+                            if (!step->begun.exchange(true)) {
+                                reportPlanStep(PlanStep::ViewRender, true);
+                                ++data->renders;  // the view's image, however many bands
+                            }
+                            QImage image;
+                            {
+                                const PlanStepScope band(PlanStep::BandRender);
+                                image = renderWith(*data, page, scale, banded->bands[k],
+                                                   Purpose{data.get(), true, view, &banded->stopped},
+                                                   Drawing{isQuick, false});
+                                ++data->bands;
+                            }
+                            if (image.isNull() && (isQuick || !Purpose{data.get(), true, view}.wanted())) return;
+                            QMetaObject::invokeMethod(
+                                self.data(),
+                                [data, view, self, banded, k, isQuick, image = std::move(image)]() mutable {
+                                    if (!self || self->data_ != data || self->view_ != view) return;
+                                    banded->arrive(k, isQuick, std::move(image));
+                                },
+                                Qt::QueuedConnection);
+                        }),
+                        isQuick ? 2 : 1);
+        }
+    }
 }
 
 void PlanRenderer::requestPage(int page, double scale, std::function<void(QImage)> ready) {
@@ -315,6 +472,7 @@ void PlanRenderer::startPage(QThreadPool& pool, int page, double scale, std::fun
 int PlanRenderer::documentsParsed() const { return data_ ? data_->parsed.load() : 0; }
 int PlanRenderer::renders() const { return data_ ? data_->renders.load() : 0; }
 int PlanRenderer::rendersStopped() const { return data_ ? data_->stopped.load() : 0; }
+int PlanRenderer::bandsRendered() const { return data_ ? data_->bands.load() : 0; }
 
 QImage PlanRenderer::renderNow(int page, double scale) {
     if (!data_) return {};

@@ -8,6 +8,11 @@
 // renders that run side by side. A render that arrives for a request no
 // longer current (another plan, page or zoom) is dropped, and one under way
 // stops early.
+// A heavy page (a large content stream) in view is drawn on every worker at
+// once: the view is cut into horizontal bands, each band rendered through a
+// document of its own, and joined as the bands arrive. On four workers or
+// more a quick picture comes first: the same bands without anti-aliasing,
+// shown whole while the finished bands are drawn.
 #include <QByteArray>
 #include <QHash>
 #include <QRect>
@@ -48,10 +53,16 @@ enum class PlanStep {
     ThumbnailRender,  // a page's thumbnail
     ViewDelivered,    // the view's image handed to the view (user-interface thread)
     Paint,            // the view paints
+    BandRender,       // a band of the view's image (a heavy page)
+    FirstPicture,     // the first paint that shows the page in view whole, at
+                      // the view's zoom (the quick picture or the image itself)
 };
-inline constexpr std::size_t kPlanSteps = static_cast<std::size_t>(PlanStep::Paint) + 1;
+inline constexpr std::size_t kPlanSteps = static_cast<std::size_t>(PlanStep::FirstPicture) + 1;
 using PlanStepHook = void (*)(PlanStep step, bool begins);
 void setPlanStepHook(PlanStepHook hook);
+// Reports a step's beginning or end (for a step that begins on one thread
+// and ends on another).
+void reportPlanStep(PlanStep step, bool begins);
 // Reports a step's beginning when made and its end when it goes.
 class PlanStepScope {
 public:
@@ -65,9 +76,19 @@ private:
     PlanStepHook hook_;
 };
 
+// What comes of a view's image before the image itself (a heavy page): the
+// quick picture of the whole part (quick set), then each band as it is
+// finished; where is the piece's place in pixels of the page at the view's
+// scale.
+using ViewProgress = std::function<void(const QImage& piece, QRect where, bool quick)>;
+
 class PlanRenderer : public QObject {
 public:
     static constexpr int kTilePixels = 1024;
+    // A page is heavy, and its view drawn in bands, from this many bytes of
+    // the plan a page; a band is never thinner than kMinBandRows.
+    static constexpr qint64 kHeavyPageBytes = 256 * 1024;
+    static constexpr int kMinBandRows = 64;
 
     explicit PlanRenderer(QObject* parent = nullptr);
     ~PlanRenderer() override;
@@ -85,8 +106,10 @@ public:
     void request(const TileKey& key, std::function<void()> ready);
     // The part of a page a view shows (in pixels of the page at the scale of
     // scaleMilli, as tiles are), rendered in one image; ready gets it (a null
-    // image when the page cannot be rendered) unless the view changed.
-    void requestView(int page, int scaleMilli, QRect part, std::function<void(QImage)> ready);
+    // image when the page cannot be rendered) unless the view changed. A
+    // heavy page is drawn in bands; progress hears of the pieces first.
+    void requestView(int page, int scaleMilli, QRect part, std::function<void(QImage)> ready,
+                     ViewProgress progress = {});
     // A whole page at a scale, off the user-interface thread. ready gets
     // the image.
     void requestPage(int page, double scale, std::function<void(QImage)> ready);
@@ -110,6 +133,10 @@ public:
     int documentsParsed() const;
     int renders() const;
     int rendersStopped() const;
+    // Bands rendered (quick ones too) of heavy pages' views (tests).
+    int bandsRendered() const;
+    // The bands a view of the part would be drawn in (1: whole).
+    int bandsFor(QRect part) const;
 
     // The plan's bytes and its documents (see plan_renderer.cpp).
     struct Data;
@@ -118,6 +145,8 @@ public:
 private:
     void insert(const TileKey& key, const QImage& image);
     void startPage(QThreadPool& pool, int page, double scale, std::function<void(QImage)> ready, PlanStep kind);
+    void requestBands(int page, int scaleMilli, QRect part, int bands, std::function<void(QImage)> ready,
+                      ViewProgress progress);
 
     QThreadPool pool_;
     QThreadPool thumbnailPool_;
