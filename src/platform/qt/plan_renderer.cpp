@@ -120,12 +120,15 @@ struct Purpose {
     quint64 view = 0;
     // the bands of one view stop as one render: counted once
     std::atomic<bool>* bandsStopped = nullptr;
+    // a quick picture's band stops once the bands it stands in for are done
+    const std::atomic<bool>* outrun = nullptr;
     bool stopped = false;  // Poppler was told to stop
     bool wanted() const { return !data->closed && (!ofView || data->view == view); }
 };
 
 bool stopRender(const QVariant& closure) {
     auto* purpose = static_cast<Purpose*>(closure.value<void*>());
+    if (purpose->outrun && *purpose->outrun) return true;
     if (purpose->wanted()) return false;
     if (!purpose->stopped && !(purpose->bandsStopped && purpose->bandsStopped->exchange(true)))
         ++purpose->data->stopped;
@@ -189,6 +192,8 @@ struct BandedView {
     std::function<void(QImage)> ready;
     ViewProgress progress;
     std::atomic<bool> stopped{false};
+    std::atomic<int> bandsLeft{0};      // bands (not quick ones) not yet drawn
+    std::atomic<bool> allDrawn{false};  // every band drawn: the quick picture is late
     // the user-interface thread's
     QImage image, quick;
     std::vector<char> bandDone;
@@ -360,7 +365,13 @@ void PlanRenderer::request(const TileKey& key, std::function<void()> ready) {
 int PlanRenderer::bandsFor(QRect part) const {
     if (!data_ || part.height() < 2 * kMinBandRows) return 1;
     if (data_->bytes.size() / std::max(1, data_->pages) < kHeavyPageBytes) return 1;
-    return std::max(1, std::min(pool_.maxThreadCount(), part.height() / kMinBandRows));
+    // Every band parses and walks the whole page's content (Poppler skips
+    // nothing outside the part it draws): more than four bands cost more
+    // than they save. With four workers or more the quick picture's bands
+    // run beside them.
+    const int workers = pool_.maxThreadCount();
+    const int bands = workers >= 4 ? std::min(4, workers / 2) : std::min(2, workers);
+    return std::max(1, std::min(bands, part.height() / kMinBandRows));
 }
 
 void PlanRenderer::requestView(int page, int scaleMilli, QRect part, std::function<void(QImage)> ready,
@@ -397,6 +408,7 @@ void PlanRenderer::requestBands(int page, int scaleMilli, QRect part, int bands,
     auto banded = std::make_shared<BandedView>();
     banded->part = part;
     banded->bandDone.assign(static_cast<std::size_t>(bands), 0);
+    banded->bandsLeft = bands;
     for (int k = 0; k < bands; ++k) {
         const int top = part.y() + static_cast<int>(static_cast<qint64>(part.height()) * k / bands);
         const int bottom = part.y() + static_cast<int>(static_cast<qint64>(part.height()) * (k + 1) / bands);
@@ -406,15 +418,16 @@ void PlanRenderer::requestBands(int page, int scaleMilli, QRect part, int bands,
     banded->progress = std::move(progress);
     auto step = std::make_shared<BandedView::Step>();
     const double scale = scaleMilli / 1000.0;
-    // The quick picture first, where there are workers enough for it to
-    // come well before the bands it stands in for; then the bands. Each
+    // The quick picture's bands first, where there are workers enough to
+    // draw them beside the bands they stand in for; then the bands. Each
     // job holds the step until it is run or dropped.
     const bool quick = pool_.maxThreadCount() >= 4;
     for (const bool isQuick : {true, false}) {
         if (isQuick && !quick) continue;
         for (std::size_t k = 0; k < banded->bands.size(); ++k) {
             pool_.start(new Job([data, view, page, scale, self, banded, step, k, isQuick] {
-                            if (data->view != view) return;  // no longer wanted
+                            if (data->view != view) return;           // no longer wanted
+                            if (isQuick && banded->allDrawn) return;  // too late to help
                             if (!step->begun.exchange(true)) {
                                 reportPlanStep(PlanStep::ViewRender, true);
                                 ++data->renders;  // the view's image, however many bands
@@ -423,10 +436,13 @@ void PlanRenderer::requestBands(int page, int scaleMilli, QRect part, int bands,
                             {
                                 const PlanStepScope band(PlanStep::BandRender);
                                 image = renderWith(*data, page, scale, banded->bands[k],
-                                                   Purpose{data.get(), true, view, &banded->stopped},
+                                                   Purpose{data.get(), true, view, &banded->stopped,
+                                                           isQuick ? &banded->allDrawn : nullptr},
                                                    Drawing{isQuick, false});
                                 ++data->bands;
                             }
+                            if (!isQuick && !image.isNull() && --banded->bandsLeft == 0) banded->allDrawn = true;
+                            if (isQuick && banded->allDrawn) return;
                             if (image.isNull() && (isQuick || !Purpose{data.get(), true, view}.wanted())) return;
                             QMetaObject::invokeMethod(
                                 self.data(),

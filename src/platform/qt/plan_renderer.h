@@ -8,11 +8,11 @@
 // renders that run side by side. A render that arrives for a request no
 // longer current (another plan, page or zoom) is dropped, and one under way
 // stops early.
-// A heavy page (a large content stream) in view is drawn on every worker at
-// once: the view is cut into horizontal bands, each band rendered through a
-// document of its own, and joined as the bands arrive. On four workers or
-// more a quick picture comes first: the same bands without anti-aliasing,
-// shown whole while the finished bands are drawn.
+// A heavy page (a large content stream) in view is drawn on several workers
+// at once: the view is cut into horizontal bands, each band rendered through
+// a document of its own, and joined as the bands arrive. On four workers or
+// more a quick picture comes too: the same bands without anti-aliasing,
+// drawn beside them and shown whole until the finished bands cover it.
 #include <QByteArray>
 #include <QHash>
 #include <QRect>
