@@ -4,7 +4,9 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <QMetaObject>
 #include <QRunnable>
@@ -12,6 +14,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -66,6 +69,7 @@ struct PlanRenderer::Data {
     QByteArray bytes;
     quint64 generation = 0;
     int pages = 1;
+    QString identity;  // path, size and time of change: what learnt costs are kept by
     std::atomic<quint64> view{0};
     std::mutex mutex;
     std::vector<std::unique_ptr<Document>> idle;
@@ -141,7 +145,14 @@ bool stopRender(const QVariant& closure) {
 struct Drawing {
     bool quick = false;
     bool counted = true;
+    double* cpuMs = nullptr;  // gets the CPU time the render took
 };
+
+double threadCpuMs() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 QImage renderWith(PlanRenderer::Data& data, int page, double scale, QRect part, Purpose purpose,
                   Drawing how = Drawing{}) {
@@ -156,8 +167,10 @@ QImage renderWith(PlanRenderer::Data& data, int page, double scale, QRect part, 
         d->setRenderHint(Poppler::Document::Antialiasing, false);
         d->setRenderHint(Poppler::Document::TextAntialiasing, false);
     }
+    const double began = how.cpuMs ? threadCpuMs() : 0;
     QImage image = p->renderToImage(dpi, dpi, part.x(), part.y(), part.width(), part.height(), Poppler::Page::Rotate0,
                                     nullptr, nullptr, stopRender, QVariant::fromValue(static_cast<void*>(&purpose)));
+    if (how.cpuMs) *how.cpuMs = threadCpuMs() - began;
     if (how.quick) {
         // the document goes back to the pool as every render expects it
         d->setRenderHint(Poppler::Document::Antialiasing, true);
@@ -177,10 +190,12 @@ void place(QImage& into, const QImage& band, QPoint at) {
         std::memcpy(into.scanLine(at.y() + y), same.constScanLine(y), static_cast<std::size_t>(bytes));
 }
 
+}  // namespace
+
 // A view's image drawn in bands. The workers' side reports the render of
 // the view as one step, from the first band begun to the last band's job
 // gone (run or dropped); the user-interface thread's side joins the bands.
-struct BandedView {
+struct PlanRenderer::BandedView {
     struct Step {
         std::atomic<bool> begun{false};
         ~Step() {
@@ -199,8 +214,21 @@ struct BandedView {
     std::vector<char> bandDone;
     int finished = 0, quickCame = 0;
     bool done = false;
+    // what the bands cost (CPU ms), and what a render of one pixel of the
+    // view cost (what every band pays; < 0 until it came, or not asked for)
+    double bandsCpu = 0, probeCpu = -1;
+    bool learnt = false;
+    // the page's cost, once both are known: ms every band pays, and the rest
+    // of a whole view's (or false)
+    bool cost(double& fixed, double& rest) const {
+        if (learnt || finished < static_cast<int>(bands.size()) || probeCpu < 0) return false;
+        fixed = probeCpu;
+        rest = std::max(0.0, bandsCpu - static_cast<double>(bands.size()) * probeCpu);
+        return true;
+    }
 
-    void arrive(std::size_t band, bool isQuick, QImage piece) {
+    void arrive(std::size_t band, bool isQuick, QImage piece, double cpu) {
+        if (!isQuick) bandsCpu += cpu;
         if (done) return;
         if (piece.isNull()) {  // the page cannot be rendered
             done = true;
@@ -233,6 +261,8 @@ struct BandedView {
         if (ready) ready(std::move(image));
     }
 };
+
+namespace {
 
 class Job final : public QRunnable {
 public:
@@ -278,6 +308,9 @@ bool PlanRenderer::open(const std::string& path) {
     // the first render reads the plan through it: not parsed twice
     data->parsed = 1;
     data->pages = check->poppler->numPages();
+    const QFileInfo info(data->file);
+    data->identity = info.absoluteFilePath() + QLatin1Char('|') + QString::number(info.size()) + QLatin1Char('|') +
+                     QString::number(info.lastModified().toMSecsSinceEpoch());
     data->idle.push_back(std::move(check));
     close();
     data->generation = ++generation_;
@@ -362,23 +395,13 @@ void PlanRenderer::request(const TileKey& key, std::function<void()> ready) {
     }));
 }
 
-int PlanRenderer::bandsFor(QRect part) const {
-    if (!data_ || part.height() < 2 * kMinBandRows) return 1;
-    if (data_->bytes.size() / std::max(1, data_->pages) < kHeavyPageBytes) return 1;
-    // Every band parses and walks the whole page's content (Poppler skips
-    // nothing outside the part it draws): more than four bands cost more
-    // than they save. With four workers or more the quick picture's bands
-    // run beside them.
-    const int workers = pool_.maxThreadCount();
-    const int bands = workers >= 4 ? std::min(4, workers / 2) : std::min(2, workers);
-    return std::max(1, std::min(bands, part.height() / kMinBandRows));
-}
+int PlanRenderer::bandsFor(int page, QRect part) const { return planFor(page, part).bands; }
 
 void PlanRenderer::requestView(int page, int scaleMilli, QRect part, std::function<void(QImage)> ready,
                                ViewProgress progress) {
     if (!data_) return;
-    if (const int bands = bandsFor(part); bands > 1) {
-        requestBands(page, scaleMilli, part, bands, std::move(ready), std::move(progress));
+    if (const BandPlan plan = planFor(page, part); plan.bands > 1) {
+        requestBands(page, scaleMilli, part, plan, std::move(ready), std::move(progress));
         return;
     }
     std::shared_ptr<Data> data = data_;
@@ -400,8 +423,9 @@ void PlanRenderer::requestView(int page, int scaleMilli, QRect part, std::functi
                 1);
 }
 
-void PlanRenderer::requestBands(int page, int scaleMilli, QRect part, int bands, std::function<void(QImage)> ready,
+void PlanRenderer::requestBands(int page, int scaleMilli, QRect part, BandPlan plan, std::function<void(QImage)> ready,
                                 ViewProgress progress) {
+    const int bands = plan.bands;
     std::shared_ptr<Data> data = data_;
     const quint64 view = view_;
     QPointer<PlanRenderer> self(this);
@@ -421,11 +445,12 @@ void PlanRenderer::requestBands(int page, int scaleMilli, QRect part, int bands,
     // The quick picture's bands first, where there are workers enough to
     // draw them beside the bands they stand in for; then the bands. Each
     // job holds the step until it is run or dropped.
-    const bool quick = pool_.maxThreadCount() >= 4;
+    const bool quick = plan.quick;
+    const QString cost = costKey(page);
     for (const bool isQuick : {true, false}) {
         if (isQuick && !quick) continue;
         for (std::size_t k = 0; k < banded->bands.size(); ++k) {
-            pool_.start(new Job([data, view, page, scale, self, banded, step, k, isQuick] {
+            pool_.start(new Job([data, view, page, scale, self, banded, step, k, isQuick, cost] {
                             if (data->view != view) return;           // no longer wanted
                             if (isQuick && banded->allDrawn) return;  // too late to help
                             if (!step->begun.exchange(true)) {
@@ -433,12 +458,13 @@ void PlanRenderer::requestBands(int page, int scaleMilli, QRect part, int bands,
                                 ++data->renders;  // the view's image, however many bands
                             }
                             QImage image;
+                            double cpu = 0;
                             {
                                 const PlanStepScope band(PlanStep::BandRender);
                                 image = renderWith(*data, page, scale, banded->bands[k],
                                                    Purpose{data.get(), true, view, &banded->stopped,
                                                            isQuick ? &banded->allDrawn : nullptr},
-                                                   Drawing{isQuick, false});
+                                                   Drawing{isQuick, false, &cpu});
                                 ++data->bands;
                             }
                             if (!isQuick && !image.isNull() && --banded->bandsLeft == 0) banded->allDrawn = true;
@@ -446,15 +472,75 @@ void PlanRenderer::requestBands(int page, int scaleMilli, QRect part, int bands,
                             if (image.isNull() && (isQuick || !Purpose{data.get(), true, view}.wanted())) return;
                             QMetaObject::invokeMethod(
                                 self.data(),
-                                [data, view, self, banded, k, isQuick, image = std::move(image)]() mutable {
+                                [data, view, self, banded, k, isQuick, cpu, cost, image = std::move(image)]() mutable {
                                     if (!self || self->data_ != data || self->view_ != view) return;
-                                    banded->arrive(k, isQuick, std::move(image));
+                                    banded->arrive(k, isQuick, std::move(image), cpu);
+                                    self->learn(cost, *banded);
                                 },
                                 Qt::QueuedConnection);
                         }),
                         isQuick ? 2 : 1);
         }
     }
+    if (!plan.probe) return;
+    // One pixel of the view, drawn as a band is: what every band pays
+    // whatever its size. It runs after the bands, on a worker left over.
+    pool_.start(new Job([data, view, page, scale, self, banded, step, cost] {
+                    if (data->view != view) return;
+                    double cpu = -1;
+                    const QRect pixel(banded->part.topLeft(), QSize(1, 1));
+                    const QImage image =
+                        renderWith(*data, page, scale, pixel, Purpose{data.get(), true, view, &banded->stopped},
+                                   Drawing{false, false, &cpu});
+                    if (image.isNull()) return;
+                    QMetaObject::invokeMethod(
+                        self.data(),
+                        [data, view, self, banded, cpu, cost] {
+                            if (!self || self->data_ != data || self->view_ != view) return;
+                            banded->probeCpu = cpu;
+                            self->learn(cost, *banded);
+                        },
+                        Qt::QueuedConnection);
+                }),
+                0);
+}
+
+QString PlanRenderer::costKey(int page) const {
+    return data_ ? data_->identity + QLatin1Char('#') + QString::number(page) : QString();
+}
+
+void PlanRenderer::learn(const QString& key, BandedView& banded) {
+    double fixed = 0, rest = 0;
+    if (!banded.cost(fixed, rest)) return;
+    banded.learnt = true;
+    const double megapixels = static_cast<double>(banded.part.width()) * banded.part.height() / 1e6;
+    if (megapixels <= 0) return;
+    if (costs_.size() > 256) costs_.clear();  // plans of a long session: start again
+    costs_.insert(key, PageCost{fixed, rest / megapixels});
+}
+
+PlanRenderer::BandPlan PlanRenderer::planFor(int page, QRect part) const {
+    const int workers = pool_.maxThreadCount();
+    if (!data_ || workers < 2 || part.height() < 2 * kMinBandRows) return {};
+    if (data_->bytes.size() / std::max(1, data_->pages) < kHeavyPageBytes) return {};
+    const int most = std::min({4, workers, part.height() / kMinBandRows});
+    const auto known = costs_.find(costKey(page));
+    if (known == costs_.end()) {
+        // Not drawn yet: in two bands (what it costs when that does not
+        // pay is small), and what a band pays whatever its size measured
+        // for the next time.
+        return {std::min(most, 2), false, true};
+    }
+    // Every band pays the fixed part (Poppler reads and walks the whole
+    // content, drawing only what falls in its band): one band more only when
+    // it saves a tenth of the whole at least. The quick picture, beside the
+    // bands, only when the drawing is most of the cost and workers are free.
+    const double fixed = known->fixedMs;
+    const double rest = known->perMegapixelMs * part.width() * part.height() / 1e6;
+    const double whole = fixed + rest;
+    int bands = 1;
+    while (bands < most && rest / bands - rest / (bands + 1) >= 0.1 * whole) ++bands;
+    return {bands, bands > 1 && workers >= 2 * bands && fixed < 0.35 * whole, false};
 }
 
 void PlanRenderer::requestPage(int page, double scale, std::function<void(QImage)> ready) {

@@ -135,18 +135,33 @@ public:
     int rendersStopped() const;
     // Bands rendered (quick ones too) of heavy pages' views (tests).
     int bandsRendered() const;
-    // The bands a view of the part would be drawn in (1: whole).
-    int bandsFor(QRect part) const;
+    // The bands a view of the part of a page would be drawn in (1: whole).
+    int bandsFor(int page, QRect part) const;
 
-    // The plan's bytes and its documents (see plan_renderer.cpp).
+    // The plan's bytes and its documents, and a view drawn in bands (see
+    // plan_renderer.cpp).
     struct Data;
     struct Document;
+    struct BandedView;
 
 private:
     void insert(const TileKey& key, const QImage& image);
     void startPage(QThreadPool& pool, int page, double scale, std::function<void(QImage)> ready, PlanStep kind);
-    void requestBands(int page, int scaleMilli, QRect part, int bands, std::function<void(QImage)> ready,
+    // How a view of a heavy page is drawn: in how many bands, with a quick
+    // picture or not, and whether what a band pays whatever its size is to
+    // be measured (a page not drawn yet).
+    struct BandPlan {
+        int bands = 1;
+        bool quick = false;
+        bool probe = false;
+    };
+    BandPlan planFor(int page, QRect part) const;
+    void requestBands(int page, int scaleMilli, QRect part, BandPlan plan, std::function<void(QImage)> ready,
                       ViewProgress progress);
+    QString costKey(int page) const;
+    // What a heavy page's first view in bands showed of its cost, kept for
+    // its later views (also once the plan is opened again, unchanged).
+    void learn(const QString& key, BandedView& banded);
 
     QThreadPool pool_;
     QThreadPool thumbnailPool_;
@@ -158,6 +173,14 @@ private:
     QSet<TileKey> pending_;
     qint64 cachedBytes_ = 0;
     qint64 budget_ = 256LL * 1024 * 1024;
+    // A heavy page's cost (CPU ms): what every band pays whatever its size
+    // (Poppler reads and walks the whole content), and the drawing a
+    // megapixel of the view; by plan (path, size, time) and page.
+    struct PageCost {
+        double fixedMs = 0;
+        double perMegapixelMs = 0;
+    };
+    QHash<QString, PageCost> costs_;
 };
 
 }  // namespace brevan::qt

@@ -889,15 +889,17 @@ TEST_F(PlanRendering, ARenderNoLongerWantedStopsMidway) {
 // part comes too (with the bands finished before it).
 TEST_F(PlanRendering, AViewDrawnInBandsIsThePageDrawnWhole) {
     tmp.write("Dense.pdf", bench::planPdf(bench::Sheet::Dense));
-    PlanRenderer r;
-    ASSERT_TRUE(r.open(tmp / "Dense.pdf"));
     struct Case {
         int scaleMilli;
         QRect part;
     };
     // fit: the page 1280 x 854; 100 %: 3456 x 2304, a 1280 x 1024 view in its middle
     for (const Case& c : {Case{494, QRect(0, 0, 1280, 854)}, Case{1333, QRect(1088, 640, 1280, 1024)}}) {
-        const int bands = r.bandsFor(c.part);
+        // a renderer that has not drawn the page yet (what it learns of the
+        // page's cost may draw it whole later)
+        PlanRenderer r;
+        ASSERT_TRUE(r.open(tmp / "Dense.pdf"));
+        const int bands = r.bandsFor(0, c.part);
         EXPECT_EQ(bands > 1, r.workers() > 1) << c.scaleMilli;
         EXPECT_LE(bands, 4) << c.scaleMilli;
         QImage banded;
@@ -944,9 +946,9 @@ TEST_F(PlanRendering, AViewDrawnInBandsIsThePageDrawnWhole) {
             }
         EXPECT_EQ(differ, 0) << c.scaleMilli << ": pixels that differ away from the bands' edges";
         EXPECT_LE(differOnEdges, (bands - 1) * 4 * c.part.width() / 4) << c.scaleMilli;
+        EXPECT_EQ(r.renders(), 2) << "a view in bands is one render";
+        EXPECT_GE(r.bandsRendered(), bands > 1 ? bands : 0);
     }
-    EXPECT_EQ(r.renders(), 4) << "a view in bands is one render";
-    EXPECT_GE(r.bandsRendered(), r.workers() >= 2 ? 4 : 0) << "both views in bands";
 }
 
 // The view on Poppler in a window's picture boxes.
