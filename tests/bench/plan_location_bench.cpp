@@ -36,7 +36,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QAbstractItemView>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -304,17 +304,21 @@ bool openProject() {
         std::fprintf(stderr, "the Projects menu did not open\n");
         return false;
     }
-    QTest::keyClick(focusWindow(), Qt::Key_O);
-    QListWidget* list = nullptr;
+    // the key goes to the menu open (the focus window may follow it later)
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_O);
+    // the list of projects, a list view over the runtime's list
+    QAbstractItemView* list = nullptr;
     const bool listed = waitFor([&] {
-        list = qobject_cast<QListWidget*>(backend().widget(forms::form<Brevan>().JobsList));
-        return list && list->isVisible() && list->count() > 0;
+        list = qobject_cast<QAbstractItemView*>(backend().widget(forms::form<Brevan>().JobsList));
+        return list && list->isVisible() && list->model() && list->model()->rowCount() > 0;
     });
     if (!listed) {
         std::fprintf(stderr, "the list of projects did not show\n");
         return false;
     }
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(0)).center());
+    list->scrollTo(list->model()->index(0, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->visualRect(list->model()->index(0, 0)).center());
     return waitFor([] { return forms::form<Brevan>().JobID.text() == "00-2612001"; });
 }
 
