@@ -217,18 +217,25 @@ struct PlanRenderer::BandedView {
     // what the bands cost (CPU ms), and what a render of one pixel of the
     // view cost (what every band pays; < 0 until it came, or not asked for)
     double bandsCpu = 0, probeCpu = -1;
+    int bandsMeasured = 0;
     bool learnt = false;
     // the page's cost, once both are known: ms every band pays, and the rest
     // of a whole view's (or false)
     bool cost(double& fixed, double& rest) const {
-        if (learnt || finished < static_cast<int>(bands.size()) || probeCpu < 0) return false;
+        if (learnt || bandsMeasured < static_cast<int>(bands.size()) || probeCpu < 0) return false;
         fixed = probeCpu;
         rest = std::max(0.0, bandsCpu - static_cast<double>(bands.size()) * probeCpu);
         return true;
     }
 
-    void arrive(std::size_t band, bool isQuick, QImage piece, double cpu) {
-        if (!isQuick) bandsCpu += cpu;
+    // What a band (not a quick one) drawn whole cost, whether the view is
+    // still wanted or not: the page's cost is learnt all the same.
+    void measured(double cpu) {
+        bandsCpu += cpu;
+        ++bandsMeasured;
+    }
+
+    void arrive(std::size_t band, bool isQuick, QImage piece) {
         if (done) return;
         if (piece.isNull()) {  // the page cannot be rendered
             done = true;
@@ -469,13 +476,18 @@ void PlanRenderer::requestBands(int page, int scaleMilli, QRect part, BandPlan p
                             }
                             if (!isQuick && !image.isNull() && --banded->bandsLeft == 0) banded->allDrawn = true;
                             if (isQuick && banded->allDrawn) return;
-                            if (image.isNull() && (isQuick || !Purpose{data.get(), true, view}.wanted())) return;
+                            const bool wanted = Purpose{data.get(), true, view}.wanted();
+                            if (image.isNull() && (isQuick || !wanted)) return;
                             QMetaObject::invokeMethod(
                                 self.data(),
                                 [data, view, self, banded, k, isQuick, cpu, cost, image = std::move(image)]() mutable {
-                                    if (!self || self->data_ != data || self->view_ != view) return;
-                                    banded->arrive(k, isQuick, std::move(image), cpu);
-                                    self->learn(cost, *banded);
+                                    if (!self) return;
+                                    if (!isQuick && !image.isNull()) {
+                                        banded->measured(cpu);
+                                        self->learn(cost, *banded);
+                                    }
+                                    if (self->data_ != data || self->view_ != view) return;
+                                    banded->arrive(k, isQuick, std::move(image));
                                 },
                                 Qt::QueuedConnection);
                         }),
@@ -484,8 +496,9 @@ void PlanRenderer::requestBands(int page, int scaleMilli, QRect part, BandPlan p
     }
     if (!plan.probe) return;
     // One pixel of the view, drawn as a band is: what every band pays
-    // whatever its size. It runs after the bands, on a worker left over.
-    pool_.start(new Job([data, view, page, scale, self, banded, step, cost] {
+    // whatever its size. It runs after the bands, on a worker left over
+    // (and is no part of the view's render).
+    pool_.start(new Job([data, view, page, scale, self, banded, cost] {
                     if (data->view != view) return;
                     double cpu = -1;
                     const QRect pixel(banded->part.topLeft(), QSize(1, 1));
@@ -495,8 +508,8 @@ void PlanRenderer::requestBands(int page, int scaleMilli, QRect part, BandPlan p
                     if (image.isNull()) return;
                     QMetaObject::invokeMethod(
                         self.data(),
-                        [data, view, self, banded, cpu, cost] {
-                            if (!self || self->data_ != data || self->view_ != view) return;
+                        [self, banded, cpu, cost] {
+                            if (!self) return;
                             banded->probeCpu = cpu;
                             self->learn(cost, *banded);
                         },
