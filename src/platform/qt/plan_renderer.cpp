@@ -235,7 +235,7 @@ struct PlanRenderer::BandedView {
         ++bandsMeasured;
     }
 
-    void arrive(std::size_t band, bool isQuick, QImage piece) {
+    void arrive(std::size_t band, bool isQuick, const QImage& piece) {
         if (done) return;
         if (piece.isNull()) {  // the page cannot be rendered
             done = true;
@@ -487,7 +487,7 @@ void PlanRenderer::requestBands(int page, int scaleMilli, QRect part, BandPlan p
                                         self->learn(cost, *banded);
                                     }
                                     if (self->data_ != data || self->view_ != view) return;
-                                    banded->arrive(k, isQuick, std::move(image));
+                                    banded->arrive(k, isQuick, image);
                                 },
                                 Qt::QueuedConnection);
                         }),

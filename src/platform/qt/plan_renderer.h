@@ -87,7 +87,7 @@ public:
     static constexpr int kTilePixels = 1024;
     // A page is heavy, and its view drawn in bands, from this many bytes of
     // the plan a page; a band is never thinner than kMinBandRows.
-    static constexpr qint64 kHeavyPageBytes = 256 * 1024;
+    static constexpr qint64 kHeavyPageBytes = 256LL * 1024;
     static constexpr int kMinBandRows = 64;
 
     explicit PlanRenderer(QObject* parent = nullptr);
