@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The plan viewer beside pdftoppm and cp, process against process, on
-# synthetic ARCH D sheets (a medium and a dense one) and plans of 1, 20 and
-# 100 MB, made in a folder on the disk the build is on (not a tmpfs: a save
+# synthetic ARCH D sheets (a medium one, a dense one and one of 200,000 line
+# segments, all made by bench_plans generate) and plans of 1, 20 and 100 MB, made in a folder on the disk the build is on (not a tmpfs: a save
 # that flushes must reach a disk) and removed afterwards. Each figure is
 # printed beside its reference and the goal:
 #   first paint of a page at fit zoom (1280 x 1024 view) vs pdftoppm of the
-#     page at that resolution; CPU time of each                  goal <= 1.0x
+#     page at that resolution; CPU time of each    goal <= 0.7x on 4 cores or
+#     more, <= 1.0x on fewer (a heavy page is drawn in bands on every core)
+#   its peak memory vs pdftoppm's                                goal <= 1.5x
 #   launch to plan pixels (the program's plan view in a window) vs a bare Qt
 #     window's start-up plus pdftoppm                            goal <= 1.1x
 #   Enter in "Plan Location" to the page's pixels on screen, in the program
@@ -13,7 +15,9 @@
 #     screen, the plan module loaded, five plans opened before), without and
 #     with a project open, vs pdftoppm of the page at the view's resolution,
 #     each run after one of ours (medians); with the steps on the way
-#                                                                goal <= 1.0x
+#                                 goal <= 0.7x on 4 cores or more, 1.0x on 2
+#   and to the first picture of the page whole there (a heavy page's quick
+#     picture)                                                   goal <= 0.3x
 #   peak memory at fit vs a bare Qt window's plus pdftoppm's     goal <= 1.0x
 #     (both also for the 100 MB plan, whose first page is the dense sheet)
 #   a view at 300 % vs pdftoppm of the whole page at 288 dpi, time and memory
@@ -24,8 +28,12 @@
 # bench_plans loads for each verb only what it needs: a save the plan
 # document and qpdf (the program saves from a process running already), a
 # paint Qt's core and GUI and Poppler.
+# A figure that cannot be measured (a tool failing, a machine too loaded)
+# is printed as such and the others go on; the status is then 1.
+# The cores are those this script may run on: run it under taskset to
+# measure on fewer (taskset -c 0,1 tools/bench-plans.sh).
 # Usage: tools/bench-plans.sh [build folder, default build] [runs, default 10]
-set -euo pipefail
+set -uo pipefail
 # awk writes and reads numbers in the C form whatever the locale (mawk would
 # write "1,50" under a decimal-comma locale and read that back as 1).
 awk() { LC_ALL=C command awk "$@"; }
@@ -48,8 +56,11 @@ if [ "$fs" = tmpfs ] || [ "$fs" = ramfs ]; then
   echo "$dir is on a $fs: put the build folder on a disk"; exit 1
 fi
 echo "plans in $dir (file system $fs, $(df -P "$dir" | awk 'NR == 2 { print $1 }'))"
-"$tool" generate "$dir"
+"$tool" generate "$dir" || { echo "bench_plans could not write the plans"; exit 1; }
 ls -l "$dir"
+cores=$(nproc)
+whole_goal=$([ "$cores" -ge 4 ] && echo 0.7 || echo 1.0)
+failed=0
 # the window benchmarks need no screen
 export QT_QPA_PLATFORM=offscreen
 
@@ -57,15 +68,26 @@ export QT_QPA_PLATFORM=offscreen
 json="$dir/hyperfine.json"
 measure() {
   local r="$1"; shift
-  hyperfine -N -w 1 -r "$r" --export-json "$json" "$@" >/dev/null
+  rm -f "$json"
+  hyperfine -N -w 1 -r "$r" --export-json "$json" "$@" >/dev/null 2>"$dir/hyperfine.err" || {
+    echo "   (hyperfine failed: $(tail -1 "$dir/hyperfine.err"))"
+    return 1
+  }
 }
-mean() { jq -r ".results[$1].mean * 1000" "$json"; }
-cpu() { jq -r ".results[$1] | (.user + .system) * 1000" "$json"; }
+mean() { [ -f "$json" ] && jq -r ".results[$1].mean * 1000 // empty" "$json"; }
+cpu() { [ -f "$json" ] && jq -r ".results[$1] | (.user + .system) * 1000 // empty" "$json"; }
 # peak memory (KB) of a command: the median of three runs
 peak() {
   for _ in 1 2 3; do /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; done | sort -n | sed -n 2p
 }
+# kilobytes as whole megabytes (nothing when not measured)
+mb() { awk -v k="$1" 'BEGIN { if (k + 0 > 0) printf "%d", k / 1024 }'; }
 row() {  # figure, ours, reference, goal (a ratio), unit
+  if ! awk -v a="$2" -v b="$3" 'BEGIN { exit !(a + 0 > 0 && b + 0 > 0) }'; then
+    printf "%-44s %14s %14s %7s  not measured\n" "$1" "${2:--}" "${3:--}" "-"
+    failed=$((failed + 1))
+    return
+  fi
   awk -v f="$1" -v a="$2" -v b="$3" -v g="$4" -v u="$5" 'BEGIN {
     r = a / b
     printf "%-44s %10.1f %-3s %10.1f %-3s %6.2fx  goal <= %.1fx  %s\n", f, a, u, b, u, r, g, (r <= g ? "met" : "MISSED")
@@ -75,16 +97,16 @@ row() {  # figure, ours, reference, goal (a ratio), unit
 launch_and_memory() {
   local name="$1" f="$2"
   measure "$runs" "$window $f" "$bare" "pdftoppm -r $fit_dpi -f 1 -l 1 $f $dir/fit"
-  row "$name: launch to plan pixels vs bare+pdftoppm" "$(mean 0)" "$(awk -v a="$(mean 1)" -v b="$(mean 2)" 'BEGIN { print a + b }')" 1.1 ms
+  row "$name: launch to plan pixels vs bare+pdftoppm" "$(mean 0)" "$(awk -v a="$(mean 1)" -v b="$(mean 2)" 'BEGIN { if (a > 0 && b > 0) print a + b }')" 1.1 ms
   local m_window m_bare m_text m_pdf
   m_window=$(peak "$window" "$f")
   m_bare=$(peak "$bare")
   m_text=$(peak "$bare" text)
   m_pdf=$(peak pdftoppm -r "$fit_dpi" -f 1 -l 1 "$f" "$dir/fit")
-  row "$name: peak memory at fit vs bare+pdftoppm" "$((m_window / 1024))" "$(((m_bare + m_pdf) / 1024))" 1.0 MB
-  echo "   (bare Qt window $((m_bare / 1024)) MB, pdftoppm $((m_pdf / 1024)) MB; the bare window writing a line of" \
-       "text, as ours writes page numbers: $((m_text / 1024)) MB, and ours against it and pdftoppm" \
-       "$(awk -v a="$m_window" -v b="$((m_text + m_pdf))" 'BEGIN { printf "%.2fx", a / b }'))"
+  row "$name: peak memory at fit vs bare+pdftoppm" "$(mb "$m_window")" "$(mb "$((${m_bare:-0} + ${m_pdf:-0}))")" 1.0 MB
+  echo "   (bare Qt window $(mb "$m_bare") MB, pdftoppm $(mb "$m_pdf") MB; the bare window writing a line of" \
+       "text, as ours writes page numbers: $(mb "$m_text") MB, and ours against it and pdftoppm" \
+       "$(awk -v a="$m_window" -v b="$((${m_text:-0} + ${m_pdf:-0}))" 'BEGIN { if (b > 0) printf "%.2fx", a / b }'))"
 }
 # Enter in "Plan Location" to the plan's pixels in the program running, with
 # no project open and with one: figure's name, file, the plan opened
@@ -95,16 +117,23 @@ cat >"$dir/screen.json" <<'JSON'
 {"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96}]}
 JSON
 enter_in_plan_location() {
-  local name="$1" f="$2" other="$3" project out ours ref dpi
+  local name="$1" f="$2" other="$3" project out ours picture ref dpi what
   for project in none project; do
+    what="$([ $project = none ] && echo no project || echo a project)"
     out=$(QT_QPA_PLATFORM="offscreen:configfile=$dir/screen.json" "$location" "$f" "$other" "$runs" \
           "$project" -- pdftoppm -r '{dpi}' -f 1 -l 1 "$f" "$dir/enter" 2>"$dir/enter.err") || true
     ours=$(sed -n 's/^result ours=\([0-9.]*\) .*/\1/p' <<<"$out")
+    picture=$(sed -n 's/^result .* picture=\([0-9.]*\) .*/\1/p' <<<"$out")
     ref=$(sed -n 's/^result .* reference=\([0-9.]*\) .*/\1/p' <<<"$out")
     dpi=$(sed -n 's/^result .* dpi=\([0-9.]*\)$/\1/p' <<<"$out")
-    [ -n "$ours" ] || { echo "bench_plan_location failed on $f:"; grep -v -e plugin -e QStandardPaths "$dir/enter.err"; exit 1; }
-    row "$name: Enter in Plan Location, $([ $project = none ] && echo no project || echo a project)" "$ours" "$ref" 1.0 ms
-    echo "   (pdftoppm at $dpi dpi beside it; the steps, on $(nproc) cores:)"
+    if [ -z "$ours" ]; then
+      row "$name: Enter in Plan Location, $what" "" "" "$whole_goal" ms
+      echo "   (bench_plan_location failed on $f: $(grep -v -e plugin -e QStandardPaths "$dir/enter.err" | tail -3 | tr '\n' ' '))"
+      continue
+    fi
+    row "$name: Enter in Plan Location, $what" "$ours" "$ref" "$whole_goal" ms
+    row "$name: Enter to a first picture, $what" "$picture" "$ref" 0.3 ms
+    echo "   (pdftoppm at $dpi dpi beside it; the steps, on $cores cores:)"
     sed -n '/^step/,/^the last paint/p' <<<"$out" | sed 's/^/     /'
   done
 }
@@ -120,17 +149,19 @@ row "start-up floor: ours reading nothing vs pdftoppm -v" "$floor" "$(mean 1)" 1
 row "start-up floor vs cp of the 1 MB plan" "$floor" "$(mean 2)" 1.0 ms
 
 fit_dpi=$(awk 'BEGIN { a = 1280 / 36; b = 1024 / 24; printf "%.4f", (a < b ? a : b) }')
-for sheet in medium dense; do
+for sheet in medium dense lines; do
   f="$dir/$sheet.pdf"
   measure "$runs" "$tool paint $f fit" "pdftoppm -r $fit_dpi -f 1 -l 1 $f $dir/fit"
-  row "$sheet: first paint at fit vs pdftoppm" "$(mean 0)" "$(mean 1)" 1.0 ms
-  row "$sheet: its CPU (user + system)" "$(cpu 0)" "$(cpu 1)" 1.0 ms
+  row "$sheet: first paint at fit vs pdftoppm" "$(mean 0)" "$(mean 1)" "$whole_goal" ms
+  echo "   (on $cores cores; the CPU of each, user + system: $(cpu 0) ms and $(cpu 1) ms)"
+  row "$sheet: its peak memory at fit vs pdftoppm" "$(mb "$(peak "$tool" paint "$f" fit)")" \
+      "$(mb "$(peak pdftoppm -r "$fit_dpi" -f 1 -l 1 "$f" "$dir/fit")")" 1.5 MB
   launch_and_memory "$sheet" "$f"
-  enter_in_plan_location "$sheet" "$f" "$dir/$([ "$sheet" = dense ] && echo medium || echo dense).pdf"
+  enter_in_plan_location "$sheet" "$f" "$dir/$([ "$sheet" = medium ] && echo dense || echo medium).pdf"
   measure 3 "$tool paint $f 300" "pdftoppm -r 288 -f 1 -l 1 $f $dir/full"
   row "$sheet: view at 300 % vs pdftoppm 288 dpi" "$(mean 0)" "$(mean 1)" 1.0 ms
-  row "$sheet: its peak memory" "$(($(peak "$tool" paint "$f" 300) / 1024))" \
-      "$(($(peak pdftoppm -r 288 -f 1 -l 1 "$f" "$dir/full") / 1024))" 1.0 MB
+  row "$sheet: its peak memory" "$(mb "$(peak "$tool" paint "$f" 300)")" \
+      "$(mb "$(peak pdftoppm -r 288 -f 1 -l 1 "$f" "$dir/full")")" 1.0 MB
 done
 
 # The 100 MB plan (the dense sheet first, then 70-odd more) opened at fit:
@@ -155,4 +186,8 @@ done
 row "save flat: 100 MB plan vs 1 MB plan" "${saved[100]}" "${saved[1]}" 2.0 ms
 
 echo "== in-process (Google Benchmark)"
-BREVAN_PLANS="$dir" "$tool" --benchmark_min_time=0.5
+BREVAN_PLANS="$dir" "$tool" --benchmark_min_time=0.5 || { echo "(the in-process benchmarks failed)"; failed=$((failed + 1)); }
+if [ "$failed" -gt 0 ]; then
+  echo "$failed figure(s) not measured"
+  exit 1
+fi

@@ -17,7 +17,11 @@
 //
 // Prints the medians of the runs, then the steps on the way (median of each
 // over the runs; see qt::PlanStep), and last a line for scripts:
-//   result ours=<ms> reference=<ms> dpi=<dots an inch>
+//   result ours=<ms> picture=<ms> reference=<ms> dpi=<dots an inch>
+// (picture: the first paint that showed the page in view whole, the quick
+// picture of a heavy page or its image itself).
+// Every wait is for the event itself (the window shown, the project open,
+// the pixels painted), with limits generous enough for a loaded machine.
 // With BENCH_STEPS set, each run's steps are written to the error output
 // as they began and ended.
 // Runs in a folder of its own (program folder, home, data folder), removed
@@ -32,7 +36,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QAbstractItemView>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -103,6 +107,7 @@ std::vector<StepEvent> takeSteps() {
 // One run's figures, ms from the Enter key.
 struct Run {
     double shown = 0;    // the page's pixels painted and on screen
+    double picture = 0;  // the first picture of the page in view, whole
     double handled = 0;  // the key's handling returned (the loader done)
     // per step: how often it ran before the pixels were shown, its time in
     // all, its first beginning and its last end
@@ -118,12 +123,14 @@ Run summarise(const std::vector<StepEvent>& events, Clock::time_point enter, Clo
               Clock::time_point shown) {
     Run run;
     run.shown = msSince(enter, shown);
+    run.picture = run.shown;
     run.handled = msSince(enter, handled);
     // begins and ends pair up per thread in order; steps of one kind may
     // overlap on several threads, so each end closes the earliest open one
     std::map<PlanStep, std::vector<Clock::time_point>> open;
     for (const StepEvent& e : events) {
         if (e.at > shown) break;
+        if (e.step == PlanStep::FirstPicture && e.begins) run.picture = std::min(run.picture, msSince(enter, e.at));
         if (e.begins) {
             open[e.step].push_back(e.at);
             continue;
@@ -204,7 +211,11 @@ void settle(int ms = 0) {
     } while (t.elapsed() < ms);
 }
 
-bool waitFor(const std::function<bool()>& done, int ms) {
+// How long a step may take before the benchmark gives up: long enough for
+// a dense sheet on a machine loaded many times over.
+constexpr int kPatience = 120000;
+
+bool waitFor(const std::function<bool()>& done, int ms = kPatience) {
     QElapsedTimer t;
     t.start();
     while (!done()) {
@@ -263,7 +274,7 @@ bool openPlan(const std::string& path, Run* timed) {
     QTest::keyPress(box, Qt::Key_Return);
     const Clock::time_point handled = Clock::now();
     QTest::keyRelease(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Return);
-    if (!waitFor([&] { return pixels.shown; }, 20000)) {
+    if (!waitFor([&] { return pixels.shown; })) {
         std::fprintf(stderr, "%s: no pixels shown\n", path.c_str());
         return false;
     }
@@ -289,14 +300,26 @@ bool openPlan(const std::string& path, Run* timed) {
 // a click on its entry.
 bool openProject() {
     QTest::keyClick(focusWindow(), Qt::Key_R, Qt::AltModifier);
-    settle();
-    QTest::keyClick(focusWindow(), Qt::Key_O);
-    settle();
-    auto* list = qobject_cast<QListWidget*>(backend().widget(forms::form<Brevan>().JobsList));
-    if (!list || list->count() == 0) return false;
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(0)).center());
-    settle(100);
-    return forms::form<Brevan>().JobID.text() == "00-2612001";
+    if (!waitFor([] { return QApplication::activePopupWidget() != nullptr; })) {
+        std::fprintf(stderr, "the Projects menu did not open\n");
+        return false;
+    }
+    // the key goes to the menu open (the focus window may follow it later)
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_O);
+    // the list of projects, a list view over the runtime's list
+    QAbstractItemView* list = nullptr;
+    const bool listed = waitFor([&] {
+        list = qobject_cast<QAbstractItemView*>(backend().widget(forms::form<Brevan>().JobsList));
+        return list && list->isVisible() && list->model() && list->model()->rowCount() > 0;
+    });
+    if (!listed) {
+        std::fprintf(stderr, "the list of projects did not show\n");
+        return false;
+    }
+    list->scrollTo(list->model()->index(0, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->visualRect(list->model()->index(0, 0)).center());
+    return waitFor([] { return forms::form<Brevan>().JobID.text() == "00-2612001"; });
 }
 
 // The reference command, run as a whole process; ms.
@@ -335,6 +358,10 @@ const char* stepName(PlanStep s) {
             return "view's image handed over (thumbnail)";
         case PlanStep::Paint:
             return "paint";
+        case PlanStep::BandRender:
+            return "render of a band (a heavy page)";
+        case PlanStep::FirstPicture:
+            return "first picture of the page whole";
     }
     return "?";
 }
@@ -345,9 +372,10 @@ std::string range(const std::vector<double>& v) {
 }
 
 void report(const std::vector<Run>& runs, const std::vector<double>& reference, double dpi, QSize drawing) {
-    std::vector<double> shown, handled, lastPaint;
+    std::vector<double> shown, picture, handled, lastPaint;
     for (const Run& r : runs) {
         shown.push_back(r.shown);
+        picture.push_back(r.picture);
         handled.push_back(r.handled);
         lastPaint.push_back(r.shown - r.lastPaint);
     }
@@ -355,6 +383,7 @@ void report(const std::vector<Run>& runs, const std::vector<double>& reference, 
                 drawing.width(), drawing.height(), g_args.project ? "a project open" : "no project open",
                 static_cast<int>(runs.size()), QThread::idealThreadCount());
     std::printf("Enter to plan pixels: %s\n", range(shown).c_str());
+    std::printf("Enter to a first picture of the page: %s\n", range(picture).c_str());
     if (!reference.empty()) std::printf("reference as a whole process: %s\n", range(reference).c_str());
     std::printf("%-44s %5s %8s %8s %8s\n", "step (medians, ms from the Enter key)", "times", "begins", "takes", "ends");
     const auto line = [](const char* what, double times, double begins, double takes, double ends) {
@@ -363,7 +392,8 @@ void report(const std::vector<Run>& runs, const std::vector<double>& reference, 
     };
     line("the key's handling (the loader)", 1, 0, median(handled), median(handled));
     for (PlanStep s : {PlanStep::MarksRead, PlanStep::Parse, PlanStep::ViewAsked, PlanStep::ViewRender,
-                       PlanStep::TileRender, PlanStep::ThumbnailRender, PlanStep::ViewDelivered, PlanStep::Paint}) {
+                       PlanStep::BandRender, PlanStep::TileRender, PlanStep::ThumbnailRender, PlanStep::ViewDelivered,
+                       PlanStep::FirstPicture, PlanStep::Paint}) {
         std::vector<double> count, spent, first, last;
         for (const Run& r : runs) {
             auto it = r.steps.find(s);
@@ -377,13 +407,13 @@ void report(const std::vector<Run>& runs, const std::vector<double>& reference, 
         line(stepName(s), median(count), median(first), median(spent), median(last));
     }
     line("the last paint to the pixels seen (the copy)", 1, -1, median(lastPaint), -1);
-    std::printf("result ours=%s reference=%s dpi=%s\n", num(median(shown), 2).c_str(),
-                num(median(reference), 2).c_str(), num(dpi, 4).c_str());
+    std::printf("result ours=%s picture=%s reference=%s dpi=%s\n", num(median(shown), 2).c_str(),
+                num(median(picture), 2).c_str(), num(median(reference), 2).c_str(), num(dpi, 4).c_str());
 }
 
 void benchmark() {
     OST& plan = forms::form<OST>();
-    if (!waitFor([&] { return backend().windowWidget(plan) && backend().windowWidget(plan)->isVisible(); }, 5000)) {
+    if (!waitFor([&] { return backend().windowWidget(plan) && backend().windowWidget(plan)->isVisible(); })) {
         std::fprintf(stderr, "the plan window did not show\n");
         return;
     }

@@ -3,9 +3,12 @@
 // 24 inches) of vector drawing as architects' programs write them: walls as
 // double lines, door swings, hatched areas, dimension strings and room
 // names. "Medium" is a floor plan of some ten thousand paths, "dense" adds a
-// fine grid of hatches and notes for several tens of thousands. A plan of a
-// given size repeats dense sheets, each drawn with other numbers, until the
-// file reaches that size.
+// fine grid of hatches and notes for several tens of thousands. "Lines" is a
+// sheet of 200,000 line segments, each stroked on its own as drawing programs
+// export them (walls, duct runs, hatching). A plan of a given size repeats
+// dense sheets, each drawn with other numbers, until the file reaches that
+// size.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -15,7 +18,9 @@
 
 namespace brevan::bench {
 
-enum class Sheet { Medium, Dense };
+enum class Sheet { Medium, Dense, Lines };
+
+inline constexpr int kLineSegments = 200000;
 
 // A number of the content stream: two decimals, a point whatever the locale.
 inline std::string fmt(double v) {
@@ -24,8 +29,40 @@ inline std::string fmt(double v) {
     return std::string(b, res.ptr);
 }
 
+// The line sheet's content: kLineSegments segments, each "m l S". Long runs
+// on a grid (walls, ducts) take a tenth; the rest are short strokes of
+// hatching and fixtures scattered over the drawing area.
+inline std::string lineSheetContent(unsigned seed) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> u(0, 1);
+    const double W = 36 * 72, H = 24 * 72;
+    std::string s;
+    s.reserve(static_cast<std::size_t>(kLineSegments) * 36);
+    s += "0 G 0.5 w 1 J\n";
+    for (int k = 0; k < kLineSegments; ++k) {
+        double x0, y0, x1, y1;
+        if (k % 10 == 0) {
+            // a run along the grid, horizontal or vertical
+            const double along = 36 + u(rng) * (W - 72), across = 36 + u(rng) * (H - 72), len = 40 + 400 * u(rng);
+            if (k % 20 == 0) {
+                x0 = along, y0 = across, x1 = std::min(W - 36, along + len), y1 = across;
+            } else {
+                x0 = x1 = along, y0 = across, y1 = std::min(H - 36, across + len);
+            }
+        } else {
+            const double a = u(rng) * 6.283185307179586, len = 3 + 25 * u(rng);
+            x0 = 36 + u(rng) * (W - 72), y0 = 36 + u(rng) * (H - 72);
+            x1 = std::clamp(x0 + len * std::cos(a), 36.0, W - 36),
+            y1 = std::clamp(y0 + len * std::sin(a), 36.0, H - 36);
+        }
+        s += fmt(x0) + " " + fmt(y0) + " m " + fmt(x1) + " " + fmt(y1) + " l S\n";
+    }
+    return s;
+}
+
 // The content stream of one sheet (points, origin bottom-left).
 inline std::string sheetContent(Sheet kind, unsigned seed) {
+    if (kind == Sheet::Lines) return lineSheetContent(seed);
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> u(0, 1);
     const double W = 36 * 72, H = 24 * 72;

@@ -4,13 +4,17 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <QMetaObject>
 #include <QRunnable>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
+#include <ctime>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -22,6 +26,10 @@ std::atomic<PlanStepHook> g_stepHook{nullptr};
 }  // namespace
 
 void setPlanStepHook(PlanStepHook hook) { g_stepHook = hook; }
+
+void reportPlanStep(PlanStep step, bool begins) {
+    if (const PlanStepHook hook = g_stepHook.load(std::memory_order_relaxed)) hook(step, begins);
+}
 
 PlanStepScope::PlanStepScope(PlanStep step) : step_(step), hook_(g_stepHook.load(std::memory_order_relaxed)) {
     if (hook_) hook_(step_, true);
@@ -60,12 +68,15 @@ struct PlanRenderer::Data {
     QFile file;
     QByteArray bytes;
     quint64 generation = 0;
+    int pages = 1;
+    QString identity;  // path, size and time of change: what learnt costs are kept by
     std::atomic<quint64> view{0};
     std::mutex mutex;
     std::vector<std::unique_ptr<Document>> idle;
     std::atomic<int> parsed{0};
     std::atomic<int> renders{0};
     std::atomic<int> stopped{0};
+    std::atomic<int> bands{0};
     std::atomic<bool> closed{false};  // the plan was closed or another opened
 
     std::unique_ptr<Document> borrow() {
@@ -111,31 +122,154 @@ struct Purpose {
     PlanRenderer::Data* data;
     bool ofView = false;
     quint64 view = 0;
+    // the bands of one view stop as one render: counted once
+    std::atomic<bool>* bandsStopped = nullptr;
+    // a quick picture's band stops once the bands it stands in for are done
+    const std::atomic<bool>* outrun = nullptr;
     bool stopped = false;  // Poppler was told to stop
     bool wanted() const { return !data->closed && (!ofView || data->view == view); }
 };
 
 bool stopRender(const QVariant& closure) {
     auto* purpose = static_cast<Purpose*>(closure.value<void*>());
+    if (purpose->outrun && *purpose->outrun) return true;
     if (purpose->wanted()) return false;
-    if (!purpose->stopped) ++purpose->data->stopped;
+    if (!purpose->stopped && !(purpose->bandsStopped && purpose->bandsStopped->exchange(true)))
+        ++purpose->data->stopped;
     purpose->stopped = true;
     return true;
 }
 
-QImage renderWith(PlanRenderer::Data& data, int page, double scale, QRect part, Purpose purpose) {
+// How a render draws: as the view shows it, or quickly (no anti-aliasing)
+// for a first picture; counted as a render of its own or as part of one.
+struct Drawing {
+    bool quick = false;
+    bool counted = true;
+    double* cpuMs = nullptr;  // gets the CPU time the render took
+};
+
+double threadCpuMs() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+QImage renderWith(PlanRenderer::Data& data, int page, double scale, QRect part, Purpose purpose,
+                  Drawing how = Drawing{}) {
     Borrowed borrowed(data);
     Poppler::Document* d = borrowed.get();
-    ++data.renders;
+    if (how.counted) ++data.renders;
     if (!d || page < 0 || page >= d->numPages()) return {};
     std::unique_ptr<Poppler::Page> p = d->page(page);
     if (!p) return {};
     const double dpi = scale * 72.0;
+    if (how.quick) {
+        d->setRenderHint(Poppler::Document::Antialiasing, false);
+        d->setRenderHint(Poppler::Document::TextAntialiasing, false);
+    }
+    const double began = how.cpuMs ? threadCpuMs() : 0;
     QImage image = p->renderToImage(dpi, dpi, part.x(), part.y(), part.width(), part.height(), Poppler::Page::Rotate0,
                                     nullptr, nullptr, stopRender, QVariant::fromValue(static_cast<void*>(&purpose)));
+    if (how.cpuMs) *how.cpuMs = threadCpuMs() - began;
+    if (how.quick) {
+        // the document goes back to the pool as every render expects it
+        d->setRenderHint(Poppler::Document::Antialiasing, true);
+        d->setRenderHint(Poppler::Document::TextAntialiasing, true);
+    }
     // perhaps stopped midway: only part of the page is drawn
     return purpose.wanted() ? image : QImage();
 }
+
+// Copies a band into its place in the view's image.
+void place(QImage& into, const QImage& band, QPoint at) {
+    if (into.isNull()) return;  // no memory for it
+    const QImage same = band.format() == into.format() ? band : band.convertToFormat(into.format());
+    const int rows = std::min(same.height(), into.height() - at.y());
+    const qsizetype bytes = std::min(same.bytesPerLine(), into.bytesPerLine());
+    for (int y = 0; y < rows; ++y)
+        std::memcpy(into.scanLine(at.y() + y), same.constScanLine(y), static_cast<std::size_t>(bytes));
+}
+
+}  // namespace
+
+// A view's image drawn in bands. The workers' side reports the render of
+// the view as one step, from the first band begun to the last band's job
+// gone (run or dropped); the user-interface thread's side joins the bands.
+struct PlanRenderer::BandedView {
+    struct Step {
+        std::atomic<bool> begun{false};
+        ~Step() {
+            if (begun) reportPlanStep(PlanStep::ViewRender, false);
+        }
+    };
+    QRect part;
+    std::vector<QRect> bands;  // in pixels of the page at the view's scale
+    std::function<void(QImage)> ready;
+    ViewProgress progress;
+    std::atomic<bool> stopped{false};
+    std::atomic<int> bandsLeft{0};      // bands (not quick ones) not yet drawn
+    std::atomic<bool> allDrawn{false};  // every band drawn: the quick picture is late
+    // the user-interface thread's
+    QImage image, quick;
+    std::vector<char> bandDone;
+    int finished = 0, quickCame = 0;
+    bool done = false;
+    // what the bands cost (CPU ms), and what a render of one pixel of the
+    // view cost (what every band pays; < 0 until it came, or not asked for)
+    double bandsCpu = 0, probeCpu = -1;
+    int bandsMeasured = 0;
+    bool learnt = false;
+    // the page's cost, once both are known: ms every band pays, and the rest
+    // of a whole view's (or false)
+    bool cost(double& fixed, double& rest) const {
+        if (learnt || bandsMeasured < static_cast<int>(bands.size()) || probeCpu < 0) return false;
+        fixed = probeCpu;
+        rest = std::max(0.0, bandsCpu - static_cast<double>(bands.size()) * probeCpu);
+        return true;
+    }
+
+    // What a band (not a quick one) drawn whole cost, whether the view is
+    // still wanted or not: the page's cost is learnt all the same.
+    void measured(double cpu) {
+        bandsCpu += cpu;
+        ++bandsMeasured;
+    }
+
+    void arrive(std::size_t band, bool isQuick, const QImage& piece) {
+        if (done) return;
+        if (piece.isNull()) {  // the page cannot be rendered
+            done = true;
+            if (ready) ready(QImage());
+            return;
+        }
+        const QRect where = bands[band];
+        const QPoint at = where.topLeft() - part.topLeft();
+        if (isQuick) {
+            if (quick.isNull()) quick = QImage(part.size(), piece.format());
+            place(quick, piece, at);
+            if (++quickCame < static_cast<int>(bands.size())) return;
+            // the bands finished before it are shown as they are
+            for (std::size_t k = 0; k < bands.size(); ++k)
+                if (bandDone[k])
+                    place(quick, image.copy(bands[k].translated(-part.topLeft())), bands[k].topLeft() - part.topLeft());
+            if (progress) progress(quick, part, true);
+            quick = QImage();
+            return;
+        }
+        if (image.isNull()) image = QImage(part.size(), piece.format());
+        place(image, piece, at);
+        bandDone[band] = 1;
+        if (++finished < static_cast<int>(bands.size())) {
+            if (progress) progress(piece, where, false);
+            return;
+        }
+        done = true;
+        quick = QImage();
+        if (ready) ready(std::move(image));
+    }
+};
+
+namespace {
 
 class Job final : public QRunnable {
 public:
@@ -149,7 +283,8 @@ private:
 }  // namespace
 
 PlanRenderer::PlanRenderer(QObject* parent) : QObject(parent) {
-    pool_.setMaxThreadCount(std::max(1, std::min(QThread::idealThreadCount(), 4)));
+    // a heavy page's view is drawn on every core (in as many bands)
+    pool_.setMaxThreadCount(std::max(1, std::min(QThread::idealThreadCount(), 8)));
     pool_.setExpiryTimeout(-1);
     thumbnailPool_.setMaxThreadCount(1);
     thumbnailPool_.setExpiryTimeout(-1);
@@ -179,6 +314,10 @@ bool PlanRenderer::open(const std::string& path) {
     if (!check || check->poppler->numPages() < 1) return false;
     // the first render reads the plan through it: not parsed twice
     data->parsed = 1;
+    data->pages = check->poppler->numPages();
+    const QFileInfo info(data->file);
+    data->identity = info.absoluteFilePath() + QLatin1Char('|') + QString::number(info.size()) + QLatin1Char('|') +
+                     QString::number(info.lastModified().toMSecsSinceEpoch());
     data->idle.push_back(std::move(check));
     close();
     data->generation = ++generation_;
@@ -263,8 +402,15 @@ void PlanRenderer::request(const TileKey& key, std::function<void()> ready) {
     }));
 }
 
-void PlanRenderer::requestView(int page, int scaleMilli, QRect part, std::function<void(QImage)> ready) {
+int PlanRenderer::bandsFor(int page, QRect part) const { return planFor(page, part).bands; }
+
+void PlanRenderer::requestView(int page, int scaleMilli, QRect part, std::function<void(QImage)> ready,
+                               ViewProgress progress) {
     if (!data_) return;
+    if (const BandPlan plan = planFor(page, part); plan.bands > 1) {
+        requestBands(page, scaleMilli, part, plan, std::move(ready), std::move(progress));
+        return;
+    }
     std::shared_ptr<Data> data = data_;
     const quint64 view = view_;
     QPointer<PlanRenderer> self(this);
@@ -282,6 +428,132 @@ void PlanRenderer::requestView(int page, int scaleMilli, QRect part, std::functi
                         Qt::QueuedConnection);
                 }),
                 1);
+}
+
+void PlanRenderer::requestBands(int page, int scaleMilli, QRect part, BandPlan plan, std::function<void(QImage)> ready,
+                                ViewProgress progress) {
+    const int bands = plan.bands;
+    std::shared_ptr<Data> data = data_;
+    const quint64 view = view_;
+    QPointer<PlanRenderer> self(this);
+    auto banded = std::make_shared<BandedView>();
+    banded->part = part;
+    banded->bandDone.assign(static_cast<std::size_t>(bands), 0);
+    banded->bandsLeft = bands;
+    for (int k = 0; k < bands; ++k) {
+        const int top = part.y() + static_cast<int>(static_cast<qint64>(part.height()) * k / bands);
+        const int bottom = part.y() + static_cast<int>(static_cast<qint64>(part.height()) * (k + 1) / bands);
+        banded->bands.emplace_back(part.x(), top, part.width(), bottom - top);
+    }
+    banded->ready = std::move(ready);
+    banded->progress = std::move(progress);
+    auto step = std::make_shared<BandedView::Step>();
+    const double scale = scaleMilli / 1000.0;
+    // The quick picture's bands first, where there are workers enough to
+    // draw them beside the bands they stand in for; then the bands. Each
+    // job holds the step until it is run or dropped.
+    const bool quick = plan.quick;
+    const QString cost = costKey(page);
+    for (const bool isQuick : {true, false}) {
+        if (isQuick && !quick) continue;
+        for (std::size_t k = 0; k < banded->bands.size(); ++k) {
+            pool_.start(new Job([data, view, page, scale, self, banded, step, k, isQuick, cost] {
+                            if (data->view != view) return;           // no longer wanted
+                            if (isQuick && banded->allDrawn) return;  // too late to help
+                            if (!step->begun.exchange(true)) {
+                                reportPlanStep(PlanStep::ViewRender, true);
+                                ++data->renders;  // the view's image, however many bands
+                            }
+                            QImage image;
+                            double cpu = 0;
+                            {
+                                const PlanStepScope band(PlanStep::BandRender);
+                                image = renderWith(*data, page, scale, banded->bands[k],
+                                                   Purpose{data.get(), true, view, &banded->stopped,
+                                                           isQuick ? &banded->allDrawn : nullptr},
+                                                   Drawing{isQuick, false, &cpu});
+                                ++data->bands;
+                            }
+                            if (!isQuick && !image.isNull() && --banded->bandsLeft == 0) banded->allDrawn = true;
+                            if (isQuick && banded->allDrawn) return;
+                            const bool wanted = Purpose{data.get(), true, view}.wanted();
+                            if (image.isNull() && (isQuick || !wanted)) return;
+                            QMetaObject::invokeMethod(
+                                self.data(),
+                                [data, view, self, banded, k, isQuick, cpu, cost, image = std::move(image)]() mutable {
+                                    if (!self) return;
+                                    if (!isQuick && !image.isNull()) {
+                                        banded->measured(cpu);
+                                        self->learn(cost, *banded);
+                                    }
+                                    if (self->data_ != data || self->view_ != view) return;
+                                    banded->arrive(k, isQuick, image);
+                                },
+                                Qt::QueuedConnection);
+                        }),
+                        isQuick ? 2 : 1);
+        }
+    }
+    if (!plan.probe) return;
+    // One pixel of the view, drawn as a band is: what every band pays
+    // whatever its size. It runs after the bands, on a worker left over
+    // (and is no part of the view's render).
+    pool_.start(new Job([data, view, page, scale, self, banded, cost] {
+                    if (data->view != view) return;
+                    double cpu = -1;
+                    const QRect pixel(banded->part.topLeft(), QSize(1, 1));
+                    const QImage image =
+                        renderWith(*data, page, scale, pixel, Purpose{data.get(), true, view, &banded->stopped},
+                                   Drawing{false, false, &cpu});
+                    if (image.isNull()) return;
+                    QMetaObject::invokeMethod(
+                        self.data(),
+                        [self, banded, cpu, cost] {
+                            if (!self) return;
+                            banded->probeCpu = cpu;
+                            self->learn(cost, *banded);
+                        },
+                        Qt::QueuedConnection);
+                }),
+                0);
+}
+
+QString PlanRenderer::costKey(int page) const {
+    return data_ ? data_->identity + QLatin1Char('#') + QString::number(page) : QString();
+}
+
+void PlanRenderer::learn(const QString& key, BandedView& banded) {
+    double fixed = 0, rest = 0;
+    if (!banded.cost(fixed, rest)) return;
+    banded.learnt = true;
+    const double megapixels = static_cast<double>(banded.part.width()) * banded.part.height() / 1e6;
+    if (megapixels <= 0) return;
+    if (costs_.size() > 256) costs_.clear();  // plans of a long session: start again
+    costs_.insert(key, PageCost{fixed, rest / megapixels});
+}
+
+PlanRenderer::BandPlan PlanRenderer::planFor(int page, QRect part) const {
+    const int workers = pool_.maxThreadCount();
+    if (!data_ || workers < 2 || part.height() < 2 * kMinBandRows) return {};
+    if (data_->bytes.size() / std::max(1, data_->pages) < kHeavyPageBytes) return {};
+    const int most = std::min({4, workers, part.height() / kMinBandRows});
+    const auto known = costs_.find(costKey(page));
+    if (known == costs_.end()) {
+        // Not drawn yet: in two bands (what it costs when that does not
+        // pay is small), and what a band pays whatever its size measured
+        // for the next time.
+        return {std::min(most, 2), false, true};
+    }
+    // Every band pays the fixed part (Poppler reads and walks the whole
+    // content, drawing only what falls in its band): one band more only when
+    // it saves a tenth of the whole at least. The quick picture, beside the
+    // bands, only when the drawing is most of the cost and workers are free.
+    const double fixed = known->fixedMs;
+    const double rest = known->perMegapixelMs * part.width() * part.height() / 1e6;
+    const double whole = fixed + rest;
+    int bands = 1;
+    while (bands < most && rest / bands - rest / (bands + 1) >= 0.1 * whole) ++bands;
+    return {bands, bands > 1 && workers >= 2 * bands && fixed < 0.35 * whole, false};
 }
 
 void PlanRenderer::requestPage(int page, double scale, std::function<void(QImage)> ready) {
@@ -315,6 +587,7 @@ void PlanRenderer::startPage(QThreadPool& pool, int page, double scale, std::fun
 int PlanRenderer::documentsParsed() const { return data_ ? data_->parsed.load() : 0; }
 int PlanRenderer::renders() const { return data_ ? data_->renders.load() : 0; }
 int PlanRenderer::rendersStopped() const { return data_ ? data_->stopped.load() : 0; }
+int PlanRenderer::bandsRendered() const { return data_ ? data_->bands.load() : 0; }
 
 QImage PlanRenderer::renderNow(int page, double scale) {
     if (!data_) return {};

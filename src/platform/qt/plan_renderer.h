@@ -8,6 +8,11 @@
 // renders that run side by side. A render that arrives for a request no
 // longer current (another plan, page or zoom) is dropped, and one under way
 // stops early.
+// A heavy page (a large content stream) in view is drawn on several workers
+// at once: the view is cut into horizontal bands, each band rendered through
+// a document of its own, and joined as the bands arrive. On four workers or
+// more a quick picture comes too: the same bands without anti-aliasing,
+// drawn beside them and shown whole until the finished bands cover it.
 #include <QByteArray>
 #include <QHash>
 #include <QRect>
@@ -48,10 +53,16 @@ enum class PlanStep {
     ThumbnailRender,  // a page's thumbnail
     ViewDelivered,    // the view's image handed to the view (user-interface thread)
     Paint,            // the view paints
+    BandRender,       // a band of the view's image (a heavy page)
+    FirstPicture,     // the first paint that shows the page in view whole, at
+                      // the view's zoom (the quick picture or the image itself)
 };
-inline constexpr std::size_t kPlanSteps = static_cast<std::size_t>(PlanStep::Paint) + 1;
+inline constexpr std::size_t kPlanSteps = static_cast<std::size_t>(PlanStep::FirstPicture) + 1;
 using PlanStepHook = void (*)(PlanStep step, bool begins);
 void setPlanStepHook(PlanStepHook hook);
+// Reports a step's beginning or end (for a step that begins on one thread
+// and ends on another).
+void reportPlanStep(PlanStep step, bool begins);
 // Reports a step's beginning when made and its end when it goes.
 class PlanStepScope {
 public:
@@ -65,9 +76,19 @@ private:
     PlanStepHook hook_;
 };
 
+// What comes of a view's image before the image itself (a heavy page): the
+// quick picture of the whole part (quick set), then each band as it is
+// finished; where is the piece's place in pixels of the page at the view's
+// scale.
+using ViewProgress = std::function<void(const QImage& piece, QRect where, bool quick)>;
+
 class PlanRenderer : public QObject {
 public:
     static constexpr int kTilePixels = 1024;
+    // A page is heavy, and its view drawn in bands, from this many bytes of
+    // the plan a page; a band is never thinner than kMinBandRows.
+    static constexpr qint64 kHeavyPageBytes = 256LL * 1024;
+    static constexpr int kMinBandRows = 64;
 
     explicit PlanRenderer(QObject* parent = nullptr);
     ~PlanRenderer() override;
@@ -85,8 +106,10 @@ public:
     void request(const TileKey& key, std::function<void()> ready);
     // The part of a page a view shows (in pixels of the page at the scale of
     // scaleMilli, as tiles are), rendered in one image; ready gets it (a null
-    // image when the page cannot be rendered) unless the view changed.
-    void requestView(int page, int scaleMilli, QRect part, std::function<void(QImage)> ready);
+    // image when the page cannot be rendered) unless the view changed. A
+    // heavy page is drawn in bands; progress hears of the pieces first.
+    void requestView(int page, int scaleMilli, QRect part, std::function<void(QImage)> ready,
+                     ViewProgress progress = {});
     // A whole page at a scale, off the user-interface thread. ready gets
     // the image.
     void requestPage(int page, double scale, std::function<void(QImage)> ready);
@@ -110,14 +133,35 @@ public:
     int documentsParsed() const;
     int renders() const;
     int rendersStopped() const;
+    // Bands rendered (quick ones too) of heavy pages' views (tests).
+    int bandsRendered() const;
+    // The bands a view of the part of a page would be drawn in (1: whole).
+    int bandsFor(int page, QRect part) const;
 
-    // The plan's bytes and its documents (see plan_renderer.cpp).
+    // The plan's bytes and its documents, and a view drawn in bands (see
+    // plan_renderer.cpp).
     struct Data;
     struct Document;
+    struct BandedView;
 
 private:
     void insert(const TileKey& key, const QImage& image);
     void startPage(QThreadPool& pool, int page, double scale, std::function<void(QImage)> ready, PlanStep kind);
+    // How a view of a heavy page is drawn: in how many bands, with a quick
+    // picture or not, and whether what a band pays whatever its size is to
+    // be measured (a page not drawn yet).
+    struct BandPlan {
+        int bands = 1;
+        bool quick = false;
+        bool probe = false;
+    };
+    BandPlan planFor(int page, QRect part) const;
+    void requestBands(int page, int scaleMilli, QRect part, BandPlan plan, std::function<void(QImage)> ready,
+                      ViewProgress progress);
+    QString costKey(int page) const;
+    // What a heavy page's first view in bands showed of its cost, kept for
+    // its later views (also once the plan is opened again, unchanged).
+    void learn(const QString& key, BandedView& banded);
 
     QThreadPool pool_;
     QThreadPool thumbnailPool_;
@@ -129,6 +173,14 @@ private:
     QSet<TileKey> pending_;
     qint64 cachedBytes_ = 0;
     qint64 budget_ = 256LL * 1024 * 1024;
+    // A heavy page's cost (CPU ms): what every band pays whatever its size
+    // (Poppler reads and walks the whole content), and the drawing a
+    // megapixel of the view; by plan (path, size, time) and page.
+    struct PageCost {
+        double fixedMs = 0;
+        double perMegapixelMs = 0;
+    };
+    QHash<QString, PageCost> costs_;
 };
 
 }  // namespace brevan::qt

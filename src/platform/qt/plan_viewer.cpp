@@ -338,6 +338,16 @@ public:
             p.drawImage(QRectF(origin + QPointF(shown_.part.topLeft()) * k, QSizeF(shown_.part.size()) * k),
                         shown_.image);
         }
+        // a heavy page's image on its way: the quick picture and the bands
+        // finished so far, over the stand-in
+        const bool partial =
+            !current && viewAsked_ && coming_.page == page_ && coming_.scaleMilli == milli && !coming_.image.isNull();
+        if (partial) p.drawImage(origin + QPointF(coming_.part.topLeft()), coming_.image);
+        if ((current || (partial && comingWhole_)) && !pictureShown_) {
+            pictureShown_ = true;
+            reportPlanStep(PlanStep::FirstPicture, true);
+            reportPlanStep(PlanStep::FirstPicture, false);
+        }
         if (!seen.isEmpty()) {
             const int c0 = static_cast<int>(seen.left()) / t, c1 = static_cast<int>(std::ceil(seen.right())) / t;
             const int r0 = static_cast<int>(seen.top()) / t, r1 = static_cast<int>(std::ceil(seen.bottom())) / t;
@@ -483,6 +493,8 @@ private:
     void newView() {
         renderer_->newView();
         viewAsked_ = false;
+        coming_ = Shown{};
+        comingWhole_ = pictureShown_ = false;
         askViewSoon();
     }
     // The image of the view shown is of the page and zoom shown.
@@ -541,22 +553,48 @@ private:
         viewAsked_ = true;
         askedPart_ = part;
         const int page = page_, milli = scaleMilli();
-        renderer_->requestView(page - 1, milli, part, [this, page, milli, part](QImage img) {
-            const PlanStepScope step(PlanStep::ViewDelivered);
-            viewAsked_ = false;
-            const bool came = !img.isNull();
-            if (came) shown_ = Shown{page, milli, part, std::move(img)};
-            if (!onScreen()) {
-                canvas_->viewport()->update();
-                thumbnailsOfView();
-                return;
+        coming_ = Shown{};
+        comingWhole_ = false;
+        // the pieces of a heavy page's image as they come: joined over the
+        // stand-in, the quick picture painted at once
+        const auto progress = [this, page, milli, part](const QImage& piece, QRect where, bool quick) {
+            if (!viewAsked_ || page != page_ || milli != scaleMilli()) return;
+            if (coming_.image.isNull()) {
+                coming_ = Shown{page, milli, part, QImage(part.size(), QImage::Format_ARGB32_Premultiplied)};
+                coming_.image.fill(Qt::transparent);
             }
-            // The image is painted at once, where it goes (not at the event
-            // loop's next turn, nor the whole view again); the thumbnails
-            // (the one made from it, those that waited for it) follow.
-            thumbnailsAfterPaint_ = true;
-            canvas_->viewport()->repaint(came ? shownRect() : canvas_->viewport()->rect());
-        });
+            QPainter into(&coming_.image);
+            into.setCompositionMode(QPainter::CompositionMode_Source);
+            into.drawImage(where.topLeft() - part.topLeft(), piece);
+            into.end();
+            comingWhole_ = comingWhole_ || quick;
+            if (!onScreen()) return;
+            const QRect at = QRectF(pageOrigin() + QPointF(where.topLeft()), QSizeF(where.size())).toAlignedRect();
+            if (quick)
+                canvas_->viewport()->repaint(at);
+            else
+                canvas_->viewport()->update(at);
+        };
+        renderer_->requestView(
+            page - 1, milli, part,
+            [this, page, milli, part](QImage img) {
+                const PlanStepScope step(PlanStep::ViewDelivered);
+                viewAsked_ = false;
+                coming_ = Shown{};
+                const bool came = !img.isNull();
+                if (came) shown_ = Shown{page, milli, part, std::move(img)};
+                if (!onScreen()) {
+                    canvas_->viewport()->update();
+                    thumbnailsOfView();
+                    return;
+                }
+                // The image is painted at once, where it goes (not at the event
+                // loop's next turn, nor the whole view again); the thumbnails
+                // (the one made from it, those that waited for it) follow.
+                thumbnailsAfterPaint_ = true;
+                canvas_->viewport()->repaint(came ? shownRect() : canvas_->viewport()->rect());
+            },
+            progress);
     }
     // Where the view's image is drawn in the viewport.
     QRect shownRect() const {
@@ -670,8 +708,14 @@ private:
         QImage image;
     };
     Shown shown_;
-    bool viewAsked_ = false;  // for the current page and zoom
-    bool viewSoon_ = false;   // askViewSoon's turn is to come
+    // A heavy page's image as it comes (see PlanRenderer): the quick picture
+    // and the bands so far, for the view asked for; comingWhole_ once it
+    // shows the whole part (the quick picture came).
+    Shown coming_;
+    bool comingWhole_ = false;
+    bool pictureShown_ = false;  // the page in view was shown whole at this zoom
+    bool viewAsked_ = false;     // for the current page and zoom
+    bool viewSoon_ = false;      // askViewSoon's turn is to come
     QRect askedPart_;
     bool thumbnailsWait_ = false;        // for the first view of a plan opened
     bool thumbnailsAfterPaint_ = false;  // the view's image came: they follow its paint

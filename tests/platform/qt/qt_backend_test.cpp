@@ -882,6 +882,75 @@ TEST_F(PlanRendering, ARenderNoLongerWantedStopsMidway) {
     }
 }
 
+// A heavy page's view is drawn in bands on the workers and joined as they
+// arrive: the picture is the page drawn whole, but for anti-aliasing along
+// the bands' edges, at a zoom that shows the whole page (fit) and at one that
+// shows a part of it. On four workers or more a quick picture of the whole
+// part comes too (with the bands finished before it).
+TEST_F(PlanRendering, AViewDrawnInBandsIsThePageDrawnWhole) {
+    tmp.write("Dense.pdf", bench::planPdf(bench::Sheet::Dense));
+    struct Case {
+        int scaleMilli;
+        QRect part;
+    };
+    // fit: the page 1280 x 854; 100 %: 3456 x 2304, a 1280 x 1024 view in its middle
+    for (const Case& c : {Case{494, QRect(0, 0, 1280, 854)}, Case{1333, QRect(1088, 640, 1280, 1024)}}) {
+        // a renderer that has not drawn the page yet (what it learns of the
+        // page's cost may draw it whole later)
+        PlanRenderer r;
+        ASSERT_TRUE(r.open(tmp / "Dense.pdf"));
+        const int bands = r.bandsFor(0, c.part);
+        EXPECT_EQ(bands > 1, r.workers() > 1) << c.scaleMilli;
+        EXPECT_LE(bands, 4) << c.scaleMilli;
+        QImage banded;
+        int calls = 0, quick = 0;
+        std::vector<QRect> pieces;
+        r.requestView(
+            0, c.scaleMilli, c.part,
+            [&](QImage image) {
+                banded = std::move(image);
+                ++calls;
+            },
+            [&](const QImage& piece, QRect where, bool isQuick) {
+                if (isQuick) {
+                    ++quick;
+                    EXPECT_EQ(where, c.part);
+                } else {
+                    pieces.push_back(where);
+                }
+                EXPECT_EQ(piece.size(), where.size());
+            });
+        r.waitForIdle();
+        ASSERT_EQ(calls, 1);
+        ASSERT_EQ(banded.size(), c.part.size());
+        EXPECT_EQ(static_cast<int>(pieces.size()), bands - 1) << "every band but the last comes on its own";
+        EXPECT_LE(quick, bands > 1 && r.workers() >= 4 ? 1 : 0) << "unless the bands came first";
+        QImage whole;
+        r.requestPage(0, c.scaleMilli / 1000.0, [&](QImage image) { whole = std::move(image); });
+        r.waitForIdle();
+        ASSERT_FALSE(whole.isNull());
+        whole = whole.copy(c.part).convertToFormat(banded.format());
+        EXPECT_TRUE(hasInk(banded));
+        // the rows next to a band's edge may differ by their anti-aliasing
+        std::vector<bool> edge(static_cast<std::size_t>(c.part.height()), false);
+        for (int k = 1; k < bands; ++k) {
+            const int y = static_cast<int>(static_cast<qint64>(c.part.height()) * k / bands);
+            for (int e = y - 2; e <= y + 1; ++e)
+                if (e >= 0 && e < c.part.height()) edge[static_cast<std::size_t>(e)] = true;
+        }
+        int differ = 0, differOnEdges = 0;
+        for (int y = 0; y < c.part.height(); ++y)
+            for (int x = 0; x < c.part.width(); ++x) {
+                if (banded.pixel(x, y) == whole.pixel(x, y)) continue;
+                ++(edge[static_cast<std::size_t>(y)] ? differOnEdges : differ);
+            }
+        EXPECT_EQ(differ, 0) << c.scaleMilli << ": pixels that differ away from the bands' edges";
+        EXPECT_LE(differOnEdges, (bands - 1) * 4 * c.part.width() / 4) << c.scaleMilli;
+        EXPECT_EQ(r.renders(), 2) << "a view in bands is one render";
+        EXPECT_GE(r.bandsRendered(), bands > 1 ? bands : 0);
+    }
+}
+
 // The view on Poppler in a window's picture boxes.
 struct Events final : viewer::PlanViewEvents {
     std::vector<std::string> seen;
@@ -1268,6 +1337,37 @@ TEST_F(PlanRendering, ThePagesImageIsOnScreenFirstAndItsThumbnailFollows) {
         EXPECT_EQ(StepCounts::of(qt::PlanStep::ThumbnailRender), zoom == 40 ? 0 : 1)
             << zoom << " %: made from the view's image when it shows the whole page";
     }
+    view.reset();
+}
+
+// A heavy page on screen is drawn in bands: the view shows the page whole
+// once (a quick picture first on four workers or more), before or with its
+// image, and ends with the image itself, as a light page's view does.
+TEST_F(PlanRendering, AHeavyPageOnScreenIsDrawnInBandsAndShownWhole) {
+    PlanViewOnScreen screen;
+    ASSERT_TRUE(screen.ready());
+    std::unique_ptr<viewer::PlanView>& view = screen.view;
+    StepCounts steps;
+    tmp.write("Dense.pdf", bench::planPdf(bench::Sheet::Dense));
+    bool shown = false;
+    int picturesAtPixels = -1;
+    qt::whenPlanPixelsShown(*view, [&] {
+        shown = true;
+        picturesAtPixels = StepCounts::of(qt::PlanStep::FirstPicture);
+    });
+    ASSERT_TRUE(view->openFile(tmp / "Dense.pdf", ""));
+    view->setZoomPercent(15);  // the whole sheet in view (518 x 346 pixels)
+    for (int i = 0; i < 3; ++i) {
+        settle();
+        qt::waitForPlanRenders(*view);
+    }
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(StepCounts::of(qt::PlanStep::FirstPicture), 1);
+    EXPECT_EQ(picturesAtPixels, 1) << "the page was shown whole by the time its image was";
+    EXPECT_EQ(StepCounts::of(qt::PlanStep::ViewRender), 1) << "one render of the view, in bands";
+    const int workers = std::min(QThread::idealThreadCount(), 8);
+    EXPECT_EQ(StepCounts::of(qt::PlanStep::BandRender) > 1, workers > 1);
+    EXPECT_TRUE(hasInk(screen.canvas->grab().toImage()));
     view.reset();
 }
 
