@@ -14,7 +14,8 @@
 
 namespace brevan::project {
 
-Document::OpenRead Document::open(std::string dataFolder, std::string id, std::optional<std::string> listedName) {
+Document::OpenRead Document::open(std::string dataFolder, std::string id,
+                                  const std::optional<std::string>& listedName) {
     if (id == id_ && dataFolder == dataFolder_) return {};
     const bool sameProject = id == id_;
     dataFolder_ = std::move(dataFolder);
@@ -79,7 +80,7 @@ Document::Read Document::readFiles(const std::optional<std::string>& listedName)
     return read;
 }
 
-Document::OpenRead Document::readInformation(std::optional<std::string> listedName) {
+Document::OpenRead Document::readInformation(const std::optional<std::string>& listedName) {
     if (id_.empty()) return {};
     Read read = readFiles(listedName);
     setInformation(read.info);

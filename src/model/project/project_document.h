@@ -101,7 +101,7 @@ public:
     // (readInformation), then observers hear Opened, once; Closed for none,
     // and nothing when both stay. The area and room open belong to the
     // project they were opened in. listedName: see readInformation.
-    OpenRead open(std::string dataFolder, std::string id, std::optional<std::string> listedName = std::nullopt);
+    OpenRead open(std::string dataFolder, std::string id, const std::optional<std::string>& listedName = std::nullopt);
     void close() { open({}, {}); }
     // A project being made (Create): its identifier is given, nothing is read
     // (it has no files yet); it is unlocked and has no plan, and the
@@ -116,7 +116,7 @@ public:
     // project list's (listedName) where the list gives one that differs from
     // the file's. Observers hear InformationSet, PlanView and Lock for what
     // changed.
-    OpenRead readInformation(std::optional<std::string> listedName = std::nullopt);
+    OpenRead readInformation(const std::optional<std::string>& listedName = std::nullopt);
     // The data folder the open project is in, and its identifier ("" when
     // none is open).
     const std::string& dataFolder() const { return dataFolder_; }
