@@ -170,16 +170,19 @@ Settings::Settings() : Window("Settings") {
     Option1.onClick = [] { forms::form<Brevan>().ApplyMode1(Brevan::ModeFrom::Option); };
     Option2.onClick = [] { forms::form<Brevan>().ApplyMode2(Brevan::ModeFrom::Option); };
 
-    // Every change of a setting is the program's at once.
-    EstimatorNumber.onChange = [this] { appSettings().estimatorNumber = EstimatorNumber.text(); };
-    EstimatorName.onChange = [this] { appSettings().estimatorName = EstimatorName.text(); };
-    CompanyName.onChange = [this] { appSettings().companyName = CompanyName.text(); };
-    Telephone.onChange = [this] { appSettings().telephone = Telephone.text(); };
-    DataPath.onChange = [this] { appSettings().dataPath = DataPath.text(); };
-    AutoCheck.onClick = [this] { appSettings().autoUpdate = AutoCheck.value(); };
+    // A setting is the program's once it is taken: the box left (Enter
+    // leaves it too), the check box clicked, Exit Settings.
+    EstimatorName.onLostFocus = [this] { settingsModel().change(Setting::EstimatorName, EstimatorName.text()); };
+    CompanyName.onLostFocus = [this] { settingsModel().change(Setting::CompanyName, CompanyName.text()); };
+    Telephone.onLostFocus = [this] { settingsModel().change(Setting::Telephone, Telephone.text()); };
+    AutoCheck.onClick = [this] { settingsModel().changeAutoUpdate(AutoCheck.value()); };
+    // The window and the settings live as long as the program: it observes
+    // them once, and shows each setting changed by whatever command.
+    settingsModel().observe([this](Setting which) { ShowSetting(which); });
 
     Command1.onClick = [this] {
         FixDataPath();
+        TakeSettings();
         // A failed save keeps the window open with what was typed.
         if (SaveSettings()) hide();
     };
@@ -220,12 +223,56 @@ void Settings::NormaliseEstimatorNumber() {
     std::string digits = numberText(v);
     while (digits.size() < 2) digits.insert(digits.begin(), '0');
     EstimatorNumber.setText(digits);
+    settingsModel().change(Setting::EstimatorNumber, digits);
+}
+
+forms::TextBox* Settings::BoxOf(Setting which) {
+    switch (which) {
+        case Setting::EstimatorNumber:
+            return &EstimatorNumber;
+        case Setting::EstimatorName:
+            return &EstimatorName;
+        case Setting::CompanyName:
+            return &CompanyName;
+        case Setting::Telephone:
+            return &Telephone;
+        case Setting::DataPath:
+            return &DataPath;
+        case Setting::AutoUpdate:
+            break;
+    }
+    return nullptr;
+}
+
+void Settings::ShowSetting(Setting which) {
+    if (!isLoaded()) return;  // told while it unloads
+    const AppSettings& now = appSettings();
+    if (which == Setting::AutoUpdate) {
+        if (AutoCheck.value() != now.autoUpdate) AutoCheck.setValue(now.autoUpdate);
+        return;
+    }
+    forms::TextBox* box = BoxOf(which);
+    const std::string* value = which == Setting::EstimatorNumber ? &now.estimatorNumber
+                               : which == Setting::EstimatorName ? &now.estimatorName
+                               : which == Setting::CompanyName   ? &now.companyName
+                               : which == Setting::Telephone     ? &now.telephone
+                                                                 : &now.dataPath;
+    if (box && box->text() != *value) box->setText(*value);
+}
+
+void Settings::TakeSettings() {
+    SettingsModel& settings = settingsModel();
+    for (Setting which : {Setting::EstimatorNumber, Setting::EstimatorName, Setting::CompanyName, Setting::Telephone,
+                          Setting::DataPath})
+        settings.change(which, BoxOf(which)->text());
+    settings.changeAutoUpdate(AutoCheck.value());
 }
 
 void Settings::DataPathEnter() {
     if (isBlank(DataPath.text())) DataPath.setText(programFolderSlash() + "Brevan/");
     const std::string p = dataFolderPath(DataPath.text(), true);
     DataPath.setText(p);
+    settingsModel().change(Setting::DataPath, p);
     createDataFolders(p);
     EstimatorNumber.setFocus();
 }
@@ -234,6 +281,7 @@ void Settings::DataPathLostFocus() {
     const std::string typed = DataPath.text();
     DataPath.setText(isBlank(typed) ? programFolderSlash() + "Brevan/" : dataFolderPath(typed, false));
     FixDataPath();
+    settingsModel().change(Setting::DataPath, DataPath.text());
 }
 
 void Settings::FixDataPath() {
@@ -283,6 +331,7 @@ void Settings::LoadSettings() {
     Option4.setValue(false);
     if (file->scale == "3") Option3.setValue(true);
     if (file->scale == "4") Option4.setValue(true);
+    TakeSettings();
 }
 
 std::string Settings::LoadedDataPath(const std::string& stored) {

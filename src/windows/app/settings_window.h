@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/forms/window.h"
+#include "windows/support/shell.h"
 
 namespace brevan {
 
@@ -57,6 +58,9 @@ public:
     // False when the file could not be written (the user was told).
     [[nodiscard]] bool SaveSettings();
     void FixDataPath();
+    // What the boxes hold becomes the program's settings (Exit Settings, the
+    // file read): one command a setting.
+    void TakeSettings();
 
 protected:
     void onLoad() override;
@@ -73,6 +77,9 @@ private:
     // be one.
     std::string LoadedDataPath(const std::string& stored);
     std::string refusedDataPathTold_;
+    // The box of a setting, refilled from the settings when one changes.
+    forms::TextBox* BoxOf(Setting which);
+    void ShowSetting(Setting which);
 };
 
 }  // namespace brevan

@@ -11,6 +11,7 @@
 
 #include "model/app/app_state.h"
 #include "model/app/project_info.h"
+#include "model/app/settings_model.h"
 
 namespace brevan::forms {
 class Window;
@@ -24,6 +25,8 @@ class PlanWindowPort;
 // The program's working state and its settings, for the program's lifetime.
 AppState& appState();
 AppSettings& appSettings();
+// The settings as the model object that changes them by command and tells.
+SettingsModel& settingsModel();
 
 namespace shell {
 

@@ -11,7 +11,8 @@
 namespace brevan {
 
 AppState& appState() { return forms::Runtime::current().programObject<AppState>(); }
-AppSettings& appSettings() { return forms::Runtime::current().programObject<AppSettings>(); }
+SettingsModel& settingsModel() { return forms::Runtime::current().programObject<SettingsModel>(); }
+AppSettings& appSettings() { return settingsModel().values(); }
 
 namespace shell {
 

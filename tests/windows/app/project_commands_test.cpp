@@ -128,7 +128,8 @@ TEST_F(ProjectCommands, CreateWhileTheFrameShowsLeavesNoProjectOpen) {
 
 TEST_F(ProjectCommands, CreateWithAOneDigitEstimatorNumberShowsTheSettings) {
     run([&] {
-        settings().EstimatorNumber.setText("7");
+        // As a settings file with one digit gives it.
+        settingsModel().change(Setting::EstimatorNumber, "7");
         main().BidDate.setText("kept");
     });
     clickMenu(main().NewProject);

@@ -61,7 +61,7 @@ TEST_F(ProjectStore, AnAbandonedFirstNumberIsUsedUp) {
 }
 
 TEST_F(ProjectStore, AOneDigitEstimatorNumberGivesANineCharacterIdentifier) {
-    run([&] { settings().EstimatorNumber.setText("7"); });
+    run([&] { settingsModel().change(Setting::EstimatorNumber, "7"); });
     tmp.write("Data/Brevan/Project.num", "00-2503011\r\n");
     run([&] { main().LoadProjectNumber(); });
     EXPECT_EQ(main().JobID.text(), "7-2503012");

@@ -38,6 +38,35 @@ TEST_F(SettingsWindow, FirstExitWritesTheDefaults) {
     EXPECT_EQ(settingsFile(), expected);
 }
 
+TEST_F(SettingsWindow, ASettingIsTakenWhenItsBoxIsLeftAndShownWhoeverChangesIt) {
+    open();
+    focus(settings().EstimatorName);
+    type("Kim");
+    EXPECT_EQ(appSettings().estimatorName, "") << "typed, not yet taken";
+    type("\r");  // Enter leaves the box
+    EXPECT_EQ(appSettings().estimatorName, "Kim");
+    focus(settings().EstimatorNumber);
+    type("4");
+    EXPECT_EQ(appSettings().estimatorNumber, "00");
+    focus(settings().Telephone);
+    EXPECT_EQ(appSettings().estimatorNumber, "04") << "taken as the box made it when left";
+
+    // Changed by a command, not by the window: the window shows it.
+    run([] {
+        settingsModel().change(Setting::CompanyName, "Acme Walls");
+        settingsModel().changeAutoUpdate(0);
+    });
+    EXPECT_EQ(settings().CompanyName.text(), "Acme Walls");
+    EXPECT_EQ(settings().AutoCheck.value(), 0);
+    std::vector<Setting> heard;
+    const std::size_t key = settingsModel().observe([&](Setting which) { heard.push_back(which); });
+    run([] { settingsModel().change(Setting::CompanyName, "Acme Walls"); });  // the same: nothing to tell
+    click(settings().Command1);
+    settingsModel().forget(key);
+    EXPECT_TRUE(heard.empty()) << "Exit takes what is taken already: nothing changed";
+    EXPECT_EQ(fileLines().at(2), "Acme Walls");
+}
+
 TEST_F(SettingsWindow, EnterRingAndEstimatorNumberRules) {
     open();
     Settings& s = settings();

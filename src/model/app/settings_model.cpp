@@ -1,0 +1,57 @@
+#include "model/app/settings_model.h"
+
+#include <algorithm>
+
+namespace brevan {
+
+namespace {
+std::string* textOf(AppSettings& values, Setting which) {
+    switch (which) {
+        case Setting::EstimatorNumber:
+            return &values.estimatorNumber;
+        case Setting::EstimatorName:
+            return &values.estimatorName;
+        case Setting::CompanyName:
+            return &values.companyName;
+        case Setting::Telephone:
+            return &values.telephone;
+        case Setting::DataPath:
+            return &values.dataPath;
+        case Setting::AutoUpdate:
+            break;
+    }
+    return nullptr;
+}
+}  // namespace
+
+void SettingsModel::change(Setting which, std::string text) {
+    std::string* held = textOf(values_, which);
+    if (!held || *held == text) return;
+    *held = std::move(text);
+    tell(which);
+}
+
+void SettingsModel::changeAutoUpdate(int value) {
+    if (values_.autoUpdate == value) return;
+    values_.autoUpdate = value;
+    tell(Setting::AutoUpdate);
+}
+
+std::size_t SettingsModel::observe(Observer observer) {
+    observers_.emplace_back(nextKey_, std::move(observer));
+    return nextKey_++;
+}
+
+void SettingsModel::forget(std::size_t key) {
+    observers_.erase(
+        std::remove_if(observers_.begin(), observers_.end(), [key](const auto& o) { return o.first == key; }),
+        observers_.end());
+}
+
+void SettingsModel::tell(Setting which) {
+    // An observer may come or go while it hears: the ones of this moment hear it.
+    const auto now = observers_;
+    for (const auto& [key, observer] : now) observer(which);
+}
+
+}  // namespace brevan

@@ -1,0 +1,42 @@
+#pragma once
+// The program's settings as a model object: the values every window reads,
+// changed by typed commands at the moment the program takes an entry (Enter,
+// leaving a box, Exit Settings, a click, the settings file read), and
+// observed: whoever shows a setting hears which one changed.
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/app/app_state.h"
+
+namespace brevan {
+
+// A setting a command changes.
+enum class Setting { EstimatorNumber, EstimatorName, CompanyName, Telephone, DataPath, AutoUpdate };
+
+class SettingsModel {
+public:
+    using Observer = std::function<void(Setting)>;
+
+    // The values as they stand (the program's start writes them whole).
+    AppSettings& values() { return values_; }
+    const AppSettings& values() const { return values_; }
+
+    // A text setting taken; observers hear it when it changed.
+    void change(Setting which, std::string text);
+    // "AutoUpdate Reports" taken: 0, 1 or 2.
+    void changeAutoUpdate(int value);
+
+    std::size_t observe(Observer observer);
+    void forget(std::size_t key);
+
+private:
+    void tell(Setting which);
+    AppSettings values_;
+    std::vector<std::pair<std::size_t, Observer>> observers_;
+    std::size_t nextKey_ = 1;
+};
+
+}  // namespace brevan
