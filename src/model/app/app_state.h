@@ -49,8 +49,8 @@ struct AppState {
     std::string copiedProject;
 };
 
-// The settings as the settings window shows them; the window keeps them up
-// to date on every change and "Settings.brevan" stores them.
+// The settings' values (SettingsModel holds them and changes them by
+// command); "Settings.brevan" stores them.
 struct AppSettings {
     std::string estimatorNumber = "00";  // two digits, the start of every project ID
     std::string estimatorName;
