@@ -1,11 +1,16 @@
 #include "model/app/settings_model.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace brevan {
 
 namespace {
-std::string* textOf(AppSettings& values, Setting which) {
+// The text of a setting in the values (const or not); none for AutoUpdate.
+template <class Values>
+auto* textOf(Values& values, Setting which) {
+    using Text = std::conditional_t<std::is_const_v<Values>, const std::string, std::string>;
+    Text* none = nullptr;
     switch (which) {
         case Setting::EstimatorNumber:
             return &values.estimatorNumber;
@@ -20,9 +25,15 @@ std::string* textOf(AppSettings& values, Setting which) {
         case Setting::AutoUpdate:
             break;
     }
-    return nullptr;
+    return none;
 }
 }  // namespace
+
+const std::string& SettingsModel::text(Setting which) const {
+    static const std::string none;
+    const std::string* held = textOf(values_, which);
+    return held ? *held : none;
+}
 
 void SettingsModel::change(Setting which, std::string text) {
     std::string* held = textOf(values_, which);

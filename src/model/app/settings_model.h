@@ -24,6 +24,8 @@ public:
     AppSettings& values() { return values_; }
     const AppSettings& values() const { return values_; }
 
+    // A text setting as it stands ("" for AutoUpdate, a number).
+    const std::string& text(Setting which) const;
     // A text setting taken; observers hear it when it changed.
     void change(Setting which, std::string text);
     // "AutoUpdate Reports" taken: 0, 1 or 2.

@@ -252,12 +252,8 @@ void Settings::ShowSetting(Setting which) {
         return;
     }
     forms::TextBox* box = BoxOf(which);
-    const std::string* value = which == Setting::EstimatorNumber ? &now.estimatorNumber
-                               : which == Setting::EstimatorName ? &now.estimatorName
-                               : which == Setting::CompanyName   ? &now.companyName
-                               : which == Setting::Telephone     ? &now.telephone
-                                                                 : &now.dataPath;
-    if (box && box->text() != *value) box->setText(*value);
+    const std::string& value = settingsModel().text(which);
+    if (box && box->text() != value) box->setText(value);
 }
 
 void Settings::TakeSettings() {
