@@ -5,7 +5,6 @@
 #include "windows/support/messages.h"
 #include "windows/support/shell.h"
 #include "platform/forms/keys.h"
-#include "windows/pricing/catalogue.h"
 #include "model/pricing/unit_price.h"
 #include "model/project/project_document.h"
 
@@ -14,7 +13,7 @@ namespace brevan {
 using pricing::catalogue;
 
 void Pricing::LoadMarkups() {
-    pricing::Markups& markups = catalogue().markups;
+    const pricing::Markups& markups = catalogue().markups();
     const std::string& dataPath = shell::projectDataFolder();
     const std::string project = shell::projectId();
     // The file read last, unchanged, and every rate still the text it gave
@@ -30,11 +29,14 @@ void Pricing::LoadMarkups() {
     if (unchanged) return;
 
     pricing::MarkupsFileState state;
-    if (!pricing::loadMarkups(dataPath, project, markups, &state)) {
+    pricing::Markups read = markups;
+    if (!pricing::loadMarkups(dataPath, project, read, &state)) {
         markupsRead_ = pricing::MarkupsFileState{};
         return;
     }
-    const pricing::Markups read = markups;
+    // The rates read are the catalogue's (a file read is its command), and
+    // the boxes show them (also while the window starts, before it hears).
+    catalogue().setMarkups(read);
     for (std::size_t i = 0; i < pricing::kMarkupCount; ++i) MarkupBox[i].setSharedText(read[i]);
     markupsRead_ = std::move(state);
     markupsAsRead_ = read;
@@ -44,16 +46,25 @@ void Pricing::SaveMarkups() {
     show(shell::program().reportWindow());
     const std::string& dataPath = shell::projectDataFolder();
     const std::string project = shell::projectId();
-    if (pricing::saveMarkups(dataPath, project, catalogue().markups) != files::kOk)
+    // What is typed reaches the catalogue before it is written; the catalogue
+    // tells its observers (the report shown) once it is.
+    HandMarkups();
+    if (catalogue().saveMarkups([&](const pricing::Markups& markups) {
+            return pricing::saveMarkups(dataPath, project, markups);
+        }) != files::kOk)
         reportSaveFailure(pricing::markupsPath(dataPath, project));
-    else if (catalogue().saved)
-        catalogue().saved();
     if (LandMFrame.visible()) MakeEUP();
 }
 
 void Pricing::MakeEUP() {
     LoadMarkups();
-    EUP.setText(pricing::estimatedUnitPrice(catalogue().system.records, catalogue().markups));
+    EUP.setText(pricing::estimatedUnitPrice(catalogue().system().records, catalogue().markups()));
+}
+
+void Pricing::TakeMarkup(std::size_t box) { catalogue().setMarkup(box, MarkupBox[box].sharedText()); }
+
+void Pricing::HandMarkups() {
+    for (std::size_t i = 0; i < pricing::kMarkupCount; ++i) TakeMarkup(i);
 }
 
 void Pricing::MarkupGotFocus(std::size_t box) {

@@ -13,7 +13,6 @@
 #include "common/numbers.h"
 #include "common/units.h"
 #include "platform/services/services.h"
-#include "windows/pricing/catalogue.h"
 #include "model/pricing/material_file.h"
 #include "model/pricing/record_edits.h"
 
@@ -142,7 +141,7 @@ int Pricing::currentRow() const { return const_cast<Pricing*>(this)->MaterialLis
 
 bool Pricing::currentRecordStored() const {
     const int row = currentRow();
-    return row >= 0 && static_cast<std::size_t>(row) < catalogue().system.records.size();
+    return row >= 0 && static_cast<std::size_t>(row) < catalogue().system().records.size();
 }
 
 pricing::PromptValues Pricing::promptValues() const {
@@ -150,7 +149,7 @@ pricing::PromptValues Pricing::promptValues() const {
     pricing::PromptValues v{
         self.Units.text(), self.OrderUnits.text(), self.Description.text(), self.Material.text(), {}, {}};
     if (currentRecordStored()) {
-        const pricing::MaterialRecord& r = catalogue().system.records[static_cast<std::size_t>(currentRow())];
+        const pricing::MaterialRecord& r = catalogue().system().records[static_cast<std::size_t>(currentRow())];
         v.conversionMode = r.conversionMode.mode();
         v.labourMode = r.labourMode.mode();
     } else {
@@ -166,7 +165,7 @@ void Pricing::SetUpoUpm() { rewordPrompts(pricing::setUpoUpm); }
 void Pricing::ShowSystem() {
     const int row = currentRow();
     if (row < 0) return;
-    showRecord(pricing::entryOf(catalogue().system, static_cast<std::size_t>(row)));
+    showRecord(pricing::entryOf(catalogue().system(), static_cast<std::size_t>(row)));
     SetUpoUpm();
 }
 
@@ -207,20 +206,21 @@ void Pricing::MaterialChange() {
 }
 
 void Pricing::MaterialEnter() {
-    pricing::CatalogueState& c = catalogue();
+    pricing::Catalogue& c = catalogue();
     if (Material.text().empty()) {
         // A blank name ends the system; nothing is saved.
         ClearStuff();
         MaterialsList.setVisible(false);
-        c.system.records.clear();
+        c.setRecords({});
         MaterialList.clear();
         ShowLabourAndMaterial(false);
         CopySystem.setEnabled(false);
         PricingNotes.setVisible(false);
         PricingNotes.setText("");
+        c.setField(pricing::SystemField::Notes, "");
         // The colour goes with the sample: the next new system has none
         // until one is picked.
-        c.system.lineColor.clear();
+        c.setField(pricing::SystemField::LineColor, "");
         Line1.setBorderColor(ColorFrame.backColor());
         Description.setFocus();
         ColorFrame.setVisible(false);
@@ -228,12 +228,13 @@ void Pricing::MaterialEnter() {
     }
     const bool othersEmpty = OrderUnits.text().empty() && Price.text().empty() && UPO.text().empty() &&
                              MnhrPO.text().empty() && Waste.text().empty() && WageRate.text().empty();
-    const bool known = std::any_of(c.materials.begin(), c.materials.end(),
+    const std::vector<std::string>& materials = c.lists().materials;
+    const bool known = std::any_of(materials.begin(), materials.end(),
                                    [&](const std::string& m) { return equalsIgnoringCase(m, Material.text()); });
     if (othersEmpty && known) LoadMaterial();
     const int row = MaterialList.listIndex();
     if (materialLoaded_.get() == "yes" && (row < 0 || MaterialList.list(row).empty())) LoadMaterial();
-    if (addIfNew(c.materials, MaterialsList, Material.text(), Case::Ignored)) SaveMaterials();
+    if (addIfNew(c.lists().materials, MaterialsList, Material.text(), Case::Ignored)) SaveMaterials();
     MaterialsList.setVisible(false);
     OrderUnits.setFocus();
 }
@@ -244,14 +245,14 @@ void Pricing::MaterialLostFocus() {
         if (MaterialsList.listIndex() < 0 && Description.visible()) Description.setFocus();
         return;
     }
-    if (addIfNew(catalogue().materials, MaterialsList, Material.text(), Case::Ignored)) SaveMaterials();
+    if (addIfNew(catalogue().lists().materials, MaterialsList, Material.text(), Case::Ignored)) SaveMaterials();
     MaterialsList.setVisible(false);
 }
 
 void Pricing::MaterialListClick() {
     const int row = currentRow();
     if (row < 0) return;
-    showRecord(pricing::entryOf(catalogue().system, static_cast<std::size_t>(row)));
+    showRecord(pricing::entryOf(catalogue().system(), static_cast<std::size_t>(row)));
     if (Material.text().empty()) {
         Waste.setText("");
         WageRate.setText("");
@@ -271,7 +272,7 @@ void Pricing::MaterialDeleteClick() {
     const int row = MaterialList.listIndex();
     if (row < 0) return;
     // The new-material row has no record behind it: nothing to delete.
-    if (!pricing::deleteRecord(catalogue().system.records, static_cast<std::size_t>(row))) return;
+    if (!catalogue().deleteRecord(static_cast<std::size_t>(row))) return;
     MaterialList.removeItem(row);
     if (row < MaterialList.listCount()) MaterialList.setListIndex(row);
     SaveSystem();
@@ -280,7 +281,7 @@ void Pricing::MaterialDeleteClick() {
 void Pricing::MaterialInsertClick() {
     const int row = MaterialList.listIndex();
     if (row < 0) return;
-    pricing::insertRecord(catalogue().system.records, static_cast<std::size_t>(row));
+    catalogue().insertRecord(static_cast<std::size_t>(row));
     MaterialList.addItem("", row);
     MaterialList.setListIndex(row);
 }
@@ -316,7 +317,7 @@ void Pricing::OrderUnitsEnter() {
                          Description.text());
         return;
     }
-    if (addIfNew(catalogue().orderUnits, oUnitsList, ou)) SaveOrderUnits();
+    if (addIfNew(catalogue().lists().orderUnits, oUnitsList, ou)) SaveOrderUnits();
     oUnitsList.setVisible(false);
     rewordPrompts(pricing::orderUnitAccepted);
     SetUpoUpm();
@@ -340,7 +341,7 @@ void Pricing::UPOEnter() {
     }
     UPO.setToolTip("");
     if (currentRecordStored()) {
-        pricing::switchConversionMode(catalogue().system.records[static_cast<std::size_t>(currentRow())]);
+        catalogue().switchConversionMode(static_cast<std::size_t>(currentRow()));
     } else {
         if (const std::optional<pricing::ConversionMode> filed = filedConversion_.get())
             filedConversion_ = pricing::switchedConversionMode(*filed);
@@ -356,7 +357,7 @@ void Pricing::MnhrPOEnter() {
         return;
     }
     if (currentRecordStored()) {
-        pricing::switchLabourMode(catalogue().system.records[static_cast<std::size_t>(currentRow())]);
+        catalogue().switchLabourMode(static_cast<std::size_t>(currentRow()));
     } else if (const std::optional<pricing::LabourMode> filed = filedLabour_.get()) {
         filedLabour_ = pricing::switchedLabourMode(*filed);
     }
@@ -384,7 +385,8 @@ void Pricing::WageRateLostFocus() {
     WagesList.setVisible(false);
     // Only a change is saved: leaving the box of a system looked at writes
     // nothing (a project's copy would overwrite the catalogue's).
-    if (systemAsShown_.get() != catalogue().system) SaveSystem();
+    HandSystem();
+    if (systemAsShown_.get() != catalogue().system()) SaveSystem();
 }
 
 void Pricing::Commit() {
@@ -392,8 +394,8 @@ void Pricing::Commit() {
     WagesList.setVisible(false);
     const int row = MaterialList.listIndex();
     if (row < 0) SaveMaterial();
-    pricing::CatalogueState& c = catalogue();
-    if (addIfNew(c.wages, WagesList, WageRate.text())) SaveWagesList();
+    pricing::Catalogue& c = catalogue();
+    if (addIfNew(c.lists().wages, WagesList, WageRate.text())) SaveWagesList();
     if (row < 0) {
         SaveSystem();
         ClearSomeStuff();
@@ -401,8 +403,8 @@ void Pricing::Commit() {
         Material.setFocus();
         return;
     }
-    const pricing::MaterialRecord committed = pricing::commitRecord(c.system.records, static_cast<std::size_t>(row),
-                                                                    enteredRecord(), prompts(), promptValues());
+    const pricing::MaterialRecord committed =
+        c.commitRecord(static_cast<std::size_t>(row), enteredRecord(), prompts(), promptValues());
     SaveMaterial(&committed);
     MaterialList.setList(row, committed.name);
     SaveSystem();

@@ -13,7 +13,6 @@
 #include "platform/files/paths.h"
 #include "platform/forms/keys.h"
 #include "platform/services/services.h"
-#include "windows/pricing/catalogue.h"
 #include "model/pricing/record_edits.h"
 #include "model/pricing/system_file.h"
 #include "model/project/project_document.h"
@@ -51,22 +50,20 @@ void Pricing::LoadSystem() {
         Units.setFocus();
         return;
     }
-    pricing::CatalogueState& c = catalogue();
-    Description.setText(read->name);
-    Units.setText(read->units);
-    UnitPrice.setText(read->unitPrice);
+    // The system read is the catalogue's; its notice fills the boxes, and
+    // what they made of it (a name without the characters no name takes)
+    // is taken back.
+    pricing::Catalogue& c = catalogue();
+    c.setSystem(*read);
+    HandSystem();
     const bool fromMaterials = numericValue(UnitPrice.text()) == 0;
     ShowLabourAndMaterial(fromMaterials);
-    c.system.lineColor = read->lineColor;
-    ColourLine1(read->lineColor);
-    PricingNotes.setText(read->notes);
-    c.system.records = read->records;
     MaterialList.clear();
-    for (const std::string& row : pricing::materialListRows(c.system)) MaterialList.addItem(row);
+    for (const std::string& row : pricing::materialListRows(c.system())) MaterialList.addItem(row);
     MakeEUP();
-    if (c.system.records.empty()) EUP.setText("0.00");
+    if (c.system().records.empty()) EUP.setText("0.00");
     CopySystem.setEnabled(true);
-    systemAsShown_ = c.system;
+    systemAsShown_ = c.system();
     // The focus moves once everything is read, so the box that gets it sees
     // the whole system.
     if (fromMaterials)
@@ -83,16 +80,79 @@ void Pricing::ColourLine1(const std::string& colourText) {
 }
 
 void Pricing::SaveSystem() {
+    HandSystem();
     if (Description.text().empty()) return;
-    pricing::SaveOutcome out = pricing::saveSystem(shell::projectDataFolder(), shell::projectId(), catalogue().system);
+    // The catalogue tells its observers (the report shown) once it is written.
+    pricing::SaveOutcome out = catalogue().saveSystem([](pricing::SystemData& system) {
+        return pricing::saveSystem(shell::projectDataFolder(), shell::projectId(), system);
+    });
     if (out.badName)
         services::msgBox(std::string("\"").append(Description.text()) + "\" cannot be the name of a system file.");
     for (const std::string& path : out.failed) reportSaveFailure(path);
-    if (out.failed.empty() && !out.badName) {
-        systemAsShown_ = catalogue().system;
-        if (catalogue().saved) catalogue().saved();
-    }
+    if (out.failed.empty() && !out.badName) systemAsShown_ = catalogue().system();
     MakeEUP();
+}
+
+// ---------------------------------------------------------------------------
+// The boxes and the catalogue
+
+forms::TextBox* Pricing::BoxOf(pricing::SystemField field) {
+    switch (field) {
+        case pricing::SystemField::Name:
+            return &Description;
+        case pricing::SystemField::Units:
+            return &Units;
+        case pricing::SystemField::UnitPrice:
+            return &UnitPrice;
+        case pricing::SystemField::Notes:
+            return &PricingNotes;
+        case pricing::SystemField::LineColor:
+            break;  // shown by the sample line
+    }
+    return nullptr;
+}
+
+void Pricing::TakeField(pricing::SystemField field) {
+    if (forms::TextBox* box = BoxOf(field)) catalogue().setField(field, box->text());
+}
+
+void Pricing::HandSystem() {
+    for (pricing::SystemField field : {pricing::SystemField::Name, pricing::SystemField::Units,
+                                       pricing::SystemField::UnitPrice, pricing::SystemField::Notes})
+        TakeField(field);
+}
+
+void Pricing::ShowCatalogue(const pricing::CatalogueNotice& notice) {
+    if (!isLoaded()) return;  // a window loaded afresh shows the catalogue as it loads
+    const pricing::Catalogue& c = catalogue();
+    const auto showField = [&](pricing::SystemField field) {
+        if (field == pricing::SystemField::LineColor) {
+            ColourLine1(c.system().lineColor);
+            return;
+        }
+        forms::TextBox& box = *BoxOf(field);
+        if (box.text() != c.field(field)) box.setText(c.field(field));
+    };
+    switch (notice.what) {
+        case pricing::CatalogueChange::System:
+            for (pricing::SystemField field :
+                 {pricing::SystemField::Name, pricing::SystemField::Units, pricing::SystemField::UnitPrice,
+                  pricing::SystemField::LineColor, pricing::SystemField::Notes})
+                showField(field);
+            break;
+        case pricing::CatalogueChange::Field:
+            showField(notice.field);
+            break;
+        case pricing::CatalogueChange::Markups:
+            for (std::size_t i = 0; i < pricing::kMarkupCount; ++i)
+                if ((!notice.markup || *notice.markup == i) && !MarkupBox[i].props().text.sharesWith(c.markups()[i]))
+                    MarkupBox[i].setSharedText(c.markups()[i]);
+            break;
+        case pricing::CatalogueChange::Records:
+        case pricing::CatalogueChange::SystemSaved:
+        case pricing::CatalogueChange::MarkupsSaved:
+            break;
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -104,7 +164,6 @@ void Pricing::DescriptionChange() {
         Description.setText(clean);
         return;
     }
-    catalogue().system.name = clean;
 }
 
 void Pricing::DescriptionGotFocus() {
@@ -122,14 +181,16 @@ void Pricing::DescriptionEnter() {
         PasteSystem.setEnabled(false);
         return;
     }
-    pricing::CatalogueState& c = catalogue();
-    auto match = std::find_if(c.descriptions.begin(), c.descriptions.end(),
+    std::vector<std::string>& names = catalogue().lists().descriptions;
+    auto match = std::find_if(names.begin(), names.end(),
                               [&](const std::string& d) { return equalsIgnoringCase(d, Description.text()); });
-    if (match != c.descriptions.end()) {
+    if (match != names.end()) {
         Description.setText(*match);
+        TakeField(pricing::SystemField::Name);
     } else {
-        c.descriptions.insert(c.descriptions.begin(), Description.text());
-        fillList(DescriptionsList, c.descriptions);
+        TakeField(pricing::SystemField::Name);
+        names.insert(names.begin(), Description.text());
+        fillList(DescriptionsList, names);
         SaveDescriptions();
         // A name the list lacks but whose system file exists (an imported
         // system, say) is that system: it is loaded, not written over.
@@ -157,6 +218,7 @@ void Pricing::DescriptionsListClick() {
     DescriptionsList.setVisible(false);
     if (picked < 0 || DescriptionsList.list(picked).empty()) return;
     Description.setText(DescriptionsList.list(picked));
+    TakeField(pricing::SystemField::Name);
     LoadSystem();
     if (MaterialList.listCount() > 0) MaterialList.setListIndex(0);
     for (forms::Control* c : std::initializer_list<forms::Control*>{&FramePricing, &LabelUnits, &Units, &Label3})
@@ -194,6 +256,7 @@ void Pricing::UnitsKeyPress(int& key) {
 }
 
 void Pricing::UnitsLostFocus() {
+    TakeField(pricing::SystemField::Units);
     UnitsList.setVisible(false);
     if (Units.text().empty()) {
         Units.setFocus();
@@ -205,6 +268,7 @@ void Pricing::UnitsLostFocus() {
 void Pricing::UnitsListClick() {
     if (UnitsList.listIndex() < 0) return;
     Units.setText(UnitsList.list(UnitsList.listIndex()));
+    TakeField(pricing::SystemField::Units);
     UnitsList.setVisible(false);
     UnitPrice.setFocus();
 }
@@ -212,6 +276,7 @@ void Pricing::UnitsListClick() {
 void Pricing::SetUnitsPrompts() { rewordPrompts(pricing::unitsPrompts); }
 
 void Pricing::UnitsEnter() {
+    TakeField(pricing::SystemField::Units);
     if (MaterialList.listIndex() < 0 && MaterialList.listCount() > 0)
         MaterialList.setListIndex(MaterialList.listCount() - 1);
     if (Units.text().empty()) return;
@@ -228,6 +293,7 @@ void Pricing::UnitPriceGotFocus() {
 
 void Pricing::UnitPriceEnter() {
     UnitPrice.setText(moneyTextOf(UnitPrice.text()));
+    TakeField(pricing::SystemField::UnitPrice);
     SaveSystem();
     if (numericValue(UnitPrice.text()) != 0) {
         ColorFrame.setVisible(true);
@@ -241,7 +307,8 @@ void Pricing::UnitPriceEnter() {
 void Pricing::UnitPriceLostFocus() {
     // Only a change is saved: a system looked at is not written back
     // (a project's copy would overwrite the catalogue's).
-    if (!UnitPrice.text().empty() && systemAsShown_.get() != catalogue().system) SaveSystem();
+    HandSystem();
+    if (!UnitPrice.text().empty() && systemAsShown_.get() != catalogue().system()) SaveSystem();
 }
 
 void Pricing::ShowLabourAndMaterial(bool shown) {
@@ -254,6 +321,10 @@ void Pricing::ClearStuff() {
     for (forms::TextBox* box :
          {&Description, &Units, &Material, &OrderUnits, &Price, &UPO, &MnhrPO, &Waste, &WageRate, &UnitPrice, &EUP})
         box->setText("");
+    // The system's name, units and price go with their boxes.
+    for (pricing::SystemField field :
+         {pricing::SystemField::Name, pricing::SystemField::Units, pricing::SystemField::UnitPrice})
+        TakeField(field);
     EUP.setVisible(false);
     Label19.setVisible(false);
 }
@@ -268,6 +339,7 @@ void Pricing::EndSystem() {
 void Pricing::NotesClick() {
     if (PricingNotes.visible()) {
         PricingNotes.setVisible(false);
+        TakeField(pricing::SystemField::Notes);
         if (!Description.text().empty()) SaveSystem();
     } else {
         PricingNotes.setVisible(true);
@@ -276,7 +348,7 @@ void Pricing::NotesClick() {
 }
 
 void Pricing::SwatchClick(const std::string& colourText) {
-    catalogue().system.lineColor = colourText;
+    catalogue().setField(pricing::SystemField::LineColor, colourText);
     ColorFrame.setVisible(false);
     ColourLine1(colourText);
     SaveSystem();
@@ -287,7 +359,7 @@ void Pricing::NoColourClick() {
     // The palette's own face as a number: no nine-digit colour, so the
     // takeoff draws this system in the default line colour.
     const forms::Color face = ColorFrame.backColor();
-    catalogue().system.lineColor = std::to_string(static_cast<std::int32_t>(face));
+    catalogue().setField(pricing::SystemField::LineColor, std::to_string(static_cast<std::int32_t>(face)));
     ColorFrame.setVisible(false);
     Line1.setBorderColor(face);
 }

@@ -11,7 +11,6 @@
 #include "windows/support/text_rules.h"
 #include "platform/forms/keys.h"
 #include "platform/services/services.h"
-#include "windows/pricing/catalogue.h"
 #include "model/pricing/catalogue_lists.h"
 
 namespace brevan {
@@ -277,13 +276,15 @@ void Pricing::onLoad() {
     }
     // The window's boxes and lists show the catalogue's state; a window
     // loaded afresh starts from its empty boxes, and its lists from their files.
-    pricing::CatalogueState& c = catalogue();
-    for (std::size_t i = 0; i < pricing::kMarkupCount; ++i) c.markups[i] = MarkupBox[i].sharedText();
-    c.system = pricing::SystemData{};
+    pricing::Catalogue& c = catalogue();
+    pricing::Markups shown;
+    for (std::size_t i = 0; i < pricing::kMarkupCount; ++i) shown[i] = MarkupBox[i].sharedText();
+    c.setMarkups(shown);
+    c.setSystem(pricing::SystemData{});
     LoadDescriptions();
     LoadMaterials();
     LoadOrderUnits();
-    fillList(WagesList, c.wages);
+    fillList(WagesList, c.lists().wages);
 }
 
 void Pricing::onUnload(bool&) {
@@ -334,29 +335,33 @@ void savePickList(std::vector<std::string>& list, std::vector<std::string>& onDi
 }  // namespace
 
 void Pricing::LoadDescriptions() {
-    loadPickList(catalogue().descriptions, catalogue().onDisk.descriptions, DescriptionsList,
+    loadPickList(catalogue().lists().descriptions, catalogue().lists().onDisk.descriptions, DescriptionsList,
                  pricing::kDescriptionsFile);
 }
 
 void Pricing::SaveDescriptions() {
-    savePickList(catalogue().descriptions, catalogue().onDisk.descriptions, &DescriptionsList,
+    savePickList(catalogue().lists().descriptions, catalogue().lists().onDisk.descriptions, &DescriptionsList,
                  pricing::kDescriptionsFile, true);
 }
 
 void Pricing::LoadMaterials() {
-    loadPickList(catalogue().materials, catalogue().onDisk.materials, MaterialsList, pricing::kMaterialsFile);
+    loadPickList(catalogue().lists().materials, catalogue().lists().onDisk.materials, MaterialsList,
+                 pricing::kMaterialsFile);
 }
 void Pricing::SaveMaterials() {
-    savePickList(catalogue().materials, catalogue().onDisk.materials, &MaterialsList, pricing::kMaterialsFile);
+    savePickList(catalogue().lists().materials, catalogue().lists().onDisk.materials, &MaterialsList,
+                 pricing::kMaterialsFile);
 }
 void Pricing::LoadOrderUnits() {
-    loadPickList(catalogue().orderUnits, catalogue().onDisk.orderUnits, oUnitsList, pricing::kOrderUnitsFile);
+    loadPickList(catalogue().lists().orderUnits, catalogue().lists().onDisk.orderUnits, oUnitsList,
+                 pricing::kOrderUnitsFile);
 }
 void Pricing::SaveOrderUnits() {
-    savePickList(catalogue().orderUnits, catalogue().onDisk.orderUnits, &oUnitsList, pricing::kOrderUnitsFile);
+    savePickList(catalogue().lists().orderUnits, catalogue().lists().onDisk.orderUnits, &oUnitsList,
+                 pricing::kOrderUnitsFile);
 }
 void Pricing::SaveWagesList() {
-    savePickList(catalogue().wages, catalogue().onDisk.wages, nullptr, pricing::kWagesFile);
+    savePickList(catalogue().lists().wages, catalogue().lists().onDisk.wages, nullptr, pricing::kWagesFile);
 }
 
 // ---------------------------------------------------------------------------
@@ -364,14 +369,16 @@ void Pricing::SaveWagesList() {
 
 void Pricing::ConnectSystem() {
     Description.onChange = [this] { DescriptionChange(); };
-    Units.onChange = [this] { catalogue().system.units = Units.text(); };
-    UnitPrice.onChange = [this] { catalogue().system.unitPrice = UnitPrice.text(); };
-    PricingNotes.onChange = [this] { catalogue().system.notes = PricingNotes.text(); };
+    // The notes are taken when their box is left (or put away by Notes).
+    PricingNotes.onLostFocus = [this] { TakeField(pricing::SystemField::Notes); };
     FramePricing.onClick = [this] { FramePricing.zOrder(); };
 
     Description.onClick = [this] { DescriptionsList.setVisible(!DescriptionsList.visible()); };
     Description.onGotFocus = [this] { DescriptionGotFocus(); };
-    Description.onLostFocus = [this] { DescriptionsList.setVisible(false); };
+    Description.onLostFocus = [this] {
+        DescriptionsList.setVisible(false);
+        TakeField(pricing::SystemField::Name);
+    };
     Description.onKeyPress = [this](int& key) {
         nameKeys(key);
         if (enterPressed(key)) DescriptionEnter();
@@ -454,7 +461,7 @@ void Pricing::ConnectMarkups() {
     for (std::size_t i = 0; i < pricing::kMarkupCount; ++i) {
         MarkupBox[i].onGotFocus = [this, i] { MarkupGotFocus(i); };
         MarkupBox[i].onKeyPress = [this, i](int& key) { MarkupKeyPress(i, key); };
-        MarkupBox[i].onChange = [this, i] { catalogue().markups[i] = MarkupBox[i].sharedText(); };
+        MarkupBox[i].onLostFocus = [this, i] { TakeMarkup(i); };
     }
     Markups.onClick = [this] { MarkupsClick(); };
     ExitMarkups.onClick = [this] { ExitMarkupsClick(); };

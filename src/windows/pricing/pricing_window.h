@@ -10,10 +10,12 @@
 
 #include "model/project/project_document.h"
 #include "platform/forms/window.h"
+#include "model/pricing/catalogue.h"
 #include "model/pricing/markups.h"
 #include "model/pricing/prompts.h"
 #include "model/pricing/record_edits.h"
 #include "model/pricing/system_file.h"
+#include "windows/support/shell.h"
 
 namespace brevan {
 
@@ -258,6 +260,18 @@ private:
     // Writes a material file for every record and lists the materials.
     void SaveImportedMaterial();
 
+    // What the boxes hold of the system and the markups is handed to the
+    // catalogue when an entry is taken (Enter, leaving the box, a click,
+    // Exit) and before a command that reads the catalogue: one command a
+    // field or a rate.
+    forms::TextBox* BoxOf(pricing::SystemField field);
+    void TakeField(pricing::SystemField field);
+    void HandSystem();
+    void TakeMarkup(std::size_t box);
+    void HandMarkups();
+    // The boxes refilled from a catalogue notice, whatever command made it.
+    void ShowCatalogue(const pricing::CatalogueNotice& notice);
+
     // The prompts' texts as the labels show them, and the values they are made of.
     pricing::Prompts prompts() const;
     void showPrompts(const pricing::Prompts& p);
@@ -282,6 +296,8 @@ private:
     project::Watch watch_{project::openProject(), [this](const project::Notice& notice) {
                               if (notice.projectChanged() && isLoaded()) LoadMarkups();
                           }};
+    pricing::CatalogueWatch catalogueWatch_{pricing::catalogue(),
+                                            [this](const pricing::CatalogueNotice& n) { ShowCatalogue(n); }};
 };
 
 }  // namespace brevan

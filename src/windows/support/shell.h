@@ -12,6 +12,7 @@
 #include "model/app/app_state.h"
 #include "model/app/project_info.h"
 #include "model/app/settings_model.h"
+#include "model/pricing/catalogue.h"
 
 namespace brevan::forms {
 class Window;
@@ -27,6 +28,11 @@ AppState& appState();
 AppSettings& appSettings();
 // The settings as the model object that changes them by command and tells.
 SettingsModel& settingsModel();
+
+namespace pricing {
+// The catalogue as the model object that changes it by command and tells.
+Catalogue& catalogue();
+}  // namespace pricing
 
 namespace shell {
 

@@ -13,6 +13,7 @@ namespace brevan {
 AppState& appState() { return forms::Runtime::current().programObject<AppState>(); }
 SettingsModel& settingsModel() { return forms::Runtime::current().programObject<SettingsModel>(); }
 AppSettings& appSettings() { return settingsModel().values(); }
+pricing::Catalogue& pricing::catalogue() { return forms::Runtime::current().programObject<Catalogue>(); }
 
 namespace shell {
 
