@@ -43,7 +43,7 @@ void Pricing::SystemDeleteClick() {
         project.empty() ? pricing::librarySystemPath(appSettings().dataPath, Description.text())
                         : pricing::projectSystemPath(shell::projectDataFolder(), project, Description.text());
     if (path) (void)files::deleteFile(*path);
-    ClearStuff();
+    systemPanel_.ClearStuff();
     Description.setFocus();
 }
 
@@ -57,13 +57,13 @@ void Pricing::PasteSystemClick() {
     c.pasteRecords();
     MaterialList.clear();
     for (const pricing::MaterialRecord& r : c.system().records) MaterialList.addItem(r.name);
-    SaveSystem();
+    systemPanel_.SaveSystem();
     if (MaterialList.listCount() > 0) MaterialList.setListIndex(MaterialList.listCount() - 1);
 }
 
 void Pricing::PrintSystemClick() {
     if (Description.text().empty()) return;
-    HandSystem();
+    systemPanel_.HandSystem();
     services::Printer& printer = services::printer();
     printer.setFontName("MS Gothic");
     printer.setFontSize(12);
@@ -75,8 +75,8 @@ void Pricing::PrintSystemClick() {
 
 void Pricing::XitClick() {
     // Exit takes what the boxes hold.
-    HandSystem();
-    HandMarkups();
+    systemPanel_.HandSystem();
+    markupPanel_.HandMarkups();
     MarkupsFrame.setVisible(false);
     hide();
 }
@@ -115,7 +115,7 @@ void Pricing::Export() {
                          "Choose another folder.");
         return;
     }
-    HandSystem();
+    systemPanel_.HandSystem();
     if (pricing::writeExchangeFile(*target, catalogue().system()) != files::kOk) reportSaveFailure(*target);
 }
 
@@ -140,8 +140,8 @@ void Pricing::Import() {
     pricing::SystemData imported = *read;
     imported.notes.clear();
     catalogue().setSystem(std::move(imported));
-    ShowLabourAndMaterial(numericValue(UnitPrice.text()) == 0);
-    SaveSystem();
+    systemPanel_.ShowLabourAndMaterial(numericValue(UnitPrice.text()) == 0);
+    systemPanel_.SaveSystem();
     std::vector<std::string>& names = catalogue().lists().descriptions;
     if (std::none_of(names.begin(), names.end(),
                      [&](const std::string& d) { return equalsIgnoringCase(d, read->name); })) {
