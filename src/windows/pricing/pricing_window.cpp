@@ -1,8 +1,8 @@
 // The window's making: its layout, its start-up and unload, the pick lists
 // and the wiring of the menu commands. The panels wire their own controls
-// and hold their handlers: the system (pricing_system_panel.cpp), its labour
-// and materials (pricing_material_panel.cpp) and the markups
-// (pricing_markup_panel.cpp); the menu commands are in pricing_commands.cpp.
+// and hold their handlers: the system (pricing_system.cpp), its labour
+// and materials (pricing_materials.cpp) and the markups
+// (pricing_markups.cpp); the menu commands are in pricing_commands.cpp.
 #include "windows/pricing/pricing_window.h"
 
 #include "windows/support/shell.h"

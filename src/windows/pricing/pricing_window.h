@@ -8,9 +8,9 @@
 
 #include "platform/forms/window.h"
 #include "model/pricing/markups.h"
-#include "windows/pricing/pricing_markup_panel.h"
-#include "windows/pricing/pricing_material_panel.h"
-#include "windows/pricing/pricing_system_panel.h"
+#include "windows/pricing/pricing_markups.h"
+#include "windows/pricing/pricing_materials.h"
+#include "windows/pricing/pricing_system.h"
 
 namespace brevan {
 
@@ -175,9 +175,9 @@ private:
     // Writes a material file for every record and lists the materials.
     void SaveImportedMaterial();
 
-    // The panels: the system (pricing_system_panel.cpp), its labour and
-    // materials (pricing_material_panel.cpp) and the markups
-    // (pricing_markup_panel.cpp). Each wires its controls' events and holds
+    // The panels: the system (pricing_system.cpp), its labour and
+    // materials (pricing_materials.cpp) and the markups
+    // (pricing_markups.cpp). Each wires its controls' events and holds
     // its working values; they reach each other through the window.
     PricingSystemPanel systemPanel_{*this};
     PricingMaterialPanel materialPanel_{*this};

@@ -1,6 +1,6 @@
 // The materials of a system: the entry of a material and its labour, its
 // record in the system, its material file, and the prompts that word it.
-#include "windows/pricing/pricing_material_panel.h"
+#include "windows/pricing/pricing_materials.h"
 
 #include <algorithm>
 #include <functional>

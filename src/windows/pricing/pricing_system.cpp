@@ -1,6 +1,6 @@
 // The system: its name, takeoff units, unit price, colour and notes, loaded
 // from and saved to its files, and the boxes that show it.
-#include "windows/pricing/pricing_system_panel.h"
+#include "windows/pricing/pricing_system.h"
 
 #include <algorithm>
 

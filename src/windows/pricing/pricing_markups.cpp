@@ -1,6 +1,6 @@
 // The markups: the twelve rates from and to the markups file, and the
 // estimated unit price they make with the system's materials.
-#include "windows/pricing/pricing_markup_panel.h"
+#include "windows/pricing/pricing_markups.h"
 
 #include "windows/pricing/pricing_window.h"
 #include "windows/support/messages.h"
