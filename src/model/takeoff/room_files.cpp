@@ -44,19 +44,18 @@ namespace {
 bool isBlankChar(char c) { return c == ' ' || c == '\t'; }
 bool isDigitChar(char c) { return c >= '0' && c <= '9'; }
 
-// What a field reading of the height line leaves of it: the text after the
-// comma that ends the field, none when the field takes the line to its end.
-std::optional<std::string_view> afterHeightField(std::string_view line) {
+// Where the first value of a height line, read as a field, ends: at the
+// comma after it (a value opened by a double quote runs to the next one on
+// the line, or to the line's end), npos when it runs to the line's end.
+std::size_t heightFieldEnd(std::string_view line) {
     std::size_t at = 0;
     while (at < line.size() && isBlankChar(line[at])) ++at;
     if (at < line.size() && line[at] == '"') {
         const std::size_t close = line.find('"', at + 1);
-        if (close == std::string_view::npos) return std::nullopt;  // runs to the line's end
+        if (close == std::string_view::npos) return std::string_view::npos;
         at = close + 1;
     }
-    const std::size_t comma = line.find(',', at);
-    if (comma == std::string_view::npos) return std::nullopt;
-    return line.substr(comma + 1);
+    return line.find(',', at);
 }
 
 // A height with digit groups, their commas taken out; the height itself
@@ -75,22 +74,17 @@ std::string withoutDigitGroups(std::string_view height) {
 }  // namespace
 
 bool heightReadsWhole(std::string_view line) {
-    const std::size_t first = line.find_first_not_of(" \t");
-    return line.find(',') == std::string_view::npos && line.find_first_of("\r\n") == std::string_view::npos &&
-           (first == std::string_view::npos || line[first] != '"');
+    return heightFieldEnd(line) == std::string_view::npos && line.find_first_of("\r\n") == std::string_view::npos;
 }
 
 RoomFile roomFileOf(const std::vector<std::string>& lines) {
     RoomFile file;
     if (lines.empty()) return file;
-    const std::string& heightLine = lines.front();
-    if (heightReadsWhole(heightLine)) {
-        file.height = heightLine;
-    } else {
-        file.height = firstFieldOf(heightLine);
-        if (const std::optional<std::string_view> rest = afterHeightField(heightLine); rest && !rest->empty())
-            file.rows.emplace_back(*rest);
-    }
+    const std::string_view heightLine = lines.front();
+    const std::size_t end = heightFieldEnd(heightLine);
+    file.height = heightLine.substr(0, end);
+    if (end != std::string_view::npos && end + 1 < heightLine.size())
+        file.rows.emplace_back(heightLine.substr(end + 1));
     file.rows.reserve(file.rows.size() + lines.size() - 1);
     for (auto line = lines.begin() + 1; line != lines.end(); ++line)
         if (!line->empty()) file.rows.push_back(*line);

@@ -31,13 +31,12 @@ files::ListUpdate changeRoomsList(std::string_view dataPath, std::string_view jo
 // A room file as the program reads it, the schedule window and the reports
 // alike: one reading, so that both see the same rows.
 //
-// Line 1 is the room's height. Read as a field it is the whole line (as
-// written, blanks kept) when a field takes the line whole: no comma, and no
-// double quote opening it. Otherwise the height is the field's value (a
-// comma ends it; a value opened by a double quote runs to the next one on the
-// line, or to the line's end) and what follows the field's comma on that
-// line is the room's first row. Every later line is a row, in order; an
-// empty line is none (the writer never stores one).
+// Line 1 holds the room's height. Its first value, read as a field, ends at
+// a comma (a value opened by a double quote runs to the next one on the
+// line, or to the line's end): the height is the line up to that comma, as
+// written, or the whole line when there is none, and what follows the comma
+// is the room's first row. Every later line is a row, in order; an empty
+// line is none (the writer never stores one).
 struct RoomFile {
     std::string height;             // the height, may be empty
     std::vector<std::string> rows;  // the room rows, in order
