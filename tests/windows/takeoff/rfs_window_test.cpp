@@ -278,6 +278,7 @@ TEST_F(RoomSchedule, TheListShowsTheRoomsLinesAndHoldsNone) {
 // A list's entries, in order.
 std::vector<std::string> entries(const forms::ListBox& list) {
     std::vector<std::string> out;
+    out.reserve(static_cast<std::size_t>(std::max(0, list.listCount())));
     for (int i = 0; i < list.listCount(); ++i) out.push_back(list.list(i));
     return out;
 }
