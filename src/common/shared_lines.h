@@ -33,6 +33,8 @@ public:
     Lines::const_iterator begin() const { return lines().begin(); }
     Lines::const_iterator end() const { return lines().end(); }
 
+    // Whether this is the only copy of its lines.
+    bool soleCopy() const { return lines_ && lines_.use_count() == 1; }
     // Whether both are copies of one set of lines.
     bool sharesWith(const SharedLines& other) const { return lines_ == other.lines_; }
 

@@ -199,9 +199,14 @@ void Reports::ShowLines(ShownLines lines) {
 void Reports::MakeReport(const Shown& shown) {
     shown_ = shown;
     // The lines shown before go first: the old and the new are not held at
-    // once.
+    // once. The report's own list's lines are handed back to be written
+    // over, when nothing else holds them.
+    SharedLines before = shown.report == Report::OfficeCopy ? shownLines_->officeCopy : shownLines_->report;
     ShowLines({});
-    reports::Report made = reports::buildReport(RequestOf(shown), project::openProject().reader());
+    std::vector<std::string> reused;
+    if (before.soleCopy()) reused = before.take();
+    before = SharedLines();
+    reports::Report made = reports::buildReport(RequestOf(shown), project::openProject().reader(), std::move(reused));
     colours_ = std::move(made.colours);
     if (shown.report == Report::OfficeCopy || shown.report == Report::FieldCopy) sheet_ = std::move(made.sheet);
     ShownLines lines;
