@@ -373,7 +373,7 @@ int main(int argc, char** argv) {
         forms::user::clickMenu(main.fCopy);
         return rowsOf(backend, reports.Reporter);
     });
-    backend.input([&] { reports.Reporter.clear(); });
+    backend.input([&] { reports.ShowLines({}); });  // (no report's lines held)
     QCoreApplication::processEvents();
     const double before = heapMB();
     figure("office", backend, runs, [&] {
