@@ -31,8 +31,9 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-// A file at least this large is read into memory mapped in at once.
-constexpr std::size_t kLargeRead = std::size_t{8} << 20;
+// A file at least this large is read into memory mapped in at once (a block
+// the allocator maps on its own, never a part of its heap).
+constexpr std::size_t kLargeRead = std::size_t{32} << 20;
 
 // Room for `size` bytes in `out`, its memory mapped in with one call rather
 // than a fault at each page the read fills (in large pages where the system
