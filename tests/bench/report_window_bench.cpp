@@ -46,6 +46,7 @@
 #include <QEvent>
 #include <QWidget>
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -188,10 +189,9 @@ void writeEndless(const std::string& path) {
 class Program {
 public:
     Program(int& argc, char** argv, const std::string& data) : app_(argc, argv) {
-        std::filesystem::create_directories(folder_);
         std::ofstream settings(folder_ / "Settings.brevan", std::ios::binary);
         for (const std::string& line :
-             {std::string("07"), std::string("Pat"), std::string("Acme"), std::string("555"), data,
+             {std::string("07"), std::string("Pat"), std::string("Acme"), std::string("555"), settingsDataPath(data),
               std::string("000000255"), std::string("3"), std::string("1"), std::string(" 1 "), std::string("3")})
             settings << line << "\r\n";
         settings.close();
@@ -218,13 +218,37 @@ public:
     // (the windows go with the process)
     [[noreturn]] void end() {
         std::fflush(stdout);
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
         rt.markEnded();
         std::_Exit(0);
     }
 
 private:
+    // A program folder of this run's own (benches run side by side do not
+    // share their settings).
+    static std::filesystem::path madeProgramFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "brevan-bench-report-window-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) {
+            std::fprintf(stderr, "no program folder\n");
+            std::exit(1);
+        }
+        return pattern;
+    }
+    // The program takes a data folder named "Brevan" (it adds the name to
+    // a path that does not end in it): a data folder of another name is
+    // reached through a link of that name in the program folder.
+    std::string settingsDataPath(const std::string& data) const {
+        std::string lower = data;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (lower.size() >= 7 && lower.compare(lower.size() - 7, 7, "brevan/") == 0) return data;
+        const std::filesystem::path link = folder_ / "Brevan";
+        std::filesystem::create_directory_symlink(data, link);
+        return link.string() + "/";
+    }
+
     QApplication app_;
-    std::filesystem::path folder_ = std::filesystem::temp_directory_path() / "brevan-bench-report-window";
+    std::filesystem::path folder_ = madeProgramFolder();
     services::ScriptedMessageBoxes messages_;
     services::ScriptedPrinter printer_;
     qt::QtClipboard clipboard_;
@@ -349,7 +373,7 @@ int main(int argc, char** argv) {
         forms::user::clickMenu(main.fCopy);
         return rowsOf(backend, reports.Reporter);
     });
-    backend.input([&] { reports.Reporter.clear(); });
+    backend.input([&] { reports.ShowLines({}); });  // (no report's lines held)
     QCoreApplication::processEvents();
     const double before = heapMB();
     figure("office", backend, runs, [&] {

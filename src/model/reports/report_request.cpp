@@ -7,7 +7,7 @@
 
 namespace brevan::reports {
 
-Report buildReport(const ReportRequest& request, takeoff::ProjectReader& project) {
+Report buildReport(const ReportRequest& request, takeoff::ProjectReader& project, std::vector<std::string> reused) {
     Report report;
     ReportSystems systems(project);
     switch (request.kind) {
@@ -20,10 +20,20 @@ Report buildReport(const ReportRequest& request, takeoff::ProjectReader& project
         case ReportKind::WorkSheet: {
             pricing::Markups markups;
             project.markups(markups);
-            // Each line's text is written once, into the report's lines.
+            // Each line's text is written once, into the report's lines (into
+            // those handed back first).
             std::vector<std::string>& lines = report.lines;
-            report.sheet = workSheet(project, markups, request.copy, systems,
-                                     [&lines](std::string_view text) { lines.emplace_back(text); });
+            lines = std::move(reused);
+            std::size_t written = 0;
+            report.sheet =
+                workSheet(project, markups, request.copy, systems, [&lines, &written](std::string_view text) {
+                    if (written < lines.size())
+                        lines[written].assign(text);
+                    else
+                        lines.emplace_back(text);
+                    ++written;
+                });
+            lines.resize(written);
             break;
         }
         case ReportKind::BreakDown:

@@ -31,7 +31,11 @@ struct Report {
     SystemColours colours;  // the systems read, in the order first read
 };
 
-// The report asked for, of the project `project` reads.
-Report buildReport(const ReportRequest& request, takeoff::ProjectReader& project);
+// The report asked for, of the project `project` reads. The lines of a
+// report made before may be handed back (`reused`): a work sheet writes its
+// lines into their texts rather than into new ones, so a report made again
+// takes the memory the one before held without giving it back and asking
+// for it anew, line by line.
+Report buildReport(const ReportRequest& request, takeoff::ProjectReader& project, std::vector<std::string> reused = {});
 
 }  // namespace brevan::reports

@@ -21,6 +21,11 @@ std::string columns(std::string_view row, std::size_t first, std::size_t count =
     if (first >= row.size()) return {};
     return std::string(row.substr(first, count));
 }
+// The same where the row stands (a long row's tail is not copied to be looked at).
+std::string_view columnsView(std::string_view row, std::size_t first, std::size_t count = std::string_view::npos) {
+    if (first >= row.size()) return {};
+    return row.substr(first, count);
+}
 
 }  // namespace
 
@@ -39,17 +44,18 @@ std::string areaRow(std::string_view system, double quantity, std::string_view u
 
 std::string newAreaRow(std::string_view system, std::string_view units) { return areaRow(system, 0.0, units); }
 
-std::string areaRowSystem(std::string_view row) { return trimmed(columns(row, 0, kAreaNameColumns)); }
+std::string areaRowSystem(std::string_view row) { return trimmed(columnsView(row, 0, kAreaNameColumns)); }
 
 double areaRowQuantity(std::string_view row) {
-    return held(takeoffValue(columns(row, kAreaNameColumns, kAreaQuantityEnd - kAreaNameColumns)), kAreaQuantityMin,
+    return held(takeoffValue(columnsView(row, kAreaNameColumns, kAreaQuantityEnd - kAreaNameColumns)), kAreaQuantityMin,
                 kAreaQuantityMax);
 }
 
 AreaRow parseAreaRow(std::string_view row) { return parseAreaRow(std::string(row)); }
 
 AreaRow parseAreaRow(std::string&& row) {
-    AreaRow parsed{areaRowSystem(row), areaRowQuantity(row), trimmed(columns(row, kAreaQuantityEnd)), isBlank(row), {}};
+    AreaRow parsed{
+        areaRowSystem(row), areaRowQuantity(row), trimmed(columnsView(row, kAreaQuantityEnd)), isBlank(row), {}};
     parsed.asRead = std::move(row);
     return parsed;
 }
@@ -73,7 +79,7 @@ std::string areaRowText(const AreaRow& row) {
     // (the line read compared by its fields where it stands)
     const std::string_view read = row.asRead;
     if (!isBlank(read) && areaRowSystem(read) == row.system && areaRowQuantity(read) == row.quantity &&
-        trimmedView(columns(read, kAreaQuantityEnd)) == row.units)
+        trimmedView(columnsView(read, kAreaQuantityEnd)) == row.units)
         return row.asRead;
     return areaRow(row.system, row.quantity, row.units);
 }

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cctype>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -29,6 +31,26 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
+// A file at least this large is read into memory mapped in at once (a block
+// the allocator maps on its own, never a part of its heap).
+constexpr std::size_t kLargeRead = std::size_t{32} << 20;
+
+// Room for `size` bytes in `out`, its memory mapped in with one call rather
+// than a fault at each page the read fills (in large pages where the system
+// gives them): for a large file the faults cost more than the read. Where the
+// system does neither, the read maps it in as it goes.
+void makeRoomAtOnce(std::string& out, std::size_t size) {
+    out.reserve(size);
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<std::uintptr_t>(out.data());
+    const std::uintptr_t first = (begin + page - 1) & ~(page - 1);
+    const std::uintptr_t last = (begin + size) & ~(page - 1);
+    if (last <= first) return;
+    void* at = reinterpret_cast<void*>(first);
+    (void)::madvise(at, last - first, MADV_HUGEPAGE);
+    (void)::madvise(at, last - first, MADV_POPULATE_WRITE);
+}
+
 // Reads a regular file whole. A FIFO or device is refused without waiting
 // on it: the open does not block and the kind is checked before any read.
 bool readWholeFile(const std::string& path, std::string& out, ErrorCode& code) {
@@ -48,6 +70,7 @@ bool readWholeFile(const std::string& path, std::string& out, ErrorCode& code) {
     out.clear();
     std::size_t size = 0;
     std::size_t room = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0)) + 1;
+    if (room >= kLargeRead) makeRoomAtOnce(out, room);
     for (;;) {
         if (size == room) room += std::max<std::size_t>(room / 2, 65536);
         if (out.size() < room) out.resize(room);
@@ -388,6 +411,17 @@ ErrorCode TextFile::readField(std::string& field) {
     while (pos_ < data_.size() && data_[pos_] != ',' && !endOfLine(pos_)) ++pos_;
     std::size_t stop = pos_;
     while (stop > start && isBlank(data_[stop - 1])) --stop;
+    if (pos_ == data_.size()) {
+        // The last field takes the file's bytes rather than a copy of them
+        // (a file of one endless line is not held twice).
+        data_.resize(stop);
+        data_.erase(0, start);
+        field = std::move(data_);
+        data_.clear();
+        pos_ = 0;
+        nextCr_ = nextLf_ = kNotSought;
+        return kOk;
+    }
     field.assign(data_, start, stop - start);
     skipDelimiter();
     return kOk;

@@ -2,7 +2,8 @@
 // A sequential text file, one byte a character.
 //
 // Input reads the whole file on open (regular files only) and hands out lines (ending in CR LF,
-// LF or CR; a last line ending adds no empty line) or fields. Output and
+// LF or CR; a last line ending adds no empty line) or fields. A large file is read into memory
+// mapped in at once, and the last line or field takes the file's bytes rather than a copy. Output and
 // Append write into a temporary file in the target folder that close()
 // renames over the target, so an interrupted or failed save leaves the old
 // file as it was. Lines are written with CR LF.

@@ -434,52 +434,63 @@ void ListBox::restoreDesign() {
     p_ = pDesign_;
 }
 
+ListBox::Mark& ListBox::markOf(std::size_t entry) {
+    if (p_.marks.size() != p_.count()) p_.marks.resize(p_.count());
+    return p_.marks[entry];
+}
+
 void ListBox::addItem(std::string_view text, int index) {
     touch();
-    int n = static_cast<int>(p_.items.size());
+    int n = static_cast<int>(p_.count());
     int at = index;
     if (index < 0 || index > n) {
         at = n;
         if (p_.sorted) {
             std::string t(text);
             at = 0;
-            while (at < n && !lessNoCase(t, p_.items[static_cast<std::size_t>(at)].text)) ++at;
+            while (at < n && !lessNoCase(t, p_.text(static_cast<std::size_t>(at)))) ++at;
         }
     }
-    p_.items.insert(p_.items.begin() + at, Item{std::string(text), 0, false});
+    SharedLines::Lines& texts = p_.texts.edit();
+    texts.insert(texts.begin() + at, std::string(text));
+    if (!p_.marks.empty()) p_.marks.insert(p_.marks.begin() + at, Mark{});
     if (p_.listIndex >= at) ++p_.listIndex;
     p_.newIndex = at;
     p_.changedIndex = at;
     changed(Prop::ItemInserted);
 }
-void ListBox::setItems(std::vector<std::string> texts) {
+void ListBox::setItems(SharedLines texts) {
     touch();
     if (!texts.empty()) {
         // where the last text added would have gone: after every entry not above it
-        const std::string& last = texts.back();
+        const std::string& last = texts.lines().back();
         p_.newIndex = static_cast<int>(texts.size()) - 1;
         if (p_.sorted)
             p_.newIndex = static_cast<int>(std::count_if(texts.begin(), texts.end(),
                                                          [&](const std::string& t) { return !lessNoCase(last, t); })) -
                           1;
     }
-    if (p_.sorted) std::stable_sort(texts.begin(), texts.end(), lessNoCase);
-    p_.items.clear();
-    p_.items.reserve(texts.size());
-    for (std::string& t : texts) p_.items.push_back(Item{std::move(t), 0, false});
+    if (p_.sorted) {
+        SharedLines::Lines& sorting = texts.edit();
+        std::stable_sort(sorting.begin(), sorting.end(), lessNoCase);
+    }
+    p_.texts = std::move(texts);
+    p_.marks.clear();
     p_.listIndex = -1;
     p_.topIndex = 0;
     changed(Prop::Items);
 }
 bool ListBox::removeItem(int index) {
     touch();
-    if (index < 0 || index >= static_cast<int>(p_.items.size())) return false;
-    p_.items.erase(p_.items.begin() + index);
+    if (index < 0 || index >= static_cast<int>(p_.count())) return false;
+    SharedLines::Lines& texts = p_.texts.edit();
+    texts.erase(texts.begin() + index);
+    if (!p_.marks.empty()) p_.marks.erase(p_.marks.begin() + index);
     if (p_.listIndex == index)
         p_.listIndex = -1;
     else if (p_.listIndex > index)
         --p_.listIndex;
-    int n = static_cast<int>(p_.items.size());
+    int n = static_cast<int>(p_.count());
     if (p_.topIndex >= n) p_.topIndex = std::max(0, n - 1);
     p_.changedIndex = index;
     changed(Prop::ItemRemoved);
@@ -487,24 +498,25 @@ bool ListBox::removeItem(int index) {
 }
 void ListBox::clear() {
     touch();
-    p_.items.clear();
+    p_.texts = SharedLines();
+    p_.marks.clear();
     p_.listIndex = -1;
     p_.topIndex = 0;
     changed(Prop::Items);
 }
 int ListBox::listCount() const {
     touch();
-    return static_cast<int>(p_.items.size());
+    return static_cast<int>(p_.count());
 }
 std::string ListBox::list(int index) const {
     touch();
-    if (index < 0 || index >= static_cast<int>(p_.items.size())) return {};
-    return p_.items[static_cast<std::size_t>(index)].text;
+    if (index < 0 || index >= static_cast<int>(p_.count())) return {};
+    return p_.text(static_cast<std::size_t>(index));
 }
 bool ListBox::setList(int index, std::string_view text) {
     touch();
-    if (index < 0 || index >= static_cast<int>(p_.items.size())) return false;
-    p_.items[static_cast<std::size_t>(index)].text = text;
+    if (index < 0 || index >= static_cast<int>(p_.count())) return false;
+    p_.texts.edit()[static_cast<std::size_t>(index)] = text;
     p_.changedIndex = index;
     changed(Prop::ItemChanged);
     return true;
@@ -512,7 +524,7 @@ bool ListBox::setList(int index, std::string_view text) {
 int ListBox::listIndex() const { return property(p_.listIndex); }
 bool ListBox::setListIndex(int index) {
     touch();
-    if (index < -1 || index >= static_cast<int>(p_.items.size())) return false;
+    if (index < -1 || index >= static_cast<int>(p_.count())) return false;
     if (index == p_.listIndex) return true;
     p_.listIndex = index;
     changed(Prop::ListIndex);
@@ -521,7 +533,7 @@ bool ListBox::setListIndex(int index) {
 }
 bool ListBox::selectSilently(int index) {
     touch();
-    if (index < -1 || index >= static_cast<int>(p_.items.size())) return false;
+    if (index < -1 || index >= static_cast<int>(p_.count())) return false;
     p_.listIndex = index;
     changed(Prop::ListIndex);
     return true;
@@ -529,33 +541,32 @@ bool ListBox::selectSilently(int index) {
 int ListBox::topIndex() const { return property(p_.topIndex); }
 void ListBox::setTopIndex(int index) {
     touch();  // first: the window's load may fill the list
-    p_.topIndex = std::clamp(index, 0, std::max(0, static_cast<int>(p_.items.size()) - 1));
+    p_.topIndex = std::clamp(index, 0, std::max(0, static_cast<int>(p_.count()) - 1));
     changed(Prop::TopIndex);
 }
 std::int32_t ListBox::itemData(int index) const {
     touch();
-    if (index < 0 || index >= static_cast<int>(p_.items.size())) return 0;
-    return p_.items[static_cast<std::size_t>(index)].data;
+    if (index < 0 || index >= static_cast<int>(p_.count())) return 0;
+    return p_.mark(static_cast<std::size_t>(index)).data;
 }
 bool ListBox::setItemData(int index, std::int32_t data) {
     touch();
-    if (index < 0 || index >= static_cast<int>(p_.items.size())) return false;
-    p_.items[static_cast<std::size_t>(index)].data = data;
+    if (index < 0 || index >= static_cast<int>(p_.count())) return false;
+    markOf(static_cast<std::size_t>(index)).data = data;
     return true;
 }
 int ListBox::newIndex() const { return property(p_.newIndex); }
 bool ListBox::selected(int index) const {
     touch();
-    if (index < 0 || index >= static_cast<int>(p_.items.size())) return false;
-    return p_.checkBoxes ? p_.items[static_cast<std::size_t>(index)].checked : index == p_.listIndex;
+    if (index < 0 || index >= static_cast<int>(p_.count())) return false;
+    return p_.checkBoxes ? p_.mark(static_cast<std::size_t>(index)).checked : index == p_.listIndex;
 }
 bool ListBox::setSelected(int index, bool s) {
     touch();
-    if (index < 0 || index >= static_cast<int>(p_.items.size())) return false;
+    if (index < 0 || index >= static_cast<int>(p_.count())) return false;
     if (p_.checkBoxes) {
-        Item& it = p_.items[static_cast<std::size_t>(index)];
-        if (it.checked == s) return true;
-        it.checked = s;
+        if (p_.mark(static_cast<std::size_t>(index)).checked == s) return true;
+        markOf(static_cast<std::size_t>(index)).checked = s;
         p_.changedIndex = index;
         changed(Prop::ItemChanged);
         raise(onItemCheck, index);
@@ -574,9 +585,9 @@ void ListBox::setSorted(bool s) {
 }
 
 void ListBox::userClickItem(int index) {
-    if (index < 0 || index >= static_cast<int>(p_.items.size())) return;
+    if (index < 0 || index >= static_cast<int>(p_.count())) return;
     if (p_.checkBoxes) {
-        Item& it = p_.items[static_cast<std::size_t>(index)];
+        Mark& it = markOf(static_cast<std::size_t>(index));
         it.checked = !it.checked;
         p_.changedIndex = index;
         changed(Prop::ItemChanged);
@@ -587,7 +598,7 @@ void ListBox::userClickItem(int index) {
     raise(onClick);
 }
 void ListBox::userSelect(int index) {
-    if (index < -1 || index >= static_cast<int>(p_.items.size()) || index == p_.listIndex) return;
+    if (index < -1 || index >= static_cast<int>(p_.count()) || index == p_.listIndex) return;
     p_.listIndex = index;
     changed(Prop::ListIndex);
     raise(onClick);
@@ -596,8 +607,8 @@ void ListBox::userScrolled(int top) { p_.topIndex = std::max(0, top); }
 
 void ListBox::replaceItems(std::vector<std::string> texts) {
     std::sort(texts.begin(), texts.end(), lessNoCase);
-    p_.items.clear();
-    for (auto& t : texts) p_.items.push_back(Item{std::move(t), 0, false});
+    p_.texts = SharedLines(std::move(texts));
+    p_.marks.clear();
     p_.listIndex = -1;
     p_.topIndex = 0;
     changed(Prop::Items);
@@ -666,7 +677,7 @@ void HScrollBar::userScroll(int v, bool released) {
 // ---- drive, folder and file lists -------------------------------------------------
 
 DriveListBox::DriveListBox(Container& parent, std::string name) : ListBox(parent, std::move(name), Kind::DriveListBox) {
-    p_.items.push_back(Item{"/", 0, false});
+    p_.texts = SharedLines{"/"};
     p_.listIndex = 0;
 }
 void DriveListBox::keepDesign() {

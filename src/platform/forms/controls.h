@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/shared_lines.h"
 #include "common/shared_text.h"
 #include "platform/forms/types.h"
 
@@ -433,8 +434,10 @@ public:
     void addItem(std::string_view text, int index = -1);
     // Every entry at once, as clear() and an addItem() of each text in turn
     // would leave the list, in one change: nothing selected, the list at its
-    // top, item data 0 and no ticks; a sorted list sorts them.
-    void setItems(std::vector<std::string> texts);
+    // top, item data 0 and no ticks; a sorted list sorts them. The list
+    // shares the texts given (the caller's copy and the list's are one until
+    // either changes).
+    void setItems(SharedLines texts);
     // Returns false when the index is out of range.
     bool removeItem(int index);
     void clear();
@@ -474,13 +477,19 @@ public:
     void userSelect(int index);
     void userScrolled(int top);  // silent
 
-    struct Item {
-        std::string text;
+    // What an entry holds beside its text.
+    struct Mark {
         std::int32_t data = 0;
         bool checked = false;
     };
     struct Props {
-        std::vector<Item> items;
+        SharedLines texts;  // the entries' texts
+        // their marks: none when every entry has data 0 and no tick, one per
+        // entry otherwise
+        std::vector<Mark> marks;
+        std::size_t count() const { return texts.size(); }
+        const std::string& text(std::size_t entry) const { return texts[entry]; }
+        Mark mark(std::size_t entry) const { return entry < marks.size() ? marks[entry] : Mark{}; }
         int listIndex = -1;
         int topIndex = 0;
         int newIndex = -1;
@@ -494,6 +503,8 @@ protected:
     void keepDesign() override;
     void restoreDesign() override;
     void replaceItems(std::vector<std::string> texts);
+    // The entry's mark, to change (the marks made one per entry first).
+    Mark& markOf(std::size_t entry);
     Props p_;
 
 private:

@@ -120,7 +120,7 @@ int keyGoesDown(int keyCode, int shift) {
     if (rt().ended() || !kc || !target || !target->canTakeFocus()) return kc;
     if (auto* l = dynamic_cast<ListBox*>(target)) {
         int i = l->props().listIndex;
-        int n = static_cast<int>(l->props().items.size());
+        int n = static_cast<int>(l->props().count());
         if (kc == keys::Down && i + 1 < n) l->userSelect(i + 1);
         if (kc == keys::Up && i > 0) l->userSelect(i - 1);
     } else if (target->kind() == Kind::HScrollBar) {
@@ -289,7 +289,7 @@ void mouseMove(Control& c, int buttons) {
 
 void clickItem(ListBox& list, int index) {
     rt().input([&] {
-        if (!reachable(list) || index < 0 || index >= static_cast<int>(list.props().items.size())) return;
+        if (!reachable(list) || index < 0 || index >= static_cast<int>(list.props().count())) return;
         press(list, LeftButton);
         if (rt().ended()) return;
         list.userClickItem(index);

@@ -57,7 +57,7 @@ public:
                 return text(row);
             case Qt::CheckStateRole:
                 if (entry < 0 || !l_.props().checkBoxes) return {};
-                return entryAt(entry).checked ? Qt::Checked : Qt::Unchecked;
+                return l_.props().mark(static_cast<std::size_t>(entry)).checked ? Qt::Checked : Qt::Unchecked;
             case Qt::FontRole:
                 if (entry < 0 && row == headerRows() - 1) return boldFont();
                 return {};
@@ -75,16 +75,14 @@ public:
     // folder list's entries by their names, indented below the folder.
     QString text(int row) const {
         if (row < headerRows()) return header_[static_cast<std::size_t>(row)];
-        std::string_view t = entryAt(row - headerRows()).text;
+        std::string_view t = entryText(row - headerRows());
         if (isFolderList()) return indent() + QFileInfo(toQt(t)).fileName().left(kShownCharacters);
         return toQt(t.substr(0, kShownCharacters));
     }
     // What a plain row shows of its entry, as the control's bytes; a folder
     // list's rows and the header rows have only their texts.
     bool hasBytes(int row) const { return row >= headerRows() && !isFolderList(); }
-    std::string_view bytes(int row) const {
-        return std::string_view(entryAt(row - headerRows()).text).substr(0, kShownCharacters);
-    }
+    std::string_view bytes(int row) const { return entryText(row - headerRows()).substr(0, kShownCharacters); }
     // The folder itself, in a folder list: the list's font, bold.
     QFont boldFont() const {
         QFont f = view_->font();
@@ -105,7 +103,7 @@ public:
                 header_.push_back(QString(qsizetype{2} * (up - i), ' ') + name.left(kShownCharacters));
             }
         }
-        entries_ = static_cast<int>(l_.props().items.size());
+        entries_ = static_cast<int>(l_.props().count());
         endResetModel();
     }
     void inserted(int entry) {
@@ -126,7 +124,7 @@ public:
     }
 
 private:
-    const forms::ListBox::Item& entryAt(int entry) const { return l_.props().items[static_cast<std::size_t>(entry)]; }
+    std::string_view entryText(int entry) const { return l_.props().text(static_cast<std::size_t>(entry)); }
     const forms::DirListBox* folderList() const {
         return l_.kind() == Kind::DirListBox ? static_cast<const forms::DirListBox*>(&l_) : nullptr;
     }

@@ -185,7 +185,7 @@ private:
     void LayoutProjectFields();
     void ConnectProjectCommands();
     void EmptyInformationFields();
-    void ShowJobsList(const std::vector<std::string>& entries);
+    void ShowJobsList(SharedLines entries);  // (shared with the list, not copied)
     void ReportJobsListFailure(files::ErrorCode rc);
 
     // The identifier LoadProjectNumber gave a create that is not saved yet:

@@ -198,11 +198,11 @@ files::ErrorCode Brevan::SaveProjectNumber(const std::string& number) {
 // ---------------------------------------------------------------------------
 // Project list
 
-void Brevan::ShowJobsList(const std::vector<std::string>& entries) { JobsList.setItems(entries); }
+void Brevan::ShowJobsList(SharedLines entries) { JobsList.setItems(std::move(entries)); }
 
 void Brevan::LoadJobsList() {
     store::JobsList list = store::readJobsList(dataPath());
-    ShowJobsList(list.entries);
+    ShowJobsList(std::move(list.entries));
 }
 
 void Brevan::ReportJobsListFailure(files::ErrorCode rc) {

@@ -191,7 +191,7 @@ reports::ReportRequest Reports::RequestOf(const Shown& shown) {
 
 void Reports::ShowLines(ShownLines lines) {
     shownLines_ = std::move(lines);
-    // The lists show copies of the lines; the window keeps its own.
+    // The lists show the window's lines; the texts are not copied.
     Reporter1.setItems(shownLines_->officeCopy);
     Reporter.setItems(shownLines_->report);
 }
@@ -199,13 +199,18 @@ void Reports::ShowLines(ShownLines lines) {
 void Reports::MakeReport(const Shown& shown) {
     shown_ = shown;
     // The lines shown before go first: the old and the new are not held at
-    // once.
+    // once. The report's own list's lines are handed back to be written
+    // over, when nothing else holds them.
+    SharedLines before = shown.report == Report::OfficeCopy ? shownLines_->officeCopy : shownLines_->report;
     ShowLines({});
-    reports::Report made = reports::buildReport(RequestOf(shown), project::openProject().reader());
+    std::vector<std::string> reused;
+    if (before.soleCopy()) reused = before.take();
+    before = SharedLines();
+    reports::Report made = reports::buildReport(RequestOf(shown), project::openProject().reader(), std::move(reused));
     colours_ = std::move(made.colours);
     if (shown.report == Report::OfficeCopy || shown.report == Report::FieldCopy) sheet_ = std::move(made.sheet);
     ShownLines lines;
-    (shown.report == Report::OfficeCopy ? lines.officeCopy : lines.report) = std::move(made.lines);
+    (shown.report == Report::OfficeCopy ? lines.officeCopy : lines.report) = SharedLines(std::move(made.lines));
     ShowLines(std::move(lines));
 }
 
@@ -367,7 +372,7 @@ void Reports::ProjectChanged(bool opened) {
 
 void Reports::ClearReport() {
     ShownLines lines = shownLines_.get();
-    lines.report.clear();
+    lines.report = SharedLines();
     ShowLines(std::move(lines));
     shown_ = Shown{};
     hide();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/shared_lines.h"
 #include "model/project/project_document.h"
 #include "windows/support/shell.h"
 #include "platform/forms/window.h"
@@ -69,10 +70,11 @@ public:
 
     // The lines of the reports shown, as the window keeps them: the office
     // copy's (its check-box list) and every other report's. Printing, the
-    // clipboard and the project-manager file take them from here.
+    // clipboard and the project-manager file take them from here; the lists
+    // show the same lines (shared, not copied).
     struct ShownLines {
-        std::vector<std::string> officeCopy;
-        std::vector<std::string> report;
+        SharedLines officeCopy;
+        SharedLines report;
     };
     const ShownLines& Lines() const { return shownLines_.get(); }
     // The lists show these lines (and the window keeps them), as a report

@@ -31,16 +31,14 @@ void numberKeys(int& key, bool point) {
     key = 0;
 }
 
-void fillList(forms::ListBox& list, const std::vector<std::string>& entries) {
+void fillList(forms::ListBox& list, SharedLines entries) {
     list.clear();  // the entries shown before go first: the old and the new are not held at once
-    list.setItems(entries);
+    list.setItems(std::move(entries));
 }
 
-std::vector<std::string> listEntries(forms::ListBox& list) {
-    std::vector<std::string> out;
-    out.reserve(static_cast<std::size_t>(std::max(0, list.listCount())));
-    for (int i = 0; i < list.listCount(); ++i) out.push_back(list.list(i));
-    return out;
+SharedLines listEntries(forms::ListBox& list) {
+    (void)list.listCount();  // (loads the window, as any use of its controls)
+    return list.props().texts;
 }
 
 int indexExactly(forms::ListBox& list, const std::string& text) {
@@ -59,7 +57,7 @@ namespace {
 
 // Shows entries in a box that showed others, keeping its selection on the
 // same entry (without a Click) and its scroll position.
-void showWritten(forms::ListBox& box, const std::vector<std::string>& entries) {
+void showWritten(forms::ListBox& box, const SharedLines& entries) {
     const int index = box.listIndex();
     const std::string selected = index >= 0 && index < box.listCount() ? box.list(index) : std::string();
     const int top = box.topIndex();
@@ -75,15 +73,32 @@ void showWritten(forms::ListBox& box, const std::vector<std::string>& entries) {
 
 }  // namespace
 
-bool saveListChange(forms::ListBox& box, std::vector<std::string>& base, const std::vector<std::string>& mine,
-                    const ListChangeSaver& change, std::string_view path) {
-    const files::ListUpdate update = change(base, mine);
+bool saveListChange(forms::ListBox& box, SharedLines& base, const SharedLines& mine, const ListChangeSaver& change,
+                    std::string_view path) {
+    files::ListUpdate update = change(base, mine);
     if (update.code != files::kOk) {
         reportSaveFailure(path, update.code);
         return false;
     }
-    if (update.entries != listEntries(box)) showWritten(box, update.entries);
-    base = update.entries;
+    SharedLines written(std::move(update.entries));
+    if (!(written == listEntries(box))) showWritten(box, written);
+    base = std::move(written);
+    return true;
+}
+
+bool saveListChange(SharedLines& list, SharedLines& base, const ListChangeSaver& change, std::string_view path,
+                    forms::ListBox* box) {
+    files::ListUpdate update = change(base, list);
+    if (update.code != files::kOk) {
+        reportSaveFailure(path, update.code);
+        return false;
+    }
+    SharedLines written(std::move(update.entries));
+    if (!(written == list)) {
+        list = written;
+        if (box) showWritten(*box, list);
+    }
+    base = std::move(written);
     return true;
 }
 

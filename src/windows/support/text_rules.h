@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/shared_lines.h"
 #include "common/text.h"
 #include "platform/files/list_change.h"
 #include "platform/forms/controls.h"
@@ -23,8 +24,9 @@ std::string withoutNameCharacters(std::string text);
 void numberKeys(int& key, bool point = true);
 
 // A list box showing entries, and the entries a list box shows.
-void fillList(forms::ListBox& list, const std::vector<std::string>& entries);
-std::vector<std::string> listEntries(forms::ListBox& list);
+// The box shows the entries given (shared with the caller, not copied).
+void fillList(forms::ListBox& list, SharedLines entries);
+SharedLines listEntries(forms::ListBox& list);
 // The index of the first entry equal to text (without regard to case), -1 for none.
 int indexExactly(forms::ListBox& list, const std::string& text);
 int indexIgnoringCase(forms::ListBox& list, const std::string& text);
@@ -37,9 +39,11 @@ int indexIgnoringCase(forms::ListBox& list, const std::string& text);
 // box as it was. Answers whether the list was saved.
 using ListChangeSaver =
     std::function<files::ListUpdate(const std::vector<std::string>& base, const std::vector<std::string>& mine)>;
-bool saveListChange(forms::ListBox& box, std::vector<std::string>& base, const std::vector<std::string>& mine,
-                    const ListChangeSaver& change, std::string_view path);
-// The same for a list held in a vector (shown in `box` when given).
+bool saveListChange(forms::ListBox& box, SharedLines& base, const SharedLines& mine, const ListChangeSaver& change,
+                    std::string_view path);
+// The same for a list the window holds (shown in `box` when given).
+bool saveListChange(SharedLines& list, SharedLines& base, const ListChangeSaver& change, std::string_view path,
+                    forms::ListBox* box = nullptr);
 bool saveListChange(std::vector<std::string>& list, std::vector<std::string>& base, const ListChangeSaver& change,
                     std::string_view path, forms::ListBox* box = nullptr);
 

@@ -69,7 +69,7 @@ BottomLine::BottomLine() : Window("BottomLine") {
 }
 
 void BottomLine::LoadItems() {
-    itemsOnDisk_ = takeoff::readKnownItems(appSettings().dataPath).entries;
+    itemsOnDisk_ = SharedLines(takeoff::readKnownItems(appSettings().dataPath).entries);
     fillList(ItemList, itemsOnDisk_.get());
 }
 
@@ -84,7 +84,7 @@ void BottomLine::SaveItems() {
 }
 
 void BottomLine::LoadoiList() {
-    linesOnDisk_ = takeoff::readProjectItems(shell::projectDataFolder(), shell::projectId()).entries;
+    linesOnDisk_ = SharedLines(takeoff::readProjectItems(shell::projectDataFolder(), shell::projectId()).entries);
     fillList(oiList, linesOnDisk_.get());
 }
 

@@ -47,8 +47,8 @@ private:
 
     // The lists as this window last read or wrote them: a save applies the
     // change made since to the file as it is on disk.
-    forms::Var<std::vector<std::string>> itemsOnDisk_{*this};
-    forms::Var<std::vector<std::string>> linesOnDisk_{*this};
+    forms::Var<SharedLines> itemsOnDisk_{*this};
+    forms::Var<SharedLines> linesOnDisk_{*this};
     // Another project opened, or none, wherever that was done: its items.
     project::Watch watch_{project::openProject(), [this](const project::Notice& notice) {
                               if (notice.projectChanged() && isLoaded()) LoadoiList();

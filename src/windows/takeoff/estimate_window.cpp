@@ -109,9 +109,9 @@ void EstimateForm::Init() {
 // Files
 
 void EstimateForm::LoadDescriptions() {
-    const takeoff::ListLoad read = takeoff::readDescriptions(appSettings().dataPath);
+    takeoff::ListLoad read = takeoff::readDescriptions(appSettings().dataPath);
     if (read.missing()) return;  // the list keeps what it held
-    entry_.showSystemNames(read.entries);
+    entry_.showSystemNames(std::move(read.entries));
     if (entry_.systemNames().empty()) {
         // Once per command: the window is activated again when the message
         // closes, and asking again then would keep the user from Pricing.

@@ -126,7 +126,7 @@ void RFSForm::Clear() {
 
 void RFSForm::LoadDescriptions() {
     entry_.showSystemNames({});
-    const takeoff::ListLoad read = takeoff::readDescriptions(appSettings().dataPath);
+    takeoff::ListLoad read = takeoff::readDescriptions(appSettings().dataPath);
     const auto askForPricing = [this] {
         if (!pricingAsked_.get()) services::msgBox("Enter pricing information first.");
         pricingAsked_ = true;
@@ -136,9 +136,10 @@ void RFSForm::LoadDescriptions() {
         if (read.missing() && !appState().placingWindowsOnly) askForPricing();
         return;
     }
-    entry_.showSystemNames(read.entries);
+    const bool none = read.entries.empty();
+    entry_.showSystemNames(std::move(read.entries));
     if (read.readCode != files::kOk) return;
-    if (read.entries.empty()) askForPricing();
+    if (none) askForPricing();
 }
 
 void RFSForm::LoadRoom() {
@@ -190,7 +191,7 @@ void RFSForm::ShowLines(int selected, int top) {
 void RFSForm::ShowChangedLines(int selected) { ShowLines(selected, RoomList.topIndex()); }
 
 void RFSForm::LoadAreas() {
-    surfacesOnDisk_ = takeoff::readSurfaceNames(appSettings().dataPath).entries;
+    surfacesOnDisk_ = SharedLines(takeoff::readSurfaceNames(appSettings().dataPath).entries);
     fillList(AreaList, surfacesOnDisk_.get());
 }
 

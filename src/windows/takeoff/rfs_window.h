@@ -143,7 +143,7 @@ private:
     forms::Var<bool> pricingAsked_{*this, false};  // said in this command
     forms::Var<std::string> copyHeight_{*this};    // the room height kept (from room to room with AutoRoom)
     // The surface names as this window last read or wrote them.
-    forms::Var<std::vector<std::string>> surfacesOnDisk_{*this};
+    forms::Var<SharedLines> surfacesOnDisk_{*this};
     forms::Var<int> currentRoomIndex_{*this, 0};
     forms::Var<int> currentLineIndex_{*this, 0};
     forms::Var<int> roomsTopIndex_{*this, 0};

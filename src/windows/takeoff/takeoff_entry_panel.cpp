@@ -165,7 +165,7 @@ void TakeoffEntryPanel::LengthKeyPress(int& key) {
 }
 
 void TakeoffEntryPanel::CopyRowsClick() {
-    copiedRows_ = rowsKept_.rows ? rowsKept_.rows() : listEntries(c_.rows);
+    copiedRows_ = rowsKept_.rows ? rowsKept_.rows() : listEntries(c_.rows).lines();
     copiedHeight_ = c_.height.text();
 }
 
@@ -249,8 +249,10 @@ void TakeoffEntryPanel::nextAutoRoomName() { c_.name.setText(takeoff::nextAutoRo
 // The project's names
 
 void TakeoffEntryPanel::loadNames() {
-    namesOnDisk_->clear();  // (not held at once with the list read anew)
-    namesOnDisk_ = nameList_.read(shell::projectDataFolder(), shell::projectId()).entries;
+    // (the list shown before is not held at once with the list read anew)
+    namesOnDisk_ = SharedLines();
+    c_.names.clear();
+    namesOnDisk_ = SharedLines(nameList_.read(shell::projectDataFolder(), shell::projectId()).entries);
     fillList(c_.names, namesOnDisk_.get());
 }
 
@@ -308,10 +310,10 @@ int TakeoffEntryPanel::listName(NameMatch match) {
 // ---------------------------------------------------------------------------
 // The system names
 
-void TakeoffEntryPanel::showSystemNames(const std::vector<std::string>& names) {
+void TakeoffEntryPanel::showSystemNames(SharedLines names) {
     systemNames_ = names;
     systemNamesOnDisk_ = names;
-    fillList(c_.systems, names);
+    fillList(c_.systems, std::move(names));
 }
 
 void TakeoffEntryPanel::saveSystemNames() {
@@ -328,9 +330,9 @@ bool TakeoffEntryPanel::pickSystem() {
     const int picked = c_.systems.listIndex();
     if (picked < 0) return false;
     const std::string name = c_.systems.list(picked);
-    std::vector<std::string>& names = systemNames_.get();
-    if (static_cast<std::size_t>(picked) < names.size()) takeoff::moveToTop(names, static_cast<std::size_t>(picked));
-    fillList(c_.systems, names);
+    if (static_cast<std::size_t>(picked) < systemNames_->size())
+        takeoff::moveToTop(systemNames_->edit(), static_cast<std::size_t>(picked));
+    fillList(c_.systems, systemNames_.get());
     saveSystemNames();
     c_.system.setText(name);
     return true;
@@ -343,9 +345,10 @@ void TakeoffEntryPanel::systemNotFound(const std::string& name) {
 
 void TakeoffEntryPanel::systemNameAdded(const std::string& name, std::vector<std::string> names) {
     names.insert(names.begin(), name);
-    systemNames_ = names;
-    systemNamesOnDisk_->insert(systemNamesOnDisk_->begin(), name);
-    fillList(c_.systems, names);
+    systemNames_ = SharedLines(std::move(names));
+    SharedLines::Lines& onDisk = systemNamesOnDisk_->edit();
+    onDisk.insert(onDisk.begin(), name);
+    fillList(c_.systems, systemNames_.get());
 }
 
 void TakeoffEntryPanel::loadSystem() {

@@ -156,7 +156,7 @@ public:
     // ---- the system names ----
     const std::vector<std::string>& systemNames() const { return systemNames_.get(); }
     // The names as read: held, taken as the list on disk, and shown.
-    void showSystemNames(const std::vector<std::string>& names);
+    void showSystemNames(SharedLines names);
     // Saves the system names in their order of use: the change since they
     // were last read or written goes into the list on disk, and the names and
     // the drop-down then show what was written. A failure says so.
@@ -215,9 +215,10 @@ private:
     // The lists as this window last read or wrote them: a save applies the
     // change made since to the file as it is on disk (another copy of the
     // program may have changed it).
-    forms::Var<std::vector<std::string>> namesOnDisk_;
-    forms::Var<std::vector<std::string>> systemNames_;  // most recently used first
-    forms::Var<std::vector<std::string>> systemNamesOnDisk_;
+    // (the lists as read are shared with the boxes that show them)
+    forms::Var<SharedLines> namesOnDisk_;
+    forms::Var<SharedLines> systemNames_;  // most recently used first
+    forms::Var<SharedLines> systemNamesOnDisk_;
     forms::Var<std::vector<std::string>> copiedRows_;
     forms::Var<std::string> copiedHeight_;
     std::optional<project::Watch> watch_;

@@ -102,6 +102,28 @@ TEST(BuildReport, EachKindItsLinesAndTheColoursOfTheSystemsItRead) {
     }
 }
 
+// Lines handed back to be written over give the report a fresh build gives,
+// whether they were more, fewer or longer than its own.
+TEST(BuildReport, LinesHandedBackAreWrittenOverIntoTheSameReport) {
+    TempFolder data;
+    ASSERT_NO_FATAL_FAILURE(writeColouredProject(data));
+    takeoff::ProjectReader project(data.path(), kJob);
+    for (const WorkSheetCopy copy : {WorkSheetCopy::Field, WorkSheetCopy::Office}) {
+        const ReportRequest request{ReportKind::WorkSheet, RecapKind::Overview, copy};
+        const std::vector<std::string> fresh = buildReport(request, project).lines;
+        ASSERT_GT(fresh.size(), 4u);
+        const std::vector<std::vector<std::string>> handedBack = {
+            fresh,
+            std::vector<std::string>(fresh.size() * 3, std::string(300, '#')),
+            std::vector<std::string>(2, "short"),
+        };
+        for (const std::vector<std::string>& reused : handedBack) {
+            SCOPED_TRACE(reused.size());
+            EXPECT_EQ(buildReport(request, project, reused).lines, fresh);
+        }
+    }
+}
+
 TEST(BuildReport, AProjectWithoutFilesGivesTheTitlesAndReadsNoSystem) {
     TempFolder data;
     takeoff::ProjectReader project(data.path(), kJob);

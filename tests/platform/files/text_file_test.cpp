@@ -118,6 +118,41 @@ TEST(TextFile, ReadsFieldsAsTheLoadersExpect) {
     EXPECT_EQ(f.readLine(field), kInputPastEnd);
 }
 
+// A file's last field or line, which runs to the end of the file, is read
+// whole and as any other, however long: a large file's too.
+TEST(TextFile, TheLastFieldOrLineRunsToTheEndOfTheFile) {
+    const std::string endless(std::size_t{1} << 20, 'x');
+    struct Case {
+        std::string text;
+        std::vector<std::string> fields, lines;
+    };
+    const std::vector<Case> cases = {
+        {"a,  tail  ", {"a", "tail"}, {"a,  tail  "}},
+        {"first\r\n  \tlast\t ", {"first", "last"}, {"first", "  \tlast\t "}},
+        {"x,y,", {"x", "y"}, {"x,y,"}},
+        {"\"open quote, to the end", {"open quote, to the end"}, {"\"open quote, to the end"}},
+        {"one," + endless + " ", {"one", endless}, {"one," + endless + " "}},
+        {endless, {endless}, {endless}},
+    };
+    TempFolder dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        dir.write("f.txt", c.text);
+        TextFile f;
+        ASSERT_EQ(f.open(dir / "f.txt", TextFile::Mode::Input), kOk);
+        std::vector<std::string> fields;
+        std::string field;
+        while (!f.atEnd()) {
+            ASSERT_EQ(f.readField(field), kOk);
+            fields.push_back(field);
+        }
+        EXPECT_TRUE(fields == c.fields);
+        EXPECT_EQ(f.readField(field), kInputPastEnd);
+        EXPECT_EQ(f.close(), kOk);
+        EXPECT_TRUE(readLines(dir / "f.txt") == c.lines);
+    }
+}
+
 TEST(TextFile, MissingFileAndMissingFolderHaveTheirOwnCodes) {
     TempFolder dir;
     TextFile f;

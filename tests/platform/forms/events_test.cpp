@@ -2,6 +2,8 @@
 // focus moves, key filters, MaxLength, refused values, menus.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/forms/runtime.h"
 #include "platform/forms/sample_windows.h"
 #include "platform/forms/user.h"
@@ -118,6 +120,44 @@ TEST_F(Events, EntriesSetAtOnceLeaveTheListAsAddingEachWould) {
         EXPECT_TRUE(journal().empty());
     }
     EXPECT_EQ(e.Items.list(1), "a") << "sorted: after the entry it equals";
+}
+
+// A list filled with lines kept elsewhere shows those lines, not a copy of
+// them; a change to either side leaves the other as it was.
+TEST_F(Events, EntriesSetAtOnceShareTheCallersLinesUntilEitherChanges) {
+    struct Change {
+        const char* what;
+        std::function<void(SharedLines&)> apply;
+        Lines listAfter, callerAfter;
+    };
+    const Lines texts{"one", "two", "three"};
+    const std::vector<Change> changes = {
+        {"an entry set", [&](SharedLines&) { e.Items.setList(1, "2"); }, {"one", "2", "three"}, texts},
+        {"an entry added", [&](SharedLines&) { e.Items.addItem("four", 0); }, {"four", "one", "two", "three"}, texts},
+        {"an entry removed", [&](SharedLines&) { e.Items.removeItem(0); }, {"two", "three"}, texts},
+        {"the list cleared", [&](SharedLines&) { e.Items.clear(); }, {}, texts},
+        {"the caller's lines changed", [](SharedLines& mine) { mine.edit()[0] = "1"; }, texts, {"1", "two", "three"}},
+    };
+    auto entries = [&] {
+        Lines out;
+        for (int i = 0; i < e.Items.listCount(); ++i) out.push_back(e.Items.list(i));
+        return out;
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        SharedLines mine(texts);
+        e.Items.setItems(mine);
+        EXPECT_TRUE(e.Items.props().texts.sharesWith(mine));
+        c.apply(mine);
+        EXPECT_EQ(entries(), c.listAfter);
+        EXPECT_EQ(mine.lines(), c.callerAfter);
+    }
+    // a sorted list sorts a copy of its own
+    e.Items.setSorted(true);
+    SharedLines mine(Lines{"b", "a"});
+    e.Items.setItems(mine);
+    EXPECT_EQ(entries(), (Lines{"a", "b"}));
+    EXPECT_EQ(mine.lines(), (Lines{"b", "a"}));
 }
 
 TEST_F(Events, CheckBoxListTicksAreTheSelectedFlags) {

@@ -168,6 +168,20 @@ TEST_F(ReportWindow, CopyPutsEveryLineOnTheClipboard) {
     EXPECT_EQ(clipboard.text(), "Project Manager\r\nOffice Copy\r\n" + expected);
 }
 
+// The lists show the lines the window keeps for printing, the clipboard and
+// the project-manager file: one copy of a long report, not two.
+TEST_F(ReportWindow, TheListsShowTheLinesTheWindowKeeps) {
+    for (forms::Menu* command : {&main().RecapSheet, &main().oCopy}) {
+        SCOPED_TRACE(command->caption());
+        clickMenu(*command);
+        const Reports::ShownLines& kept = reports().Lines();
+        ASSERT_FALSE(kept.officeCopy.empty() && kept.report.empty());
+        EXPECT_TRUE(reports().Reporter.props().texts.sharesWith(kept.report));
+        EXPECT_TRUE(reports().Reporter1.props().texts.sharesWith(kept.officeCopy));
+    }
+    EXPECT_EQ(reports().Reporter1.list(0), "Project Manager");
+}
+
 TEST_F(ReportWindow, LeavingFollowsTheWindowMode) {
     clickMenu(main().RecapSheet);
     run([&] { main().hide(); });
