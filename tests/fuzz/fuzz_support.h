@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/date_text.h"
 #include "platform/forms/runtime.h"
@@ -81,6 +82,24 @@ inline void writeParts(std::string_view& rest, std::initializer_list<std::string
 
 inline std::string_view asText(const std::uint8_t* data, std::size_t size) {
     return {reinterpret_cast<const char*>(data), size};
+}
+
+// The bytes of a text file saved with these lines: each line, then CR LF.
+inline std::string fileText(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}
+
+// Whether a path made for a name read from a file stays a file of `folder`
+// (which ends in a separator): nothing of the name climbs out or reaches
+// into another folder.
+inline bool directlyIn(const std::string& path, const std::string& folder) {
+    return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+           path.find_first_of("/\\", folder.size()) == std::string::npos;
 }
 
 // The program's services and a fresh forms runtime for one input. A Yes/No

@@ -15,17 +15,9 @@ using files::TextFile;
 
 namespace {
 
-RoomRows readRoomRows(const std::optional<std::string>& path) {
+// The rows of a room file open for input.
+RoomRows roomRowsOf(TextFile& f) {
     RoomRows out;
-    if (!path) {
-        out.code = files::kBadFileName;
-        return out;
-    }
-    TextFile f;
-    if (ErrorCode rc = f.open(*path, TextFile::Mode::Input)) {
-        out.code = rc;
-        return out;
-    }
     std::string value;
     if (ErrorCode rc = f.readField(value)) out.code = rc;  // the room height, not a row
     while (!f.atEnd() && out.code == files::kOk) {
@@ -39,6 +31,21 @@ RoomRows readRoomRows(const std::optional<std::string>& path) {
     return out;
 }
 
+RoomRows readRoomRows(const std::optional<std::string>& path) {
+    if (!path) {
+        RoomRows out;
+        out.code = files::kBadFileName;
+        return out;
+    }
+    TextFile f;
+    if (ErrorCode rc = f.open(*path, TextFile::Mode::Input)) {
+        RoomRows out;
+        out.code = rc;
+        return out;
+    }
+    return roomRowsOf(f);
+}
+
 bool holdsLineEnd(std::string_view line) { return line.find_first_of("\r\n") != std::string_view::npos; }
 
 // A line that reading it as a field gives whole, up to its line end: no
@@ -50,6 +57,12 @@ bool readsWholeAsField(std::string_view line) {
 }
 
 }  // namespace
+
+RoomRows parseRoomRows(std::string_view bytes) {
+    TextFile f;
+    (void)f.openBytes(bytes);
+    return roomRowsOf(f);
+}
 
 void ProjectReader::setProject(std::string dataFolder, std::string id) {
     if (dataFolder == dataFolder_ && id == id_) return;

@@ -6,6 +6,31 @@ namespace brevan::takeoff {
 
 using files::TextFile;
 
+namespace {
+
+// The height and rows of a room file open for input.
+RoomLoad readRoom(TextFile& f) {
+    RoomLoad out;
+    RoomFile file;
+    if (ErrorCode rc = f.readLine(file.height)) {
+        out.code = rc;  // an empty file: no height, no rows
+        file.height.clear();
+    }
+    std::string line;
+    while (!f.atEnd()) {
+        if (ErrorCode rc = f.readLine(line)) {
+            out.code = rc;
+            break;
+        }
+        if (!line.empty()) file.rows.push_back(line);
+    }
+    (void)f.close();
+    out.room = std::move(file);
+    return out;
+}
+
+}  // namespace
+
 std::string roomsListPath(const ProjectFolder& folder) { return projectFile(folder, "Rooms/Rooms.brevan"); }
 
 std::optional<std::string> roomFilePath(const ProjectFolder& folder, std::string_view room) {
@@ -51,22 +76,13 @@ RoomLoad readRoomFile(std::string_view dataPath, std::string_view jobId, std::st
         out.code = rc;
         return out;
     }
-    RoomFile file;
-    if (ErrorCode rc = f.readLine(file.height)) {
-        out.code = rc;  // an empty file: no height, no rows
-        file.height.clear();
-    }
-    std::string line;
-    while (!f.atEnd()) {
-        if (ErrorCode rc = f.readLine(line)) {
-            out.code = rc;
-            break;
-        }
-        if (!line.empty()) file.rows.push_back(line);
-    }
-    (void)f.close();
-    out.room = std::move(file);
-    return out;
+    return readRoom(f);
+}
+
+RoomLoad parseRoomFile(std::string_view bytes) {
+    TextFile f;
+    (void)f.openBytes(bytes);
+    return readRoom(f);
 }
 
 std::vector<std::string> roomFileLines(std::string_view height, const std::vector<std::string>& rows) {

@@ -38,6 +38,8 @@ struct RoomLoad {
 };
 // Empty lines after the height are left out.
 RoomLoad readRoomFile(std::string_view dataPath, std::string_view jobId, std::string_view room);
+// The same from a room file's bytes in memory.
+RoomLoad parseRoomFile(std::string_view bytes);
 // Writes the height line, then every row that is not empty (empty entries
 // stand for places kept open in the list and are never stored).
 std::vector<std::string> roomFileLines(std::string_view height, const std::vector<std::string>& rows);
