@@ -9,9 +9,17 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace brevan;
     fuzz::Program& program = fuzz::startedProgram();
-    fuzz::resetScratch();
     std::string_view rest = fuzz::asText(data, size);
     const std::string dataPath = fuzz::scratch() + "Data/Brevan/";
+    // The data folder's other files are made once, with markups (a file that
+    // is not there is looked for in every spelling at each start-up); each
+    // input's lists replace the last input's.
+    static const bool made = [&dataPath] {
+        fuzz::writeFile(dataPath + "Markups.brevan",
+                        ".1\r\n.07\r\n.15\r\n.2\r\n.08\r\n.1\r\n.05\r\n.06\r\n.07\r\n.01\r\n.02\r\n.03\r\n");
+        return true;
+    }();
+    (void)made;
     for (const char* name : {"Descriptions.brevan", "Materials.brevan", "oUnits.brevan"})
         fuzz::writeFile(dataPath + name, fuzz::nextPart(rest));
     // The pricing window's start-up reads the lists again.

@@ -26,12 +26,21 @@ void checkLines(const std::vector<std::string>& lines) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace brevan;
     using namespace brevan::reports;
-    fuzz::resetScratch();
     std::string_view rest = fuzz::asText(data, size);
     const fuzz::Project p;
     const std::string& dataPath = p.dataPath;
     const std::string& job = p.job;
     const std::string& project = p.folder;
+    // The data folder is made once, with its markups (a file that is not
+    // there is looked for in every spelling each time a report is made);
+    // each input's files replace the last input's, and no report writes.
+    static const bool made = [&dataPath] {
+        fuzz::resetScratch();
+        fuzz::writeFile(dataPath + "Markups.brevan",
+                        ".1\r\n.07\r\n.15\r\n.2\r\n.08\r\n.1\r\n.05\r\n.06\r\n.07\r\n.01\r\n.02\r\n.03\r\n");
+        return true;
+    }();
+    (void)made;
     fuzz::writeParts(rest, {project + "ATOs/Areas.brevan", project + "ATOs/Area.ato", project + "Rooms/Rooms.brevan",
                             project + "Rooms/Room.rfs", project + "Systems/Wall.sys", project + "Markups.brevan"});
 
