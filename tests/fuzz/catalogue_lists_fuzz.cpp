@@ -15,8 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // is not there is looked for in every spelling at each start-up); each
     // input's lists replace the last input's.
     static const bool made = [&dataPath] {
-        fuzz::writeFile(dataPath + "Markups.brevan",
-                        ".1\r\n.07\r\n.15\r\n.2\r\n.08\r\n.1\r\n.05\r\n.06\r\n.07\r\n.01\r\n.02\r\n.03\r\n");
+        fuzz::writeFile(dataPath + "Markups.brevan", fuzz::kMarkups);
         return true;
     }();
     (void)made;

@@ -84,6 +84,10 @@ inline std::string_view asText(const std::uint8_t* data, std::size_t size) {
     return {reinterpret_cast<const char*>(data), size};
 }
 
+// A data folder's or a project's "Markups.brevan": twelve rates.
+inline constexpr std::string_view kMarkups =
+    ".1\r\n.07\r\n.15\r\n.2\r\n.08\r\n.1\r\n.05\r\n.06\r\n.07\r\n.01\r\n.02\r\n.03\r\n";
+
 // The bytes of a text file saved with these lines: each line, then CR LF.
 inline std::string fileText(const std::vector<std::string>& lines) {
     std::string text;

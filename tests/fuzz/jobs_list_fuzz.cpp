@@ -12,6 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string data_ = fuzz::scratch() + "Data/Brevan/";
     fuzz::writeFile(data_ + "Jobs.lst", fuzz::nextPart(rest));
     fuzz::writeFile(data_ + "Project.num", fuzz::nextPart(rest));
+    // Markups, as a data folder has them: a file that is not there is looked
+    // for in every spelling at each opening of a project.
+    fuzz::writeFile(data_ + "Markups.brevan", fuzz::kMarkups);
     fuzz::writeFile(fuzz::scratch() + "canary", "x");
     {
         Brevan& main = forms::form<Brevan>();

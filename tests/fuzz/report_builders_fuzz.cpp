@@ -31,13 +31,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string& dataPath = p.dataPath;
     const std::string& job = p.job;
     const std::string& project = p.folder;
-    // The data folder is made once, with its markups (a file that is not
-    // there is looked for in every spelling each time a report is made);
-    // each input's files replace the last input's, and no report writes.
-    static const bool made = [&dataPath] {
+    // The data folder is made once, with its markups and the project's
+    // bottom-line items (none) and adjustment (a file that is not there is
+    // looked for in every spelling each time a report is made); each input's
+    // files replace the last input's, and no report writes.
+    static const bool made = [&dataPath, &project] {
         fuzz::resetScratch();
-        fuzz::writeFile(dataPath + "Markups.brevan",
-                        ".1\r\n.07\r\n.15\r\n.2\r\n.08\r\n.1\r\n.05\r\n.06\r\n.07\r\n.01\r\n.02\r\n.03\r\n");
+        fuzz::writeFile(dataPath + "Markups.brevan", fuzz::kMarkups);
+        fuzz::writeFile(project + "oItems.brevan", "");
+        fuzz::writeFile(project + "Adjustment.brevan", "0\r\n");
         return true;
     }();
     (void)made;

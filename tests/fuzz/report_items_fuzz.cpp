@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::resetScratch();
         fuzz::writeFile(project + "ATOs/Areas.brevan", "");
         fuzz::writeFile(project + "Rooms/Rooms.brevan", "");
-        const std::string markups = ".1\r\n.07\r\n.15\r\n.2\r\n.08\r\n.1\r\n.05\r\n.06\r\n.07\r\n.01\r\n.02\r\n.03\r\n";
+        const std::string_view markups = fuzz::kMarkups;
         fuzz::writeFile(project + "Markups.brevan", markups);
         fuzz::writeFile(dataPath + "Markups.brevan", markups);
         return true;
