@@ -56,6 +56,14 @@ inline void resetScratch() {
     std::filesystem::create_directories(scratch() + "Data/Brevan/Projects", ec);
 }
 
+// Empties the data folder only: the program folder (its settings) and the
+// home folder stay as the started program left them.
+inline void resetDataFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(scratch() + "Data", ec);
+    std::filesystem::create_directories(scratch() + "Data/Brevan/Projects", ec);
+}
+
 inline void writeFile(const std::string& path, std::string_view bytes) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

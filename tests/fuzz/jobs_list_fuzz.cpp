@@ -7,7 +7,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace brevan;
     fuzz::Program& program = fuzz::startedProgram();
-    fuzz::resetScratch();
+    // A new project is made and one deleted: the data folder starts empty
+    // for each input.
+    fuzz::resetDataFolder();
     std::string_view rest = fuzz::asText(data, size);
     const std::string data_ = fuzz::scratch() + "Data/Brevan/";
     fuzz::writeFile(data_ + "Jobs.lst", fuzz::nextPart(rest));
