@@ -44,7 +44,7 @@ TEST(TextFile, ReadsBytesInMemoryAsAFileHoldingThem) {
         "one\r\ntwo\nthree\rfour",
         "\"a, b\" , c ,d\r\n\r\n  e  \r\n",
         "\"open quote\r\nrunning on\r\n",
-        std::string("nul\0inside\r\n", 13),
+        std::string("nul\0inside\r\n", 12),
         "last line without an end",
         std::string(70000, 'x') + "\r\n,\r\n",
     };
