@@ -29,8 +29,12 @@ trap 'rm -rf "$scratch"' EXIT
 export TMPDIR="$scratch"
 # No fill of new heap blocks: the loaders' look-ups of missing files list
 # folders, each listing a 32 KiB block, and filling them took a quarter of
-# an input's time; the checks of bounds, use after free and leaks stay.
-export ASAN_OPTIONS=detect_leaks=1:max_malloc_fill_size=0
+# an input's time. A smaller quarantine of freed blocks (16 MiB, not 256):
+# with the large one nearly every allocation of a long input took fresh
+# pages from the kernel. Allocation stacks of 8 frames, not 30: taking each
+# block's stack was a tenth of the time. Together these make most targets
+# twice as fast; the checks of bounds, use after free and leaks stay.
+export ASAN_OPTIONS=detect_leaks=1:max_malloc_fill_size=0:quarantine_size_mb=16:malloc_context_size=8
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 failed=()
 printf '%-24s %10s %10s %9s\n' target inputs inputs/s 'len limit'

@@ -7,7 +7,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace brevan;
     fuzz::Program& program = fuzz::startedProgram();
-    fuzz::resetScratch();
+    // The data folder stays from input to input: each input's file replaces
+    // what the last input's save wrote.
     const std::string data_ = fuzz::scratch() + "Data/Brevan/";
     fuzz::writeFile(data_ + "Plans/Path.brev", fuzz::asText(data, size));
     const std::optional<plan::BrowserFolders> folders = plan::readBrowserFolders(data_ + "Plans/Path.brev");

@@ -8,9 +8,16 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace brevan;
     fuzz::Program& program = fuzz::startedProgram();
-    fuzz::resetScratch();
     std::string_view rest = fuzz::asText(data, size);
     const std::string dataPath = fuzz::scratch() + "Data/Brevan/";
+    // The data folder's other files are made once, with markups (a file that
+    // is not there is looked for in every spelling at each start-up); each
+    // input's lists replace the last input's.
+    static const bool made = [&dataPath] {
+        fuzz::writeFile(dataPath + "Markups.brevan", fuzz::kMarkups);
+        return true;
+    }();
+    (void)made;
     for (const char* name : {"Descriptions.brevan", "Materials.brevan", "oUnits.brevan"})
         fuzz::writeFile(dataPath + name, fuzz::nextPart(rest));
     // The pricing window's start-up reads the lists again.

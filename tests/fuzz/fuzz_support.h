@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/date_text.h"
 #include "platform/forms/runtime.h"
@@ -55,6 +56,14 @@ inline void resetScratch() {
     std::filesystem::create_directories(scratch() + "Data/Brevan/Projects", ec);
 }
 
+// Empties the data folder only: the program folder (its settings) and the
+// home folder stay as the started program left them.
+inline void resetDataFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(scratch() + "Data", ec);
+    std::filesystem::create_directories(scratch() + "Data/Brevan/Projects", ec);
+}
+
 inline void writeFile(const std::string& path, std::string_view bytes) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -81,6 +90,28 @@ inline void writeParts(std::string_view& rest, std::initializer_list<std::string
 
 inline std::string_view asText(const std::uint8_t* data, std::size_t size) {
     return {reinterpret_cast<const char*>(data), size};
+}
+
+// A data folder's or a project's "Markups.brevan": twelve rates.
+inline constexpr std::string_view kMarkups =
+    ".1\r\n.07\r\n.15\r\n.2\r\n.08\r\n.1\r\n.05\r\n.06\r\n.07\r\n.01\r\n.02\r\n.03\r\n";
+
+// The bytes of a text file saved with these lines: each line, then CR LF.
+inline std::string fileText(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}
+
+// Whether a path made for a name read from a file stays a file of `folder`
+// (which ends in a separator): nothing of the name climbs out or reaches
+// into another folder.
+inline bool directlyIn(const std::string& path, const std::string& folder) {
+    return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+           path.find_first_of("/\\", folder.size()) == std::string::npos;
 }
 
 // The program's services and a fresh forms runtime for one input. A Yes/No

@@ -8,7 +8,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace brevan;
     fuzz::Program& program = fuzz::startedProgram();
-    fuzz::resetScratch();
+    // The data folder stays from input to input: each input's files replace
+    // the last input's (the information saved back is written over too).
     std::string_view rest = fuzz::asText(data, size);
     const std::string data_ = fuzz::scratch() + "Data/Brevan/";
     fuzz::writeFile(data_ + "Jobs.lst", "07-2503001   Fuzzed\r\n");

@@ -7,11 +7,16 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace brevan;
     fuzz::Program& program = fuzz::startedProgram();
-    fuzz::resetScratch();
+    // A new project is made and one deleted: the data folder starts empty
+    // for each input.
+    fuzz::resetDataFolder();
     std::string_view rest = fuzz::asText(data, size);
     const std::string data_ = fuzz::scratch() + "Data/Brevan/";
     fuzz::writeFile(data_ + "Jobs.lst", fuzz::nextPart(rest));
     fuzz::writeFile(data_ + "Project.num", fuzz::nextPart(rest));
+    // Markups, as a data folder has them: a file that is not there is looked
+    // for in every spelling at each opening of a project.
+    fuzz::writeFile(data_ + "Markups.brevan", fuzz::kMarkups);
     fuzz::writeFile(fuzz::scratch() + "canary", "x");
     {
         Brevan& main = forms::form<Brevan>();

@@ -26,12 +26,23 @@ void checkLines(const std::vector<std::string>& lines) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace brevan;
     using namespace brevan::reports;
-    fuzz::resetScratch();
     std::string_view rest = fuzz::asText(data, size);
     const fuzz::Project p;
     const std::string& dataPath = p.dataPath;
     const std::string& job = p.job;
     const std::string& project = p.folder;
+    // The data folder is made once, with its markups and the project's
+    // bottom-line items (none) and adjustment (a file that is not there is
+    // looked for in every spelling each time a report is made); each input's
+    // files replace the last input's, and no report writes.
+    static const bool made = [&dataPath, &project] {
+        fuzz::resetScratch();
+        fuzz::writeFile(dataPath + "Markups.brevan", fuzz::kMarkups);
+        fuzz::writeFile(project + "oItems.brevan", "");
+        fuzz::writeFile(project + "Adjustment.brevan", "0\r\n");
+        return true;
+    }();
+    (void)made;
     fuzz::writeParts(rest, {project + "ATOs/Areas.brevan", project + "ATOs/Area.ato", project + "Rooms/Rooms.brevan",
                             project + "Rooms/Room.rfs", project + "Systems/Wall.sys", project + "Markups.brevan"});
 

@@ -10,7 +10,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace brevan;
     using namespace brevan::reports;
-    fuzz::resetScratch();
+    // The project's folder is made once; each input's file replaces the
+    // last input's (the other system stays missing).
+    static const bool made = [] {
+        fuzz::resetScratch();
+        return true;
+    }();
+    (void)made;
     const std::string_view bytes = fuzz::asText(data, size);
     const std::string dataPath = fuzz::scratch() + "Data/Brevan/";
     const std::string job = "07-2503001";

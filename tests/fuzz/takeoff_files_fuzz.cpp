@@ -1,12 +1,15 @@
 // The takeoff files as the takeoff windows load them: the system-name list,
 // the room list and a room file, the area list and an area file, the known
 // item names, the project's items, the adjustment and a system file's head.
-// Input: the files in that order, "\n--\n" between them. What a loader
-// gives, saved and loaded again, comes back the same.
-#include "common/numbers.h"
-#include "common/text.h"
+// Input: the files in that order, "\n--\n" between them. Each is parsed
+// from memory by the parser its loader reads the file with; what a parser
+// gives, saved as its saver writes it and parsed again, comes back the
+// same, and every name a list gives makes a path inside its own folder or
+// none.
 #include <cstdio>
 
+#include "common/numbers.h"
+#include "common/text.h"
 #include "fuzz_support.h"
 #include "model/takeoff/adjustment.h"
 #include "model/takeoff/area_files.h"
@@ -24,34 +27,43 @@ bool holdsLineBreak(const std::vector<std::string>& lines) {
     return false;
 }
 
+// Each entry followed by the line "True", as a pair list is saved.
+std::vector<std::string> pairLines(const std::vector<std::string>& entries) {
+    std::vector<std::string> lines;
+    for (const std::string& e : entries) {
+        lines.push_back(e);
+        lines.emplace_back("True");
+    }
+    return lines;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace brevan;
     using namespace brevan::takeoff;
-    fuzz::resetScratch();
+    using fuzz::fileText;
     std::string_view rest = fuzz::asText(data, size);
-    const std::string dataPath = fuzz::scratch() + "Data/Brevan/";
-    const std::string job = "07-2503001";
-    const std::string project = dataPath + "Projects/" + job + "/";
-    for (const std::string& file :
-         {dataPath + "Descriptions.brevan", project + "Rooms/Rooms.brevan", project + "Rooms/Room.rfs",
-          project + "ATOs/Areas.brevan", project + "ATOs/Area.ato", dataPath + "Items.brevan",
-          project + "oItems.brevan", project + "Adjustment.brevan", project + "Systems/Sys.sys"})
-        fuzz::writeFile(file, fuzz::nextPart(rest));
+    const std::string_view descriptionsBytes = fuzz::nextPart(rest), roomsBytes = fuzz::nextPart(rest),
+                           roomBytes = fuzz::nextPart(rest), areasBytes = fuzz::nextPart(rest),
+                           areaBytes = fuzz::nextPart(rest), knownBytes = fuzz::nextPart(rest),
+                           itemsBytes = fuzz::nextPart(rest), adjustmentBytes = fuzz::nextPart(rest),
+                           systemBytes = fuzz::nextPart(rest);
+    const std::optional<ProjectFolder> folder = projectFolderOf("/data/Brevan/", "07-2503001");
+    CHECK(folder.has_value());
 
-    ListLoad names = readDescriptions(dataPath);
+    // "Descriptions.brevan" is read as fields.
+    ListLoad names = parseListFile(descriptionsBytes, ListReading::Fields);
     // A quoted value runs to the next quote, line breaks and all; such a
-    // name cannot come back as one line.
-    if (!holdsLineBreak(names.entries) && saveDescriptions(dataPath, names.entries) == files::kOk &&
-        !names.entries.empty() && !isBlank(names.entries.front())) {
-        // Written one name a line.
-        CHECK(readListFile(descriptionsPath(dataPath), ListReading::Lines).entries == names.entries);
-    }
+    // name cannot come back as one line. Written one name a line.
+    if (!holdsLineBreak(names.entries) && !names.entries.empty() && !isBlank(names.entries.front()))
+        CHECK(parseListFile(fileText(names.entries), ListReading::Lines).entries == names.entries);
 
-    ListLoad rooms = readRoomsList(dataPath, job);
-    for (const std::string& room : rooms.entries) (void)readRoomFile(dataPath, job, room);  // any name, safely
-    RoomLoad room = readRoomFile(dataPath, job, "Room");
+    ListLoad rooms = parseListFile(roomsBytes, ListReading::Pairs);
+    for (const std::string& room : rooms.entries)  // any name, safely
+        if (std::optional<std::string> path = roomFilePath(*folder, room))
+            CHECK(fuzz::directlyIn(*path, folder->path + "/Rooms/") && path->ends_with(".rfs"));
+    RoomLoad room = parseRoomFile(roomBytes);
     CHECK(room.room.has_value());
     {
         // The reports read the same rows as the schedule.
@@ -65,50 +77,48 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CHECK(parseRoomRow(again).system == r.system.substr(0, std::min<std::size_t>(r.system.size(), 20)));
     }
     if (!holdsLineBreak({room.room->height}) && !holdsLineBreak(room.room->rows)) {
-        CHECK(saveRoomFile(dataPath, job, "Copy", room.room->height, room.room->rows) == files::kOk);
-        RoomLoad back = readRoomFile(dataPath, job, "Copy");
+        RoomLoad back = parseRoomFile(fileText(roomFileLines(room.room->height, room.room->rows)));
         CHECK(back.room && back.room->height == room.room->height && back.room->rows == room.room->rows);
     }
-    if (!holdsLineBreak(rooms.entries)) {
-        CHECK(saveRoomsList(dataPath, job, rooms.entries) == files::kOk);
-        CHECK(readRoomsList(dataPath, job).entries == rooms.entries);
-    }
+    if (!holdsLineBreak(rooms.entries))
+        CHECK(parseListFile(fileText(pairLines(rooms.entries)), ListReading::Pairs).entries == rooms.entries);
 
-    ListLoad areas = readAreasList(dataPath, job);
-    for (const std::string& area : areas.entries) (void)readAreaFile(dataPath, job, area);
-    ListLoad rows = readAreaFile(dataPath, job, "Area");
+    ListLoad areas = parseListFile(areasBytes, ListReading::Pairs);
+    for (const std::string& area : areas.entries)
+        if (std::optional<std::string> path = areaFilePath(*folder, area))
+            CHECK(fuzz::directlyIn(*path, folder->path + "/ATOs/") && path->ends_with(".ato"));
+    if (!holdsLineBreak(areas.entries))
+        CHECK(parseListFile(fileText(pairLines(areas.entries)), ListReading::Pairs).entries == areas.entries);
+    // An area file's rows are read as lines without their outer blanks.
+    ListLoad rows = parseListFile(areaBytes, ListReading::TrimmedLines);
     for (const std::string& row : rows.entries) {
         AreaRow r = parseAreaRow(row);
         const std::string again = areaRow(r.system, r.quantity, r.units);
         CHECK(again.size() >= 36 && again[34] != ' ' && again[35] == ' ');
         CHECK(areaRowQuantity(again) == roundHalfUp(r.quantity));
     }
-    CHECK(saveAreaFile(dataPath, job, "Copy", rows.entries) == files::kOk);
-    CHECK(readAreaFile(dataPath, job, "Copy").entries == rows.entries);
+    CHECK(parseListFile(fileText(areaFileLines(rows.entries)), ListReading::TrimmedLines).entries == rows.entries);
 
-    ListLoad known = readKnownItems(dataPath);
-    CHECK(saveKnownItems(dataPath, known.entries) == files::kOk);
-    CHECK(readKnownItems(dataPath).entries == known.entries);
-    ListLoad items = readProjectItems(dataPath, job);
+    // "Items.brevan" without outer blanks, "oItems.brevan" whole lines.
+    ListLoad known = parseListFile(knownBytes, ListReading::TrimmedLines);
+    CHECK(parseListFile(fileText(known.entries), ListReading::TrimmedLines).entries == known.entries);
+    ListLoad items = parseListFile(itemsBytes, ListReading::Lines);
     for (const std::string& line : items.entries) {
         const std::string price = itemPriceText(itemLinePrice(line));
         CHECK(price.find_first_not_of("-.0123456789") == std::string::npos);
         const std::string again = itemLine(itemLineName(line), price);
         CHECK(again.size() >= kItemLineWidth && itemLinePrice(again) == price);
     }
-    CHECK(saveProjectItems(dataPath, job, items.entries) == files::kOk);
-    CHECK(readProjectItems(dataPath, job).entries == items.entries);
+    CHECK(parseListFile(fileText(items.entries), ListReading::Lines).entries == items.entries);
 
-    AdjustmentLoad adjustment = readAdjustment(dataPath, job);
-    if (adjustment.text) {
-        const std::string stored = adjustmentText(*adjustment.text);
-        CHECK(stored.find_first_of("en") == std::string::npos);  // no "inf", "nan" or exponent
-        CHECK(saveAdjustment(dataPath, job, stored) == files::kOk);
-        CHECK(readAdjustment(dataPath, job).text == stored);
-    }
+    AdjustmentLoad adjustment = parseAdjustment(adjustmentBytes);
+    CHECK(adjustment.text.has_value());
+    const std::string stored = adjustmentText(*adjustment.text);
+    CHECK(stored.find_first_of("en") == std::string::npos);  // no "inf", "nan" or exponent
+    CHECK(parseAdjustment(fileText({stored})).text == stored);
 
-    SystemLoad system = loadTakeoffSystem(dataPath, job, "Sys");
-    CHECK(system.head.has_value() && !system.imported);
-    (void)penColour(takeoffLineColor(system.head->lineColor, "255000000"));
+    std::optional<SystemHead> head = parseSystemHead(systemBytes);
+    CHECK(head.has_value());
+    (void)penColour(takeoffLineColor(head->lineColor, "255000000"));
     return 0;
 }

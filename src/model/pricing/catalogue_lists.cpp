@@ -6,13 +6,28 @@ namespace brevan::pricing {
 
 using files::TextFile;
 
-std::vector<std::string> readList(const std::string& path) {
+namespace {
+
+// The lines of a list open for input.
+std::vector<std::string> linesOf(TextFile& f) {
     std::vector<std::string> entries;
-    TextFile f;
-    if (f.open(path, TextFile::Mode::Input) != files::kOk) return entries;
     std::string line;
     while (!f.atEnd() && f.readLine(line) == files::kOk) entries.push_back(std::move(line));
     return entries;
+}
+
+}  // namespace
+
+std::vector<std::string> readList(const std::string& path) {
+    TextFile f;
+    if (f.open(path, TextFile::Mode::Input) != files::kOk) return {};
+    return linesOf(f);
+}
+
+std::vector<std::string> parseList(std::string_view bytes) {
+    TextFile f;
+    (void)f.openBytes(bytes);
+    return linesOf(f);
 }
 
 files::ErrorCode writeList(const std::string& path, const std::vector<std::string>& entries) {

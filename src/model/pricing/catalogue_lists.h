@@ -19,6 +19,8 @@ inline constexpr std::string_view kWagesFile = "Wages.brevan";
 
 // A list file's entries; a missing or unreadable file is an empty list.
 std::vector<std::string> readList(const std::string& path);
+// The same from a list's bytes in memory.
+std::vector<std::string> parseList(std::string_view bytes);
 [[nodiscard]] files::ErrorCode writeList(const std::string& path, const std::vector<std::string>& entries);
 
 // The system-name list is not written while its first entry is empty (the

@@ -7,6 +7,23 @@ namespace brevan::takeoff {
 
 using files::TextFile;
 
+namespace {
+
+// The first value of an adjustment file open for input.
+AdjustmentLoad adjustmentOf(TextFile& f) {
+    AdjustmentLoad out;
+    std::string field;
+    if (ErrorCode rc = f.readField(field)) {
+        out.code = rc;  // an empty file: nothing stored
+        field.clear();
+    }
+    (void)f.close();
+    out.text = field;
+    return out;
+}
+
+}  // namespace
+
 std::string adjustmentPath(const ProjectFolder& folder) { return projectFile(folder, "Adjustment.brevan"); }
 
 std::optional<std::string> adjustmentPath(std::string_view dataPath, std::string_view jobId) {
@@ -30,14 +47,13 @@ AdjustmentLoad readAdjustmentFile(const std::optional<std::string>& path) {
         out.code = rc;
         return out;
     }
-    std::string field;
-    if (ErrorCode rc = f.readField(field)) {
-        out.code = rc;  // an empty file: nothing stored
-        field.clear();
-    }
-    (void)f.close();
-    out.text = field;
-    return out;
+    return adjustmentOf(f);
+}
+
+AdjustmentLoad parseAdjustment(std::string_view bytes) {
+    TextFile f;
+    (void)f.openBytes(bytes);
+    return adjustmentOf(f);
 }
 
 ErrorCode saveAdjustment(std::string_view dataPath, std::string_view jobId, std::string_view text) {

@@ -19,6 +19,8 @@ struct AdjustmentLoad {
 AdjustmentLoad readAdjustment(std::string_view dataPath, std::string_view jobId);
 // The same from the file's path (kBadFileName without one).
 AdjustmentLoad readAdjustmentFile(const std::optional<std::string>& path);
+// The same from the file's bytes in memory.
+AdjustmentLoad parseAdjustment(std::string_view bytes);
 [[nodiscard]] ErrorCode saveAdjustment(std::string_view dataPath, std::string_view jobId, std::string_view text);
 
 // A typed amount as stored: the leading number rounded half up to whole

@@ -12,17 +12,21 @@ namespace brevan::takeoff {
 
 namespace {
 
-RoomRows readRoomRows(const std::optional<std::string>& path) {
-    RoomLoad read = readRoomFile(path);
+// A room's rows as the room file's one reading gives them.
+RoomRows rowsOf(RoomLoad read) {
     RoomRows out;
     out.code = read.code;
     if (read.room) out.rows = std::move(read.room->rows);
     return out;
 }
 
+RoomRows readRoomRows(const std::optional<std::string>& path) { return rowsOf(readRoomFile(path)); }
+
 bool holdsLineEnd(std::string_view line) { return line.find_first_of("\r\n") != std::string_view::npos; }
 
 }  // namespace
+
+RoomRows parseRoomRows(std::string_view bytes) { return rowsOf(parseRoomFile(bytes)); }
 
 void ProjectReader::setProject(std::string dataFolder, std::string id) {
     if (dataFolder == dataFolder_ && id == id_) return;

@@ -33,6 +33,10 @@ struct RoomRows {
     ErrorCode code = files::kOk;
 };
 
+// A room file's rows as the reports take them, from the file's bytes in
+// memory (as a room file read from disk gives them).
+RoomRows parseRoomRows(std::string_view bytes);
+
 class ProjectReader {
 public:
     ProjectReader() = default;

@@ -91,6 +91,28 @@ RoomFile roomFileOf(const std::vector<std::string>& lines) {
     return file;
 }
 
+namespace {
+
+// The room file open for input, read as above. An empty file: no height, no
+// rows, and the code of the read past its end.
+RoomLoad readRoom(TextFile& f) {
+    RoomLoad out;
+    std::vector<std::string> lines;
+    std::string line;
+    do {
+        if (ErrorCode rc = f.readLine(line)) {
+            out.code = rc;
+            break;
+        }
+        lines.push_back(std::move(line));
+    } while (!f.atEnd());
+    (void)f.close();
+    out.room = roomFileOf(lines);
+    return out;
+}
+
+}  // namespace
+
 RoomLoad readRoomFile(const std::optional<std::string>& path) {
     RoomLoad out;
     if (!path) {
@@ -102,19 +124,13 @@ RoomLoad readRoomFile(const std::optional<std::string>& path) {
         out.code = rc;
         return out;
     }
-    std::vector<std::string> lines;
-    std::string line;
-    // An empty file: no height, no rows, and the code of the read past its end.
-    do {
-        if (ErrorCode rc = f.readLine(line)) {
-            out.code = rc;
-            break;
-        }
-        lines.push_back(std::move(line));
-    } while (!f.atEnd());
-    (void)f.close();
-    out.room = roomFileOf(lines);
-    return out;
+    return readRoom(f);
+}
+
+RoomLoad parseRoomFile(std::string_view bytes) {
+    TextFile f;
+    (void)f.openBytes(bytes);
+    return readRoom(f);
 }
 
 RoomLoad readRoomFile(std::string_view dataPath, std::string_view jobId, std::string_view room) {

@@ -55,6 +55,8 @@ bool heightReadsWhole(std::string_view line);
 // gives no height and no rows with the code of reading past its end.
 RoomLoad readRoomFile(const std::optional<std::string>& path);
 RoomLoad readRoomFile(std::string_view dataPath, std::string_view jobId, std::string_view room);
+// The same from a room file's bytes in memory.
+RoomLoad parseRoomFile(std::string_view bytes);
 // The file's lines: the height line, then every row that is not empty
 // (empty entries stand for places kept open in the list and are never
 // stored). A height written with digit groups ("1,234.5", as the plan

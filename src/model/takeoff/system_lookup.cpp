@@ -54,12 +54,10 @@ ErrorCode importSystem(std::string_view dataPath, std::string_view jobId, std::s
     return files::copyTextFile(*library, *project);
 }
 
-std::optional<SystemHead> readSystemHead(const std::string& path, ErrorCode* code) {
-    TextFile f;
-    if (ErrorCode rc = f.open(path, TextFile::Mode::Input)) {
-        if (code) *code = rc;
-        return std::nullopt;
-    }
+namespace {
+
+// The head of a system file open for input.
+SystemHead systemHeadOf(TextFile& f, ErrorCode* code) {
     // Each value is the field at the start of its own line, so a comma in
     // the name cannot push the units into the wrong place.
     SystemHead head;
@@ -73,6 +71,23 @@ std::optional<SystemHead> readSystemHead(const std::string& path, ErrorCode* cod
     }
     (void)f.close();
     return head;
+}
+
+}  // namespace
+
+std::optional<SystemHead> readSystemHead(const std::string& path, ErrorCode* code) {
+    TextFile f;
+    if (ErrorCode rc = f.open(path, TextFile::Mode::Input)) {
+        if (code) *code = rc;
+        return std::nullopt;
+    }
+    return systemHeadOf(f, code);
+}
+
+std::optional<SystemHead> parseSystemHead(std::string_view bytes, ErrorCode* code) {
+    TextFile f;
+    (void)f.openBytes(bytes);
+    return systemHeadOf(f, code);
 }
 
 SystemLoad loadTakeoffSystem(std::string_view dataPath, std::string_view jobId, std::string_view name) {

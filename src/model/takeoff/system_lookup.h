@@ -60,6 +60,8 @@ struct SystemLoad {
 SystemLoad loadTakeoffSystem(std::string_view dataPath, std::string_view jobId, std::string_view name);
 // The head of a system file; none when it cannot be opened.
 std::optional<SystemHead> readSystemHead(const std::string& path, ErrorCode* code = nullptr);
+// The same from a system file's bytes in memory.
+std::optional<SystemHead> parseSystemHead(std::string_view bytes, ErrorCode* code = nullptr);
 
 // The colour of new measurement lines for a system's colour text: the text
 // when it is exactly nine characters long, else the default line colour.

@@ -20,6 +20,30 @@ void trimOuterBlanks(std::string& text) {
     while (b < e && isBlankChar(text[b])) ++b;
     text.erase(0, b);
 }
+
+// The entries of a list file open for input, as `how` reads them.
+ListLoad readEntries(TextFile& f, ListReading how) {
+    ListLoad out;
+    std::string value;
+    while (!f.atEnd()) {
+        ErrorCode rc = how == ListReading::Fields ? f.readField(value) : f.readLine(value);
+        if (rc != files::kOk) {
+            out.readCode = rc;
+            break;
+        }
+        if (how == ListReading::TrimmedLines) trimOuterBlanks(value);
+        out.entries.push_back(std::move(value));
+        if (how == ListReading::Pairs && !f.atEnd()) {
+            std::string dropped;
+            if (ErrorCode rc2 = f.readLine(dropped)) {
+                out.readCode = rc2;
+                break;
+            }
+        }
+    }
+    (void)f.close();
+    return out;
+}
 }  // namespace
 
 std::string dataFolderFile(std::string_view dataPath, std::string_view name) { return dataFile(dataPath, name); }
@@ -82,25 +106,13 @@ ListLoad readListFile(const std::optional<std::string>& path, ListReading how) {
         out.openCode = rc;
         return out;
     }
-    std::string value;
-    while (!f.atEnd()) {
-        ErrorCode rc = how == ListReading::Fields ? f.readField(value) : f.readLine(value);
-        if (rc != files::kOk) {
-            out.readCode = rc;
-            break;
-        }
-        if (how == ListReading::TrimmedLines) trimOuterBlanks(value);
-        out.entries.push_back(std::move(value));
-        if (how == ListReading::Pairs && !f.atEnd()) {
-            std::string dropped;
-            if (ErrorCode rc2 = f.readLine(dropped)) {
-                out.readCode = rc2;
-                break;
-            }
-        }
-    }
-    (void)f.close();
-    return out;
+    return readEntries(f, how);
+}
+
+ListLoad parseListFile(std::string_view bytes, ListReading how) {
+    TextFile f;
+    (void)f.openBytes(bytes);
+    return readEntries(f, how);
 }
 
 ErrorCode writeListFile(const std::optional<std::string>& path, const std::vector<std::string>& lines) {

@@ -64,6 +64,9 @@ enum class ListReading {
 };
 
 ListLoad readListFile(const std::optional<std::string>& path, ListReading how);
+// The same from a list file's bytes in memory (read as readListFile reads
+// the file's).
+ListLoad parseListFile(std::string_view bytes, ListReading how);
 
 // Writes one line per entry (CR LF), replacing the file through a
 // temporary file. kBadFileName when there is no path.

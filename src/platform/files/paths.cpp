@@ -79,6 +79,20 @@ std::string resolvePath(std::string_view rawPath, struct ::stat* status, bool* e
         *exists = true;
         return path;
     }
+    // A plain path whose folder exists as spelled: only its last component
+    // is looked for in other spellings (one look-up for the folder instead
+    // of one for each of its components; a file that is not there is looked
+    // for often).
+    const std::size_t cut = path.rfind('/');
+    if (plain && cut != std::string::npos && cut > 0 && cut + 1 < path.size()) {
+        const std::string folder = path.substr(0, cut);
+        if (statPath(folder, st)) {
+            const std::string last = path.substr(cut + 1);
+            for (const std::string& entry : entriesOf(folder))
+                if (equalsIgnoringCase(entry, last)) return joined(folder, entry);
+            return path;
+        }
+    }
 
     std::string resolved = path.front() == '/' ? "/" : "";
     bool trailing = path.size() > 1 && path.back() == '/';

@@ -354,6 +354,15 @@ ErrorCode TextFile::open(std::string_view path, Mode mode) {
     return kOk;
 }
 
+ErrorCode TextFile::openBytes(std::string_view bytes) {
+    if (mode_ != Closed) return kFileAlreadyOpen;
+    data_.assign(bytes.data(), bytes.size());
+    pos_ = 0;
+    nextCr_ = nextLf_ = kNotSought;
+    mode_ = Reading;
+    return kOk;
+}
+
 bool TextFile::atEnd() const { return mode_ != Reading || pos_ >= data_.size(); }
 
 std::size_t TextFile::nextOf(char c, std::size_t& found) {

@@ -51,6 +51,10 @@ public:
     // 76 folder not found, 75 a folder, FIFO, device or otherwise unusable,
     // 70 a read-only target (output), 55 already open.
     [[nodiscard]] ErrorCode open(std::string_view path, Mode mode);
+    // Reads bytes already in memory as the content of a file opened for
+    // input: the loaders' parsers read a file's bytes this way, and a file
+    // opened from its path is read by the same code. 55 when already open.
+    [[nodiscard]] ErrorCode openBytes(std::string_view bytes);
     bool isOpen() const { return mode_ != Closed; }
 
     // Reads one line without its ending. 62 at the end of the file.

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <string>
+#include <vector>
 
 #include "platform/files/error_codes.h"
 #include "support/temp_folder.h"
@@ -109,6 +113,35 @@ TEST(Folders, ExistenceIgnoresCaseAndTellsFilesFromFolders) {
     EXPECT_TRUE(folderExists(dir / "systems"));
     EXPECT_FALSE(folderExists(dir / "Systems/Wall Type A.sys"));
     EXPECT_FALSE(fileExists(""));
+}
+
+// Each component reaches an entry in any spelling, whichever components
+// are spelled otherwise; a component not there keeps the spelling given.
+TEST(Folders, APathResolvesToTheSpellingOnDisk) {
+    TempFolder dir;
+    dir.write("Systems/Wall Type A.sys", "");
+    struct Case {
+        std::string given, resolved;
+        bool exists;
+    };
+    const std::vector<Case> cases = {
+        {"Systems/Wall Type A.sys", "Systems/Wall Type A.sys", true},
+        {"Systems/wall type a.SYS", "Systems/Wall Type A.sys", false},
+        {"SYSTEMS/wall type a.SYS", "Systems/Wall Type A.sys", false},
+        {"SYSTEMS/Wall Type A.sys", "Systems/Wall Type A.sys", true},
+        {"Systems/Missing.sys", "Systems/Missing.sys", false},
+        {"systems/missing.sys", "Systems/missing.sys", false},
+        {"Missing/wall type a.sys", "Missing/wall type a.sys", false},
+        {"Systems/Wall Type A.sys/inside", "Systems/Wall Type A.sys/inside", false},
+        {"systems/", "Systems/", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        struct stat status {};
+        bool exists = false;
+        EXPECT_EQ(resolvePath(dir / c.given, &status, &exists), dir / c.resolved);
+        EXPECT_EQ(exists, c.exists);
+    }
 }
 
 TEST(Folders, WildcardDeletesLeaveHiddenFiles) {

@@ -35,6 +35,51 @@ std::vector<std::string> readLines(const std::string& path) {
     return lines;
 }
 
+// Bytes in memory read as a file holding them: the same lines and fields,
+// read in turn, and the same end.
+TEST(TextFile, ReadsBytesInMemoryAsAFileHoldingThem) {
+    TempFolder dir;
+    const std::vector<std::string> cases = {
+        "",
+        "one\r\ntwo\nthree\rfour",
+        "\"a, b\" , c ,d\r\n\r\n  e  \r\n",
+        "\"open quote\r\nrunning on\r\n",
+        std::string("nul\0inside\r\n", 12),
+        "last line without an end",
+        std::string(70000, 'x') + "\r\n,\r\n",
+    };
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE(bytes.substr(0, 40));
+        dir.write("f.txt", bytes);
+        TextFile disk, memory;
+        ASSERT_EQ(disk.open(dir / "f.txt", TextFile::Mode::Input), kOk);
+        ASSERT_EQ(memory.openBytes(bytes), kOk);
+        int step = 0;
+        while (!disk.atEnd()) {
+            ASSERT_FALSE(memory.atEnd());
+            std::string a, b;
+            if (step++ % 2 == 0)
+                EXPECT_EQ(disk.readField(a), memory.readField(b));
+            else
+                EXPECT_EQ(disk.readLine(a), memory.readLine(b));
+            EXPECT_EQ(a, b);
+        }
+        EXPECT_TRUE(memory.atEnd());
+        std::string rest;
+        EXPECT_EQ(memory.readLine(rest), kInputPastEnd);
+        EXPECT_EQ(memory.openBytes("again"), kFileAlreadyOpen);
+        EXPECT_EQ(memory.close(), kOk);
+    }
+    TextFile memory;
+    ASSERT_EQ(memory.openBytes("first\r\nsecond"), kOk);
+    std::string line;
+    EXPECT_EQ(memory.readLine(line), kOk);
+    EXPECT_EQ(line, "first");
+    EXPECT_EQ(memory.readLine(line), kOk);
+    EXPECT_EQ(line, "second");
+    EXPECT_TRUE(memory.atEnd());
+}
+
 TEST(TextFile, WritesLinesWithCrLfAndNumbersAsNumbers) {
     TempFolder dir;
     TextFile f;
