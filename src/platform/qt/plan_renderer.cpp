@@ -2,6 +2,8 @@
 
 #include <poppler/qt6/poppler-qt6.h>
 
+#include "platform/viewer/page_cut.h"
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -78,6 +80,27 @@ struct PlanRenderer::Data {
     std::atomic<int> stopped{0};
     std::atomic<int> bands{0};
     std::atomic<bool> closed{false};  // the plan was closed or another opened
+    // heavy pages read for their paths (a band draws only those it shows);
+    // null for a page that cannot be read so (drawn from its whole content)
+    std::mutex cutMutex;
+    std::map<int, std::shared_ptr<const viewer::PageCut>> cuts;
+
+    // A page this heavy is drawn from the content that reaches the part
+    // drawn (a view's band, a tile): see cut().
+    bool heavy() const { return bytes.size() / std::max(1, pages) >= PlanRenderer::kHeavyPageBytes; }
+
+    // The page read for its paths, once: the first band to need it reads it,
+    // those beside it wait for it.
+    std::shared_ptr<const viewer::PageCut> cut(int page) {
+        std::lock_guard<std::mutex> lock(cutMutex);
+        if (const auto it = cuts.find(page); it != cuts.end()) return it->second;
+        auto made = std::make_shared<viewer::PageCut>();
+        std::shared_ptr<const viewer::PageCut> kept;
+        if (viewer::cutPage(bytes.constData(), static_cast<std::size_t>(bytes.size()), page, *made))
+            kept = std::move(made);
+        cuts.emplace(page, kept);
+        return kept;
+    }
 
     std::unique_ptr<Document> borrow() {
         {
@@ -99,6 +122,54 @@ struct PlanRenderer::Data {
 };
 
 namespace {
+
+// The plan's bytes with an update after them, read as one file without
+// copying the plan.
+class JoinedDevice final : public QIODevice {
+public:
+    JoinedDevice(const QByteArray& plan, std::string update) : plan_(plan), update_(std::move(update)) {}
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return plan_.size() + static_cast<qint64>(update_.size()); }
+
+protected:
+    qint64 readData(char* out, qint64 most) override {
+        qint64 at = pos(), n = 0;
+        const qint64 planSize = plan_.size();
+        while (n < most && at < size()) {
+            const bool inPlan = at < planSize;
+            const char* from = inPlan ? plan_.constData() + at : update_.data() + (at - planSize);
+            const qint64 left = inPlan ? planSize - at : size() - at;
+            const qint64 take = std::min(most - n, left);
+            std::memcpy(out + n, from, static_cast<std::size_t>(take));
+            n += take;
+            at += take;
+        }
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray plan_;  // shares the mapped bytes
+    std::string update_;
+};
+
+// A document of the plan whose page has content of our choosing (a band's
+// share of a heavy page), for one render.
+struct CutDocument {
+    JoinedDevice device;
+    std::unique_ptr<Poppler::Document> poppler;
+    CutDocument(const QByteArray& plan, std::string update) : device(plan, std::move(update)) {
+        if (!device.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return;
+        poppler = Poppler::Document::load(&device);
+        if (!poppler || poppler->isLocked()) {
+            poppler.reset();
+            return;
+        }
+        poppler->setRenderHint(Poppler::Document::Antialiasing, true);
+        poppler->setRenderHint(Poppler::Document::TextAntialiasing, true);
+        poppler->setRenderHint(Poppler::Document::HideAnnotations, true);
+    }
+};
 
 // A document borrowed for one render.
 class Borrowed {
@@ -146,6 +217,9 @@ struct Drawing {
     bool quick = false;
     bool counted = true;
     double* cpuMs = nullptr;  // gets the CPU time the render took
+    // a band of a heavy page: drawn from the paths that reach it (and all
+    // else the page holds) where the page can be read so
+    bool culled = false;
 };
 
 double threadCpuMs() {
@@ -154,11 +228,7 @@ double threadCpuMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-QImage renderWith(PlanRenderer::Data& data, int page, double scale, QRect part, Purpose purpose,
-                  Drawing how = Drawing{}) {
-    Borrowed borrowed(data);
-    Poppler::Document* d = borrowed.get();
-    if (how.counted) ++data.renders;
+QImage renderOn(Poppler::Document* d, int page, double scale, QRect part, Purpose& purpose, const Drawing& how) {
     if (!d || page < 0 || page >= d->numPages()) return {};
     std::unique_ptr<Poppler::Page> p = d->page(page);
     if (!p) return {};
@@ -176,6 +246,30 @@ QImage renderWith(PlanRenderer::Data& data, int page, double scale, QRect part, 
         d->setRenderHint(Poppler::Document::Antialiasing, true);
         d->setRenderHint(Poppler::Document::TextAntialiasing, true);
     }
+    return image;
+}
+
+QImage renderWith(PlanRenderer::Data& data, int page, double scale, QRect part, Purpose purpose,
+                  Drawing how = Drawing{}) {
+    if (how.counted) ++data.renders;
+    if (how.culled && part.isValid() && scale > 0) {
+        if (const std::shared_ptr<const viewer::PageCut> cut = data.cut(page)) {
+            // the band in the page's space, widened by a few pixels (a line
+            // thinner than a pixel is drawn a pixel wide)
+            const double margin = 4 / scale;
+            const viewer::ContentBox inside{
+                cut->box.x0 + part.left() / scale - margin, cut->box.y1 - (part.top() + part.height()) / scale - margin,
+                cut->box.x0 + (part.left() + part.width()) / scale + margin, cut->box.y1 - part.top() / scale + margin};
+            CutDocument d(data.bytes, cut->update(static_cast<std::size_t>(data.bytes.size()),
+                                                  viewer::cullContent(cut->content, inside)));
+            if (d.poppler) {
+                QImage image = renderOn(d.poppler.get(), page, scale, part, purpose, how);
+                return purpose.wanted() ? image : QImage();
+            }
+        }
+    }
+    Borrowed borrowed(data);
+    QImage image = renderOn(borrowed.get(), page, scale, part, purpose, how);
     // perhaps stopped midway: only part of the page is drawn
     return purpose.wanted() ? image : QImage();
 }
@@ -387,7 +481,8 @@ void PlanRenderer::request(const TileKey& key, std::function<void()> ready) {
         const double scale = key.scaleMilli / 1000.0;
         QRect part(key.column * kTilePixels, key.row * kTilePixels, kTilePixels, kTilePixels);
         const PlanStepScope step(PlanStep::TileRender);
-        QImage image = renderWith(*data, key.page, scale, part, Purpose{data.get(), true, view});
+        QImage image = renderWith(*data, key.page, scale, part, Purpose{data.get(), true, view},
+                                  Drawing{false, true, nullptr, data->heavy()});
         if (image.isNull()) return;
         QMetaObject::invokeMethod(
             self.data(),
@@ -418,7 +513,8 @@ void PlanRenderer::requestView(int page, int scaleMilli, QRect part, std::functi
     pool_.start(new Job([data, view, page, scaleMilli, part, self, ready = std::move(ready)] {
                     if (data->view != view) return;  // no longer wanted
                     const PlanStepScope step(PlanStep::ViewRender);
-                    QImage image = renderWith(*data, page, scaleMilli / 1000.0, part, Purpose{data.get(), true, view});
+                    QImage image = renderWith(*data, page, scaleMilli / 1000.0, part, Purpose{data.get(), true, view},
+                                              Drawing{false, true, nullptr, data->heavy()});
                     QMetaObject::invokeMethod(
                         self.data(),
                         [data, view, self, ready, image = std::move(image)]() mutable {
@@ -471,7 +567,7 @@ void PlanRenderer::requestBands(int page, int scaleMilli, QRect part, BandPlan p
                                 image = renderWith(*data, page, scale, banded->bands[k],
                                                    Purpose{data.get(), true, view, &banded->stopped,
                                                            isQuick ? &banded->allDrawn : nullptr},
-                                                   Drawing{isQuick, false, &cpu});
+                                                   Drawing{isQuick, false, &cpu, true});
                                 ++data->bands;
                             }
                             if (!isQuick && !image.isNull() && --banded->bandsLeft == 0) banded->allDrawn = true;
@@ -504,7 +600,7 @@ void PlanRenderer::requestBands(int page, int scaleMilli, QRect part, BandPlan p
                     const QRect pixel(banded->part.topLeft(), QSize(1, 1));
                     const QImage image =
                         renderWith(*data, page, scale, pixel, Purpose{data.get(), true, view, &banded->stopped},
-                                   Drawing{false, false, &cpu});
+                                   Drawing{false, false, &cpu, true});
                     if (image.isNull()) return;
                     QMetaObject::invokeMethod(
                         self.data(),
@@ -535,24 +631,25 @@ void PlanRenderer::learn(const QString& key, BandedView& banded) {
 PlanRenderer::BandPlan PlanRenderer::planFor(int page, QRect part) const {
     const int workers = pool_.maxThreadCount();
     if (!data_ || workers < 2 || part.height() < 2 * kMinBandRows) return {};
-    if (data_->bytes.size() / std::max(1, data_->pages) < kHeavyPageBytes) return {};
-    const int most = std::min({4, workers, part.height() / kMinBandRows});
+    if (!data_->heavy()) return {};
+    const int most = std::min({kMostBands, workers, part.height() / kMinBandRows});
     const auto known = costs_.find(costKey(page));
     if (known == costs_.end()) {
-        // Not drawn yet: in two bands (what it costs when that does not
-        // pay is small), and what a band pays whatever its size measured
-        // for the next time.
-        return {std::min(most, 2), false, true};
+        // Not drawn yet: in up to four bands (a band draws only the paths
+        // that reach it where the page can be read so), and what a band
+        // pays whatever its size measured for the next time.
+        return {std::min(most, 4), false, true};
     }
-    // Every band pays the fixed part (Poppler reads and walks the whole
-    // content, drawing only what falls in its band): one band more only when
-    // it saves a tenth of the whole at least. The quick picture, beside the
-    // bands, only when the drawing is most of the cost and workers are free.
+    // Every band pays the fixed part (Poppler reads the content a band is
+    // drawn from, the page's state and text whole, and walks it): one band
+    // more only when what it saves is more than that, and a fiftieth of the
+    // whole at least. The quick picture, beside the bands, only when the
+    // drawing is most of the cost and workers are free.
     const double fixed = known->fixedMs;
     const double rest = known->perMegapixelMs * part.width() * part.height() / 1e6;
     const double whole = fixed + rest;
     int bands = 1;
-    while (bands < most && rest / bands - rest / (bands + 1) >= 0.1 * whole) ++bands;
+    while (bands < most && rest / bands - rest / (bands + 1) >= std::max(fixed, 0.02 * whole)) ++bands;
     return {bands, bands > 1 && workers >= 2 * bands && fixed < 0.35 * whole, false};
 }
 
