@@ -19,6 +19,8 @@
 #include <ctime>
 #include <map>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace brevan::qt {
@@ -71,7 +73,8 @@ struct PlanRenderer::Data {
     QByteArray bytes;
     quint64 generation = 0;
     int pages = 1;
-    QString identity;  // path, size and time of change: what learnt costs are kept by
+    std::vector<QSizeF> sizes;  // the pages' sizes in points
+    QString identity;           // path, size and time of change: what learnt costs are kept by
     std::atomic<quint64> view{0};
     std::mutex mutex;
     std::vector<std::unique_ptr<Document>> idle;
@@ -85,6 +88,13 @@ struct PlanRenderer::Data {
     std::mutex cutMutex;
     std::map<int, std::shared_ptr<const viewer::PageCut>> cuts;
 
+    // Whether the part is the whole page at the scale (nothing to leave out).
+    bool wholePage(int page, double scale, QRect part) const {
+        if (page < 0 || page >= static_cast<int>(sizes.size())) return false;
+        const QSizeF size = sizes[static_cast<std::size_t>(page)] * scale;
+        return part.left() <= 0 && part.top() <= 0 && part.left() + part.width() >= std::floor(size.width()) &&
+               part.top() + part.height() >= std::floor(size.height());
+    }
     // A page this heavy is drawn from the content that reaches the part
     // drawn (a view's band, a tile): see cut().
     bool heavy() const { return bytes.size() / std::max(1, pages) >= PlanRenderer::kHeavyPageBytes; }
@@ -124,33 +134,49 @@ struct PlanRenderer::Data {
 namespace {
 
 // The plan's bytes with an update after them, read as one file without
-// copying the plan.
+// copying the plan or the content the update keeps of the page.
 class JoinedDevice final : public QIODevice {
 public:
-    JoinedDevice(const QByteArray& plan, std::string update) : plan_(plan), update_(std::move(update)) {}
+    JoinedDevice(const QByteArray& plan, std::string head, std::vector<std::string_view> content, std::string tail)
+        : plan_(plan), head_(std::move(head)), tail_(std::move(tail)) {
+        parts_.reserve(content.size() + 3);
+        parts_.emplace_back(plan_.constData(), static_cast<std::size_t>(plan_.size()));
+        parts_.emplace_back(head_);
+        parts_.insert(parts_.end(), content.begin(), content.end());
+        parts_.emplace_back(tail_);
+        ends_.reserve(parts_.size());
+        qint64 end = 0;
+        for (const std::string_view part : parts_) ends_.push_back(end += static_cast<qint64>(part.size()));
+    }
     bool isSequential() const override { return false; }
-    qint64 size() const override { return plan_.size() + static_cast<qint64>(update_.size()); }
+    qint64 size() const override { return ends_.empty() ? 0 : ends_.back(); }
 
 protected:
     qint64 readData(char* out, qint64 most) override {
         qint64 at = pos(), n = 0;
-        const qint64 planSize = plan_.size();
-        while (n < most && at < size()) {
-            const bool inPlan = at < planSize;
-            const char* from = inPlan ? plan_.constData() + at : update_.data() + (at - planSize);
-            const qint64 left = inPlan ? planSize - at : size() - at;
-            const qint64 take = std::min(most - n, left);
-            std::memcpy(out + n, from, static_cast<std::size_t>(take));
+        // the part that holds the position: Poppler reads on mostly from
+        // where it stopped
+        if (!(at < ends_[part_] && (part_ == 0 || at >= ends_[part_ - 1])))
+            part_ = static_cast<std::size_t>(std::upper_bound(ends_.begin(), ends_.end(), at) - ends_.begin());
+        while (n < most && part_ < parts_.size()) {
+            const qint64 begin = ends_[part_] - static_cast<qint64>(parts_[part_].size());
+            const qint64 take = std::min(most - n, ends_[part_] - at);
+            std::memcpy(out + n, parts_[part_].data() + (at - begin), static_cast<std::size_t>(take));
             n += take;
             at += take;
+            if (at >= ends_[part_]) ++part_;
         }
+        if (part_ >= parts_.size()) part_ = parts_.size() - 1;
         return n;
     }
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
     QByteArray plan_;  // shares the mapped bytes
-    std::string update_;
+    std::string head_, tail_;
+    std::vector<std::string_view> parts_;
+    std::vector<qint64> ends_;  // where each part ends
+    std::size_t part_ = 0;
 };
 
 // A document of the plan whose page has content of our choosing (a band's
@@ -158,7 +184,8 @@ private:
 struct CutDocument {
     JoinedDevice device;
     std::unique_ptr<Poppler::Document> poppler;
-    CutDocument(const QByteArray& plan, std::string update) : device(plan, std::move(update)) {
+    CutDocument(const QByteArray& plan, std::string head, std::vector<std::string_view> content, std::string tail)
+        : device(plan, std::move(head), std::move(content), std::move(tail)) {
         if (!device.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return;
         poppler = Poppler::Document::load(&device);
         if (!poppler || poppler->isLocked()) {
@@ -252,7 +279,7 @@ QImage renderOn(Poppler::Document* d, int page, double scale, QRect part, Purpos
 QImage renderWith(PlanRenderer::Data& data, int page, double scale, QRect part, Purpose purpose,
                   Drawing how = Drawing{}) {
     if (how.counted) ++data.renders;
-    if (how.culled && part.isValid() && scale > 0) {
+    if (how.culled && part.isValid() && scale > 0 && !data.wholePage(page, scale, part)) {
         if (const std::shared_ptr<const viewer::PageCut> cut = data.cut(page)) {
             // the band in the page's space, widened by a few pixels (a line
             // thinner than a pixel is drawn a pixel wide)
@@ -260,8 +287,12 @@ QImage renderWith(PlanRenderer::Data& data, int page, double scale, QRect part, 
             const viewer::ContentBox inside{
                 cut->box.x0 + part.left() / scale - margin, cut->box.y1 - (part.top() + part.height()) / scale - margin,
                 cut->box.x0 + (part.left() + part.width()) / scale + margin, cut->box.y1 - part.top() / scale + margin};
-            CutDocument d(data.bytes, cut->update(static_cast<std::size_t>(data.bytes.size()),
-                                                  viewer::cullContent(cut->content, inside)));
+            std::vector<std::string_view> content = viewer::cullPieces(cut->content, inside);
+            std::size_t size = 0;
+            for (const std::string_view piece : content) size += piece.size();
+            std::string head = cut->updateHead(size);
+            std::string tail = cut->updateTail(static_cast<std::size_t>(data.bytes.size()), head.size(), size);
+            CutDocument d(data.bytes, std::move(head), std::move(content), std::move(tail));
             if (d.poppler) {
                 QImage image = renderOn(d.poppler.get(), page, scale, part, purpose, how);
                 return purpose.wanted() ? image : QImage();
@@ -409,6 +440,11 @@ bool PlanRenderer::open(const std::string& path) {
     // the first render reads the plan through it: not parsed twice
     data->parsed = 1;
     data->pages = check->poppler->numPages();
+    data->sizes.reserve(static_cast<std::size_t>(data->pages));
+    for (int k = 0; k < data->pages; ++k) {
+        const std::unique_ptr<Poppler::Page> page = check->poppler->page(k);
+        data->sizes.push_back(page ? page->pageSizeF() : QSizeF());
+    }
     const QFileInfo info(data->file);
     data->identity = info.absoluteFilePath() + QLatin1Char('|') + QString::number(info.size()) + QLatin1Char('|') +
                      QString::number(info.lastModified().toMSecsSinceEpoch());

@@ -389,20 +389,34 @@ bool indexContent(std::string_view content, PageContent& out, bool text) {
     return true;
 }
 
-std::string cullContent(const PageContent& page, const ContentBox& inside) {
-    std::string out;
-    out.reserve(page.content.size() - page.itemBytes + page.itemBytes / 2);
+std::vector<std::string_view> cullPieces(const PageContent& page, const ContentBox& inside) {
+    std::vector<std::string_view> pieces;
+    const std::string_view content = page.content;
+    const auto keep = [&](std::size_t from, std::size_t to) {
+        if (to <= from) return;
+        // what is kept either side of what is left out must not run together
+        if (!pieces.empty() && !isSpace(static_cast<unsigned char>(pieces.back().back())) &&
+            !isSpace(static_cast<unsigned char>(content[from])))
+            pieces.push_back("\n");
+        pieces.push_back(content.substr(from, to - from));
+    };
     std::size_t at = 0;
-    const char* const base = page.content.data();
     for (const PageContent::Item& item : page.items) {
         if (ContentBox{item.x0, item.y0, item.x1, item.y1}.meets(inside)) continue;  // kept with what follows
-        if (item.begin > at) {
-            out.append(base + at, item.begin - at);
-            out += '\n';
-        }
+        keep(at, item.begin);
         at = item.end;
     }
-    out.append(base + at, page.content.size() - at);
+    keep(at, content.size());
+    return pieces;
+}
+
+std::string cullContent(const PageContent& page, const ContentBox& inside) {
+    std::string out;
+    const std::vector<std::string_view> pieces = cullPieces(page, inside);
+    std::size_t size = 0;
+    for (const std::string_view piece : pieces) size += piece.size();
+    out.reserve(size);
+    for (const std::string_view piece : pieces) out.append(piece);
     return out;
 }
 

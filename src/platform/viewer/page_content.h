@@ -40,8 +40,11 @@ struct PageContent {
 // drawn whole.
 bool indexContent(std::string_view content, PageContent& out, bool text);
 
-// The content less the painted paths whose boxes miss the given box (page
-// space): what draws the same pixels inside it.
+// The content less the items whose boxes miss the given box (page space):
+// what draws the same pixels inside it.
 std::string cullContent(const PageContent& page, const ContentBox& inside);
+// The same as the pieces of the content it is made of, in order (nothing
+// copied: they point into the content).
+std::vector<std::string_view> cullPieces(const PageContent& page, const ContentBox& inside);
 
 }  // namespace brevan::viewer

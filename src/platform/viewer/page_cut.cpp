@@ -104,16 +104,15 @@ bool simpleFonts(QPDFPageObjectHelper& page) {
 
 }  // namespace
 
-std::string PageCut::update(std::size_t planSize, std::string_view newContent) const {
-    const long long base = static_cast<long long>(planSize);
-    std::string tail;
-    tail.reserve(newContent.size() + pageDictionary.size() + 512);
-    tail += '\n';
-    const long long contentAt = base + static_cast<long long>(tail.size());
-    tail += number(nextObject) + " 0 obj\n<< /Length " + number(static_cast<long long>(newContent.size())) +
-            " >>\nstream\n";
-    tail.append(newContent);
-    tail += "\nendstream\nendobj\n";
+std::string PageCut::updateHead(std::size_t contentSize) const {
+    return '\n' + number(nextObject) + " 0 obj\n<< /Length " + number(static_cast<long long>(contentSize)) +
+           " >>\nstream\n";
+}
+
+std::string PageCut::updateTail(std::size_t planSize, std::size_t headSize, std::size_t contentSize) const {
+    const long long contentAt = static_cast<long long>(planSize) + 1;  // after the head's line end
+    std::string tail = "\nendstream\nendobj\n";
+    const long long base = static_cast<long long>(planSize + headSize + contentSize);
     const long long pageAt = base + static_cast<long long>(tail.size());
     tail += number(pageObject) + ' ' + number(pageGeneration) + " obj\n<<" + pageDictionary + " /Contents " +
             number(nextObject) + " 0 R >>\nendobj\n";
@@ -122,6 +121,14 @@ std::string PageCut::update(std::size_t planSize, std::string_view newContent) c
             entry(contentAt, 0) + "trailer\n<< /Size " + number(nextObject + 1) + " /Root " + root + " /Prev " +
             number(previousXref) + " >>\nstartxref\n" + number(xrefAt) + "\n%%EOF\n";
     return tail;
+}
+
+std::string PageCut::update(std::size_t planSize, std::string_view newContent) const {
+    std::string out = updateHead(newContent.size());
+    const std::size_t head = out.size();
+    out.append(newContent);
+    out += updateTail(planSize, head, newContent.size());
+    return out;
 }
 
 bool cutPage(const char* data, std::size_t size, int page, PageCut& out) {

@@ -26,6 +26,10 @@ struct PageCut {
     // The bytes to append to the plan (planSize bytes long) for the page to
     // have the content given.
     std::string update(std::size_t planSize, std::string_view newContent) const;
+    // The same in three parts, the content left out: what goes before the
+    // content (contentSize bytes of it) and what goes after.
+    std::string updateHead(std::size_t contentSize) const;
+    std::string updateTail(std::size_t planSize, std::size_t headSize, std::size_t contentSize) const;
 };
 
 // Reads page (from 0) of the plan, whose bytes the caller keeps as long as
