@@ -671,10 +671,12 @@ PlanRenderer::BandPlan PlanRenderer::planFor(int page, QRect part) const {
     const int most = std::min({kMostBands, workers, part.height() / kMinBandRows});
     const auto known = costs_.find(costKey(page));
     if (known == costs_.end()) {
-        // Not drawn yet: in up to four bands (a band draws only the paths
-        // that reach it where the page can be read so), and what a band
-        // pays whatever its size measured for the next time.
-        return {std::min(most, 4), false, true};
+        // Not drawn yet: in two bands to four, one for each 384 KB of the
+        // page (a band draws only the paths that reach it where the page can
+        // be read so, but pays for a document and an image of its own), and
+        // what a band pays whatever its size measured for the next time.
+        const qint64 perPage = data_->bytes.size() / std::max(1, data_->pages);
+        return {std::min(most, static_cast<int>(std::clamp<qint64>(perPage / (384 * 1024), 2, 4))), false, true};
     }
     // Every band pays the fixed part (Poppler reads the content a band is
     // drawn from, the page's state and text whole, and walks it): one band
