@@ -73,8 +73,8 @@ struct PlanRenderer::Data {
     QByteArray bytes;
     quint64 generation = 0;
     int pages = 1;
-    std::vector<QSizeF> sizes;  // the pages' sizes in points
-    QString identity;           // path, size and time of change: what learnt costs are kept by
+    std::map<int, QSizeF> sizes;  // pages' sizes in points, as they are asked for (see pageSize())
+    QString identity;             // path, size and time of change: what learnt costs are kept by
     std::atomic<quint64> view{0};
     std::mutex mutex;
     std::vector<std::unique_ptr<Document>> idle;
@@ -88,13 +88,6 @@ struct PlanRenderer::Data {
     std::mutex cutMutex;
     std::map<int, std::shared_ptr<const viewer::PageCut>> cuts;
 
-    // Whether the part is the whole page at the scale (nothing to leave out).
-    bool wholePage(int page, double scale, QRect part) const {
-        if (page < 0 || page >= static_cast<int>(sizes.size())) return false;
-        const QSizeF size = sizes[static_cast<std::size_t>(page)] * scale;
-        return part.left() <= 0 && part.top() <= 0 && part.left() + part.width() >= std::floor(size.width()) &&
-               part.top() + part.height() >= std::floor(size.height());
-    }
     // A page this heavy is drawn from the content that reaches the part
     // drawn (a view's band, a tile): see cut().
     bool heavy() const { return bytes.size() / std::max(1, pages) >= PlanRenderer::kHeavyPageBytes; }
@@ -276,10 +269,37 @@ QImage renderOn(Poppler::Document* d, int page, double scale, QRect part, Purpos
     return image;
 }
 
+// A page's size in points, read once (reading every page's size when the
+// plan opens can read much of a large plan).
+QSizeF pageSize(PlanRenderer::Data& data, int page) {
+    {
+        std::lock_guard<std::mutex> lock(data.mutex);
+        if (const auto it = data.sizes.find(page); it != data.sizes.end()) return it->second;
+    }
+    QSizeF size;
+    {
+        Borrowed borrowed(data);
+        Poppler::Document* d = borrowed.get();
+        if (d && page >= 0 && page < d->numPages())
+            if (const std::unique_ptr<Poppler::Page> p = d->page(page)) size = p->pageSizeF();
+    }
+    std::lock_guard<std::mutex> lock(data.mutex);
+    data.sizes[page] = size;
+    return size;
+}
+
+// Whether the part is the whole page at the scale (nothing to leave out).
+bool wholePage(PlanRenderer::Data& data, int page, double scale, QRect part) {
+    const QSizeF size = pageSize(data, page) * scale;
+    return !size.isEmpty() && part.left() <= 0 && part.top() <= 0 &&
+           part.left() + part.width() >= std::floor(size.width()) &&
+           part.top() + part.height() >= std::floor(size.height());
+}
+
 QImage renderWith(PlanRenderer::Data& data, int page, double scale, QRect part, Purpose purpose,
                   Drawing how = Drawing{}) {
     if (how.counted) ++data.renders;
-    if (how.culled && part.isValid() && scale > 0 && !data.wholePage(page, scale, part)) {
+    if (how.culled && part.isValid() && scale > 0 && !wholePage(data, page, scale, part)) {
         if (const std::shared_ptr<const viewer::PageCut> cut = data.cut(page)) {
             // the band in the page's space, widened by a few pixels (a line
             // thinner than a pixel is drawn a pixel wide)
@@ -440,11 +460,6 @@ bool PlanRenderer::open(const std::string& path) {
     // the first render reads the plan through it: not parsed twice
     data->parsed = 1;
     data->pages = check->poppler->numPages();
-    data->sizes.reserve(static_cast<std::size_t>(data->pages));
-    for (int k = 0; k < data->pages; ++k) {
-        const std::unique_ptr<Poppler::Page> page = check->poppler->page(k);
-        data->sizes.push_back(page ? page->pageSizeF() : QSizeF());
-    }
     const QFileInfo info(data->file);
     data->identity = info.absoluteFilePath() + QLatin1Char('|') + QString::number(info.size()) + QLatin1Char('|') +
                      QString::number(info.lastModified().toMSecsSinceEpoch());

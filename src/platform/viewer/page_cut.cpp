@@ -83,6 +83,44 @@ bool rawStream(QPDF& pdf, QPDFObjectHandle stream, const char* data, std::size_t
     return true;
 }
 
+// The page of that index (from 0) in the page tree, reading only the nodes
+// on the way to it (reading every page's object can read much of a large
+// plan); null when the tree is not as it should be.
+QPDFObjectHandle pageAt(QPDF& pdf, long long index) {
+    QPDFObjectHandle node = pdf.getRoot().getKey("/Pages");
+    for (int depth = 0; depth < 64; ++depth) {
+        if (!node.isDictionary()) break;
+        QPDFObjectHandle kids = node.getKey("/Kids");
+        if (!kids.isArray()) break;
+        const int n = kids.getArrayNItems();
+        QPDFObjectHandle count = node.getKey("/Count");
+        if (count.isInteger() && count.getIntValue() == n && index >= 0 && index < n) {
+            // as many pages as kids: the kids are the pages, as plans mostly have them
+            QPDFObjectHandle page = kids.getArrayItem(static_cast<int>(index));
+            if (page.isDictionary() && !page.hasKey("/Kids")) return page;
+        }
+        bool deeper = false;
+        for (int i = 0; i < n && !deeper; ++i) {
+            QPDFObjectHandle kid = kids.getArrayItem(i);
+            if (!kid.isDictionary()) return QPDFObjectHandle::newNull();
+            if (!kid.hasKey("/Kids")) {
+                if (index-- == 0) return kid;
+                continue;
+            }
+            QPDFObjectHandle under = kid.getKey("/Count");
+            if (!under.isInteger() || under.getIntValue() < 0) return QPDFObjectHandle::newNull();
+            if (index < under.getIntValue()) {
+                node = kid;
+                deeper = true;
+            } else {
+                index -= under.getIntValue();
+            }
+        }
+        if (!deeper) break;
+    }
+    return QPDFObjectHandle::newNull();
+}
+
 // Whether the page's text can be culled by its characters' em boxes: every
 // font it names is a simple one, written across.
 bool simpleFonts(QPDFPageObjectHelper& page) {
@@ -138,9 +176,10 @@ bool cutPage(const char* data, std::size_t size, int page, PageCut& out) {
         pdf.setAttemptRecovery(false);
         pdf.processMemoryFile("plan", data, size);
         if (pdf.isEncrypted() || pdf.anyWarnings()) return false;
-        const std::vector<QPDFObjectHandle> pages = pdf.getAllPages();
-        if (page < 0 || static_cast<std::size_t>(page) >= pages.size()) return false;
-        QPDFPageObjectHelper helper(pages[static_cast<std::size_t>(page)]);
+        if (page < 0) return false;
+        QPDFObjectHandle found = pageAt(pdf, page);
+        if (!found.isDictionary()) return false;
+        QPDFPageObjectHelper helper(found);
         QPDFObjectHandle object = helper.getObjectHandle();
         if (!object.isIndirect()) return false;
         QPDFObjectHandle rotate = helper.getAttribute("/Rotate", false);
