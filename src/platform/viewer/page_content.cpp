@@ -110,7 +110,9 @@ bool indexContent(std::string_view content, PageContent& out, bool text) {
         py0 = std::min(py0, y), py1 = std::max(py1, y);
     };
     const auto add = [&](const char* from, const char* to, const double box[4]) {
-        if (!(std::isfinite(box[0]) && std::isfinite(box[1]) && std::isfinite(box[2]) && std::isfinite(box[3]))) return;
+        // beyond any page (or not a number): drawn whole, whatever it does
+        for (int k = 0; k < 4; ++k)
+            if (!(std::abs(box[k]) < 1e30)) return;
         const auto lo = [](double v) { return std::nextafter(static_cast<float>(v), -HUGE_VALF); };
         const auto hi = [](double v) { return std::nextafter(static_cast<float>(v), HUGE_VALF); };
         PageContent::Item item;
