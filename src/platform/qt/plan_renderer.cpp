@@ -691,7 +691,7 @@ PlanRenderer::BandPlan PlanRenderer::planFor(int page, QRect part) const {
         // be read so, but pays for a document and an image of its own), and
         // what a band pays whatever its size measured for the next time.
         const qint64 perPage = data_->bytes.size() / std::max(1, data_->pages);
-        return {std::min(most, static_cast<int>(std::clamp<qint64>(perPage / (384 * 1024), 2, 4))), false, true};
+        return {std::min(most, static_cast<int>(std::clamp<qint64>(perPage / (384LL * 1024), 2, 4))), false, true};
     }
     // Every band pays the fixed part (Poppler reads the content a band is
     // drawn from, the page's state and text whole, and walks it): one band

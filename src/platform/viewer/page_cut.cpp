@@ -148,9 +148,10 @@ std::string PageCut::updateHead(std::size_t contentSize) const {
 }
 
 std::string PageCut::updateTail(std::size_t planSize, std::size_t headSize, std::size_t contentSize) const {
-    const long long contentAt = static_cast<long long>(planSize) + 1;  // after the head's line end
+    const long long contentAt = static_cast<long long>(planSize) + 1;  // the object, after the head's first line end
     std::string tail = "\nendstream\nendobj\n";
-    const long long base = static_cast<long long>(planSize + headSize + contentSize);
+    const long long base =
+        static_cast<long long>(planSize) + static_cast<long long>(headSize) + static_cast<long long>(contentSize);
     const long long pageAt = base + static_cast<long long>(tail.size());
     tail += number(pageObject) + ' ' + number(pageGeneration) + " obj\n<<" + pageDictionary + " /Contents " +
             number(nextObject) + " 0 R >>\nendobj\n";
