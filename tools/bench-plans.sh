@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The plan viewer beside pdftoppm and cp, process against process, on
 # synthetic ARCH D sheets (a medium one, a dense one and one of 200,000 line
-# segments, all made by bench_plans generate) and plans of 1, 20 and 100 MB, made in a folder on the disk the build is on (not a tmpfs: a save
+# segments, and a blank one, all made by bench_plans generate) and plans of 1, 20 and 100 MB, made in a folder on the disk the build is on (not a tmpfs: a save
 # that flushes must reach a disk) and removed afterwards. Each figure is
 # printed beside its reference and the goal:
 #   first paint of a page at fit zoom (1280 x 1024 view) vs pdftoppm of the
 #     page at that resolution; CPU time of each    goal <= 0.7x on 4 cores or
 #     more, <= 1.0x on fewer (a heavy page is drawn in bands on every core)
 #   its peak memory vs pdftoppm's                                goal <= 1.5x
+#     and beside it the same less each one's peak on a blank sheet (the
+#     libraries and start-up apart: what the drawing costs)      goal <= 1.5x
 #   launch to plan pixels (the program's plan view in a window) vs a bare Qt
 #     window's start-up plus pdftoppm                            goal <= 1.1x
 #   Enter in "Plan Location" to the page's pixels on screen, in the program
@@ -149,13 +151,24 @@ row "start-up floor: ours reading nothing vs pdftoppm -v" "$floor" "$(mean 1)" 1
 row "start-up floor vs cp of the 1 MB plan" "$floor" "$(mean 2)" 1.0 ms
 
 fit_dpi=$(awk 'BEGIN { a = 1280 / 36; b = 1024 / 24; printf "%.4f", (a < b ? a : b) }')
+# the peak memory of a paint of the blank sheet, ours and pdftoppm's: what
+# each pays before any drawing
+m_blank_ours=$(peak "$tool" paint "$dir/blank.pdf" fit)
+m_blank_ref=$(peak pdftoppm -r "$fit_dpi" -f 1 -l 1 "$dir/blank.pdf" "$dir/fit")
+echo "   (peak memory painting the blank sheet at fit: ours $(mb "$m_blank_ours") MB, pdftoppm $(mb "$m_blank_ref") MB)"
 for sheet in medium dense lines; do
   f="$dir/$sheet.pdf"
   measure "$runs" "$tool paint $f fit" "pdftoppm -r $fit_dpi -f 1 -l 1 $f $dir/fit"
   row "$sheet: first paint at fit vs pdftoppm" "$(mean 0)" "$(mean 1)" "$whole_goal" ms
   echo "   (on $cores cores; the CPU of each, user + system: $(cpu 0) ms and $(cpu 1) ms)"
-  row "$sheet: its peak memory at fit vs pdftoppm" "$(mb "$(peak "$tool" paint "$f" fit)")" \
-      "$(mb "$(peak pdftoppm -r "$fit_dpi" -f 1 -l 1 "$f" "$dir/fit")")" 1.5 MB
+  m_ours=$(peak "$tool" paint "$f" fit)
+  m_ref=$(peak pdftoppm -r "$fit_dpi" -f 1 -l 1 "$f" "$dir/fit")
+  row "$sheet: its peak memory at fit vs pdftoppm" "$(mb "$m_ours")" "$(mb "$m_ref")" 1.5 MB
+  # beside it, what the drawing itself costs: each process's peak less its
+  # own peak on the blank sheet (libraries, start-up, an empty page)
+  row "$sheet: peak memory above a blank sheet's" \
+      "$(awk -v a="$m_ours" -v b="$m_blank_ours" 'BEGIN { if (a > 0 && b > 0) { d = (a - b) / 1024; printf "%.1f", (d < 0.1 ? 0.1 : d) } }')" \
+      "$(awk -v a="$m_ref" -v b="$m_blank_ref" 'BEGIN { if (a > 0 && b > 0) { d = (a - b) / 1024; printf "%.1f", (d < 0.1 ? 0.1 : d) } }')" 1.5 MB
   launch_and_memory "$sheet" "$f"
   enter_in_plan_location "$sheet" "$f" "$dir/$([ "$sheet" = medium ] && echo dense || echo medium).pdf"
   measure 3 "$tool paint $f 300" "pdftoppm -r 288 -f 1 -l 1 $f $dir/full"

@@ -96,8 +96,10 @@ echo "tidy-changed: ${#files[@]} file(s) $since"
 tidy_one() {
   local extra=()
   # clang 14 reads qpdf's headers only as C++17 (as src/CMakeLists.txt builds
-  # this file with clang).
-  [ "$1" = src/platform/viewer/plan_document.cpp ] && extra=(--extra-arg=-std=c++17)
+  # these files with clang).
+  case $1 in
+    src/platform/viewer/plan_document.cpp | src/platform/viewer/page_cut.cpp) extra=(--extra-arg=-std=c++17) ;;
+  esac
   set -o pipefail
   "$tidy" -p "$build" --quiet --warnings-as-errors='*' --header-filter="$filter" "${extra[@]}" "$1" 2>&1 |
     { grep -v '^[0-9]* warnings\? \(and [0-9]* errors\? \)\?generated\.$' || true; }

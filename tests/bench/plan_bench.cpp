@@ -40,7 +40,7 @@ int generate(const std::string& folder) {
     using brevan::bench::planPdf;
     using brevan::bench::Sheet;
     bool ok = write(dir + "medium.pdf", planPdf(Sheet::Medium)) && write(dir + "dense.pdf", planPdf(Sheet::Dense)) &&
-              write(dir + "lines.pdf", planPdf(Sheet::Lines));
+              write(dir + "lines.pdf", planPdf(Sheet::Lines)) && write(dir + "blank.pdf", planPdf(Sheet::Blank));
     for (int mb : {1, 20, 100})
         ok = ok && write(dir + "plan-" + std::to_string(mb) + "MB.pdf", planPdf(Sheet::Dense, std::size_t(mb) << 20));
     return ok ? 0 : 1;

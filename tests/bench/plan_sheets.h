@@ -7,7 +7,8 @@
 // sheet of 200,000 line segments, each stroked on its own as drawing programs
 // export them (walls, duct runs, hatching). A plan of a given size repeats
 // dense sheets, each drawn with other numbers, until the file reaches that
-// size.
+// size. "Blank" is the sheet with nothing drawn on it: what a paint costs
+// before the drawing.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -18,7 +19,7 @@
 
 namespace brevan::bench {
 
-enum class Sheet { Medium, Dense, Lines };
+enum class Sheet { Medium, Dense, Lines, Blank };
 
 inline constexpr int kLineSegments = 200000;
 
@@ -63,6 +64,7 @@ inline std::string lineSheetContent(unsigned seed) {
 // The content stream of one sheet (points, origin bottom-left).
 inline std::string sheetContent(Sheet kind, unsigned seed) {
     if (kind == Sheet::Lines) return lineSheetContent(seed);
+    if (kind == Sheet::Blank) return "";
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> u(0, 1);
     const double W = 36 * 72, H = 24 * 72;

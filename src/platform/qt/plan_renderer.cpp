@@ -2,6 +2,8 @@
 
 #include <poppler/qt6/poppler-qt6.h>
 
+#include "platform/viewer/page_cut.h"
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -17,6 +19,8 @@
 #include <ctime>
 #include <map>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace brevan::qt {
@@ -69,7 +73,8 @@ struct PlanRenderer::Data {
     QByteArray bytes;
     quint64 generation = 0;
     int pages = 1;
-    QString identity;  // path, size and time of change: what learnt costs are kept by
+    std::map<int, QSizeF> sizes;  // pages' sizes in points, as they are asked for (see pageSize())
+    QString identity;             // path, size and time of change: what learnt costs are kept by
     std::atomic<quint64> view{0};
     std::mutex mutex;
     std::vector<std::unique_ptr<Document>> idle;
@@ -78,6 +83,27 @@ struct PlanRenderer::Data {
     std::atomic<int> stopped{0};
     std::atomic<int> bands{0};
     std::atomic<bool> closed{false};  // the plan was closed or another opened
+    // heavy pages read for their paths (a band draws only those it shows);
+    // null for a page that cannot be read so (drawn from its whole content)
+    std::mutex cutMutex;
+    std::map<int, std::shared_ptr<const viewer::PageCut>> cuts;
+
+    // A page this heavy is drawn from the content that reaches the part
+    // drawn (a view's band, a tile): see cut().
+    bool heavy() const { return bytes.size() / std::max(1, pages) >= PlanRenderer::kHeavyPageBytes; }
+
+    // The page read for its paths, once: the first band to need it reads it,
+    // those beside it wait for it.
+    std::shared_ptr<const viewer::PageCut> cut(int page) {
+        std::lock_guard<std::mutex> lock(cutMutex);
+        if (const auto it = cuts.find(page); it != cuts.end()) return it->second;
+        auto made = std::make_shared<viewer::PageCut>();
+        std::shared_ptr<const viewer::PageCut> kept;
+        if (viewer::cutPage(bytes.constData(), static_cast<std::size_t>(bytes.size()), page, *made))
+            kept = std::move(made);
+        cuts.emplace(page, kept);
+        return kept;
+    }
 
     std::unique_ptr<Document> borrow() {
         {
@@ -99,6 +125,71 @@ struct PlanRenderer::Data {
 };
 
 namespace {
+
+// The plan's bytes with an update after them, read as one file without
+// copying the plan or the content the update keeps of the page.
+class JoinedDevice final : public QIODevice {
+public:
+    JoinedDevice(const QByteArray& plan, std::string head, std::vector<std::string_view> content, std::string tail)
+        : plan_(plan), head_(std::move(head)), tail_(std::move(tail)) {
+        parts_.reserve(content.size() + 3);
+        parts_.emplace_back(plan_.constData(), static_cast<std::size_t>(plan_.size()));
+        parts_.emplace_back(head_);
+        parts_.insert(parts_.end(), content.begin(), content.end());
+        parts_.emplace_back(tail_);
+        ends_.reserve(parts_.size());
+        qint64 end = 0;
+        for (const std::string_view part : parts_) ends_.push_back(end += static_cast<qint64>(part.size()));
+    }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return ends_.empty() ? 0 : ends_.back(); }
+
+protected:
+    qint64 readData(char* out, qint64 most) override {
+        qint64 at = pos(), n = 0;
+        // the part that holds the position: Poppler reads on mostly from
+        // where it stopped
+        if (!(at < ends_[part_] && (part_ == 0 || at >= ends_[part_ - 1])))
+            part_ = static_cast<std::size_t>(std::upper_bound(ends_.begin(), ends_.end(), at) - ends_.begin());
+        while (n < most && part_ < parts_.size()) {
+            const qint64 begin = ends_[part_] - static_cast<qint64>(parts_[part_].size());
+            const qint64 take = std::min(most - n, ends_[part_] - at);
+            std::memcpy(out + n, parts_[part_].data() + (at - begin), static_cast<std::size_t>(take));
+            n += take;
+            at += take;
+            if (at >= ends_[part_]) ++part_;
+        }
+        if (part_ >= parts_.size()) part_ = parts_.size() - 1;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray plan_;  // shares the mapped bytes
+    std::string head_, tail_;
+    std::vector<std::string_view> parts_;
+    std::vector<qint64> ends_;  // where each part ends
+    std::size_t part_ = 0;
+};
+
+// A document of the plan whose page has content of our choosing (a band's
+// share of a heavy page), for one render.
+struct CutDocument {
+    JoinedDevice device;
+    std::unique_ptr<Poppler::Document> poppler;
+    CutDocument(const QByteArray& plan, std::string head, std::vector<std::string_view> content, std::string tail)
+        : device(plan, std::move(head), std::move(content), std::move(tail)) {
+        if (!device.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return;
+        poppler = Poppler::Document::load(&device);
+        if (!poppler || poppler->isLocked()) {
+            poppler.reset();
+            return;
+        }
+        poppler->setRenderHint(Poppler::Document::Antialiasing, true);
+        poppler->setRenderHint(Poppler::Document::TextAntialiasing, true);
+        poppler->setRenderHint(Poppler::Document::HideAnnotations, true);
+    }
+};
 
 // A document borrowed for one render.
 class Borrowed {
@@ -146,6 +237,9 @@ struct Drawing {
     bool quick = false;
     bool counted = true;
     double* cpuMs = nullptr;  // gets the CPU time the render took
+    // a band of a heavy page: drawn from the paths that reach it (and all
+    // else the page holds) where the page can be read so
+    bool culled = false;
 };
 
 double threadCpuMs() {
@@ -154,11 +248,7 @@ double threadCpuMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-QImage renderWith(PlanRenderer::Data& data, int page, double scale, QRect part, Purpose purpose,
-                  Drawing how = Drawing{}) {
-    Borrowed borrowed(data);
-    Poppler::Document* d = borrowed.get();
-    if (how.counted) ++data.renders;
+QImage renderOn(Poppler::Document* d, int page, double scale, QRect part, Purpose& purpose, const Drawing& how) {
     if (!d || page < 0 || page >= d->numPages()) return {};
     std::unique_ptr<Poppler::Page> p = d->page(page);
     if (!p) return {};
@@ -176,6 +266,61 @@ QImage renderWith(PlanRenderer::Data& data, int page, double scale, QRect part, 
         d->setRenderHint(Poppler::Document::Antialiasing, true);
         d->setRenderHint(Poppler::Document::TextAntialiasing, true);
     }
+    return image;
+}
+
+// A page's size in points, read once (reading every page's size when the
+// plan opens can read much of a large plan).
+QSizeF pageSize(PlanRenderer::Data& data, int page) {
+    {
+        std::lock_guard<std::mutex> lock(data.mutex);
+        if (const auto it = data.sizes.find(page); it != data.sizes.end()) return it->second;
+    }
+    QSizeF size;
+    {
+        Borrowed borrowed(data);
+        Poppler::Document* d = borrowed.get();
+        if (d && page >= 0 && page < d->numPages())
+            if (const std::unique_ptr<Poppler::Page> p = d->page(page)) size = p->pageSizeF();
+    }
+    std::lock_guard<std::mutex> lock(data.mutex);
+    data.sizes[page] = size;
+    return size;
+}
+
+// Whether the part is the whole page at the scale (nothing to leave out).
+bool wholePage(PlanRenderer::Data& data, int page, double scale, QRect part) {
+    const QSizeF size = pageSize(data, page) * scale;
+    return !size.isEmpty() && part.left() <= 0 && part.top() <= 0 &&
+           part.left() + part.width() >= std::floor(size.width()) &&
+           part.top() + part.height() >= std::floor(size.height());
+}
+
+QImage renderWith(PlanRenderer::Data& data, int page, double scale, QRect part, Purpose purpose,
+                  Drawing how = Drawing{}) {
+    if (how.counted) ++data.renders;
+    if (how.culled && part.isValid() && scale > 0 && !wholePage(data, page, scale, part)) {
+        if (const std::shared_ptr<const viewer::PageCut> cut = data.cut(page)) {
+            // the band in the page's space, widened by a few pixels (a line
+            // thinner than a pixel is drawn a pixel wide)
+            const double margin = 4 / scale;
+            const viewer::ContentBox inside{
+                cut->box.x0 + part.left() / scale - margin, cut->box.y1 - (part.top() + part.height()) / scale - margin,
+                cut->box.x0 + (part.left() + part.width()) / scale + margin, cut->box.y1 - part.top() / scale + margin};
+            std::vector<std::string_view> content = viewer::cullPieces(cut->content, inside);
+            std::size_t size = 0;
+            for (const std::string_view piece : content) size += piece.size();
+            std::string head = cut->updateHead(size);
+            std::string tail = cut->updateTail(static_cast<std::size_t>(data.bytes.size()), head.size(), size);
+            CutDocument d(data.bytes, std::move(head), std::move(content), std::move(tail));
+            if (d.poppler) {
+                QImage image = renderOn(d.poppler.get(), page, scale, part, purpose, how);
+                return purpose.wanted() ? image : QImage();
+            }
+        }
+    }
+    Borrowed borrowed(data);
+    QImage image = renderOn(borrowed.get(), page, scale, part, purpose, how);
     // perhaps stopped midway: only part of the page is drawn
     return purpose.wanted() ? image : QImage();
 }
@@ -387,7 +532,8 @@ void PlanRenderer::request(const TileKey& key, std::function<void()> ready) {
         const double scale = key.scaleMilli / 1000.0;
         QRect part(key.column * kTilePixels, key.row * kTilePixels, kTilePixels, kTilePixels);
         const PlanStepScope step(PlanStep::TileRender);
-        QImage image = renderWith(*data, key.page, scale, part, Purpose{data.get(), true, view});
+        QImage image = renderWith(*data, key.page, scale, part, Purpose{data.get(), true, view},
+                                  Drawing{false, true, nullptr, data->heavy()});
         if (image.isNull()) return;
         QMetaObject::invokeMethod(
             self.data(),
@@ -418,7 +564,8 @@ void PlanRenderer::requestView(int page, int scaleMilli, QRect part, std::functi
     pool_.start(new Job([data, view, page, scaleMilli, part, self, ready = std::move(ready)] {
                     if (data->view != view) return;  // no longer wanted
                     const PlanStepScope step(PlanStep::ViewRender);
-                    QImage image = renderWith(*data, page, scaleMilli / 1000.0, part, Purpose{data.get(), true, view});
+                    QImage image = renderWith(*data, page, scaleMilli / 1000.0, part, Purpose{data.get(), true, view},
+                                              Drawing{false, true, nullptr, data->heavy()});
                     QMetaObject::invokeMethod(
                         self.data(),
                         [data, view, self, ready, image = std::move(image)]() mutable {
@@ -471,7 +618,7 @@ void PlanRenderer::requestBands(int page, int scaleMilli, QRect part, BandPlan p
                                 image = renderWith(*data, page, scale, banded->bands[k],
                                                    Purpose{data.get(), true, view, &banded->stopped,
                                                            isQuick ? &banded->allDrawn : nullptr},
-                                                   Drawing{isQuick, false, &cpu});
+                                                   Drawing{isQuick, false, &cpu, true});
                                 ++data->bands;
                             }
                             if (!isQuick && !image.isNull() && --banded->bandsLeft == 0) banded->allDrawn = true;
@@ -504,7 +651,7 @@ void PlanRenderer::requestBands(int page, int scaleMilli, QRect part, BandPlan p
                     const QRect pixel(banded->part.topLeft(), QSize(1, 1));
                     const QImage image =
                         renderWith(*data, page, scale, pixel, Purpose{data.get(), true, view, &banded->stopped},
-                                   Drawing{false, false, &cpu});
+                                   Drawing{false, false, &cpu, true});
                     if (image.isNull()) return;
                     QMetaObject::invokeMethod(
                         self.data(),
@@ -535,24 +682,27 @@ void PlanRenderer::learn(const QString& key, BandedView& banded) {
 PlanRenderer::BandPlan PlanRenderer::planFor(int page, QRect part) const {
     const int workers = pool_.maxThreadCount();
     if (!data_ || workers < 2 || part.height() < 2 * kMinBandRows) return {};
-    if (data_->bytes.size() / std::max(1, data_->pages) < kHeavyPageBytes) return {};
-    const int most = std::min({4, workers, part.height() / kMinBandRows});
+    if (!data_->heavy()) return {};
+    const int most = std::min({kMostBands, workers, part.height() / kMinBandRows});
     const auto known = costs_.find(costKey(page));
     if (known == costs_.end()) {
-        // Not drawn yet: in two bands (what it costs when that does not
-        // pay is small), and what a band pays whatever its size measured
-        // for the next time.
-        return {std::min(most, 2), false, true};
+        // Not drawn yet: in two bands to four, one for each 384 KB of the
+        // page (a band draws only the paths that reach it where the page can
+        // be read so, but pays for a document and an image of its own), and
+        // what a band pays whatever its size measured for the next time.
+        const qint64 perPage = data_->bytes.size() / std::max(1, data_->pages);
+        return {std::min(most, static_cast<int>(std::clamp<qint64>(perPage / (384LL * 1024), 2, 4))), false, true};
     }
-    // Every band pays the fixed part (Poppler reads and walks the whole
-    // content, drawing only what falls in its band): one band more only when
-    // it saves a tenth of the whole at least. The quick picture, beside the
-    // bands, only when the drawing is most of the cost and workers are free.
+    // Every band pays the fixed part (Poppler reads the content a band is
+    // drawn from, the page's state and text whole, and walks it): one band
+    // more only when what it saves is more than that, and a fiftieth of the
+    // whole at least. The quick picture, beside the bands, only when the
+    // drawing is most of the cost and workers are free.
     const double fixed = known->fixedMs;
     const double rest = known->perMegapixelMs * part.width() * part.height() / 1e6;
     const double whole = fixed + rest;
     int bands = 1;
-    while (bands < most && rest / bands - rest / (bands + 1) >= 0.1 * whole) ++bands;
+    while (bands < most && rest / bands - rest / (bands + 1) >= std::max(fixed, 0.02 * whole)) ++bands;
     return {bands, bands > 1 && workers >= 2 * bands && fixed < 0.35 * whole, false};
 }
 

@@ -89,6 +89,7 @@ public:
     // the plan a page; a band is never thinner than kMinBandRows.
     static constexpr qint64 kHeavyPageBytes = 256LL * 1024;
     static constexpr int kMinBandRows = 64;
+    static constexpr int kMostBands = 8;
 
     explicit PlanRenderer(QObject* parent = nullptr);
     ~PlanRenderer() override;

@@ -221,16 +221,24 @@ public:
         thumbnailsWait_ = onScreen();
         thumbnailsAfterPaint_ = false;
         fillThumbnails();
-        if (thumbnailsWait_) {
-            // a view that is not painted after all holds them back no longer
-            QTimer::singleShot(1000, canvas_, [this, fill = thumbnailFill_] {
-                if (fill != thumbnailFill_ || !thumbnailsWait_) return;
-                thumbnailsWait_ = false;
-                askVisibleThumbnails();
-            });
-        }
+        if (thumbnailsWait_) releaseThumbnailsLater(thumbnailFill_, 10);
         showPage();
         return true;
+    }
+    // A view that is not painted after all holds the thumbnails back no
+    // longer than a second; one still being drawn (a heavy page) holds them
+    // while it is, up to some seconds more: they would take the cores it is
+    // drawn on.
+    void releaseThumbnailsLater(quint64 fill, int seconds) {
+        QTimer::singleShot(1000, canvas_, [this, fill, seconds] {
+            if (fill != thumbnailFill_ || !thumbnailsWait_) return;
+            if (viewAsked_ && seconds > 1) {
+                releaseThumbnailsLater(fill, seconds - 1);
+                return;
+            }
+            thumbnailsWait_ = false;
+            askVisibleThumbnails();
+        });
     }
     std::string openError() const override { return openError_; }
     std::string documentPath() const override { return doc_->path(); }
