@@ -33,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string dataPath = fuzz::scratch() + "Data/Brevan/";
     const std::string job = "07-2503001";
     const std::string project = dataPath + "Projects/" + job + "/";
+    const ProjectFolder folder = *projectFolderOf(dataPath, job);
     for (const std::string& file :
          {dataPath + "Descriptions.brevan", project + "Rooms/Rooms.brevan", project + "Rooms/Room.rfs",
           project + "ATOs/Areas.brevan", project + "ATOs/Area.ato", dataPath + "Items.brevan",
@@ -48,9 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CHECK(readListFile(descriptionsPath(dataPath), ListReading::Lines).entries == names.entries);
     }
 
-    ListLoad rooms = readRoomsList(dataPath, job);
-    for (const std::string& room : rooms.entries) (void)readRoomFile(dataPath, job, room);  // any name, safely
-    RoomLoad room = readRoomFile(dataPath, job, "Room");
+    ListLoad rooms = readRoomsList(folder);
+    for (const std::string& room : rooms.entries) (void)readRoomFile(folder, room);  // any name, safely
+    RoomLoad room = readRoomFile(folder, "Room");
     CHECK(room.room.has_value());
     for (const std::string& row : room.room->rows) {
         RoomRow r = parseRoomRow(row);
@@ -59,49 +60,49 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CHECK(parseRoomRow(again).system == r.system.substr(0, std::min<std::size_t>(r.system.size(), 20)));
     }
     if (!holdsLineBreak({room.room->height}) && !holdsLineBreak(room.room->rows)) {
-        CHECK(saveRoomFile(dataPath, job, "Copy", room.room->height, room.room->rows) == files::kOk);
-        RoomLoad back = readRoomFile(dataPath, job, "Copy");
+        CHECK(saveRoomFile(folder, "Copy", room.room->height, room.room->rows) == files::kOk);
+        RoomLoad back = readRoomFile(folder, "Copy");
         CHECK(back.room && back.room->height == room.room->height && back.room->rows == room.room->rows);
     }
     if (!holdsLineBreak(rooms.entries)) {
-        CHECK(saveRoomsList(dataPath, job, rooms.entries) == files::kOk);
-        CHECK(readRoomsList(dataPath, job).entries == rooms.entries);
+        CHECK(saveRoomsList(folder, rooms.entries) == files::kOk);
+        CHECK(readRoomsList(folder).entries == rooms.entries);
     }
 
-    ListLoad areas = readAreasList(dataPath, job);
-    for (const std::string& area : areas.entries) (void)readAreaFile(dataPath, job, area);
-    ListLoad rows = readAreaFile(dataPath, job, "Area");
+    ListLoad areas = readAreasList(folder);
+    for (const std::string& area : areas.entries) (void)readAreaFile(folder, area);
+    ListLoad rows = readAreaFile(folder, "Area");
     for (const std::string& row : rows.entries) {
         AreaRow r = parseAreaRow(row);
         const std::string again = areaRow(r.system, r.quantity, r.units);
         CHECK(again.size() >= 36 && again[34] != ' ' && again[35] == ' ');
         CHECK(areaRowQuantity(again) == roundHalfUp(r.quantity));
     }
-    CHECK(saveAreaFile(dataPath, job, "Copy", rows.entries) == files::kOk);
-    CHECK(readAreaFile(dataPath, job, "Copy").entries == rows.entries);
+    CHECK(saveAreaFile(folder, "Copy", rows.entries) == files::kOk);
+    CHECK(readAreaFile(folder, "Copy").entries == rows.entries);
 
     ListLoad known = readKnownItems(dataPath);
     CHECK(saveKnownItems(dataPath, known.entries) == files::kOk);
     CHECK(readKnownItems(dataPath).entries == known.entries);
-    ListLoad items = readProjectItems(dataPath, job);
+    ListLoad items = readProjectItems(folder);
     for (const std::string& line : items.entries) {
         const std::string price = itemPriceText(itemLinePrice(line));
         CHECK(price.find_first_not_of("-.0123456789") == std::string::npos);
         const std::string again = itemLine(itemLineName(line), price);
         CHECK(again.size() >= kItemLineWidth && itemLinePrice(again) == price);
     }
-    CHECK(saveProjectItems(dataPath, job, items.entries) == files::kOk);
-    CHECK(readProjectItems(dataPath, job).entries == items.entries);
+    CHECK(saveProjectItems(folder, items.entries) == files::kOk);
+    CHECK(readProjectItems(folder).entries == items.entries);
 
-    AdjustmentLoad adjustment = readAdjustment(dataPath, job);
+    AdjustmentLoad adjustment = readAdjustment(folder);
     if (adjustment.text) {
         const std::string stored = adjustmentText(*adjustment.text);
         CHECK(stored.find_first_of("en") == std::string::npos);  // no "inf", "nan" or exponent
-        CHECK(saveAdjustment(dataPath, job, stored) == files::kOk);
-        CHECK(readAdjustment(dataPath, job).text == stored);
+        CHECK(saveAdjustment(folder, stored) == files::kOk);
+        CHECK(readAdjustment(folder).text == stored);
     }
 
-    SystemLoad system = loadTakeoffSystem(dataPath, job, "Sys");
+    SystemLoad system = loadTakeoffSystem(dataPath, folder, "Sys");
     CHECK(system.head.has_value() && !system.imported);
     (void)penColour(takeoffLineColor(system.head->lineColor, "255000000"));
     return 0;

@@ -12,21 +12,17 @@
 
 namespace brevan::takeoff {
 
-std::optional<std::string> roomsListPath(std::string_view dataPath, std::string_view jobId);
-std::optional<std::string> roomFilePath(std::string_view dataPath, std::string_view jobId, std::string_view room);
-// The same, from the project's folder.
 std::string roomsListPath(const ProjectFolder& folder);
 std::optional<std::string> roomFilePath(const ProjectFolder& folder, std::string_view room);
 std::string surfaceNamesPath(std::string_view dataPath);
 
 // The rooms, the first line of each pair; a last name without its "True"
 // line still counts. A missing file (or no project) is an empty list.
-ListLoad readRoomsList(std::string_view dataPath, std::string_view jobId);
-[[nodiscard]] ErrorCode saveRoomsList(std::string_view dataPath, std::string_view jobId,
-                                      const std::vector<std::string>& rooms);
+ListLoad readRoomsList(const ProjectFolder& folder);
+[[nodiscard]] ErrorCode saveRoomsList(const ProjectFolder& folder, const std::vector<std::string>& rooms);
 // This copy's one change to the room list, applied to the list on disk.
-files::ListUpdate changeRoomsList(std::string_view dataPath, std::string_view jobId,
-                                  const std::vector<std::string>& base, const std::vector<std::string>& mine);
+files::ListUpdate changeRoomsList(const ProjectFolder& folder, const std::vector<std::string>& base,
+                                  const std::vector<std::string>& mine);
 
 struct RoomFile {
     std::string height;             // line 1, may be empty
@@ -37,12 +33,12 @@ struct RoomLoad {
     ErrorCode code = files::kOk;   // the last failed step
 };
 // Empty lines after the height are left out.
-RoomLoad readRoomFile(std::string_view dataPath, std::string_view jobId, std::string_view room);
+RoomLoad readRoomFile(const ProjectFolder& folder, std::string_view room);
 // Writes the height line, then every row that is not empty (empty entries
 // stand for places kept open in the list and are never stored).
 std::vector<std::string> roomFileLines(std::string_view height, const std::vector<std::string>& rows);
-[[nodiscard]] ErrorCode saveRoomFile(std::string_view dataPath, std::string_view jobId, std::string_view room,
-                                     std::string_view height, const std::vector<std::string>& rows);
+[[nodiscard]] ErrorCode saveRoomFile(const ProjectFolder& folder, std::string_view room, std::string_view height,
+                                     const std::vector<std::string>& rows);
 
 // What the schedule window is doing: taking rooms and their lines (entry),
 // or walking them to take their quantities off (the walk).

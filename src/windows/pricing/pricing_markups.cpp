@@ -15,8 +15,7 @@ using pricing::catalogue;
 
 void Pricing::LoadMarkups() {
     pricing::Markups& markups = catalogue().markups;
-    const std::string& dataPath = shell::projectDataFolder();
-    const std::string project = shell::projectId();
+    const project::Document& document = project::openProject();
     // The file read last, unchanged, and every rate still the text it gave
     // (the box's and the catalogue's): a load would leave all as it is. (The
     // start-up and the estimate load the markups again and again, and a
@@ -25,12 +24,12 @@ void Pricing::LoadMarkups() {
     const auto rateAsRead = [&](std::size_t i) {
         return markups[i].sharesWith(asRead[i]) && MarkupBox[i].props().text.sharesWith(asRead[i]);
     };
-    bool unchanged = markupsRead_->settled && pricing::markupsFileState(dataPath, project) == markupsRead_.get();
+    bool unchanged = markupsRead_->settled && document.markupsFileState() == markupsRead_.get();
     for (std::size_t i = 0; unchanged && i < pricing::kMarkupCount; ++i) unchanged = rateAsRead(i);
     if (unchanged) return;
 
     pricing::MarkupsFileState state;
-    if (!pricing::loadMarkups(dataPath, project, markups, &state)) {
+    if (!document.loadMarkups(markups, &state)) {
         markupsRead_ = pricing::MarkupsFileState{};
         return;
     }
@@ -42,10 +41,9 @@ void Pricing::LoadMarkups() {
 
 void Pricing::SaveMarkups() {
     show(shell::program().reportWindow());
-    const std::string& dataPath = shell::projectDataFolder();
-    const std::string project = shell::projectId();
-    if (pricing::saveMarkups(dataPath, project, catalogue().markups) != files::kOk)
-        reportSaveFailure(pricing::markupsPath(dataPath, project));
+    const project::Saved saved = project::openProject().saveMarkups(catalogue().markups);
+    if (!saved.ok())
+        reportSaveFailure(saved.path);
     else if (catalogue().saved)
         catalogue().saved();
     if (LandMFrame.visible()) MakeEUP();

@@ -45,7 +45,7 @@ bool addIfNew(std::vector<std::string>& list, forms::ListBox& box, const std::st
 
 void Pricing::LoadMaterial() {
     materialLoaded_ = std::string("yes");
-    std::optional<std::string> path = pricing::materialPath(appSettings().dataPath, Material.text());
+    std::optional<std::string> path = pricing::materialPath(shell::dataFolder(), Material.text());
     if (!path) return;
     const std::optional<pricing::MaterialRecord> read = pricing::readMaterialFile(*path);
     if (!read) return;
@@ -77,7 +77,7 @@ void Pricing::LoadMaterial() {
 }
 
 void Pricing::SaveMaterial(const pricing::MaterialRecord* record) {
-    std::optional<std::string> path = pricing::materialPath(appSettings().dataPath, Material.text());
+    std::optional<std::string> path = pricing::materialPath(shell::dataFolder(), Material.text());
     if (!path) return;  // a name that is no file name gives no file
     // The file takes the record as committed, its conversion and labour
     // modes too: the material typed again elsewhere is priced the same.

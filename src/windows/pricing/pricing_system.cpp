@@ -42,8 +42,7 @@ forms::Color systemLineColour(std::string_view text) {
 
 void Pricing::LoadSystem() {
     if (isBlank(Description.text())) return;
-    std::optional<pricing::SystemData> read =
-        pricing::loadSystem(shell::projectDataFolder(), shell::projectId(), Description.text());
+    std::optional<pricing::SystemData> read = project::openProject().loadSystem(Description.text());
     if (!read) {
         // A new system: nothing is read, the fields keep what they hold.
         systemAsShown_ = std::nullopt;
@@ -84,7 +83,7 @@ void Pricing::ColourLine1(const std::string& colourText) {
 
 void Pricing::SaveSystem() {
     if (Description.text().empty()) return;
-    pricing::SaveOutcome out = pricing::saveSystem(shell::projectDataFolder(), shell::projectId(), catalogue().system);
+    pricing::SaveOutcome out = project::openProject().saveSystem(catalogue().system);
     if (out.badName)
         services::msgBox(std::string("\"").append(Description.text()) + "\" cannot be the name of a system file.");
     for (const std::string& path : out.failed) reportSaveFailure(path);
@@ -133,7 +132,7 @@ void Pricing::DescriptionEnter() {
         SaveDescriptions();
         // A name the list lacks but whose system file exists (an imported
         // system, say) is that system: it is loaded, not written over.
-        std::optional<std::string> library = pricing::librarySystemPath(appSettings().dataPath, Description.text());
+        std::optional<std::string> library = pricing::librarySystemPath(shell::dataFolder(), Description.text());
         if (!library || !files::fileExists(*library)) {
             Units.setFocus();
             return;
