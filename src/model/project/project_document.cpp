@@ -407,6 +407,10 @@ pricing::SaveOutcome Document::saveSystem(pricing::SystemData& system) {
     return pricing::saveSystem(dataFolder_, project, system);
 }
 
+void Document::deleteSystem(std::string_view name) {
+    if (const std::optional<std::string> path = systemPath(name)) (void)files::deleteFile(*path);
+}
+
 takeoff::SystemLoad Document::loadTakeoffSystem(std::string_view name) {
     const std::optional<ProjectFolder> project = projectFolder();
     if (!project) {

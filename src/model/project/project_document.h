@@ -240,6 +240,8 @@ public:
     // A project whose identifier cannot name a folder writes neither (bad
     // name). The catalogue's observers are told by the catalogue.
     pricing::SaveOutcome saveSystem(pricing::SystemData& system);
+    // Deletes the file systemPath names, where there is one.
+    void deleteSystem(std::string_view name);
     // The system of the takeoff windows: the project's copy, made from the
     // library's on first use (kBadFileName with no project or an identifier
     // that cannot name a folder).

@@ -39,8 +39,7 @@ void Pricing::SystemDeleteClick() {
     c.descriptions.erase(entry);
     fillList(DescriptionsList, c.descriptions);
     SaveDescriptions();
-    std::optional<std::string> path = project::openProject().systemPath(Description.text());
-    if (path) (void)files::deleteFile(*path);
+    project::openProject().deleteSystem(Description.text());
     ClearStuff();
     Description.setFocus();
 }
