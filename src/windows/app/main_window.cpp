@@ -103,7 +103,7 @@ void Brevan::Init() {
     shell::program().startPricing();
 
     // Every folder of the data path, then the data folders and the numbering.
-    const std::string dataPath = shell::dataFolder();
+    const std::string& dataPath = shell::dataFolder();
     createFolderChain(dataPath);
     if (!dataPath.empty()) createDataFolders(dataPath);
     StartProjectNumbering();
