@@ -203,6 +203,12 @@ ErrorCode Document::storeNumber() const { return store::saveProjectNumber(dataFo
 
 Deletion Document::deleteFiles() const { return deleteProject(dataFolder_, id_); }
 
+std::vector<std::string> Document::pasteFiles(const std::string& sourceFolder, std::string_view name) const {
+    const std::optional<std::string> target = folder();
+    if (!target) return {dataFolder_ + "Projects/" + id_};  // nothing copied: the whole folder failed
+    return copyProjectFiles(sourceFolder, *target, id_, name);
+}
+
 std::string Document::messagePath(std::string_view relative) const {
     std::string path(dataFolder_);
     path += "Projects/";

@@ -161,6 +161,12 @@ public:
     // Deletes the open project's folders and list entry (it stays open:
     // the caller clears it).
     Deletion deleteFiles() const;
+    // Copies another project's files (from its folder) into the open
+    // project's folder, the information file taking this project's
+    // identifier and the name given (copyProjectFiles). Answers the files
+    // that failed; without a folder of its own nothing is copied and the
+    // folder looked for is the one that failed.
+    std::vector<std::string> pasteFiles(const std::string& sourceFolder, std::string_view name) const;
 
     // Whether the open project is locked (its lock flag says "True"): the
     // commands that change it then say "Project is locked." and stop.

@@ -218,7 +218,7 @@ void Brevan::PasteProjectClick() {
     }
     if (shell::projectLocked()) return;
 
-    const std::vector<std::string> failed = project::copyProjectFiles(*sourceFolder, target, OpenId(), JobName.text());
+    const std::vector<std::string> failed = project::openProject().pasteFiles(*sourceFolder, JobName.text());
     if (failed.empty()) {
         services::msgBox(source + " has been copied into " + OpenId() + ".");
         return;
