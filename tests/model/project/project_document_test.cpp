@@ -235,6 +235,7 @@ TEST(ProjectDocument, NoProjectFileIsReachedWithoutAFolder) {
         EXPECT_EQ(d.loadTakeoffSystem("Paint").code, files::kBadFileName) << id;
         EXPECT_EQ(d.openRoom("101").code, files::kBadFileName) << id;
         EXPECT_EQ(d.openArea("Lobby").openCode, files::kBadFileName) << id;
+        EXPECT_FALSE(d.pasteFiles(data.path() + "Systems", "Copy").empty()) << id << ": a paste into nothing fails";
     }
     // An open project that cannot have a folder saves no copy of a system,
     // not even the library's.
@@ -247,6 +248,8 @@ TEST(ProjectDocument, NoProjectFileIsReachedWithoutAFolder) {
     EXPECT_TRUE(d.saveSystem(paint).badName);
     EXPECT_EQ(data.read("Systems/Paint.sys"), "Paint\r\nSF\r\n1.50\r\n\r\n");
     EXPECT_EQ(d.systemPath("Paint"), std::nullopt);
+    d.deleteSystem("Paint");
+    EXPECT_TRUE(data.exists("Systems/Paint.sys")) << "the library's copy is not the open project's";
     EXPECT_EQ(std::filesystem::exists(data.path() + "Adjustment.brevan"), false);
     EXPECT_EQ(std::filesystem::exists(data.path() + "Projects"), false) << "nothing made";
 }
