@@ -111,9 +111,9 @@ public:
         bool folderMissing = false;    // its folder does not exist
         std::string folder;            // the folder looked for
     };
-    // Opens the project of this identifier in this data folder (the folder
-    // the settings name, ending in a separator), or none with an identifier
-    // of "". Its information, lock flag and plan state are read first
+    // Opens the project of this identifier in this data folder (ending in a
+    // separator; it becomes the data folder held), or none with an
+    // identifier of "". Its information, lock flag and plan state are read first
     // (readInformation), then observers hear Opened, once; Closed for none,
     // and nothing when both stay. The area and room open belong to the
     // project they were opened in. listedName: see readInformation.
