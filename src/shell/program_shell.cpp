@@ -9,7 +9,6 @@
 #include "common/numbers.h"
 #include "windows/plan/plan_window.h"
 #include "platform/forms/runtime.h"
-#include "windows/pricing/catalogue.h"
 #include "platform/services/services.h"
 #include "windows/pricing/pricing_window.h"
 #include "windows/reports/report_window.h"
@@ -148,7 +147,6 @@ public:
             if (forms::Runtime::exists()) refreshReport();
         });
         (void)watching;
-        pricing::catalogue().saved = [this] { refreshReport(); };
     }
 
     [[noreturn]] void endProgram() override { form<Brevan>().endit(); }

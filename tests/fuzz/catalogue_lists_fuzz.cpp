@@ -2,7 +2,6 @@
 // "Materials.brevan" and "oUnits.brevan". Input: the three files, "\n--\n"
 // between them. A list written back reads the same.
 #include "fuzz_program.h"
-#include "windows/pricing/catalogue.h"
 #include "windows/pricing/pricing_window.h"
 #include "model/pricing/catalogue_lists.h"
 
@@ -16,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::writeFile(dataPath + name, fuzz::nextPart(rest));
     // The pricing window's start-up reads the lists again.
     program.runtime->input([] { forms::form<Pricing>().Init(); });
-    const std::vector<std::string> names = pricing::catalogue().descriptions;
+    const std::vector<std::string> names = pricing::catalogue().lists().descriptions;
     // A line break inside an entry cannot come back as one entry.
     for (const std::string& n : names)
         if (n.find_first_of("\r\n") != std::string::npos) return 0;

@@ -11,6 +11,7 @@
 #include "model/takeoff/adjustment.h"
 #include "model/takeoff/area_files.h"
 #include "model/takeoff/bottom_line.h"
+#include "model/takeoff/project_reader.h"
 #include "model/takeoff/room_files.h"
 #include "model/takeoff/system_lookup.h"
 #include "model/takeoff/takeoff_lines.h"
@@ -53,6 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& room : rooms.entries) (void)readRoomFile(folder, room);  // any name, safely
     RoomLoad room = readRoomFile(folder, "Room");
     CHECK(room.room.has_value());
+    {
+        // The reports read the same rows as the schedule.
+        ProjectReader reports(dataPath, job);
+        CHECK(reports.roomRows("Room")->rows == room.room->rows);
+    }
     for (const std::string& row : room.room->rows) {
         RoomRow r = parseRoomRow(row);
         const std::string again = roomRow(r.system, r.surface, r.quantityText, r.units);

@@ -4,50 +4,23 @@
 
 #include "common/data_paths.h"
 #include "platform/files/paths.h"
-#include "platform/files/text_file.h"
 #include "model/takeoff/area_files.h"
 #include "model/takeoff/bottom_line.h"
 #include "model/takeoff/room_files.h"
 
 namespace brevan::takeoff {
 
-using files::TextFile;
-
 namespace {
 
 RoomRows readRoomRows(const std::optional<std::string>& path) {
+    RoomLoad read = readRoomFile(path);
     RoomRows out;
-    if (!path) {
-        out.code = files::kBadFileName;
-        return out;
-    }
-    TextFile f;
-    if (ErrorCode rc = f.open(*path, TextFile::Mode::Input)) {
-        out.code = rc;
-        return out;
-    }
-    std::string value;
-    if (ErrorCode rc = f.readField(value)) out.code = rc;  // the room height, not a row
-    while (!f.atEnd() && out.code == files::kOk) {
-        if (ErrorCode rc = f.readLine(value)) {
-            out.code = rc;
-            break;
-        }
-        out.rows.push_back(value);
-    }
-    (void)f.close();
+    out.code = read.code;
+    if (read.room) out.rows = std::move(read.room->rows);
     return out;
 }
 
 bool holdsLineEnd(std::string_view line) { return line.find_first_of("\r\n") != std::string_view::npos; }
-
-// A line that reading it as a field gives whole, up to its line end: no
-// comma ends the value early and no quote opens one.
-bool readsWholeAsField(std::string_view line) {
-    const std::size_t first = line.find_first_not_of(" \t");
-    return line.find(',') == std::string_view::npos && !holdsLineEnd(line) &&
-           (first == std::string_view::npos || line[first] != '"');
-}
 
 }  // namespace
 
@@ -172,13 +145,13 @@ void ProjectReader::wroteArea(std::string_view area, const std::vector<std::stri
 }
 
 void ProjectReader::wroteRoom(std::string_view room, const std::vector<std::string>& lines) {
-    // The height line is read as a field: a height that a field would end
-    // early leaves the rest of its line as a row, so such a file is read.
+    // A height that leaves a row of its line reads differently from what
+    // was handed over as the height: such a file is read again.
     const std::optional<std::string> path = inFolder([room](const ProjectFolder& f) { return roomFilePath(f, room); });
-    if (lines.empty() || !readsWholeAsField(lines.front()) || std::any_of(lines.begin() + 1, lines.end(), holdsLineEnd))
+    if (lines.empty() || !heightReadsWhole(lines.front()) || std::any_of(lines.begin() + 1, lines.end(), holdsLineEnd))
         return;
     auto rows = std::make_shared<RoomRows>();
-    rows->rows.assign(lines.begin() + 1, lines.end());
+    rows->rows = roomFileOf(lines).rows;
     wrote<RoomRows>(rooms_, path, std::move(rows));
 }
 

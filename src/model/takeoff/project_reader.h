@@ -25,10 +25,9 @@
 
 namespace brevan::takeoff {
 
-// A room's rows as the reports take them: the height (the first value) is
-// dropped, then every line whole, empty ones too. The code of the step that
-// failed: the room's file could not be opened (then no rows), or a read
-// after it.
+// A room's rows, as the room finish schedule shows them (readRoomFile, in
+// room_files.h): the height is not a row. The code of the step that failed:
+// the room's file could not be opened (then no rows), or a read after it.
 struct RoomRows {
     std::vector<std::string> rows;
     ErrorCode code = files::kOk;

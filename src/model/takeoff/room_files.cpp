@@ -25,9 +25,60 @@ files::ListUpdate changeRoomsList(const ProjectFolder& folder, const std::vector
     return changeListFile(roomsListPath(folder), ListReading::Pairs, base, mine);
 }
 
-RoomLoad readRoomFile(const ProjectFolder& folder, std::string_view room) {
+namespace {
+
+bool isBlankChar(char c) { return c == ' ' || c == '\t'; }
+bool isDigitChar(char c) { return c >= '0' && c <= '9'; }
+
+// Where the first value of a height line, read as a field, ends: at the
+// comma after it (a value opened by a double quote runs to the next one on
+// the line, or to the line's end), npos when it runs to the line's end.
+std::size_t heightFieldEnd(std::string_view line) {
+    std::size_t at = 0;
+    while (at < line.size() && isBlankChar(line[at])) ++at;
+    if (at < line.size() && line[at] == '"') {
+        const std::size_t close = line.find('"', at + 1);
+        if (close == std::string_view::npos) return std::string_view::npos;
+        at = close + 1;
+    }
+    return line.find(',', at);
+}
+
+// A height with digit groups, their commas taken out; the height itself
+// when it has none or when it would still not read whole.
+std::string withoutDigitGroups(std::string_view height) {
+    std::string plain;
+    plain.reserve(height.size());
+    for (std::size_t i = 0; i < height.size(); ++i) {
+        const bool groupComma = height[i] == ',' && i > 0 && isDigitChar(height[i - 1]) && i + 3 < height.size() &&
+                                isDigitChar(height[i + 1]) && isDigitChar(height[i + 2]) && isDigitChar(height[i + 3]);
+        if (!groupComma) plain += height[i];
+    }
+    return heightReadsWhole(plain) ? plain : std::string(height);
+}
+
+}  // namespace
+
+bool heightReadsWhole(std::string_view line) {
+    return heightFieldEnd(line) == std::string_view::npos && line.find_first_of("\r\n") == std::string_view::npos;
+}
+
+RoomFile roomFileOf(const std::vector<std::string>& lines) {
+    RoomFile file;
+    if (lines.empty()) return file;
+    const std::string_view heightLine = lines.front();
+    const std::size_t end = heightFieldEnd(heightLine);
+    file.height = heightLine.substr(0, end);
+    if (end != std::string_view::npos && end + 1 < heightLine.size())
+        file.rows.emplace_back(heightLine.substr(end + 1));
+    file.rows.reserve(file.rows.size() + lines.size() - 1);
+    for (auto line = lines.begin() + 1; line != lines.end(); ++line)
+        if (!line->empty()) file.rows.push_back(*line);
+    return file;
+}
+
+RoomLoad readRoomFile(const std::optional<std::string>& path) {
     RoomLoad out;
-    std::optional<std::string> path = roomFilePath(folder, room);
     if (!path) {
         out.code = files::kBadFileName;
         return out;
@@ -37,28 +88,29 @@ RoomLoad readRoomFile(const ProjectFolder& folder, std::string_view room) {
         out.code = rc;
         return out;
     }
-    RoomFile file;
-    if (ErrorCode rc = f.readLine(file.height)) {
-        out.code = rc;  // an empty file: no height, no rows
-        file.height.clear();
-    }
+    std::vector<std::string> lines;
     std::string line;
-    while (!f.atEnd()) {
+    // An empty file: no height, no rows, and the code of the read past its end.
+    do {
         if (ErrorCode rc = f.readLine(line)) {
             out.code = rc;
             break;
         }
-        if (!line.empty()) file.rows.push_back(line);
-    }
+        lines.push_back(std::move(line));
+    } while (!f.atEnd());
     (void)f.close();
-    out.room = std::move(file);
+    out.room = roomFileOf(lines);
     return out;
+}
+
+RoomLoad readRoomFile(const ProjectFolder& folder, std::string_view room) {
+    return readRoomFile(roomFilePath(folder, room));
 }
 
 std::vector<std::string> roomFileLines(std::string_view height, const std::vector<std::string>& rows) {
     std::vector<std::string> lines;
     lines.reserve(rows.size() + 1);
-    lines.emplace_back(height);
+    lines.push_back(heightReadsWhole(height) ? std::string(height) : withoutDigitGroups(height));
     for (const std::string& row : rows)
         if (!row.empty()) lines.push_back(row);
     return lines;

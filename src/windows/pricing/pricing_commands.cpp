@@ -11,7 +11,6 @@
 #include "common/units.h"
 #include "platform/files/paths.h"
 #include "platform/services/services.h"
-#include "windows/pricing/catalogue.h"
 #include "model/pricing/exchange_checks.h"
 #include "model/pricing/exchange_file.h"
 #include "model/pricing/material_file.h"
@@ -33,44 +32,47 @@ void Pricing::DescriptionMouseDown(int button) {
 }
 
 void Pricing::SystemDeleteClick() {
-    pricing::CatalogueState& c = catalogue();
-    auto entry = std::find(c.descriptions.begin(), c.descriptions.end(), Description.text());
-    if (entry == c.descriptions.end()) return;
-    c.descriptions.erase(entry);
-    fillList(DescriptionsList, c.descriptions);
+    std::vector<std::string>& names = catalogue().lists().descriptions;
+    auto entry = std::find(names.begin(), names.end(), Description.text());
+    if (entry == names.end()) return;
+    names.erase(entry);
+    fillList(DescriptionsList, names);
     SaveDescriptions();
     project::openProject().deleteSystem(Description.text());
-    ClearStuff();
+    systemPanel_.ClearStuff();
     Description.setFocus();
 }
 
 void Pricing::CopySystemClick() {
-    pricing::CatalogueState& c = catalogue();
-    c.copied = c.system.records;
+    catalogue().copyRecords();
     PasteSystem.setEnabled(true);
 }
 
 void Pricing::PasteSystemClick() {
-    pricing::CatalogueState& c = catalogue();
-    c.system.records = c.copied;
+    pricing::Catalogue& c = catalogue();
+    c.pasteRecords();
     MaterialList.clear();
-    for (const pricing::MaterialRecord& r : c.system.records) MaterialList.addItem(r.name);
-    SaveSystem();
+    for (const pricing::MaterialRecord& r : c.system().records) MaterialList.addItem(r.name);
+    systemPanel_.SaveSystem();
     if (MaterialList.listCount() > 0) MaterialList.setListIndex(MaterialList.listCount() - 1);
 }
 
 void Pricing::PrintSystemClick() {
     if (Description.text().empty()) return;
+    systemPanel_.HandSystem();
     services::Printer& printer = services::printer();
     printer.setFontName("MS Gothic");
     printer.setFontSize(12);
     bool printed = true;
-    for (const std::string& line : pricing::printedSystem(catalogue().system))
+    for (const std::string& line : pricing::printedSystem(catalogue().system()))
         printed = printer.printLine(line) && printed;
     if (!printer.endDoc() || !printed) services::msgBox("The system " + Description.text() + " could not be printed.");
 }
 
 void Pricing::XitClick() {
+    // Exit takes what the boxes hold.
+    systemPanel_.HandSystem();
+    markupPanel_.HandMarkups();
     MarkupsFrame.setVisible(false);
     hide();
 }
@@ -109,7 +111,8 @@ void Pricing::Export() {
                          "Choose another folder.");
         return;
     }
-    if (pricing::writeExchangeFile(*target, catalogue().system) != files::kOk) reportSaveFailure(*target);
+    systemPanel_.HandSystem();
+    if (pricing::writeExchangeFile(*target, catalogue().system()) != files::kOk) reportSaveFailure(*target);
 }
 
 void Pricing::Import() {
@@ -128,21 +131,18 @@ void Pricing::Import() {
         services::msgBox("\"" + *name + "\" in " + path + " cannot be the name of a file.\rNothing was imported.");
         return;
     }
-    pricing::CatalogueState& c = catalogue();
-    c.system.records.clear();
-    Description.setText(read->name);
-    Units.setText(read->units);
-    UnitPrice.setText(read->unitPrice);
-    ShowLabourAndMaterial(numericValue(UnitPrice.text()) == 0);
-    c.system.lineColor = read->lineColor;
-    ColourLine1(read->lineColor);
-    PricingNotes.setText("");
-    c.system.records = read->records;
-    SaveSystem();
-    if (std::none_of(c.descriptions.begin(), c.descriptions.end(),
+    // The system read is the catalogue's (the exchange file has no notes);
+    // its notice fills the boxes, and SaveSystem takes what they made of it.
+    pricing::SystemData imported = *read;
+    imported.notes.clear();
+    catalogue().setSystem(std::move(imported));
+    systemPanel_.ShowLabourAndMaterial(numericValue(UnitPrice.text()) == 0);
+    systemPanel_.SaveSystem();
+    std::vector<std::string>& names = catalogue().lists().descriptions;
+    if (std::none_of(names.begin(), names.end(),
                      [&](const std::string& d) { return equalsIgnoringCase(d, read->name); })) {
-        c.descriptions.insert(c.descriptions.begin(), read->name);
-        fillList(DescriptionsList, c.descriptions);
+        names.insert(names.begin(), read->name);
+        fillList(DescriptionsList, names);
         SaveDescriptions();
     }
     SaveImportedMaterial();
@@ -150,7 +150,7 @@ void Pricing::Import() {
 
 void Pricing::SaveImportedMaterial() {
     // A copy: a failed save's message is shown while the records are walked.
-    const std::vector<pricing::MaterialRecord> records = catalogue().system.records;
+    const std::vector<pricing::MaterialRecord> records = catalogue().system().records;
     MaterialList.clear();
     for (const pricing::MaterialRecord& r : records) {
         MaterialList.addItem(r.name);

@@ -1,17 +1,13 @@
 // The window's making: its layout, its start-up and unload, the pick lists
-// and the wiring of every control to its handler. The handlers live by role:
-// the system (pricing_system.cpp), the materials (pricing_materials.cpp),
-// the markups (pricing_markups.cpp) and the menu commands
-// (pricing_commands.cpp).
+// and the wiring of the menu commands. The panels wire their own controls
+// and hold their handlers: the system (pricing_system.cpp), its labour
+// and materials (pricing_materials.cpp) and the markups
+// (pricing_markups.cpp); the menu commands are in pricing_commands.cpp.
 #include "windows/pricing/pricing_window.h"
-
-#include <functional>
 
 #include "windows/support/shell.h"
 #include "windows/support/text_rules.h"
-#include "platform/forms/keys.h"
 #include "platform/services/services.h"
-#include "windows/pricing/catalogue.h"
 #include "model/pricing/catalogue_lists.h"
 
 namespace brevan {
@@ -19,24 +15,6 @@ namespace brevan {
 using pricing::catalogue;
 
 namespace {
-
-// A click in a drop-down list: its entry goes into the box, the list is put
-// away, `then` runs, and the focus goes back to the box.
-void pickInto(forms::ListBox& list, forms::TextBox& box, const std::function<void()>& then = {}) {
-    const int picked = list.listIndex();
-    if (picked < 0) return;
-    box.setText(list.list(picked));
-    list.setVisible(false);
-    if (then) then();
-    box.setFocus();
-}
-
-// Enter in a box: the key is dropped and the answer is true.
-bool enterPressed(int& key) {
-    if (key != forms::keys::Return) return false;
-    key = 0;
-    return true;
-}
 
 constexpr const char* kMarkupCaptions[pricing::kMarkupCount] = {
     "Material Overhead :", "Material Tax :",         "Material Markup:",  "Labor Overhead :",     "Laborl Tax :",
@@ -91,9 +69,9 @@ Pricing::Pricing() : Window("Pricing") {
     LayoutMaterials();
     LayoutMarkups();
     LayoutCommands();
-    ConnectSystem();
-    ConnectMaterials();
-    ConnectMarkups();
+    systemPanel_.connect();
+    materialPanel_.connect();
+    markupPanel_.connect();
     ConnectCommands();
 }
 
@@ -277,19 +255,21 @@ void Pricing::onLoad() {
     }
     // The window's boxes and lists show the catalogue's state; a window
     // loaded afresh starts from its empty boxes, and its lists from their files.
-    pricing::CatalogueState& c = catalogue();
-    for (std::size_t i = 0; i < pricing::kMarkupCount; ++i) c.markups[i] = MarkupBox[i].sharedText();
-    c.system = pricing::SystemData{};
+    pricing::Catalogue& c = catalogue();
+    pricing::Markups shown;
+    for (std::size_t i = 0; i < pricing::kMarkupCount; ++i) shown[i] = MarkupBox[i].sharedText();
+    c.setMarkups(shown);
+    c.setSystem(pricing::SystemData{});
     LoadDescriptions();
     LoadMaterials();
     LoadOrderUnits();
-    fillList(WagesList, c.wages);
+    fillList(WagesList, c.lists().wages);
 }
 
 void Pricing::onUnload(bool&) {
     for (forms::Control* c : std::initializer_list<forms::Control*>{&FramePricing, &LandMFrame, &EUP, &Label19})
         c->setVisible(false);
-    ClearStuff();
+    systemPanel_.ClearStuff();
     CopySystem.setEnabled(false);
     PasteSystem.setEnabled(false);
 }
@@ -302,7 +282,7 @@ void Pricing::Init() {
     LoadUnits();
     LoadMaterials();
     LoadOrderUnits();
-    LoadMarkups();
+    markupPanel_.LoadMarkups();
 }
 
 // ---------------------------------------------------------------------------
@@ -334,137 +314,44 @@ void savePickList(std::vector<std::string>& list, std::vector<std::string>& onDi
 }  // namespace
 
 void Pricing::LoadDescriptions() {
-    loadPickList(catalogue().descriptions, catalogue().onDisk.descriptions, DescriptionsList,
+    loadPickList(catalogue().lists().descriptions, catalogue().lists().onDisk.descriptions, DescriptionsList,
                  pricing::kDescriptionsFile);
 }
 
 void Pricing::SaveDescriptions() {
-    savePickList(catalogue().descriptions, catalogue().onDisk.descriptions, &DescriptionsList,
+    savePickList(catalogue().lists().descriptions, catalogue().lists().onDisk.descriptions, &DescriptionsList,
                  pricing::kDescriptionsFile, true);
 }
 
 void Pricing::LoadMaterials() {
-    loadPickList(catalogue().materials, catalogue().onDisk.materials, MaterialsList, pricing::kMaterialsFile);
+    loadPickList(catalogue().lists().materials, catalogue().lists().onDisk.materials, MaterialsList,
+                 pricing::kMaterialsFile);
 }
 void Pricing::SaveMaterials() {
-    savePickList(catalogue().materials, catalogue().onDisk.materials, &MaterialsList, pricing::kMaterialsFile);
+    savePickList(catalogue().lists().materials, catalogue().lists().onDisk.materials, &MaterialsList,
+                 pricing::kMaterialsFile);
 }
 void Pricing::LoadOrderUnits() {
-    loadPickList(catalogue().orderUnits, catalogue().onDisk.orderUnits, oUnitsList, pricing::kOrderUnitsFile);
+    loadPickList(catalogue().lists().orderUnits, catalogue().lists().onDisk.orderUnits, oUnitsList,
+                 pricing::kOrderUnitsFile);
 }
 void Pricing::SaveOrderUnits() {
-    savePickList(catalogue().orderUnits, catalogue().onDisk.orderUnits, &oUnitsList, pricing::kOrderUnitsFile);
+    savePickList(catalogue().lists().orderUnits, catalogue().lists().onDisk.orderUnits, &oUnitsList,
+                 pricing::kOrderUnitsFile);
 }
 void Pricing::SaveWagesList() {
-    savePickList(catalogue().wages, catalogue().onDisk.wages, nullptr, pricing::kWagesFile);
+    savePickList(catalogue().lists().wages, catalogue().lists().onDisk.wages, nullptr, pricing::kWagesFile);
 }
 
 // ---------------------------------------------------------------------------
 // The wiring: a control's event to its handler
 
-void Pricing::ConnectSystem() {
-    Description.onChange = [this] { DescriptionChange(); };
-    Units.onChange = [this] { catalogue().system.units = Units.text(); };
-    UnitPrice.onChange = [this] { catalogue().system.unitPrice = UnitPrice.text(); };
-    PricingNotes.onChange = [this] { catalogue().system.notes = PricingNotes.text(); };
-    FramePricing.onClick = [this] { FramePricing.zOrder(); };
-
-    Description.onClick = [this] { DescriptionsList.setVisible(!DescriptionsList.visible()); };
-    Description.onGotFocus = [this] { DescriptionGotFocus(); };
-    Description.onLostFocus = [this] { DescriptionsList.setVisible(false); };
-    Description.onKeyPress = [this](int& key) {
-        nameKeys(key);
-        if (enterPressed(key)) DescriptionEnter();
-    };
-    DescriptionsList.onClick = [this] { DescriptionsListClick(); };
-
-    Units.onClick = [this] { UnitsList.setVisible(!UnitsList.visible()); };
-    Units.onGotFocus = [this] { UnitsGotFocus(); };
-    Units.onKeyPress = [this](int& key) { UnitsKeyPress(key); };
-    Units.onLostFocus = [this] { UnitsLostFocus(); };
-    UnitsList.onClick = [this] { UnitsListClick(); };
-
-    UnitPrice.onClick = [this] { UnitPrice.setFocus(); };
-    UnitPrice.onGotFocus = [this] { UnitPriceGotFocus(); };
-    UnitPrice.onKeyPress = [this](int& key) {
-        numberKeys(key);
-        if (enterPressed(key)) UnitPriceEnter();
-    };
-    UnitPrice.onLostFocus = [this] { UnitPriceLostFocus(); };
-}
-
-void Pricing::ConnectMaterials() {
-    Material.onClick = [this] { MaterialsList.setVisible(!MaterialsList.visible()); };
-    Material.onGotFocus = [this] { MaterialGotFocus(); };
-    Material.onChange = [this] { MaterialChange(); };
-    Material.onKeyPress = [this](int& key) {
-        nameKeys(key);
-        if (enterPressed(key)) MaterialEnter();
-    };
-    Material.onLostFocus = [this] { MaterialLostFocus(); };
-    MaterialsList.onClick = [this] { pickInto(MaterialsList, Material, [this] { LoadMaterial(); }); };
-    MaterialList.onClick = [this] { MaterialListClick(); };
-    MaterialList.onMouseDown = [this](int button, int, double, double) { MaterialListMouseDown(button); };
-    MaterialDelete.onClick = [this] { MaterialDeleteClick(); };
-    MaterialInsert.onClick = [this] { MaterialInsertClick(); };
-
-    OrderUnits.onClick = [this] { OrderUnitsClick(); };
-    OrderUnits.onGotFocus = [this] { OrderUnitsGotFocus(); };
-    OrderUnits.onKeyPress = [this](int& key) {
-        if (enterPressed(key)) OrderUnitsEnter();
-    };
-    OrderUnits.onLostFocus = [this] { OrderUnitsLostFocus(); };
-    oUnitsList.onClick = [this] { pickInto(oUnitsList, OrderUnits); };
-    oUnitsList.onGotFocus = [this] { OrderUnitsListGotFocus(); };
-
-    Price.onGotFocus = [this] { PriceGotFocus(); };
-    Price.onKeyPress = [this](int& key) {
-        numberKeys(key);
-        if (enterPressed(key)) PriceEnter();
-    };
-    Price.onLostFocus = [this] { UPO.setFocus(); };
-
-    UPO.onGotFocus = [this] { UPO.selectAll(); };
-    UPO.onKeyPress = [this](int& key) {
-        numberKeys(key);
-        if (enterPressed(key)) UPOEnter();
-    };
-    MnhrPO.onGotFocus = [this] { MnhrPO.selectAll(); };
-    MnhrPO.onKeyPress = [this](int& key) {
-        numberKeys(key);
-        if (enterPressed(key)) MnhrPOEnter();
-    };
-    MnhrPO.onLostFocus = [this] { MnhrPOLostFocus(); };
-    Waste.onGotFocus = [this] { Waste.selectAll(); };
-    Waste.onKeyPress = [this](int& key) {
-        numberKeys(key, false);
-        if (enterPressed(key)) WageRate.setFocus();
-    };
-    WageRate.onClick = [this] { WagesList.setVisible(!WagesList.visible()); };
-    WageRate.onGotFocus = [this] { WageRate.selectAll(); };
-    WageRate.onKeyPress = [this](int& key) {
-        numberKeys(key);
-        if (enterPressed(key)) Commit();
-    };
-    WageRate.onLostFocus = [this] { WageRateLostFocus(); };
-    WagesList.onClick = [this] { pickInto(WagesList, WageRate); };
-}
-
-void Pricing::ConnectMarkups() {
-    for (std::size_t i = 0; i < pricing::kMarkupCount; ++i) {
-        MarkupBox[i].onGotFocus = [this, i] { MarkupGotFocus(i); };
-        MarkupBox[i].onKeyPress = [this, i](int& key) { MarkupKeyPress(i, key); };
-        MarkupBox[i].onChange = [this, i] { catalogue().markups[i] = MarkupBox[i].sharedText(); };
-    }
-    Markups.onClick = [this] { MarkupsClick(); };
-    ExitMarkups.onClick = [this] { ExitMarkupsClick(); };
-}
-
 void Pricing::ConnectCommands() {
-    Command1.onClick = [this] { NotesClick(); };
+    Command1.onClick = [this] { systemPanel_.NotesClick(); };
     Command2.onClick = [this] { ColorFrame.setVisible(!ColorFrame.visible()); };
-    for (std::size_t i = 0; i < Swatch.size(); ++i) Swatch[i].onClick = [this, i] { SwatchClick(kPalette[i].stored); };
-    Label20.onClick = [this] { NoColourClick(); };
+    for (std::size_t i = 0; i < Swatch.size(); ++i)
+        Swatch[i].onClick = [this, i] { systemPanel_.SwatchClick(kPalette[i].stored); };
+    Label20.onClick = [this] { systemPanel_.NoColourClick(); };
     Description.onMouseDown = [this](int button, int, double, double) { DescriptionMouseDown(button); };
     SystemDelete.onClick = [this] { SystemDeleteClick(); };
     CopySystem.onClick = [this] { CopySystemClick(); };

@@ -4,16 +4,13 @@
 // price or its materials with their labour; the window shows the estimated
 // unit price and keeps the project markups.
 #include <array>
-#include <functional>
-#include <optional>
 #include <string>
 
-#include "model/project/project_document.h"
 #include "platform/forms/window.h"
 #include "model/pricing/markups.h"
-#include "model/pricing/prompts.h"
-#include "model/pricing/record_edits.h"
-#include "model/pricing/system_file.h"
+#include "windows/pricing/pricing_markups.h"
+#include "windows/pricing/pricing_materials.h"
+#include "windows/pricing/pricing_system.h"
 
 namespace brevan {
 
@@ -138,42 +135,14 @@ public:
     // The takeoff-unit list has no file to read.
     void LoadUnits() {}
 
-    // The system named in Description into the window: the open project's
-    // copy, else the library's; a name without a file starts a new system.
-    void LoadSystem();
-    // Writes the system shown to the library and, with a project open, to
-    // the project; then refreshes the estimate and the report.
-    void SaveSystem();
-    // The material named in Material from its file, with the prompts' wording.
-    void LoadMaterial();
-    // Writes the material file: from the record committed when given (its
-    // first nine fields), from the boxes otherwise.
-    void SaveMaterial(const pricing::MaterialRecord* record = nullptr);
-
     // The twelve markups from the open project's file (or the data
-    // folder's), into the boxes. Nothing is read again while the file and
-    // the boxes are as the last load left them.
-    void LoadMarkups();
+    // folder's), into the boxes (see PricingMarkupPanel::LoadMarkups).
+    void LoadMarkups() { markupPanel_.LoadMarkups(); }
+    // The estimated unit price of the system held, with the markups read again.
+    void MakeEUP() { markupPanel_.MakeEUP(); }
     // A system name put in the description box, focused there (the name a
     // takeoff window could not find).
     void StartSystemNamed(const std::string& name);
-    // Shows the window owned by the report window, writes the markups, then
-    // refreshes the report and, while materials are being entered, the
-    // estimated unit price.
-    void SaveMarkups();
-    // The estimated unit price of the system held, with the markups read again.
-    void MakeEUP();
-
-    // Empties the system and material boxes and hides the estimate.
-    void ClearStuff();
-    // Empties the seven material boxes.
-    void ClearSomeStuff();
-    // Back to the material name while materials are being entered.
-    void EndSystem();
-    // Words the conversion and labour prompts after the current record.
-    void SetUpoUpm();
-    // Shows the current record in the material boxes.
-    void ShowSystem();
 
 protected:
     void onInitialize() override { Init(); }
@@ -181,68 +150,16 @@ protected:
     void onUnload(bool& cancel) override;
 
 private:
+    friend class PricingSystemPanel;
+    friend class PricingMaterialPanel;
+    friend class PricingMarkupPanel;
+
     // The window's making (pricing_window.cpp).
     void LayoutSystem();
     void LayoutMaterials();
     void LayoutMarkups();
     void LayoutCommands();
-    void ConnectSystem();
-    void ConnectMaterials();
-    void ConnectMarkups();
     void ConnectCommands();
-
-    // The system's handlers (pricing_system.cpp).
-    void DescriptionChange();
-    void DescriptionGotFocus();
-    void DescriptionEnter();
-    void DescriptionsListClick();
-    void UnitsGotFocus();
-    void UnitsKeyPress(int& key);
-    void UnitsLostFocus();
-    void UnitsListClick();
-    void UnitsEnter();
-    void SetUnitsPrompts();
-    void UnitPriceGotFocus();
-    void UnitPriceEnter();
-    void UnitPriceLostFocus();
-    void NotesClick();
-    // A swatch's click: the system takes its colour text.
-    void SwatchClick(const std::string& colourText);
-    void NoColourClick();
-    // The sample line in a colour text's colour, or without a colour.
-    void ColourLine1(const std::string& colourText);
-    void ShowLabourAndMaterial(bool shown);
-
-    // The materials' handlers (pricing_materials.cpp).
-    void MaterialGotFocus();
-    void MaterialChange();
-    void MaterialEnter();
-    void MaterialLostFocus();
-    void MaterialListClick();
-    void MaterialListMouseDown(int button);
-    void MaterialDeleteClick();
-    void MaterialInsertClick();
-    void OrderUnitsClick();
-    void OrderUnitsGotFocus();
-    void OrderUnitsEnter();
-    void OrderUnitsLostFocus();
-    void OrderUnitsListGotFocus();
-    void PriceGotFocus();
-    void PriceEnter();
-    void UPOEnter();
-    void MnhrPOEnter();
-    void MnhrPOLostFocus();
-    void WageRateLostFocus();
-    void Commit();
-    // The seven material boxes as typed, and shown from an entry.
-    pricing::RecordEntry enteredRecord() const;
-    void showRecord(const pricing::RecordEntry& entry);
-
-    // The markups' handlers (pricing_markups.cpp).
-    void MarkupsClick();
-    void ExitMarkupsClick();
-    void MarkupGotFocus(std::size_t box);
-    void MarkupKeyPress(std::size_t box, int& key);
 
     // The menu commands (pricing_commands.cpp).
     void DescriptionMouseDown(int button);
@@ -258,30 +175,13 @@ private:
     // Writes a material file for every record and lists the materials.
     void SaveImportedMaterial();
 
-    // The prompts' texts as the labels show them, and the values they are made of.
-    pricing::Prompts prompts() const;
-    void showPrompts(const pricing::Prompts& p);
-    // The prompts as `rule` words them from their present wording and the boxes.
-    void rewordPrompts(const std::function<void(pricing::Prompts&, const pricing::PromptValues&)>& rule);
-    pricing::PromptValues promptValues() const;
-    // The selected material row, or -1; whether a record stands behind it.
-    int currentRow() const;
-    bool currentRecordStored() const;
-
-    // The markups file as the last load found it, and the rates it gave.
-    forms::Var<pricing::MarkupsFileState> markupsRead_{*this};
-    forms::Var<pricing::Markups> markupsAsRead_{*this};
-    forms::Var<std::string> materialLoaded_{*this};  // "yes" once a material file was loaded
-    // The system as it was loaded or last saved: what is on disk.
-    forms::Var<std::optional<pricing::SystemData>> systemAsShown_{*this};
-    // The conversion and labour modes of the material file the new record
-    // was filled in from; nothing when none (or the file names neither).
-    forms::Var<std::optional<pricing::ConversionMode>> filedConversion_{*this};
-    forms::Var<std::optional<pricing::LabourMode>> filedLabour_{*this};
-    // Another project opened, or none, wherever that was done: its markups.
-    project::Watch watch_{project::openProject(), [this](const project::Notice& notice) {
-                              if (notice.projectChanged() && isLoaded()) LoadMarkups();
-                          }};
+    // The panels: the system (pricing_system.cpp), its labour and
+    // materials (pricing_materials.cpp) and the markups
+    // (pricing_markups.cpp). Each wires its controls' events and holds
+    // its working values; they reach each other through the window.
+    PricingSystemPanel systemPanel_{*this};
+    PricingMaterialPanel materialPanel_{*this};
+    PricingMarkupPanel markupPanel_{*this};
 };
 
 }  // namespace brevan

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/project/project_document.h"
+#include "windows/support/shell.h"
 #include "platform/forms/window.h"
 #include "model/reports/completion.h"
 #include "model/reports/recap_sheet.h"
@@ -154,6 +155,11 @@ private:
     project::Watch watch_{project::openProject(), [this](const project::Notice& notice) {
                               if (notice.projectChanged()) ProjectChanged(notice.what == project::Change::Opened);
                           }};
+    // A system or the markups saved, by whatever command: the report shown
+    // is made again (see shell::Shell::refreshReport).
+    pricing::CatalogueWatch catalogueWatch_{pricing::catalogue(), [](const pricing::CatalogueNotice& notice) {
+                                                if (notice.saved()) shell::program().refreshReport();
+                                            }};
 };
 
 }  // namespace brevan

@@ -12,6 +12,7 @@
 #include "model/app/app_state.h"
 #include "model/app/project_info.h"
 #include "model/app/settings_model.h"
+#include "model/pricing/catalogue.h"
 
 namespace brevan::forms {
 class Window;
@@ -29,6 +30,11 @@ AppSettings& appSettings();
 // The open project's document follows its data path: a data path taken is
 // the document's data folder at once.
 SettingsModel& settingsModel();
+
+namespace pricing {
+// The catalogue as the model object that changes it by command and tells.
+Catalogue& catalogue();
+}  // namespace pricing
 
 namespace shell {
 

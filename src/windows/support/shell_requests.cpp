@@ -28,6 +28,7 @@ struct ProgramSettings {
 
 SettingsModel& settingsModel() { return forms::Runtime::current().programObject<ProgramSettings>().model; }
 AppSettings& appSettings() { return settingsModel().values(); }
+pricing::Catalogue& pricing::catalogue() { return forms::Runtime::current().programObject<Catalogue>(); }
 
 namespace shell {
 

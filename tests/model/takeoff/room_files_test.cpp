@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "support/temp_folder.h"
+#include "model/takeoff/project_reader.h"
 #include "model/takeoff/takeoff_lines.h"
 
 namespace brevan::takeoff {
@@ -119,6 +120,53 @@ TEST(RoomFileTest, EdgeFiles) {
         EXPECT_EQ(r.room->rows, c.rows) << c.file;
         EXPECT_EQ(r.code, c.code) << c.file;
     }
+}
+
+// One reading of a room file, whoever reads it: the room finish schedule
+// (readRoomFile) and the reports (ProjectReader::roomRows) get the same rows.
+TEST(RoomFileTest, TheScheduleAndTheReportsReadTheSameRows) {
+    Project p;
+    struct Case {
+        std::string file;
+        std::string height;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"8.5\r\nA\r\n\r\nB\r\n\r\n", "8.5", {"A", "B"}},
+        {"8, 9\r\nA", "8", {" 9", "A"}},
+        {"8,\r\n\r\nA", "8", {"A"}},
+        {" 8 , x, y \r\nA", " 8 ", {" x, y ", "A"}},
+        {"\"8, 9\" x, y\r\nA", "\"8, 9\" x", {" y", "A"}},
+        {"\"8\"\r\nA", "\"8\"", {"A"}},
+        {"\"8\r\nA\r\n\"B", "\"8", {"A", "\"B"}},
+        {"1,234.5\r\nA", "1", {"234.5", "A"}},
+        {"  8 \r\n  \r\nA", "  8 ", {"  ", "A"}},
+        {"\r\nA\r\n", "", {"A"}},
+        {"8 \"x\"\r\nA, B", "8 \"x\"", {"A, B"}},
+    };
+    for (const Case& c : cases) {
+        p.data.write(kRooms + "odd.rfs", c.file);
+        const RoomLoad schedule = readRoomFile(*brevan::projectFolderOf(p.data.path(), kJob), "odd");
+        ASSERT_TRUE(schedule.room.has_value()) << c.file;
+        EXPECT_EQ(schedule.room->height, c.height) << c.file;
+        EXPECT_EQ(schedule.room->rows, c.rows) << c.file;
+        ProjectReader reports(p.data.path(), kJob);  // a reader of its own: nothing kept of the last case
+        EXPECT_EQ(reports.roomRows("odd")->rows, c.rows) << c.file;
+        EXPECT_EQ(reports.roomRows("odd")->code, schedule.code) << c.file;
+        EXPECT_EQ(roomFileOf(roomFileLines(schedule.room->height, schedule.room->rows)), *schedule.room)
+            << c.file << ": written back, it reads the same";
+    }
+}
+
+// The height line written: as given, unless it would not read back as the
+// height given; then a number with digit groups loses their commas.
+TEST(RoomFileTest, AHeightIsWrittenSoThatItReadsBack) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"8.5", "8.5"},   {"", ""},         {"1,234.5", "1234.5"},    {"12,345,678", "12345678"}, {"8, 9", "8, 9"},
+        {"1,23", "1,23"}, {",123", ",123"}, {"1,234, 5", "1,234, 5"}, {"  8 ", "  8 "},
+    };
+    for (const auto& [height, written] : cases)
+        EXPECT_EQ(roomFileLines(height, {"A", "", "B"}), (std::vector<std::string>{written, "A", "B"})) << height;
 }
 
 TEST(RoomFileTest, MissingRoomsAndOtherLetterCase) {

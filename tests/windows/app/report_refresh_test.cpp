@@ -6,6 +6,7 @@
 
 #include "support/app_fixture.h"
 #include "windows/support/shell.h"
+#include "model/pricing/catalogue_lists.h"
 #include "model/reports/project_fixture.h"
 #include "windows/takeoff/adjustment_window.h"
 #include "windows/takeoff/bottom_line_window.h"
@@ -230,6 +231,70 @@ TEST_F(ReportShownAfterAChange, IsRemadeForEachKindOfChangeOnlyWithAutoUpdate) {
                 EXPECT_EQ(after, before) << "the report shown was remade";
         }
     }
+}
+
+// A change made by the catalogue's own commands, not by a window: the
+// pricing window's boxes show it, and once it is saved the report shown is
+// made again from the files.
+TEST_F(ReportShownAfterAChange, TheCataloguesCommandsRefillThePricingWindowAndTheReportShown) {
+    ASSERT_NO_FATAL_FAILURE(startOn("Run", true));
+    const std::string projectFolder = tmp.path() + folder + "Projects/07-2503001/";
+    clickMenu(main().Pricing2);
+    Pricing& pricing = forms::form<Pricing>();
+    forms::user::focus(pricing.Description);
+    type("Paint\r");
+    ASSERT_EQ(pricing.Units.text(), "SF");
+    clickMenu(main().RecapSheet);
+    const std::vector<std::string> before = shown();
+
+    runtime->input([] {
+        pricing::Catalogue& c = pricing::catalogue();
+        c.setField(pricing::SystemField::UnitPrice, "3.00");
+        c.setField(pricing::SystemField::Notes, "Two coats");
+        c.setMarkup(pricing::MOH, SharedText(".2"));
+    });
+    EXPECT_EQ(pricing.UnitPrice.text(), "3.00");
+    EXPECT_EQ(pricing.PricingNotes.text(), "Two coats");
+    EXPECT_EQ(pricing.MarkupBox[pricing::MOH].text(), ".2");
+    EXPECT_EQ(pricing.Description.text(), "Paint") << "a field not changed stays";
+    EXPECT_EQ(shown(), before) << "nothing saved yet";
+
+    // The system saved by the catalogue's command: the report shown is made again.
+    runtime->input([&] {
+        (void)pricing::catalogue().saveSystem([&](pricing::SystemData& system) {
+            pricing::SaveOutcome out;
+            if (pricing::writeSystemFile(projectFolder + "Systems/Paint.sys", system) != files::kOk)
+                out.failed.push_back("Paint.sys");
+            return out;
+        });
+    });
+    ASSERT_EQ(project("Systems/Paint.sys").substr(0, 17), "Paint\r\nSF\r\n3.00\r\n");
+    const std::vector<std::string> afterSystem = shown();
+    clickMenu(main().RecapSheet);
+    ASSERT_NE(shown(), before) << "the report does not show the change";
+    EXPECT_EQ(afterSystem, shown()) << "the report shown was not remade after the system was saved";
+
+    // The same for the markups.
+    const std::vector<std::string> beforeMarkups = shown();
+    runtime->input([&] {
+        (void)pricing::catalogue().saveMarkups([&](const pricing::Markups& rates) {
+            std::vector<std::string> lines;
+            for (const SharedText& rate : rates) lines.push_back(rate.str());
+            return pricing::writeList(projectFolder + "Markups.brevan", lines);
+        });
+    });
+    ASSERT_EQ(project("Markups.brevan").substr(0, 4), ".2\r\n");
+    const std::vector<std::string> afterMarkups = shown();
+    clickMenu(main().RecapSheet);
+    ASSERT_NE(shown(), beforeMarkups) << "the report does not show the change";
+    EXPECT_EQ(afterMarkups, shown()) << "the report shown was not remade after the markups were saved";
+
+    // A system read by the catalogue's command: every box of it shows it.
+    runtime->input([] { pricing::catalogue().setSystem(pricing::SystemData{"Caulk", "LF", "1.25", "", "", {}}); });
+    EXPECT_EQ(pricing.Description.text(), "Caulk");
+    EXPECT_EQ(pricing.Units.text(), "LF");
+    EXPECT_EQ(pricing.UnitPrice.text(), "1.25");
+    EXPECT_EQ(pricing.PricingNotes.text(), "");
 }
 
 }  // namespace

@@ -69,6 +69,44 @@ TEST_F(SettingsWindow, ASettingIsTakenWhenItsBoxIsLeftAndShownWhoeverChangesIt) 
     EXPECT_EQ(fileLines().at(2), "Acme Walls");
 }
 
+// Each setting changed by its command, not by the window, shows in its own
+// box, and only there.
+TEST_F(SettingsWindow, EverySettingChangedByItsCommandShowsInItsBoxOnly) {
+    open();
+    const auto boxes = [this] {
+        Settings& w = settings();
+        return std::vector<std::string>{w.EstimatorNumber.text(), w.EstimatorName.text(),
+                                        w.CompanyName.text(),     w.Telephone.text(),
+                                        w.DataPath.text(),        std::to_string(w.AutoCheck.value())};
+    };
+    struct Case {
+        Setting which;
+        std::string text;  // for AutoUpdate, its number
+        std::size_t box;   // its place in boxes()
+    };
+    const Case cases[] = {
+        {Setting::EstimatorNumber, "42", 0},
+        {Setting::EstimatorName, "Lee Estimator", 1},
+        {Setting::CompanyName, "Acme Walls", 2},
+        {Setting::Telephone, "555-0199", 3},
+        {Setting::DataPath, tmp.path() + "Other/Brevan/", 4},
+        {Setting::AutoUpdate, "0", 5},
+        {Setting::AutoUpdate, "2", 5},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> expected = boxes();
+        ASSERT_NE(expected[c.box], c.text) << c.text;
+        expected[c.box] = c.text;
+        run([&] {
+            if (c.which == Setting::AutoUpdate)
+                settingsModel().changeAutoUpdate(c.text == "2" ? 2 : 0);
+            else
+                settingsModel().change(c.which, c.text);
+        });
+        EXPECT_EQ(boxes(), expected) << c.text;
+    }
+}
+
 TEST_F(SettingsWindow, EnterRingAndEstimatorNumberRules) {
     open();
     Settings& s = settings();

@@ -5,7 +5,6 @@
 
 #include "model/project/project_document.h"
 #include "support/app_fixture.h"
-#include "windows/pricing/catalogue.h"
 
 namespace brevan::testing {
 namespace {
@@ -65,7 +64,7 @@ TEST_F(MarkupsWindow, EnterStoresEveryRateAndMovesOnInACycle) {
     EXPECT_TRUE(box(pricing::MOH).hasFocus()) << "Enter in MIMU goes back to MOH";
     EXPECT_EQ(read("Markups.brevan"),
               lines({".10", ".07", ".15", ".2", ".08", ".1", ".05", ".06", ".07", ".01", ".02", ".03"}));
-    EXPECT_EQ(pricing::catalogue().markups[pricing::MIMU], ".03");
+    EXPECT_EQ(pricing::catalogue().markups()[pricing::MIMU], ".03");
 
     type("abc\r");
     EXPECT_EQ(read("Markups.brevan").substr(0, 5), "abc\r\n") << "any text is stored as typed";
@@ -104,17 +103,18 @@ TEST_F(MarkupsWindow, ALoadOfAnUnchangedFileStillSetsBackARateNotStored) {
     openMarkups();
     EXPECT_EQ(box(pricing::MOH).text(), "1");
     type("9");
-    EXPECT_EQ(pricing::catalogue().markups[pricing::MOH], "9");
+    forms::user::focus(box(pricing::MTX));  // the rate is taken as its box is left, not stored
+    EXPECT_EQ(pricing::catalogue().markups()[pricing::MOH], "9");
     run([&] { pricing().LoadMarkups(); });
     EXPECT_EQ(box(pricing::MOH).text(), "1") << "not stored: the file's rate again";
-    EXPECT_EQ(pricing::catalogue().markups[pricing::MOH], "1");
+    EXPECT_EQ(pricing::catalogue().markups()[pricing::MOH], "1");
 
     // The same size, another text, its time set back as well.
     tmp.write("Data/Brevan/Markups.brevan", lines({"a", "b", "c", "d", "e", "f", "g", "h", "i", "jj", "kk", "ll"}));
     writtenLongAgo();
     run([&] { pricing().LoadMarkups(); });
     EXPECT_EQ(box(pricing::MOH).text(), "a");
-    EXPECT_EQ(pricing::catalogue().markups[pricing::MIMU], "ll");
+    EXPECT_EQ(pricing::catalogue().markups()[pricing::MIMU], "ll");
 }
 
 TEST_F(MarkupsWindow, TheMarkupsCommandTogglesAndExitHidesAWindowWithoutItsSystemFrame) {
@@ -140,13 +140,13 @@ TEST_F(MarkupsWindow, AFailedSaveSaysSoAndKeepsTheOldFile) {
 TEST_F(MarkupsWindow, TheEstimateReadsTheRatesAgain) {
     tmp.write("Data/Brevan/Markups.brevan", lines({"0.1", "", "", "", "", "", "", "", "", "0.05", "", ""}));
     run([&] {
-        pricing::catalogue().system.records = pricing::recordsOf(
-            std::vector<std::string>{"Board", "BD", "10", "100", "upo", "50", "upm", "5", "25", "", "", ""});
+        pricing::catalogue().setRecords(pricing::recordsOf(
+            std::vector<std::string>{"Board", "BD", "10", "100", "upo", "50", "upm", "5", "25", "", "", ""}));
         pricing().MakeEUP();
     });
     EXPECT_EQ(pricing().EUP.text(), ".645");
     run([&] {
-        pricing::catalogue().system.records.clear();
+        pricing::catalogue().setRecords({});
         pricing().MakeEUP();
     });
     EXPECT_EQ(pricing().EUP.text(), "0");

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include "support/app_fixture.h"
-#include "windows/pricing/catalogue.h"
 
 namespace brevan::testing {
 namespace {
@@ -67,6 +66,40 @@ TEST_F(PricingWindow, AUnitPricedSystem) {
     EXPECT_EQ(pricing().UnitPrice.text(), "1.50");
     EXPECT_TRUE(pricing().Units.hasFocus());
     EXPECT_EQ(read("Descriptions.brevan"), "Paint\r\n") << "a known name is not added again";
+}
+
+// What is typed is the catalogue's once the program takes it (Enter, the
+// box left, Exit), not at every key.
+TEST_F(PricingWindow, TheCatalogueTakesAnEntryWhenItIsTakenNotAtEveryKey) {
+    const pricing::Catalogue& c = pricing::catalogue();
+    type("Paint");
+    EXPECT_EQ(c.system().name, "") << "typed, not yet taken";
+    type("\r");
+    EXPECT_EQ(c.system().name, "Paint");
+    type("SF");
+    EXPECT_EQ(c.system().units, "");
+    type("\r");
+    EXPECT_EQ(c.system().units, "SF");
+    type("1.5");
+    EXPECT_EQ(c.system().unitPrice, "");
+    focus(pricing().Units);
+    EXPECT_EQ(c.system().unitPrice, "1.5") << "taken as the box is left";
+
+    click(pricing().Command1);  // Notes
+    type("Two coats");
+    EXPECT_EQ(c.system().notes, "");
+    click(pricing().Command1);  // put away: taken and saved
+    EXPECT_EQ(c.system().notes, "Two coats");
+    EXPECT_EQ(systemFile("Paint"), head("Paint", "SF", "1.5", "", "Two coats")) << "as typed: the box was left";
+
+    clickMenu(pricing().Markups);
+    type(".1");
+    EXPECT_EQ(c.markups()[pricing::MOH], "");
+    type("\r");
+    EXPECT_EQ(c.markups()[pricing::MOH], ".1");
+    type(".2");
+    clickMenu(pricing().Xit);
+    EXPECT_EQ(c.markups()[pricing::MTX], ".2") << "Exit takes what the boxes hold";
 }
 
 TEST_F(PricingWindow, TwoMaterialsOneInEachConversionMode) {
@@ -335,7 +368,7 @@ TEST_F(PricingWindow, DeleteAndInsertMaterialFromTheListsMenu) {
     runtime->popupChooser = [&](forms::Menu&) -> forms::Menu* { return &pricing().MaterialInsert; };
     clickItem(pricing().MaterialList, 0);
     forms::user::rightClick(pricing().MaterialList);
-    EXPECT_EQ(pricing::linesOf(pricing::catalogue().system.records).size(), 36u);
+    EXPECT_EQ(pricing::linesOf(pricing::catalogue().system().records).size(), 36u);
     EXPECT_EQ(pricing().MaterialList.list(0), "");
     EXPECT_EQ(pricing().MaterialList.listIndex(), 0);
     EXPECT_NE(systemFile("Wall A").find("Board"), std::string::npos) << "nothing saved yet";
@@ -350,10 +383,10 @@ TEST_F(PricingWindow, DeleteAndInsertMaterialFromTheListsMenu) {
     EXPECT_NE(systemFile("Wall A").find("Tape"), std::string::npos) << "the empty record is not written";
 
     // The new-material row has no record: nothing is removed.
-    const std::size_t before = pricing::linesOf(pricing::catalogue().system.records).size();
+    const std::size_t before = pricing::linesOf(pricing::catalogue().system().records).size();
     clickItem(pricing().MaterialList, pricing().MaterialList.listCount() - 1);
     forms::user::rightClick(pricing().MaterialList);
-    EXPECT_EQ(pricing::linesOf(pricing::catalogue().system.records).size(), before);
+    EXPECT_EQ(pricing::linesOf(pricing::catalogue().system().records).size(), before);
 }
 
 TEST_F(PricingWindow, KeyFiltersOfTheBoxesAlsoForPastedNames) {

@@ -1,7 +1,6 @@
 // The pricing window's commands on the loaded system: notes, colours, copy
 // and paste, delete, print, export and import.
 #include "support/app_fixture.h"
-#include "windows/pricing/catalogue.h"
 
 namespace brevan::testing {
 namespace {
@@ -241,7 +240,7 @@ TEST_F(SystemCommands, ACataloguesOwnFileImportsWholeAndIsNotExportedOnto) {
     clickMenu(pricing().ImportSystem);
     run([&] { pricing().Dir1.setPath(tmp.path() + "Stick"); });
     clickItem(pricing().File1, 0);
-    EXPECT_EQ(pricing::linesOf(pricing::catalogue().system.records).size(), 24u)
+    EXPECT_EQ(pricing::linesOf(pricing::catalogue().system().records).size(), 24u)
         << "read as a system file, not garbled";
     EXPECT_EQ(systemFile("Wall A"), catalogueFile);
 }

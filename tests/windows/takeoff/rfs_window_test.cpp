@@ -2,9 +2,12 @@
 // height, AutoRoom, and the takeoff walk through every line of every room.
 #include "support/app_fixture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include "platform/files/file_lock.h"
 #include "windows/pricing/pricing_window.h"
+#include "model/takeoff/takeoff_lines.h"
+#include "windows/reports/report_window.h"
 #include "support/child_process.h"
 #include "windows/takeoff/rfs_window.h"
 
@@ -270,6 +273,70 @@ TEST_F(RoomSchedule, TheListShowsTheRoomsLinesAndHoldsNone) {
     EXPECT_EQ(room("102"), room("101"));
     EXPECT_EQ(window().RoomList.list(0), row("Wall", "N", "0", "SF"));
     EXPECT_EQ(window().RoomList.listIndex(), 2) << "the last line pasted selected";
+}
+
+// A list's entries, in order.
+std::vector<std::string> entries(const forms::ListBox& list) {
+    std::vector<std::string> out;
+    out.reserve(static_cast<std::size_t>(std::max(0, list.listCount())));
+    for (int i = 0; i < list.listCount(); ++i) out.push_back(list.list(i));
+    return out;
+}
+
+// A room file the program did not write: a comma in the height line and
+// empty lines among the rows. The schedule and the reports read the same
+// rows from it: what the height's comma leaves is the room's first row, in
+// the list where it can be seen and deleted, and an empty line is no row.
+TEST_F(RoomSchedule, TheScheduleAndTheReportsReadTheSameRows) {
+    const std::vector<std::string> lines = {row("Wall", "N", "100", "SF"), row("Base", "N", "40", "LF")};
+    tmp.write("Data/Brevan/Projects/07-2503001/Rooms/Rooms.brevan", "101\r\nTrue\r\n");
+    tmp.write("Data/Brevan/Projects/07-2503001/Rooms/101.rfs",
+              "8, Door\r\n" + lines[0] + "\r\n\r\n" + lines[1] + "\r\n\r\n\r\n");
+    // The office copy: under the room's name one line a row the schedule
+    // shows, each starting with that row's system name (no system here has
+    // materials).
+    const auto reportShowsTheSameRows = [&] {
+        const std::vector<std::string> shown = entries(window().RoomList);
+        EXPECT_EQ(project::openProject().reader().roomRows("101")->rows, shown);
+        clickMenu(main().oCopy);
+        const std::vector<std::string> sheet = entries(forms::form<Reports>().Reporter1);
+        const auto heading = std::find(sheet.begin(), sheet.end(), "101");
+        ASSERT_NE(heading, sheet.end());
+        const std::vector<std::string> reported(heading + 1, std::find(heading, sheet.end(), ""));
+        ASSERT_EQ(reported.size(), shown.size()) << "one line a row the schedule shows";
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const std::string system = takeoff::parseRoomRow(shown[i]).system;
+            EXPECT_EQ(reported[i].substr(0, 3 + system.size() + 1), "   " + system + " ") << reported[i];
+        }
+    };
+    enter();
+    type("101\r");
+    EXPECT_EQ(window().How.text(), "8");
+    EXPECT_EQ(entries(window().RoomList), (std::vector<std::string>{" Door", lines[0], lines[1]}));
+    reportShowsTheSameRows();
+
+    // A line added: the file is written as the schedule read it, and read
+    // so again.
+    forms::user::focus(window().Description);
+    type("Paint Ceiling\rCLNG\r");
+    EXPECT_EQ(room("101"), "8\r\n Door\r\n" + lines[0] + "\r\n" + lines[1] + "\r\n" +
+                               row("Paint Ceiling", "CLNG", "0", "SF") + "\r\n");
+    EXPECT_EQ(window().RoomList.listCount(), 4);
+    reportShowsTheSameRows();
+}
+
+// A height the plan window hands over with digit groups is stored so that
+// it reads back as that number, not as a height and a row.
+TEST_F(RoomSchedule, AHeightWithDigitGroupsReadsBackWhole) {
+    enter();
+    type("101\rWall\rN\r\r");
+    ASSERT_TRUE(window().How.hasFocus());
+    run([&] { window().How.setText("1,234.5"); });
+    type("\r");
+    EXPECT_EQ(room("101"), "1234.5\r\n" + row("Wall", "N", "0", "SF") + "\r\n");
+    type("101\r");
+    EXPECT_EQ(window().How.text(), "1234.5");
+    EXPECT_EQ(entries(window().RoomList), std::vector<std::string>{row("Wall", "N", "0", "SF")});
 }
 
 TEST_F(RoomSchedule, TheWalkAddsToTheRoomsLineNotTheListsEntry) {
