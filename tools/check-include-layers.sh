@@ -22,7 +22,7 @@ declare -A may=(
   [model/plan]="common platform/files"
   [model/takeoff]="common platform/files model/pricing"
   [model/reports]="common platform/files model/pricing model/takeoff"
-  [model/project]="common platform/files model/app model/pricing model/takeoff"
+  [model/project]="common platform/files model/app model/pricing model/plan model/takeoff"
 )
 models="model/app model/pricing model/plan model/takeoff model/reports model/project"
 support="common platform/files platform/services platform/forms platform/viewer $models"

@@ -25,6 +25,12 @@ std::optional<std::string> projectFolder(std::string_view dataPath, std::string_
     return out;
 }
 
+std::optional<ProjectFolder> projectFolderOf(std::string_view dataPath, std::string_view jobId) {
+    std::optional<std::string> folder = projectFolder(dataPath, jobId);
+    if (!folder) return std::nullopt;
+    return ProjectFolder{std::move(*folder)};
+}
+
 std::string sequenceText(long long sequence) {
     // The magnitude in unsigned arithmetic: the lowest long long has no positive twin.
     const unsigned long long magnitude =

@@ -21,6 +21,15 @@ bool isSafeName(std::string_view name);
 // not a safe name (it would name a folder outside "Projects").
 std::optional<std::string> projectFolder(std::string_view dataPath, std::string_view jobId);
 
+// A project's folder, "<data>/Projects/<id>" as projectFolder gives it: the
+// paths of the project's files are made from it and need the data folder and
+// the identifier no more.
+struct ProjectFolder {
+    std::string path;
+};
+// Nothing for an identifier that is empty or cannot stand in a path.
+std::optional<ProjectFolder> projectFolderOf(std::string_view dataPath, std::string_view jobId);
+
 // The folders every project has, in the order they are created.
 inline constexpr std::string_view kProjectSubfolders[] = {"Systems", "Rooms", "ATOs", "Plans", "PM"};
 

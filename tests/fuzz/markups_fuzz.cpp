@@ -14,10 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::writeFile(dataPath + "Projects/07-2503001/Markups.brevan", fuzz::nextPart(rest));
     if (!rest.empty()) fuzz::writeFile(dataPath + "Markups.brevan", fuzz::nextPart(rest));
     pricing::Markups m;
-    if (!pricing::loadMarkups(dataPath, "07-2503001", m)) std::abort();
+    if (!pricing::loadMarkups(dataPath, brevan::projectFolderOf(dataPath, "07-2503001"), m)) std::abort();
     const std::vector<std::string> lines{"Board", "BD", "12.50", "32", "upo", "400", "upm", "5", "28.00", "", "", ""};
     const std::string eup = pricing::estimatedUnitPrice(pricing::recordsOf(lines), m);
     if (eup.find("inf") != std::string::npos || eup.find("nan") != std::string::npos) std::abort();
-    (void)pricing::loadMarkups(dataPath, "", m);
+    (void)pricing::loadMarkups(dataPath, brevan::projectFolderOf(dataPath, ""), m);
     return 0;
 }

@@ -35,15 +35,12 @@ std::string jobsListPath(std::string_view dataPath) { return dataFile(dataPath, 
 
 std::string projectNumberPath(std::string_view dataPath) { return dataFile(dataPath, "Project.num"); }
 
-std::optional<std::string> projectPath(std::string_view dataPath, std::string_view jobId, std::string_view relative) {
-    std::optional<std::string> folder = projectFolder(dataPath, jobId);
-    if (!folder || relative.empty()) return folder;
-    return *folder + "/" + std::string(relative);
+std::string projectPath(const ProjectFolder& project, std::string_view relative) {
+    if (relative.empty()) return project.path;
+    return project.path + "/" + std::string(relative);
 }
 
-std::optional<std::string> lockFilePath(std::string_view dataPath, std::string_view jobId) {
-    return files::childPath(dataFile(dataPath, "Projects"), jobId, "Locked.brevan");
-}
+std::string lockFilePath(const ProjectFolder& project) { return project.path + "Locked.brevan"; }
 
 std::string entryText(std::string_view jobId, std::string_view jobName) {
     return std::string(jobId) + "   " + std::string(jobName);
@@ -135,18 +132,16 @@ ErrorCode startProjectNumbering(std::string_view dataPath, std::string_view date
     return writeLines(path, {date.substr(date.size() - 2) + date.substr(0, 2) + "000"});
 }
 
-std::string readLockFlag(std::string_view dataPath, std::string_view jobId) {
-    std::optional<std::string> path = lockFilePath(dataPath, jobId);
+std::string readLockFlag(const ProjectFolder& project) {
     TextFile f;
     std::string flag;
-    if (!path || f.open(*path, TextFile::Mode::Input) != files::kOk || f.readField(flag) != files::kOk) flag = "False";
+    if (f.open(lockFilePath(project), TextFile::Mode::Input) != files::kOk || f.readField(flag) != files::kOk)
+        flag = "False";
     return flag;
 }
 
-ErrorCode saveLockFlag(std::string_view dataPath, std::string_view jobId, std::string_view flag) {
-    std::optional<std::string> path = lockFilePath(dataPath, jobId);
-    if (!path) return files::kBadFileName;
-    return writeLines(*path, {std::string(flag)});
+ErrorCode saveLockFlag(const ProjectFolder& project, std::string_view flag) {
+    return writeLines(lockFilePath(project), {std::string(flag)});
 }
 
 ErrorCode createProjectFolders(std::string_view dataPath, std::string_view jobId, std::string& failedPath) {

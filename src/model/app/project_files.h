@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/data_paths.h"
 #include "platform/files/error_codes.h"
 
 namespace brevan::store {
@@ -16,10 +17,10 @@ using files::ErrorCode;
 
 std::string jobsListPath(std::string_view dataPath);       // dataPath + "Jobs.lst"
 std::string projectNumberPath(std::string_view dataPath);  // dataPath + "Project.num"
-// "<data>/Projects/<id>/<relative>"; nothing for an empty or unsafe identifier.
-std::optional<std::string> projectPath(std::string_view dataPath, std::string_view jobId, std::string_view relative);
+// "<data>/Projects/<id>/<relative>" (the folder itself for none).
+std::string projectPath(const ProjectFolder& project, std::string_view relative);
 // "<data>/Projects/<id>Locked.brevan", beside the project folder.
-std::optional<std::string> lockFilePath(std::string_view dataPath, std::string_view jobId);
+std::string lockFilePath(const ProjectFolder& project);
 
 // A list entry is the ten-character identifier, three blanks and the name.
 std::string entryText(std::string_view jobId, std::string_view jobName);
@@ -60,8 +61,8 @@ void withdrawProjectNumber(std::string_view dataPath, std::string_view jobId, st
 
 // ---- the lock flag ----
 // "True" or "False" ("False" when missing or unreadable).
-std::string readLockFlag(std::string_view dataPath, std::string_view jobId);
-[[nodiscard]] ErrorCode saveLockFlag(std::string_view dataPath, std::string_view jobId, std::string_view flag);
+std::string readLockFlag(const ProjectFolder& project);
+[[nodiscard]] ErrorCode saveLockFlag(const ProjectFolder& project, std::string_view flag);
 
 // ---- the project folder ----
 // Creates the project folder and its subfolders (kProjectSubfolders), all or nothing: when one

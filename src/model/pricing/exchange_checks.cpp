@@ -16,11 +16,12 @@ std::optional<std::string> unusableImportName(const SystemData& system) {
     return std::nullopt;
 }
 
-bool exportReplacesOwnFile(std::string_view dataPath, std::string_view jobId, std::string_view name,
-                           std::string_view target) {
+bool exportReplacesOwnFile(std::string_view dataPath, const std::optional<ProjectFolder>& project,
+                           std::string_view name, std::string_view target) {
     const std::string resolvedTarget = files::resolvePath(target);
     for (const std::optional<std::string>& own :
-         {librarySystemPath(dataPath, name), projectSystemPath(dataPath, jobId, name)})
+         {librarySystemPath(dataPath, name),
+          project ? projectSystemPath(*project, name) : std::optional<std::string>()})
         if (own && files::resolvePath(*own) == resolvedTarget) return true;
     return false;
 }

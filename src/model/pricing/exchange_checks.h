@@ -20,10 +20,10 @@ bool isUsableFileName(std::string_view name);
 std::optional<std::string> unusableImportName(const SystemData& system);
 
 // Whether an exchange file written to `target` would be the catalogue's own
-// file of system `name`: the library's copy, or the open project's (jobId
-// empty: none). Paths are compared as they resolve on disk, so a name in
-// another letter case is the same file.
-bool exportReplacesOwnFile(std::string_view dataPath, std::string_view jobId, std::string_view name,
-                           std::string_view target);
+// file of system `name`: the library's copy, or the open project's (project:
+// its folder, none without one). Paths are compared as they resolve on disk,
+// so a name in another letter case is the same file.
+bool exportReplacesOwnFile(std::string_view dataPath, const std::optional<ProjectFolder>& project,
+                           std::string_view name, std::string_view target);
 
 }  // namespace brevan::pricing

@@ -34,30 +34,29 @@ MarkupsFileState fileState(const std::string& path) {
     return state;
 }
 
-std::optional<std::string> projectMarkups(std::string_view dataPath, std::string_view jobId) {
-    if (jobId.empty()) return std::nullopt;
-    std::optional<std::string> folder = projectFolder(dataPath, jobId);
-    if (!folder) return std::nullopt;
-    return *folder + "/Markups.brevan";
+std::optional<std::string> projectMarkups(const std::optional<ProjectFolder>& project) {
+    if (!project) return std::nullopt;
+    return project->path + "/Markups.brevan";
 }
 }  // namespace
 
-std::string markupsPath(std::string_view dataPath, std::string_view jobId) {
-    std::optional<std::string> project = projectMarkups(dataPath, jobId);
+std::string markupsPath(std::string_view dataPath, const std::optional<ProjectFolder>& folder) {
+    std::optional<std::string> project = projectMarkups(folder);
     return project ? *project : dataFile(dataPath, "Markups.brevan");
 }
 
-MarkupsFileState markupsFileState(std::string_view dataPath, std::string_view jobId) {
-    std::optional<std::string> project = projectMarkups(dataPath, jobId);
+MarkupsFileState markupsFileState(std::string_view dataPath, const std::optional<ProjectFolder>& folder) {
+    std::optional<std::string> project = projectMarkups(folder);
     MarkupsFileState state;
     if (project) state = fileState(*project);
     return state.size >= 0 ? state : fileState(dataFile(dataPath, "Markups.brevan"));
 }
 
-bool loadMarkups(std::string_view dataPath, std::string_view jobId, Markups& markups, MarkupsFileState* read) {
+bool loadMarkups(std::string_view dataPath, const std::optional<ProjectFolder>& folder, Markups& markups,
+                 MarkupsFileState* read) {
     TextFile f;
     MarkupsFileState state;
-    std::optional<std::string> project = projectMarkups(dataPath, jobId);
+    std::optional<std::string> project = projectMarkups(folder);
     // (The state is taken before the read: a change made meanwhile is seen
     // as one since.)
     if (project) state = fileState(*project);
@@ -77,9 +76,10 @@ bool loadMarkups(std::string_view dataPath, std::string_view jobId, Markups& mar
     return true;
 }
 
-files::ErrorCode saveMarkups(std::string_view dataPath, std::string_view jobId, const Markups& markups) {
+files::ErrorCode saveMarkups(std::string_view dataPath, const std::optional<ProjectFolder>& project,
+                             const Markups& markups) {
     TextFile f;
-    if (files::ErrorCode rc = f.open(markupsPath(dataPath, jobId), TextFile::Mode::Output)) return rc;
+    if (files::ErrorCode rc = f.open(markupsPath(dataPath, project), TextFile::Mode::Output)) return rc;
     for (const SharedText& markup : markups) f.writeLine(markup);
     return f.close();
 }

@@ -7,9 +7,11 @@
 // another (the lines a short file lacks) shares its text.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "common/data_paths.h"
 #include "common/shared_text.h"
 #include "platform/files/error_codes.h"
 
@@ -18,8 +20,9 @@ namespace brevan::pricing {
 enum Markup : std::size_t { MOH, MTX, MMU, LOH, LTX, LMU, BLOH, BLTX, BLMU, MIOH, MITX, MIMU, kMarkupCount };
 using Markups = std::array<SharedText, kMarkupCount>;
 
-// The file a save writes: the project's while one is open, else the data folder's.
-std::string markupsPath(std::string_view dataPath, std::string_view jobId);
+// The file a save writes: the project's while one is open (project: its
+// folder), else the data folder's.
+std::string markupsPath(std::string_view dataPath, const std::optional<ProjectFolder>& project);
 
 // A markups file as it is on disk, to tell whether the file a load read is
 // still the one there, unchanged, without reading it again: one state of the
@@ -35,14 +38,16 @@ struct MarkupsFileState {
     bool operator==(const MarkupsFileState&) const = default;
 };
 // The state of the file loadMarkups reads now: the project's, when it has one.
-MarkupsFileState markupsFileState(std::string_view dataPath, std::string_view jobId);
+MarkupsFileState markupsFileState(std::string_view dataPath, const std::optional<ProjectFolder>& project);
 
 // Reads the project's file, or the data folder's when the project has none
 // or none is open. False when neither could be opened: the markups stay as
 // they were. A short file gives its last line to every markup after it (an
 // empty file empties all twelve).
 // `read`, when given, is set to the state of the file read.
-bool loadMarkups(std::string_view dataPath, std::string_view jobId, Markups& markups, MarkupsFileState* read = nullptr);
-[[nodiscard]] files::ErrorCode saveMarkups(std::string_view dataPath, std::string_view jobId, const Markups& markups);
+bool loadMarkups(std::string_view dataPath, const std::optional<ProjectFolder>& project, Markups& markups,
+                 MarkupsFileState* read = nullptr);
+[[nodiscard]] files::ErrorCode saveMarkups(std::string_view dataPath, const std::optional<ProjectFolder>& project,
+                                           const Markups& markups);
 
 }  // namespace brevan::pricing

@@ -165,28 +165,29 @@ std::optional<std::string> systemInProject(std::string_view projectFolder, std::
     return files::childPath(std::string(projectFolder) + "/Systems", name, ".sys");
 }
 
-std::optional<std::string> projectSystemPath(std::string_view dataPath, std::string_view jobId, std::string_view name) {
-    std::optional<std::string> folder = projectFolder(dataPath, jobId);
-    if (!folder) return std::nullopt;
-    return systemInProject(*folder, name);
+std::optional<std::string> projectSystemPath(const ProjectFolder& project, std::string_view name) {
+    return systemInProject(project.path, name);
 }
 
-std::optional<SystemData> loadSystem(std::string_view dataPath, std::string_view jobId, std::string_view name) {
+std::optional<SystemData> loadSystem(std::string_view dataPath, const std::optional<ProjectFolder>& project,
+                                     std::string_view name) {
     if (name.find_first_not_of(' ') == std::string_view::npos) return std::nullopt;
-    if (!jobId.empty()) {
-        if (std::optional<std::string> path = projectSystemPath(dataPath, jobId, name))
+    if (project) {
+        if (std::optional<std::string> path = projectSystemPath(*project, name))
             if (std::optional<SystemData> s = readSystemFile(*path)) return s;
     }
     std::optional<std::string> path = librarySystemPath(dataPath, name);
     return path ? readSystemFile(*path) : std::nullopt;
 }
 
-SaveOutcome saveSystem(std::string_view dataPath, std::string_view jobId, SystemData& system) {
+SaveOutcome saveSystem(std::string_view dataPath, const std::optional<ProjectFolder>& projectFolder,
+                       SystemData& system) {
     SaveOutcome out;
     if (system.name.empty()) return out;
     std::optional<std::string> library = librarySystemPath(dataPath, system.name);
-    std::optional<std::string> project = jobId.empty() ? std::nullopt : projectSystemPath(dataPath, jobId, system.name);
-    if (!library || (!jobId.empty() && !project)) {
+    std::optional<std::string> project =
+        projectFolder ? projectSystemPath(*projectFolder, system.name) : std::optional<std::string>();
+    if (!library || (projectFolder && !project)) {
         out.badName = true;
         return out;
     }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/data_paths.h"
 #include "platform/files/error_codes.h"
 
 namespace brevan::pricing {
@@ -128,25 +129,27 @@ std::optional<SystemData> readSystemFile(const std::string& path);
 // record written is made whole and its reserved lines emptied in `system` too.
 [[nodiscard]] files::ErrorCode writeSystemFile(const std::string& path, SystemData& system);
 
-// "<data>/Systems/<name>.sys" and "<data>/Projects/<id>/Systems/<name>.sys";
-// nothing for a name or identifier that cannot stand in a path.
+// "<data>/Systems/<name>.sys" and "<project>/Systems/<name>.sys"; nothing
+// for a name that cannot stand in a path.
 std::optional<std::string> librarySystemPath(std::string_view dataPath, std::string_view name);
-std::optional<std::string> projectSystemPath(std::string_view dataPath, std::string_view jobId, std::string_view name);
+std::optional<std::string> projectSystemPath(const ProjectFolder& project, std::string_view name);
 // The project's copy from the project's folder ("<data>/Projects/<id>").
 std::optional<std::string> systemInProject(std::string_view projectFolder, std::string_view name);
 
 // The system of that name as the catalogue finds it: the open project's
-// copy, else the library's (also when the project has none). Nothing when
-// neither can be read: the name is a new system.
-std::optional<SystemData> loadSystem(std::string_view dataPath, std::string_view jobId, std::string_view name);
+// copy (project: the open project's folder, none without one), else the
+// library's (also when the project has none). Nothing when neither can be
+// read: the name is a new system.
+std::optional<SystemData> loadSystem(std::string_view dataPath, const std::optional<ProjectFolder>& project,
+                                     std::string_view name);
 
 struct SaveOutcome {
     bool badName = false;             // the name cannot be a file name: nothing written
     std::vector<std::string> failed;  // the copies that could not be written
 };
-// Writes the library copy and, with a project open (jobId not empty), the
-// project copy, line for line the same. A copy that fails does not stop
-// the other. An empty name writes nothing.
-SaveOutcome saveSystem(std::string_view dataPath, std::string_view jobId, SystemData& system);
+// Writes the library copy and, with a project's folder given, the project
+// copy, line for line the same. A copy that fails does not stop the other.
+// An empty name writes nothing.
+SaveOutcome saveSystem(std::string_view dataPath, const std::optional<ProjectFolder>& project, SystemData& system);
 
 }  // namespace brevan::pricing

@@ -8,7 +8,12 @@
 namespace brevan::project {
 
 Document::AreaLoad Document::openArea(std::string_view name) {
-    takeoff::ListLoad read = takeoff::readAreaFile(dataFolder_, id_, name);
+    const std::optional<ProjectFolder> project = projectFolder();
+    takeoff::ListLoad read;
+    if (project)
+        read = takeoff::readAreaFile(*project, name);
+    else
+        read.openCode = files::kBadFileName;
     area_.name = std::string(name);
     area_.rows.clear();
     for (std::string& line : read.entries) area_.rows.push_back(takeoff::parseAreaRow(std::move(line)));

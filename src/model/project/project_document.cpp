@@ -6,6 +6,8 @@
 #include "common/data_paths.h"
 #include "common/text.h"
 #include "model/app/project_files.h"
+#include "model/plan/plan_files.h"
+#include "model/pricing/exchange_checks.h"
 #include "platform/files/paths.h"
 #include "model/takeoff/adjustment.h"
 #include "model/takeoff/area_files.h"
@@ -13,6 +15,12 @@
 #include "model/takeoff/room_files.h"
 
 namespace brevan::project {
+
+void Document::setDataFolder(std::string dataFolder) {
+    if (dataFolder == dataFolder_) return;
+    dataFolder_ = std::move(dataFolder);
+    reader_.setProject(dataFolder_, id_);
+}
 
 Document::OpenRead Document::open(std::string dataFolder, std::string id,
                                   const std::optional<std::string>& listedName) {
@@ -76,7 +84,8 @@ Document::Read Document::readFiles(const std::optional<std::string>& listedName)
         read.info.bidItems = info_.bidItems;
         read.info.jobName = listedName.value_or(std::string());
     }
-    read.locked = store::readLockFlag(dataFolder_, id_) == "True";
+    const std::optional<ProjectFolder> project = projectFolder();
+    read.locked = project && store::readLockFlag(*project) == "True";
     return read;
 }
 
@@ -93,14 +102,23 @@ Document::OpenRead Document::readInformation(const std::optional<std::string>& l
 }
 
 Saved Document::lock(bool locked) {
-    const std::optional<std::string> path = store::lockFilePath(dataFolder_, id_);
-    if (!path) return Saved{files::kBadFileName, dataFolder_ + "Projects/" + id_ + "Locked.brevan"};
-    const ErrorCode rc = store::saveLockFlag(dataFolder_, id_, locked ? "True" : "False");
-    if (rc != files::kOk) return Saved{rc, *path};
+    const std::optional<ProjectFolder> project = projectFolder();
+    if (!project) return Saved{files::kBadFileName, dataFolder_ + "Projects/" + id_ + "Locked.brevan"};
+    const std::string path = store::lockFilePath(*project);
+    const ErrorCode rc = store::saveLockFlag(*project, locked ? "True" : "False");
+    if (rc != files::kOk) return Saved{rc, path};
     const bool changed = locked != locked_;
     locked_ = locked;
     if (changed) tell(Change::Lock);
-    return Saved{files::kOk, *path};
+    return Saved{files::kOk, path};
+}
+
+void Document::readLock() {
+    const std::optional<ProjectFolder> project = projectFolder();
+    const bool locked = project && store::readLockFlag(*project) == "True";
+    if (locked == locked_) return;
+    locked_ = locked;
+    tell(Change::Lock);
 }
 
 void Document::setScroll(const std::array<double, 3>& scroll) {
@@ -165,7 +183,30 @@ void Document::tell(Change what, std::string_view name) {
 
 std::optional<std::string> Document::folder() const {
     if (id_.empty()) return std::nullopt;
-    return projectFolder(dataFolder_, id_);
+    return brevan::projectFolder(dataFolder_, id_);
+}
+
+std::optional<ProjectFolder> Document::projectFolder() const {
+    if (id_.empty()) return std::nullopt;
+    return projectFolderOf(dataFolder_, id_);
+}
+
+std::optional<std::string> Document::folderOf(std::string_view id) const {
+    return brevan::projectFolder(dataFolder_, id);
+}
+
+Creation Document::createFiles(std::string_view name, std::string_view estimator, std::string_view date) const {
+    return createProject(dataFolder_, id_, name, estimator, date);
+}
+
+ErrorCode Document::storeNumber() const { return store::saveProjectNumber(dataFolder_, id_); }
+
+Deletion Document::deleteFiles() const { return deleteProject(dataFolder_, id_); }
+
+std::vector<std::string> Document::pasteFiles(const std::string& sourceFolder, std::string_view name) const {
+    const std::optional<std::string> target = folder();
+    if (!target) return {dataFolder_ + "Projects/" + id_};  // nothing copied: the whole folder failed
+    return copyProjectFiles(sourceFolder, *target, id_, name);
 }
 
 std::string Document::messagePath(std::string_view relative) const {
@@ -178,33 +219,42 @@ std::string Document::messagePath(std::string_view relative) const {
 }
 
 Saved Document::saveArea(std::string_view area, const std::vector<std::string>& rows) {
-    const ErrorCode rc = takeoff::saveAreaFile(dataFolder_, id_, area, rows);
+    const std::optional<ProjectFolder> project = projectFolder();
+    const ErrorCode rc = project ? takeoff::saveAreaFile(*project, area, rows) : files::kBadFileName;
     if (rc == files::kOk) {
         reader_.wroteArea(area, takeoff::areaFileLines(rows));
         tell(Change::Area, area);
     }
-    const std::optional<std::string> path = takeoff::areaFilePath(dataFolder_, id_, area);
+    const std::optional<std::string> path = project ? takeoff::areaFilePath(*project, area) : std::nullopt;
     return Saved{rc, path ? *path : messagePath("ATOs/" + std::string(area) + ".ato")};
 }
 
 files::ListUpdate Document::changeAreas(const std::vector<std::string>& base, const std::vector<std::string>& mine) {
-    files::ListUpdate update = takeoff::changeAreasList(dataFolder_, id_, base, mine);
+    const std::optional<ProjectFolder> project = projectFolder();
+    if (!project) return files::ListUpdate{files::kBadFileName, mine, false};
+    files::ListUpdate update = takeoff::changeAreasList(*project, base, mine);
     if (update.written) tell(Change::AreaList);
     return update;
 }
 
 Saved Document::saveRoom(std::string_view room, std::string_view height, const std::vector<std::string>& rows) {
-    const ErrorCode rc = takeoff::saveRoomFile(dataFolder_, id_, room, height, rows);
+    const std::optional<ProjectFolder> project = projectFolder();
+    const ErrorCode rc = project ? takeoff::saveRoomFile(*project, room, height, rows) : files::kBadFileName;
     if (rc == files::kOk) {
         reader_.wroteRoom(room, takeoff::roomFileLines(height, rows));
         tell(Change::Room, room);
     }
-    const std::optional<std::string> path = takeoff::roomFilePath(dataFolder_, id_, room);
+    const std::optional<std::string> path = project ? takeoff::roomFilePath(*project, room) : std::nullopt;
     return Saved{rc, path ? *path : messagePath("Rooms/" + std::string(room) + ".rfs")};
 }
 
 RoomOpened Document::openRoom(std::string_view name) {
-    takeoff::RoomLoad read = takeoff::readRoomFile(dataFolder_, id_, name);
+    const std::optional<ProjectFolder> project = projectFolder();
+    takeoff::RoomLoad read;
+    if (project)
+        read = takeoff::readRoomFile(*project, name);
+    else
+        read.code = files::kBadFileName;
     room_ = Room{std::string(name), {}, {}};
     if (read.room) {
         room_.height = std::move(read.room->height);
@@ -247,22 +297,26 @@ Saved Document::replaceRoomLines(std::vector<takeoff::RoomLine> lines, std::stri
 }
 
 files::ListUpdate Document::changeRooms(const std::vector<std::string>& base, const std::vector<std::string>& mine) {
-    files::ListUpdate update = takeoff::changeRoomsList(dataFolder_, id_, base, mine);
+    const std::optional<ProjectFolder> project = projectFolder();
+    if (!project) return files::ListUpdate{files::kBadFileName, mine, false};
+    files::ListUpdate update = takeoff::changeRoomsList(*project, base, mine);
     if (update.written) tell(Change::RoomList);
     return update;
 }
 
 files::ListUpdate Document::changeItems(const std::vector<std::string>& base, const std::vector<std::string>& mine) {
-    files::ListUpdate update = takeoff::changeProjectItems(dataFolder_, id_, base, mine);
+    const std::optional<ProjectFolder> project = projectFolder();
+    if (!project) return files::ListUpdate{files::kBadFileName, mine, false};
+    files::ListUpdate update = takeoff::changeProjectItems(*project, base, mine);
     if (update.written) tell(Change::Items);
     return update;
 }
 
 Saved Document::saveAdjustment(std::string_view amount) {
-    const ErrorCode rc = takeoff::saveAdjustment(dataFolder_, id_, amount);
+    const std::optional<ProjectFolder> project = projectFolder();
+    const ErrorCode rc = project ? takeoff::saveAdjustment(*project, amount) : files::kBadFileName;
     if (rc == files::kOk) tell(Change::Adjustment);
-    const std::optional<std::string> path = takeoff::adjustmentPath(dataFolder_, id_);
-    return Saved{rc, path ? *path : messagePath("Adjustment.brevan")};
+    return Saved{rc, project ? takeoff::adjustmentPath(*project) : messagePath("Adjustment.brevan")};
 }
 
 const char* infoFieldName(InfoField field) {
@@ -335,6 +389,90 @@ ErrorCode Document::saveInformation(const std::string& path, const ProjectInfo& 
     const ErrorCode rc = writeProjectInfo(path, info);
     if (rc == files::kOk) tell(Change::Information);
     return rc;
+}
+
+ErrorCode Document::savePlanNotes(const std::string& path, const std::string& notes) {
+    return plan::writePlanNotes(path, notes);
+}
+
+// ---- the catalogue's files ----
+
+std::optional<pricing::SystemData> Document::loadSystem(std::string_view name) const {
+    return pricing::loadSystem(dataFolder_, projectFolder(), name);
+}
+
+std::optional<std::string> Document::systemPath(std::string_view name) const {
+    if (!isOpen()) return pricing::librarySystemPath(dataFolder_, name);
+    const std::optional<ProjectFolder> project = projectFolder();
+    return project ? pricing::projectSystemPath(*project, name) : std::nullopt;
+}
+
+pricing::SaveOutcome Document::saveSystem(pricing::SystemData& system) {
+    const std::optional<ProjectFolder> project = projectFolder();
+    if (isOpen() && !project && !system.name.empty()) return pricing::SaveOutcome{true, {}};
+    return pricing::saveSystem(dataFolder_, project, system);
+}
+
+void Document::deleteSystem(std::string_view name) {
+    if (const std::optional<std::string> path = systemPath(name)) (void)files::deleteFile(*path);
+}
+
+takeoff::SystemLoad Document::loadTakeoffSystem(std::string_view name) {
+    const std::optional<ProjectFolder> project = projectFolder();
+    if (!project) {
+        takeoff::SystemLoad none;
+        none.code = files::kBadFileName;
+        return none;
+    }
+    return takeoff::loadTakeoffSystem(dataFolder_, *project, name);
+}
+
+bool Document::loadMarkups(pricing::Markups& markups, pricing::MarkupsFileState* read) const {
+    return pricing::loadMarkups(dataFolder_, projectFolder(), markups, read);
+}
+
+pricing::MarkupsFileState Document::markupsFileState() const {
+    return pricing::markupsFileState(dataFolder_, projectFolder());
+}
+
+Saved Document::saveMarkups(const pricing::Markups& markups) {
+    const std::optional<ProjectFolder> project = projectFolder();
+    const ErrorCode rc = pricing::saveMarkups(dataFolder_, project, markups);
+    return Saved{rc, pricing::markupsPath(dataFolder_, project)};
+}
+
+bool Document::exportReplacesOwnFile(std::string_view name, std::string_view target) const {
+    return pricing::exportReplacesOwnFile(dataFolder_, projectFolder(), name, target);
+}
+
+// ---- reads of the open project's files ----
+
+namespace {
+takeoff::ListLoad nothingRead() {
+    takeoff::ListLoad none;
+    none.openCode = files::kBadFileName;
+    return none;
+}
+}  // namespace
+
+takeoff::AdjustmentLoad Document::readAdjustment() const {
+    const std::optional<ProjectFolder> project = projectFolder();
+    return project ? takeoff::readAdjustment(*project) : takeoff::readAdjustmentFile(std::nullopt);
+}
+
+takeoff::ListLoad Document::readItems() const {
+    const std::optional<ProjectFolder> project = projectFolder();
+    return project ? takeoff::readProjectItems(*project) : nothingRead();
+}
+
+takeoff::ListLoad Document::readAreaList() const {
+    const std::optional<ProjectFolder> project = projectFolder();
+    return project ? takeoff::readAreasList(*project) : nothingRead();
+}
+
+takeoff::ListLoad Document::readRoomList() const {
+    const std::optional<ProjectFolder> project = projectFolder();
+    return project ? takeoff::readRoomsList(*project) : nothingRead();
 }
 
 Document& openProject() {

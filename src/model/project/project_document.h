@@ -15,11 +15,17 @@
 #include <string_view>
 #include <vector>
 
+#include "common/data_paths.h"
 #include "model/app/project_info.h"
+#include "model/pricing/markups.h"
+#include "model/pricing/system_file.h"
 #include "model/project/plan_state.h"
+#include "model/project/project_store.h"
 #include "platform/files/error_codes.h"
 #include "platform/files/list_change.h"
+#include "model/takeoff/adjustment.h"
 #include "model/takeoff/project_reader.h"
+#include "model/takeoff/system_lookup.h"
 #include "model/takeoff/takeoff_lines.h"
 
 namespace brevan::project {
@@ -88,6 +94,16 @@ class Document {
 public:
     using Observer = std::function<void(const Notice&)>;
 
+    // ---- the data folder ----
+    // The data folder the settings name (ending in a separator), the one
+    // every file of the data folder and of the open project is read from and
+    // written to. The program keeps it in step with the settings: a data
+    // path taken by the settings' command is the folder of the next read or
+    // save. The open project stays open and its files are looked for in the
+    // new folder (nobody is told: the identifier is the same).
+    const std::string& dataFolder() const { return dataFolder_; }
+    void setDataFolder(std::string dataFolder);
+
     // ---- which project is open ----
     // What opening a project found of it.
     struct OpenRead {
@@ -95,19 +111,24 @@ public:
         bool folderMissing = false;    // its folder does not exist
         std::string folder;            // the folder looked for
     };
-    // Opens the project of this identifier in this data folder (the folder
-    // the settings name, ending in a separator), or none with an identifier
-    // of "". Its information, lock flag and plan state are read first
+    // Opens the project of this identifier in this data folder (ending in a
+    // separator; it becomes the data folder held), or none with an
+    // identifier of "". Its information, lock flag and plan state are read first
     // (readInformation), then observers hear Opened, once; Closed for none,
     // and nothing when both stay. The area and room open belong to the
     // project they were opened in. listedName: see readInformation.
     OpenRead open(std::string dataFolder, std::string id, const std::optional<std::string>& listedName = std::nullopt);
-    void close() { open({}, {}); }
+    // The same in the data folder held (dataFolder()).
+    OpenRead openHere(std::string id, const std::optional<std::string>& listedName = std::nullopt) {
+        return open(dataFolder_, std::move(id), listedName);
+    }
+    void close() { open(dataFolder_, {}); }
     // A project being made (Create): its identifier is given, nothing is read
     // (it has no files yet); it is unlocked and has no plan, and the
     // information stays as held. Observers hear Opened when the identifier
     // changed (also for another number of the same new project).
     void create(std::string dataFolder, std::string id);
+    void createHere(std::string id) { create(dataFolder_, std::move(id)); }
     // Reads the open project's information file, lock flag and plan state
     // again. Where the file cannot be read the fields are emptied (the bid
     // items carry over, as for a new project): another project's
@@ -117,20 +138,44 @@ public:
     // the file's. Observers hear InformationSet, PlanView and Lock for what
     // changed.
     OpenRead readInformation(const std::optional<std::string>& listedName = std::nullopt);
-    // The data folder the open project is in, and its identifier ("" when
-    // none is open).
-    const std::string& dataFolder() const { return dataFolder_; }
+    // The open project's identifier ("" when none is open).
     const std::string& id() const { return id_; }
     bool isOpen() const { return !id_.empty(); }
     // The open project's folder: none when no project is open or its
     // identifier cannot name a folder of the data folder.
     std::optional<std::string> folder() const;
+    // The same as the model's file functions take it.
+    std::optional<ProjectFolder> projectFolder() const;
+    // The folder of another project of the data folder (the one copied, to
+    // paste it): none for an identifier that cannot name a folder.
+    std::optional<std::string> folderOf(std::string_view id) const;
+
+    // ---- the open project in the project store (the data folder's list,
+    // numbering and folders; see project_store.h) ----
+    // Makes the project being made (create) in the data folder: its entry,
+    // number and folders. The identifier held stays; the caller makes the
+    // one the store gave (taken) current.
+    Creation createFiles(std::string_view name, std::string_view estimator, std::string_view date) const;
+    // Stores the open project's identifier as the last number given.
+    ErrorCode storeNumber() const;
+    // Deletes the open project's folders and list entry (it stays open:
+    // the caller clears it).
+    Deletion deleteFiles() const;
+    // Copies another project's files (from its folder) into the open
+    // project's folder, the information file taking this project's
+    // identifier and the name given (copyProjectFiles). Answers the files
+    // that failed; without a folder of its own nothing is copied and the
+    // folder looked for is the one that failed.
+    std::vector<std::string> pasteFiles(const std::string& sourceFolder, std::string_view name) const;
 
     // Whether the open project is locked (its lock flag says "True"): the
     // commands that change it then say "Project is locked." and stop.
     bool locked() const { return locked_; }
     // Held only (as read or made), not saved.
     void setLocked(bool locked) { locked_ = locked; }
+    // Reads the open project's lock flag again (false with none open);
+    // observers hear Lock when it changed.
+    void readLock();
     // Locks or unlocks the open project: the flag beside its folder is
     // written, then observers hear Lock. A save that fails changes nothing
     // and answers the file it tried.
@@ -183,6 +228,46 @@ public:
     // The information as the user left it (its nine fields become the
     // information held), with the plan fields given, written to path.
     ErrorCode saveInformation(const std::string& path, const ProjectInfo& info);
+    // The plan notes, written whole to path (the open project's
+    // "Plans/PlanNotes.brevan", or the file of the project they were read
+    // for when another has opened since). Nobody is told: only the plan
+    // window shows them.
+    ErrorCode savePlanNotes(const std::string& path, const std::string& notes);
+
+    // ---- the catalogue's files: the open project's copies, else the data folder's ----
+    // The system of that name as the catalogue finds it: the open project's
+    // copy, else the library's. Nothing for a new system.
+    std::optional<pricing::SystemData> loadSystem(std::string_view name) const;
+    // The file the catalogue reads the system from: the open project's copy
+    // with one open, else the library's; nothing for a name (or identifier)
+    // that cannot stand in a path.
+    std::optional<std::string> systemPath(std::string_view name) const;
+    // Writes the library copy and, with a project open, the project copy.
+    // A project whose identifier cannot name a folder writes neither (bad
+    // name). The catalogue's observers are told by the catalogue.
+    pricing::SaveOutcome saveSystem(pricing::SystemData& system);
+    // Deletes the file systemPath names, where there is one.
+    void deleteSystem(std::string_view name);
+    // The system of the takeoff windows: the project's copy, made from the
+    // library's on first use (kBadFileName with no project or an identifier
+    // that cannot name a folder).
+    takeoff::SystemLoad loadTakeoffSystem(std::string_view name);
+    // The twelve markups: the open project's file, else the data folder's
+    // (see pricing::loadMarkups); the state of the file a load reads now.
+    bool loadMarkups(pricing::Markups& markups, pricing::MarkupsFileState* read = nullptr) const;
+    pricing::MarkupsFileState markupsFileState() const;
+    // Writes the open project's file, else the data folder's; the path is
+    // the file written or tried.
+    Saved saveMarkups(const pricing::Markups& markups);
+    // Whether an exchange file written to target would be the catalogue's
+    // own file of the system (the library's or the open project's).
+    bool exportReplacesOwnFile(std::string_view name, std::string_view target) const;
+
+    // ---- reads of the open project's files (nothing read without one) ----
+    takeoff::AdjustmentLoad readAdjustment() const;
+    takeoff::ListLoad readItems() const;
+    takeoff::ListLoad readAreaList() const;
+    takeoff::ListLoad readRoomList() const;
 
     // ---- the room open in the room finish schedule ----
     const Room& room() const { return room_; }

@@ -26,15 +26,7 @@ AdjustmentLoad adjustmentOf(TextFile& f) {
 
 std::string adjustmentPath(const ProjectFolder& folder) { return projectFile(folder, "Adjustment.brevan"); }
 
-std::optional<std::string> adjustmentPath(std::string_view dataPath, std::string_view jobId) {
-    std::optional<ProjectFolder> folder = projectFolderOf(dataPath, jobId);
-    if (!folder) return std::nullopt;
-    return adjustmentPath(*folder);
-}
-
-AdjustmentLoad readAdjustment(std::string_view dataPath, std::string_view jobId) {
-    return readAdjustmentFile(adjustmentPath(dataPath, jobId));
-}
+AdjustmentLoad readAdjustment(const ProjectFolder& folder) { return readAdjustmentFile(adjustmentPath(folder)); }
 
 AdjustmentLoad readAdjustmentFile(const std::optional<std::string>& path) {
     AdjustmentLoad out;
@@ -56,8 +48,8 @@ AdjustmentLoad parseAdjustment(std::string_view bytes) {
     return adjustmentOf(f);
 }
 
-ErrorCode saveAdjustment(std::string_view dataPath, std::string_view jobId, std::string_view text) {
-    return writeListFile(adjustmentPath(dataPath, jobId), {std::string(text)});
+ErrorCode saveAdjustment(const ProjectFolder& folder, std::string_view text) {
+    return writeListFile(adjustmentPath(folder), {std::string(text)});
 }
 
 std::string adjustmentText(std::string_view typed) {

@@ -9,19 +9,18 @@
 
 namespace brevan::takeoff {
 
-std::optional<std::string> adjustmentPath(std::string_view dataPath, std::string_view jobId);
 std::string adjustmentPath(const ProjectFolder& folder);
 
 struct AdjustmentLoad {
     std::optional<std::string> text;  // the stored amount, read as a field; none without a file
     ErrorCode code = files::kOk;
 };
-AdjustmentLoad readAdjustment(std::string_view dataPath, std::string_view jobId);
+AdjustmentLoad readAdjustment(const ProjectFolder& folder);
 // The same from the file's path (kBadFileName without one).
 AdjustmentLoad readAdjustmentFile(const std::optional<std::string>& path);
 // The same from the file's bytes in memory.
 AdjustmentLoad parseAdjustment(std::string_view bytes);
-[[nodiscard]] ErrorCode saveAdjustment(std::string_view dataPath, std::string_view jobId, std::string_view text);
+[[nodiscard]] ErrorCode saveAdjustment(const ProjectFolder& folder, std::string_view text);
 
 // A typed amount as stored: the leading number rounded half up to whole
 // dollars ("249.5" -> "250", "-75.5" -> "-75"), held within the range of

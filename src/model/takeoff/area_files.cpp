@@ -10,33 +10,19 @@ std::optional<std::string> areaFilePath(const ProjectFolder& folder, std::string
     return projectChildFile(folder, "ATOs", area, ".ato");
 }
 
-std::optional<std::string> areasListPath(std::string_view dataPath, std::string_view jobId) {
-    std::optional<ProjectFolder> folder = projectFolderOf(dataPath, jobId);
-    if (!folder) return std::nullopt;
-    return areasListPath(*folder);
+ListLoad readAreasList(const ProjectFolder& folder) { return readListFile(areasListPath(folder), ListReading::Pairs); }
+
+ErrorCode saveAreasList(const ProjectFolder& folder, const std::vector<std::string>& areas) {
+    return writePairFile(areasListPath(folder), areas);
 }
 
-std::optional<std::string> areaFilePath(std::string_view dataPath, std::string_view jobId, std::string_view area) {
-    std::optional<ProjectFolder> folder = projectFolderOf(dataPath, jobId);
-    if (!folder) return std::nullopt;
-    return areaFilePath(*folder, area);
+files::ListUpdate changeAreasList(const ProjectFolder& folder, const std::vector<std::string>& base,
+                                  const std::vector<std::string>& mine) {
+    return changeListFile(areasListPath(folder), ListReading::Pairs, base, mine);
 }
 
-ListLoad readAreasList(std::string_view dataPath, std::string_view jobId) {
-    return readListFile(areasListPath(dataPath, jobId), ListReading::Pairs);
-}
-
-ErrorCode saveAreasList(std::string_view dataPath, std::string_view jobId, const std::vector<std::string>& areas) {
-    return writePairFile(areasListPath(dataPath, jobId), areas);
-}
-
-files::ListUpdate changeAreasList(std::string_view dataPath, std::string_view jobId,
-                                  const std::vector<std::string>& base, const std::vector<std::string>& mine) {
-    return changeListFile(areasListPath(dataPath, jobId), ListReading::Pairs, base, mine);
-}
-
-ListLoad readAreaFile(std::string_view dataPath, std::string_view jobId, std::string_view area) {
-    return readListFile(areaFilePath(dataPath, jobId, area), ListReading::TrimmedLines);
+ListLoad readAreaFile(const ProjectFolder& folder, std::string_view area) {
+    return readListFile(areaFilePath(folder, area), ListReading::TrimmedLines);
 }
 
 std::vector<std::string> areaFileLines(const std::vector<std::string>& rows) {
@@ -46,9 +32,8 @@ std::vector<std::string> areaFileLines(const std::vector<std::string>& rows) {
     return lines;
 }
 
-ErrorCode saveAreaFile(std::string_view dataPath, std::string_view jobId, std::string_view area,
-                       const std::vector<std::string>& rows) {
-    return writeListFile(areaFilePath(dataPath, jobId, area), areaFileLines(rows));
+ErrorCode saveAreaFile(const ProjectFolder& folder, std::string_view area, const std::vector<std::string>& rows) {
+    return writeListFile(areaFilePath(folder, area), areaFileLines(rows));
 }
 
 }  // namespace brevan::takeoff

@@ -12,29 +12,25 @@
 
 namespace brevan::takeoff {
 
-std::optional<std::string> areasListPath(std::string_view dataPath, std::string_view jobId);
-std::optional<std::string> areaFilePath(std::string_view dataPath, std::string_view jobId, std::string_view area);
-// The same, from the project's folder.
 std::string areasListPath(const ProjectFolder& folder);
 std::optional<std::string> areaFilePath(const ProjectFolder& folder, std::string_view area);
 
 // The areas, the first line of each pair (a file of an odd number of
 // lines still gives its last name). Missing file or folder: empty.
-ListLoad readAreasList(std::string_view dataPath, std::string_view jobId);
-[[nodiscard]] ErrorCode saveAreasList(std::string_view dataPath, std::string_view jobId,
-                                      const std::vector<std::string>& areas);
+ListLoad readAreasList(const ProjectFolder& folder);
+[[nodiscard]] ErrorCode saveAreasList(const ProjectFolder& folder, const std::vector<std::string>& areas);
 // This copy's one change to the area list, applied to the list on disk
 // (see changeListFile).
-files::ListUpdate changeAreasList(std::string_view dataPath, std::string_view jobId,
-                                  const std::vector<std::string>& base, const std::vector<std::string>& mine);
+files::ListUpdate changeAreasList(const ProjectFolder& folder, const std::vector<std::string>& base,
+                                  const std::vector<std::string>& mine);
 
 // The rows of an area, one per line with its outer blanks dropped; an
 // empty line is a blank entry in its place. A whole line is one row, even
 // when a system name holds a comma or a double quote.
-ListLoad readAreaFile(std::string_view dataPath, std::string_view jobId, std::string_view area);
+ListLoad readAreaFile(const ProjectFolder& folder, std::string_view area);
 // One line per row, a blank row as an empty line.
 std::vector<std::string> areaFileLines(const std::vector<std::string>& rows);
-[[nodiscard]] ErrorCode saveAreaFile(std::string_view dataPath, std::string_view jobId, std::string_view area,
+[[nodiscard]] ErrorCode saveAreaFile(const ProjectFolder& folder, std::string_view area,
                                      const std::vector<std::string>& rows);
 
 }  // namespace brevan::takeoff

@@ -9,12 +9,6 @@ std::string knownItemsPath(std::string_view dataPath) { return dataFolderFile(da
 
 std::string projectItemsPath(const ProjectFolder& folder) { return projectFile(folder, "oItems.brevan"); }
 
-std::optional<std::string> projectItemsPath(std::string_view dataPath, std::string_view jobId) {
-    std::optional<ProjectFolder> folder = projectFolderOf(dataPath, jobId);
-    if (!folder) return std::nullopt;
-    return projectItemsPath(*folder);
-}
-
 ListLoad readKnownItems(std::string_view dataPath) {
     return readListFile(knownItemsPath(dataPath), ListReading::TrimmedLines);
 }
@@ -23,12 +17,12 @@ ErrorCode saveKnownItems(std::string_view dataPath, const std::vector<std::strin
     return writeListFile(knownItemsPath(dataPath), names);
 }
 
-ListLoad readProjectItems(std::string_view dataPath, std::string_view jobId) {
-    return readListFile(projectItemsPath(dataPath, jobId), ListReading::Lines);
+ListLoad readProjectItems(const ProjectFolder& folder) {
+    return readListFile(projectItemsPath(folder), ListReading::Lines);
 }
 
-ErrorCode saveProjectItems(std::string_view dataPath, std::string_view jobId, const std::vector<std::string>& lines) {
-    return writeListFile(projectItemsPath(dataPath, jobId), lines);
+ErrorCode saveProjectItems(const ProjectFolder& folder, const std::vector<std::string>& lines) {
+    return writeListFile(projectItemsPath(folder), lines);
 }
 
 files::ListUpdate changeKnownItems(std::string_view dataPath, const std::vector<std::string>& base,
@@ -36,9 +30,9 @@ files::ListUpdate changeKnownItems(std::string_view dataPath, const std::vector<
     return changeListFile(knownItemsPath(dataPath), ListReading::TrimmedLines, base, mine);
 }
 
-files::ListUpdate changeProjectItems(std::string_view dataPath, std::string_view jobId,
-                                     const std::vector<std::string>& base, const std::vector<std::string>& mine) {
-    return changeListFile(projectItemsPath(dataPath, jobId), ListReading::Lines, base, mine);
+files::ListUpdate changeProjectItems(const ProjectFolder& folder, const std::vector<std::string>& base,
+                                     const std::vector<std::string>& mine) {
+    return changeListFile(projectItemsPath(folder), ListReading::Lines, base, mine);
 }
 
 std::string itemPriceText(std::string_view typed) { return moneyTextOf(typed); }

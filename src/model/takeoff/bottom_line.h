@@ -15,7 +15,6 @@ inline constexpr std::size_t kItemLineWidth = 30;
 inline constexpr std::size_t kItemNameColumns = 20;
 
 std::string knownItemsPath(std::string_view dataPath);
-std::optional<std::string> projectItemsPath(std::string_view dataPath, std::string_view jobId);
 std::string projectItemsPath(const ProjectFolder& folder);
 
 // The known names: each line with its outer blanks dropped (so a name
@@ -27,12 +26,11 @@ files::ListUpdate changeKnownItems(std::string_view dataPath, const std::vector<
                                    const std::vector<std::string>& mine);
 // The item lines as they were written, so their columns hold (also for an
 // item without a name) and a comma in a name does not split its line.
-ListLoad readProjectItems(std::string_view dataPath, std::string_view jobId);
-[[nodiscard]] ErrorCode saveProjectItems(std::string_view dataPath, std::string_view jobId,
-                                         const std::vector<std::string>& lines);
+ListLoad readProjectItems(const ProjectFolder& folder);
+[[nodiscard]] ErrorCode saveProjectItems(const ProjectFolder& folder, const std::vector<std::string>& lines);
 // This copy's one change to the item lines, applied to the lines on disk.
-files::ListUpdate changeProjectItems(std::string_view dataPath, std::string_view jobId,
-                                     const std::vector<std::string>& base, const std::vector<std::string>& mine);
+files::ListUpdate changeProjectItems(const ProjectFolder& folder, const std::vector<std::string>& base,
+                                     const std::vector<std::string>& mine);
 
 // A typed price as money text ("12.5" -> "12.50", letters -> "0.00").
 std::string itemPriceText(std::string_view typed);

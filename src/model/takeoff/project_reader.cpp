@@ -117,7 +117,7 @@ std::shared_ptr<const std::optional<pricing::SystemData>> ProjectReader::system(
 bool ProjectReader::markups(pricing::Markups& markups) {
     // The project's file when it can be read, else the data folder's: what
     // was read stands while neither file changes.
-    const files::FileVersion project = files::fileVersion(pricing::markupsPath(dataFolder_, id_));
+    const files::FileVersion project = files::fileVersion(pricing::markupsPath(dataFolder_, folder_));
     const files::FileVersion data = files::fileVersion(dataFile(dataFolder_, "Markups.brevan"));
     auto unchanged = [](const files::FileVersion& was, const files::FileVersion& now) {
         return was.sameAs(now) && (!was.exists || was.settled);
@@ -128,7 +128,7 @@ bool ProjectReader::markups(pricing::Markups& markups) {
     }
     ++parsed_;
     KeptMarkups kept{project, data, false, {}};
-    kept.read = pricing::loadMarkups(dataFolder_, id_, kept.markups);
+    kept.read = pricing::loadMarkups(dataFolder_, folder_, kept.markups);
     const bool read = kept.read;
     if (read) markups = kept.markups;
     if ((!project.exists || project.cacheable()) && (!data.exists || data.cacheable()))

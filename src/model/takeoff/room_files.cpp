@@ -12,31 +12,17 @@ std::optional<std::string> roomFilePath(const ProjectFolder& folder, std::string
     return projectChildFile(folder, "Rooms", room, ".rfs");
 }
 
-std::optional<std::string> roomsListPath(std::string_view dataPath, std::string_view jobId) {
-    std::optional<ProjectFolder> folder = projectFolderOf(dataPath, jobId);
-    if (!folder) return std::nullopt;
-    return roomsListPath(*folder);
-}
-
-std::optional<std::string> roomFilePath(std::string_view dataPath, std::string_view jobId, std::string_view room) {
-    std::optional<ProjectFolder> folder = projectFolderOf(dataPath, jobId);
-    if (!folder) return std::nullopt;
-    return roomFilePath(*folder, room);
-}
-
 std::string surfaceNamesPath(std::string_view dataPath) { return dataFolderFile(dataPath, "Areas.brevan"); }
 
-ListLoad readRoomsList(std::string_view dataPath, std::string_view jobId) {
-    return readListFile(roomsListPath(dataPath, jobId), ListReading::Pairs);
+ListLoad readRoomsList(const ProjectFolder& folder) { return readListFile(roomsListPath(folder), ListReading::Pairs); }
+
+ErrorCode saveRoomsList(const ProjectFolder& folder, const std::vector<std::string>& rooms) {
+    return writePairFile(roomsListPath(folder), rooms);
 }
 
-ErrorCode saveRoomsList(std::string_view dataPath, std::string_view jobId, const std::vector<std::string>& rooms) {
-    return writePairFile(roomsListPath(dataPath, jobId), rooms);
-}
-
-files::ListUpdate changeRoomsList(std::string_view dataPath, std::string_view jobId,
-                                  const std::vector<std::string>& base, const std::vector<std::string>& mine) {
-    return changeListFile(roomsListPath(dataPath, jobId), ListReading::Pairs, base, mine);
+files::ListUpdate changeRoomsList(const ProjectFolder& folder, const std::vector<std::string>& base,
+                                  const std::vector<std::string>& mine) {
+    return changeListFile(roomsListPath(folder), ListReading::Pairs, base, mine);
 }
 
 namespace {
@@ -133,8 +119,8 @@ RoomLoad parseRoomFile(std::string_view bytes) {
     return readRoom(f);
 }
 
-RoomLoad readRoomFile(std::string_view dataPath, std::string_view jobId, std::string_view room) {
-    return readRoomFile(roomFilePath(dataPath, jobId, room));
+RoomLoad readRoomFile(const ProjectFolder& folder, std::string_view room) {
+    return readRoomFile(roomFilePath(folder, room));
 }
 
 std::vector<std::string> roomFileLines(std::string_view height, const std::vector<std::string>& rows) {
@@ -146,9 +132,9 @@ std::vector<std::string> roomFileLines(std::string_view height, const std::vecto
     return lines;
 }
 
-ErrorCode saveRoomFile(std::string_view dataPath, std::string_view jobId, std::string_view room,
-                       std::string_view height, const std::vector<std::string>& rows) {
-    return writeListFile(roomFilePath(dataPath, jobId, room), roomFileLines(height, rows));
+ErrorCode saveRoomFile(const ProjectFolder& folder, std::string_view room, std::string_view height,
+                       const std::vector<std::string>& rows) {
+    return writeListFile(roomFilePath(folder, room), roomFileLines(height, rows));
 }
 
 std::string roomHeightToSave(ScheduleMode mode, std::string& heightBox, std::string_view keptHeight) {

@@ -12,21 +12,17 @@
 
 namespace brevan::takeoff {
 
-std::optional<std::string> roomsListPath(std::string_view dataPath, std::string_view jobId);
-std::optional<std::string> roomFilePath(std::string_view dataPath, std::string_view jobId, std::string_view room);
-// The same, from the project's folder.
 std::string roomsListPath(const ProjectFolder& folder);
 std::optional<std::string> roomFilePath(const ProjectFolder& folder, std::string_view room);
 std::string surfaceNamesPath(std::string_view dataPath);
 
 // The rooms, the first line of each pair; a last name without its "True"
 // line still counts. A missing file (or no project) is an empty list.
-ListLoad readRoomsList(std::string_view dataPath, std::string_view jobId);
-[[nodiscard]] ErrorCode saveRoomsList(std::string_view dataPath, std::string_view jobId,
-                                      const std::vector<std::string>& rooms);
+ListLoad readRoomsList(const ProjectFolder& folder);
+[[nodiscard]] ErrorCode saveRoomsList(const ProjectFolder& folder, const std::vector<std::string>& rooms);
 // This copy's one change to the room list, applied to the list on disk.
-files::ListUpdate changeRoomsList(std::string_view dataPath, std::string_view jobId,
-                                  const std::vector<std::string>& base, const std::vector<std::string>& mine);
+files::ListUpdate changeRoomsList(const ProjectFolder& folder, const std::vector<std::string>& base,
+                                  const std::vector<std::string>& mine);
 
 // A room file as the program reads it, the schedule window and the reports
 // alike: one reading, so that both see the same rows.
@@ -54,7 +50,7 @@ bool heightReadsWhole(std::string_view line);
 // The file at `path` (none: a name that cannot be a file). An empty file
 // gives no height and no rows with the code of reading past its end.
 RoomLoad readRoomFile(const std::optional<std::string>& path);
-RoomLoad readRoomFile(std::string_view dataPath, std::string_view jobId, std::string_view room);
+RoomLoad readRoomFile(const ProjectFolder& folder, std::string_view room);
 // The same from a room file's bytes in memory.
 RoomLoad parseRoomFile(std::string_view bytes);
 // The file's lines: the height line, then every row that is not empty
@@ -63,8 +59,8 @@ RoomLoad parseRoomFile(std::string_view bytes);
 // window hands a length over) loses their commas, so that it reads back as
 // the same number rather than as a height and a row.
 std::vector<std::string> roomFileLines(std::string_view height, const std::vector<std::string>& rows);
-[[nodiscard]] ErrorCode saveRoomFile(std::string_view dataPath, std::string_view jobId, std::string_view room,
-                                     std::string_view height, const std::vector<std::string>& rows);
+[[nodiscard]] ErrorCode saveRoomFile(const ProjectFolder& folder, std::string_view room, std::string_view height,
+                                     const std::vector<std::string>& rows);
 
 // What the schedule window is doing: taking rooms and their lines (entry),
 // or walking them to take their quantities off (the walk).

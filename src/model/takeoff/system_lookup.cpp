@@ -47,11 +47,11 @@ void moveToTop(std::vector<std::string>& names, std::size_t index) {
     names.insert(names.begin(), std::move(moved));
 }
 
-ErrorCode importSystem(std::string_view dataPath, std::string_view jobId, std::string_view name) {
+ErrorCode importSystem(std::string_view dataPath, const ProjectFolder& project, std::string_view name) {
     std::optional<std::string> library = pricing::librarySystemPath(dataPath, name);
-    std::optional<std::string> project = pricing::projectSystemPath(dataPath, jobId, name);
-    if (!library || !project) return files::kBadFileName;
-    return files::copyTextFile(*library, *project);
+    std::optional<std::string> copy = pricing::projectSystemPath(project, name);
+    if (!library || !copy) return files::kBadFileName;
+    return files::copyTextFile(*library, *copy);
 }
 
 namespace {
@@ -90,20 +90,20 @@ std::optional<SystemHead> parseSystemHead(std::string_view bytes, ErrorCode* cod
     return systemHeadOf(f, code);
 }
 
-SystemLoad loadTakeoffSystem(std::string_view dataPath, std::string_view jobId, std::string_view name) {
+SystemLoad loadTakeoffSystem(std::string_view dataPath, const ProjectFolder& project, std::string_view name) {
     SystemLoad out;
-    std::optional<std::string> project = pricing::projectSystemPath(dataPath, jobId, name);
-    if (!project) {
+    std::optional<std::string> copy = pricing::projectSystemPath(project, name);
+    if (!copy) {
         out.code = files::kBadFileName;
         return out;
     }
     ErrorCode rc = files::kOk;
-    out.head = readSystemHead(*project, &rc);
+    out.head = readSystemHead(*copy, &rc);
     if (!out.head && rc == files::kFileNotFound) {
-        rc = importSystem(dataPath, jobId, name);
+        rc = importSystem(dataPath, project, name);
         if (rc == files::kOk) {
             out.imported = true;
-            out.head = readSystemHead(*project, &rc);
+            out.head = readSystemHead(*copy, &rc);
         }
     }
     out.code = rc;

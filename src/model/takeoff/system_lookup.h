@@ -39,7 +39,8 @@ void moveToTop(std::vector<std::string>& names, std::size_t index);
 // no such system), of the project copy's open (76 when the project has no
 // "Systems" folder), a failed write; 52 for a name or identifier that
 // cannot stand in a path. Nothing is written unless the copy is whole.
-[[nodiscard]] ErrorCode importSystem(std::string_view dataPath, std::string_view jobId, std::string_view name);
+// The library is the data folder's, the project copy goes into `project`.
+[[nodiscard]] ErrorCode importSystem(std::string_view dataPath, const ProjectFolder& project, std::string_view name);
 
 // Lines 1-4 of a system file, each read as a field.
 struct SystemHead {
@@ -57,7 +58,7 @@ struct SystemLoad {
 // The system of the takeoff windows: the project's copy, made from the
 // library's first when the project has none yet (a project copy that
 // exists is never replaced).
-SystemLoad loadTakeoffSystem(std::string_view dataPath, std::string_view jobId, std::string_view name);
+SystemLoad loadTakeoffSystem(std::string_view dataPath, const ProjectFolder& project, std::string_view name);
 // The head of a system file; none when it cannot be opened.
 std::optional<SystemHead> readSystemHead(const std::string& path, ErrorCode* code = nullptr);
 // The same from a system file's bytes in memory.

@@ -48,12 +48,6 @@ ListLoad readEntries(TextFile& f, ListReading how) {
 
 std::string dataFolderFile(std::string_view dataPath, std::string_view name) { return dataFile(dataPath, name); }
 
-std::optional<ProjectFolder> projectFolderOf(std::string_view dataPath, std::string_view jobId) {
-    std::optional<std::string> folder = projectFolder(dataPath, jobId);
-    if (!folder) return std::nullopt;
-    return ProjectFolder{std::move(*folder)};
-}
-
 std::string projectFile(const ProjectFolder& folder, std::string_view relative) {
     return folder.path + "/" + std::string(relative);
 }
@@ -61,20 +55,6 @@ std::string projectFile(const ProjectFolder& folder, std::string_view relative) 
 std::optional<std::string> projectChildFile(const ProjectFolder& folder, std::string_view subfolder,
                                             std::string_view name, std::string_view suffix) {
     return files::childPath(folder.path + "/" + std::string(subfolder), name, suffix);
-}
-
-std::optional<std::string> projectFile(std::string_view dataPath, std::string_view jobId, std::string_view relative) {
-    std::optional<ProjectFolder> folder = projectFolderOf(dataPath, jobId);
-    if (!folder) return std::nullopt;
-    return projectFile(*folder, relative);
-}
-
-std::optional<std::string> projectChildFile(std::string_view dataPath, std::string_view jobId,
-                                            std::string_view subfolder, std::string_view name,
-                                            std::string_view suffix) {
-    std::optional<ProjectFolder> folder = projectFolderOf(dataPath, jobId);
-    if (!folder) return std::nullopt;
-    return projectChildFile(*folder, subfolder, name, suffix);
 }
 
 std::string withoutOuterBlanks(std::string_view text) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/data_paths.h"
 #include "platform/files/error_codes.h"
 #include "platform/files/list_change.h"
 
@@ -19,27 +20,15 @@ using files::ErrorCode;
 // ---- paths ----------------------------------------------------------------
 // A file of the data folder: dataPath + name.
 std::string dataFolderFile(std::string_view dataPath, std::string_view name);
-// "<data>/Projects/<id>/<relative>"; nothing without a project or for an
-// identifier that cannot stand in a path.
-std::optional<std::string> projectFile(std::string_view dataPath, std::string_view jobId, std::string_view relative);
-
-// A project's folder, "<data>/Projects/<id>" as projectFolder gives it: the
-// paths of the project's files made from it need the identifier no more.
-struct ProjectFolder {
-    std::string path;
-};
-// Nothing without a project or for an identifier that cannot stand in a path.
-std::optional<ProjectFolder> projectFolderOf(std::string_view dataPath, std::string_view jobId);
+// A project's folder (common/data_paths.h).
+using brevan::ProjectFolder;
+using brevan::projectFolderOf;
 // "<folder>/<relative>"
 std::string projectFile(const ProjectFolder& folder, std::string_view relative);
 // "<folder>/<subfolder>/<name><suffix>"; nothing for a name that cannot
 // stand in a path.
 std::optional<std::string> projectChildFile(const ProjectFolder& folder, std::string_view subfolder,
                                             std::string_view name, std::string_view suffix);
-// "<data>/Projects/<id>/<subfolder>/<name><suffix>"; nothing when the
-// identifier or the name cannot stand in a path.
-std::optional<std::string> projectChildFile(std::string_view dataPath, std::string_view jobId,
-                                            std::string_view subfolder, std::string_view name, std::string_view suffix);
 
 // ---- list files -----------------------------------------------------------
 // A list as a loader got it. A file that cannot be opened gives no

@@ -103,7 +103,7 @@ void Brevan::Init() {
     shell::program().startPricing();
 
     // Every folder of the data path, then the data folders and the numbering.
-    const std::string dataPath = appSettings().dataPath;
+    const std::string& dataPath = shell::dataFolder();
     createFolderChain(dataPath);
     if (!dataPath.empty()) createDataFolders(dataPath);
     StartProjectNumbering();
@@ -122,7 +122,7 @@ void Brevan::Init() {
 }
 
 void Brevan::StartProjectNumbering() {
-    const std::string dataPath = appSettings().dataPath;
+    const std::string& dataPath = shell::dataFolder();
     if (dataPath.empty()) return;  // no data folder: nothing to number
     if (store::startProjectNumbering(dataPath, services::dateText()) != files::kOk)
         reportSaveFailure(store::projectNumberPath(dataPath));

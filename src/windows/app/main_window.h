@@ -97,7 +97,6 @@ public:
     // Writes JobID into "Project.num" (never a lower number than the one
     // there). A failure is reported to the user and returned.
     files::ErrorCode SaveProjectNumber();  // the open identifier
-    files::ErrorCode SaveProjectNumber(const std::string& number);
     void LoadJobsList();
     // Completes a pending create: adds the project's entry at the top of
     // "Jobs.lst" as it is on disk now, stores the number and makes the

@@ -115,13 +115,8 @@ void Brevan::JobsListClick() {
     // then tells every window; the same project chosen again is read again.
     const std::string id = store::entryId(entry);
     project::Document& document = project::openProject();
-    project::Document::OpenRead found;
-    if (document.id() == id) {
-        document.open(appSettings().dataPath, id);  // the data folder, where the settings name another
-        found = document.readInformation(ListedName());
-    } else {
-        found = document.open(appSettings().dataPath, id, ListedName());
-    }
+    const project::Document::OpenRead found =
+        document.id() == id ? document.readInformation(ListedName()) : document.openHere(id, ListedName());
     JobsList.setVisible(false);
     JobNFOFrame.setVisible(false);
     PlanWindowPort& plan = shell::program().planWindow();
@@ -178,7 +173,7 @@ void Brevan::LockProjectClick() {
     if (OpenId().empty()) return;
     project::Document& document = project::openProject();
     const project::Saved saved = document.lock(!document.locked());
-    if (saved.code == files::kBadFileName && !store::lockFilePath(document.dataFolder(), OpenId()))
+    if (saved.code == files::kBadFileName && !document.projectFolder())
         reportBadProjectId(OpenId());
     else if (!saved.ok())
         reportSaveFailure(saved.path);
@@ -207,8 +202,7 @@ void Brevan::PasteProjectClick() {
         services::msgBox("No project is open to paste " + source + " into.\rOpen or create the project first.");
         return;
     }
-    const std::string& dataPath = appSettings().dataPath;
-    const std::optional<std::string> sourceFolder = brevan::projectFolder(dataPath, source);
+    const std::optional<std::string> sourceFolder = project::openProject().folderOf(source);
     if (!sourceFolder) {
         reportBadProjectId(source);
         return;
@@ -224,7 +218,7 @@ void Brevan::PasteProjectClick() {
     }
     if (shell::projectLocked()) return;
 
-    const std::vector<std::string> failed = project::copyProjectFiles(*sourceFolder, target, OpenId(), JobName.text());
+    const std::vector<std::string> failed = project::openProject().pasteFiles(*sourceFolder, JobName.text());
     if (failed.empty()) {
         services::msgBox(source + " has been copied into " + OpenId() + ".");
         return;
@@ -242,13 +236,12 @@ void Brevan::DeleteProjectClick() {
         services::Answer::Yes)
         return;
 
-    // The project is deleted from the data folder it was opened in.
     const std::string dataPath = project::openProject().dataFolder();
     if (!project::openProject().folder()) {
         reportBadProjectId(OpenId());
         return;
     }
-    const project::Deletion done = project::deleteProject(dataPath, OpenId());
+    const project::Deletion done = project::openProject().deleteFiles();
     using Result = project::Deletion::Result;
     switch (done.result) {
         case Result::ListNotLocked:

@@ -26,7 +26,7 @@ using forms::form;
 
 namespace {
 
-const std::string& dataPath() { return appSettings().dataPath; }
+const std::string& dataPath() { return project::openProject().dataFolder(); }
 
 struct Field {
     forms::Label* label;
@@ -117,7 +117,7 @@ const std::string& Brevan::OpenId() { return project::openProject().id(); }
 
 void Brevan::SetProject(const std::string& id) {
     // An identifier has at most ten characters, however it was made.
-    project::openProject().open(dataPath(), id.substr(0, std::min(id.size(), kJobIdLength)));
+    project::openProject().openHere(id.substr(0, std::min(id.size(), kJobIdLength)));
 }
 
 forms::TextBox& Brevan::InformationBox(project::InfoField field) {
@@ -182,15 +182,13 @@ bool Brevan::LoadProjectNumber() {
     // What is typed stays the new project's (its boxes are refilled from the
     // document when its identifier is told).
     HandInformation();
-    project::openProject().create(dataPath(), number.id);
+    project::openProject().createHere(number.id);
     pendingCreate_ = OpenId();
     return true;
 }
 
-files::ErrorCode Brevan::SaveProjectNumber() { return SaveProjectNumber(OpenId()); }
-
-files::ErrorCode Brevan::SaveProjectNumber(const std::string& number) {
-    files::ErrorCode rc = store::saveProjectNumber(dataPath(), number);
+files::ErrorCode Brevan::SaveProjectNumber() {
+    files::ErrorCode rc = project::openProject().storeNumber();
     if (rc != files::kOk) reportSaveFailure(store::projectNumberPath(dataPath()), rc);
     return rc;
 }
@@ -222,12 +220,12 @@ bool Brevan::SaveJobsList() {
     HandInformation();
     const std::string data = dataPath();  // NOLINT(performance-unnecessary-copy-initialization)
     const project::Creation made =
-        project::createProject(data, OpenId(), JobName.text(), appSettings().estimatorNumber, services::dateText());
+        project::openProject().createFiles(JobName.text(), appSettings().estimatorNumber, services::dateText());
     // A number taken meanwhile by another copy: this project has the next.
     if (!made.taken.empty()) {
         if (made.numbering.stored && made.numbering.storeCode != files::kOk)
             reportSaveFailure(store::projectNumberPath(data), made.numbering.storeCode);
-        project::openProject().create(data, made.id);
+        project::openProject().createHere(made.id);
         pendingCreate_ = made.id;
     }
     using Result = project::Creation::Result;
@@ -391,6 +389,6 @@ files::ErrorCode Brevan::SaveLocked() {
     return project::openProject().lock(project::openProject().locked()).code;
 }
 
-void Brevan::LoadLocked() { project::openProject().setLocked(store::readLockFlag(dataPath(), OpenId()) == "True"); }
+void Brevan::LoadLocked() { project::openProject().readLock(); }
 
 }  // namespace brevan

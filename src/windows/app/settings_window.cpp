@@ -197,9 +197,10 @@ void Settings::onLoad() {
     s.estimatorName = EstimatorName.text();
     s.companyName = CompanyName.text();
     s.telephone = Telephone.text();
-    s.dataPath = DataPath.text();
     s.autoUpdate = AutoCheck.value();
     s.lineWidth = Line1.borderWidth();
+    // The data path by its command: the document's data folder follows it.
+    settingsModel().change(Setting::DataPath, DataPath.text());
     LoadSettings();
 }
 

@@ -238,14 +238,14 @@ void OST::onLoad() {
 
 void OST::LoadPath() {
     const std::optional<plan::BrowserFolders> folders =
-        plan::readBrowserFolders(appSettings().dataPath + "Plans/Path.brev");
+        plan::readBrowserFolders(shell::dataFolder() + "Plans/Path.brev");
     if (!folders) return;
     if (folders->folders) Dir1.setPath(*folders->folders);
     if (folders->files) File1.setPath(*folders->files);
 }
 
 bool OST::SavePath() {
-    const std::string path = appSettings().dataPath + "Plans/Path.brev";
+    const std::string path = shell::dataFolder() + "Plans/Path.brev";
     const files::ErrorCode rc = plan::writeBrowserFolders(path, Dir1.path(), File1.path());
     if (rc != files::kOk) reportSaveFailure(path);
     return rc == files::kOk;
@@ -400,7 +400,8 @@ void OST::LoadPlanNotes() {
     // Notes typed and not yet written (the box kept the focus while another
     // project was opened) go to the project they were written for.
     if (notesChanged_ && !notesPath_->empty()) {
-        if (plan::writePlanNotes(notesPath_, PlanNotes.text()) != files::kOk) reportSaveFailure(notesPath_.get());
+        if (project::openProject().savePlanNotes(notesPath_, PlanNotes.text()) != files::kOk)
+            reportSaveFailure(notesPath_.get());
     }
     const std::string folder = project::openProject().folder().value_or(std::string());
     notesPath_ = folder.empty() ? std::string() : folder + "/Plans/PlanNotes.brevan";
@@ -418,7 +419,7 @@ void OST::SavePlanNotes() {
         // notes belong to the project they were read for, and are written
         // there only when they were changed.
         if (!notesChanged_) return;
-        if (plan::writePlanNotes(notesPath_, PlanNotes.text()) != files::kOk) {
+        if (project::openProject().savePlanNotes(notesPath_, PlanNotes.text()) != files::kOk) {
             reportSaveFailure(notesPath_.get());
             return;
         }
@@ -428,7 +429,7 @@ void OST::SavePlanNotes() {
     const std::string folder = PlansFolder();
     if (folder.empty()) return;
     const std::string path = folder + "/PlanNotes.brevan";
-    if (plan::writePlanNotes(path, PlanNotes.text()) != files::kOk) {
+    if (project::openProject().savePlanNotes(path, PlanNotes.text()) != files::kOk) {
         reportSaveFailure(path);
         return;
     }
@@ -497,7 +498,7 @@ void OST::SaveClick() {
         std::string name = shown.substr(shown.find_last_of("/\\") + 1);
         if (const std::size_t point = name.rfind('.'); point != std::string::npos) name.erase(point);
         while (endsWith(name, "-Marked")) name.erase(name.size() - 7);
-        const std::string project = appSettings().dataPath + "Projects/Unknown Job ID";
+        const std::string project = shell::dataFolder() + "Projects/Unknown Job ID";
         const std::string folder = project + "/Plans/";
         path = files::childPath(folder, name, "-Marked.pdf").value_or("");
         if (path.empty()) return;

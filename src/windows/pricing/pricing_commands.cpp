@@ -38,11 +38,7 @@ void Pricing::SystemDeleteClick() {
     names.erase(entry);
     fillList(DescriptionsList, names);
     SaveDescriptions();
-    const std::string project = shell::projectId();
-    std::optional<std::string> path =
-        project.empty() ? pricing::librarySystemPath(appSettings().dataPath, Description.text())
-                        : pricing::projectSystemPath(shell::projectDataFolder(), project, Description.text());
-    if (path) (void)files::deleteFile(*path);
+    project::openProject().deleteSystem(Description.text());
     systemPanel_.ClearStuff();
     Description.setFocus();
 }
@@ -110,7 +106,7 @@ void Pricing::Export() {
     }
     // The exchange file has no notes and no separator: written over the
     // catalogue's own file of the system, it would spoil it.
-    if (pricing::exportReplacesOwnFile(shell::projectDataFolder(), shell::projectId(), name, *target)) {
+    if (project::openProject().exportReplacesOwnFile(name, *target)) {
         services::msgBox("The catalogue's own file of " + name + " cannot be replaced by an export.\r" +
                          "Choose another folder.");
         return;
@@ -158,7 +154,7 @@ void Pricing::SaveImportedMaterial() {
     MaterialList.clear();
     for (const pricing::MaterialRecord& r : records) {
         MaterialList.addItem(r.name);
-        std::optional<std::string> path = pricing::materialPath(appSettings().dataPath, r.name);
+        std::optional<std::string> path = pricing::materialPath(shell::dataFolder(), r.name);
         if (!path) continue;
         if (pricing::writeMaterialFile(*path, r) != files::kOk) reportSaveFailure(*path);
     }

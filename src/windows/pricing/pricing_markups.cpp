@@ -25,8 +25,7 @@ PricingMarkupPanel::PricingMarkupPanel(Pricing& window)
 
 void PricingMarkupPanel::LoadMarkups() {
     const pricing::Markups& markups = catalogue().markups();
-    const std::string& dataPath = shell::projectDataFolder();
-    const std::string project = shell::projectId();
+    const project::Document& document = project::openProject();
     // The file read last, unchanged, and every rate still the text it gave
     // (the box's and the catalogue's): a load would leave all as it is. (The
     // start-up and the estimate load the markups again and again, and a
@@ -35,13 +34,13 @@ void PricingMarkupPanel::LoadMarkups() {
     const auto rateAsRead = [&](std::size_t i) {
         return markups[i].sharesWith(asRead[i]) && w_.MarkupBox[i].props().text.sharesWith(asRead[i]);
     };
-    bool unchanged = markupsRead_->settled && pricing::markupsFileState(dataPath, project) == markupsRead_.get();
+    bool unchanged = markupsRead_->settled && document.markupsFileState() == markupsRead_.get();
     for (std::size_t i = 0; unchanged && i < pricing::kMarkupCount; ++i) unchanged = rateAsRead(i);
     if (unchanged) return;
 
     pricing::MarkupsFileState state;
     pricing::Markups read = markups;
-    if (!pricing::loadMarkups(dataPath, project, read, &state)) {
+    if (!document.loadMarkups(read, &state)) {
         markupsRead_ = pricing::MarkupsFileState{};
         return;
     }
@@ -55,15 +54,16 @@ void PricingMarkupPanel::LoadMarkups() {
 
 void PricingMarkupPanel::SaveMarkups() {
     w_.show(shell::program().reportWindow());
-    const std::string& dataPath = shell::projectDataFolder();
-    const std::string project = shell::projectId();
     // What is typed reaches the catalogue before it is written; the catalogue
     // tells its observers (the report shown) once it is.
     HandMarkups();
+    std::string tried;
     if (catalogue().saveMarkups([&](const pricing::Markups& markups) {
-            return pricing::saveMarkups(dataPath, project, markups);
+            const project::Saved saved = project::openProject().saveMarkups(markups);
+            tried = saved.path;
+            return saved.code;
         }) != files::kOk)
-        reportSaveFailure(pricing::markupsPath(dataPath, project));
+        reportSaveFailure(tried);
     if (w_.LandMFrame.visible()) MakeEUP();
 }
 

@@ -51,7 +51,7 @@ PricingMaterialPanel::PricingMaterialPanel(Pricing& window)
 
 void PricingMaterialPanel::LoadMaterial() {
     materialLoaded_ = std::string("yes");
-    std::optional<std::string> path = pricing::materialPath(appSettings().dataPath, w_.Material.text());
+    std::optional<std::string> path = pricing::materialPath(shell::dataFolder(), w_.Material.text());
     if (!path) return;
     const std::optional<pricing::MaterialRecord> read = pricing::readMaterialFile(*path);
     if (!read) return;
@@ -83,7 +83,7 @@ void PricingMaterialPanel::LoadMaterial() {
 }
 
 void PricingMaterialPanel::SaveMaterial(const pricing::MaterialRecord* record) {
-    std::optional<std::string> path = pricing::materialPath(appSettings().dataPath, w_.Material.text());
+    std::optional<std::string> path = pricing::materialPath(shell::dataFolder(), w_.Material.text());
     if (!path) return;  // a name that is no file name gives no file
     // The file takes the record as committed, its conversion and labour
     // modes too: the material typed again elsewhere is priced the same.

@@ -49,8 +49,7 @@ PricingSystemPanel::PricingSystemPanel(Pricing& window)
 
 void PricingSystemPanel::LoadSystem() {
     if (isBlank(w_.Description.text())) return;
-    std::optional<pricing::SystemData> read =
-        pricing::loadSystem(shell::projectDataFolder(), shell::projectId(), w_.Description.text());
+    std::optional<pricing::SystemData> read = project::openProject().loadSystem(w_.Description.text());
     if (!read) {
         // A new system: nothing is read, the fields keep what they hold.
         systemAsShown_ = std::nullopt;
@@ -91,9 +90,8 @@ void PricingSystemPanel::SaveSystem() {
     HandSystem();
     if (w_.Description.text().empty()) return;
     // The catalogue tells its observers (the report shown) once it is written.
-    pricing::SaveOutcome out = catalogue().saveSystem([](pricing::SystemData& system) {
-        return pricing::saveSystem(shell::projectDataFolder(), shell::projectId(), system);
-    });
+    pricing::SaveOutcome out =
+        catalogue().saveSystem([](pricing::SystemData& system) { return project::openProject().saveSystem(system); });
     if (out.badName)
         services::msgBox(std::string("\"").append(w_.Description.text()) + "\" cannot be the name of a system file.");
     for (const std::string& path : out.failed) reportSaveFailure(path);
@@ -195,7 +193,7 @@ void PricingSystemPanel::DescriptionEnter() {
         w_.SaveDescriptions();
         // A name the list lacks but whose system file exists (an imported
         // system, say) is that system: it is loaded, not written over.
-        std::optional<std::string> library = pricing::librarySystemPath(appSettings().dataPath, w_.Description.text());
+        std::optional<std::string> library = pricing::librarySystemPath(shell::dataFolder(), w_.Description.text());
         if (!library || !files::fileExists(*library)) {
             w_.Units.setFocus();
             return;

@@ -28,7 +28,7 @@ const forms::Font kHint{"MS Sans Serif", 9.75, false};
 constexpr int kRightColumnShift = 1560;
 constexpr int kRightColumn = 8280 + kRightColumnShift;
 
-std::string dataFilePath(std::string_view name) { return appSettings().dataPath + std::string(name); }
+std::string dataFilePath(std::string_view name) { return shell::dataFolder() + std::string(name); }
 
 struct PaletteColour {
     const char* caption;

@@ -437,7 +437,7 @@ void Reports::LeaveReports() {
 void Reports::WriteProjectManagerFile() {
     const std::string id = shell::projectId();
     const std::string name = shell::program().projectName();
-    const std::optional<std::string> path = reports::projectManagerFilePath(appSettings().dataPath, id, name);
+    const std::optional<std::string> path = reports::projectManagerFilePath(shell::dataFolder(), id, name);
     if (!path) {
         services::msgBox("Open a project first: the project-manager file is named after it.");
         return;

@@ -27,6 +27,8 @@ class PlanWindowPort;
 AppState& appState();
 AppSettings& appSettings();
 // The settings as the model object that changes them by command and tells.
+// The open project's document follows its data path: a data path taken is
+// the document's data folder at once.
 SettingsModel& settingsModel();
 
 namespace pricing {
@@ -41,9 +43,10 @@ namespace shell {
 bool projectLocked();
 // The open project's ID, "" when none is open.
 std::string projectId();
-// The data folder the open project is in; with none open, the settings'
-// data folder (whose own markups and systems stand when no project is open).
-const std::string& projectDataFolder();
+// The data folder: the document's, kept in step with the settings' data
+// path (its own markups and systems stand when no project is open). Every
+// window reads the data folder's files from here.
+const std::string& dataFolder();
 
 // The main window's commands and their twins in the plan window. The plan
 // window's twins test the lock before anything else and show what they open

@@ -11,7 +11,22 @@
 namespace brevan {
 
 AppState& appState() { return forms::Runtime::current().programObject<AppState>(); }
-SettingsModel& settingsModel() { return forms::Runtime::current().programObject<SettingsModel>(); }
+namespace {
+// The settings of one run of the program. The document's data folder follows
+// the data path each time a command changes it.
+struct ProgramSettings {
+    SettingsModel model;
+    ProgramSettings() {
+        model.observe([this](Setting which) {
+            if (which == Setting::DataPath) project::openProject().setDataFolder(model.values().dataPath);
+        });
+    }
+    ProgramSettings(const ProgramSettings&) = delete;
+    ProgramSettings& operator=(const ProgramSettings&) = delete;
+};
+}  // namespace
+
+SettingsModel& settingsModel() { return forms::Runtime::current().programObject<ProgramSettings>().model; }
 AppSettings& appSettings() { return settingsModel().values(); }
 pricing::Catalogue& pricing::catalogue() { return forms::Runtime::current().programObject<Catalogue>(); }
 
@@ -39,10 +54,7 @@ bool projectLocked() {
 
 std::string projectId() { return project::openProject().id(); }
 
-const std::string& projectDataFolder() {
-    const project::Document& document = project::openProject();
-    return document.isOpen() ? document.dataFolder() : appSettings().dataPath;
-}
+const std::string& dataFolder() { return project::openProject().dataFolder(); }
 
 }  // namespace shell
 }  // namespace brevan

@@ -39,7 +39,7 @@ void AdjustmentForm::LoadAdj() {
 
 void AdjustmentForm::ShowAdj() {
     // Read afresh for the open project: another project's amount is never shown.
-    const takeoff::AdjustmentLoad read = takeoff::readAdjustment(shell::projectDataFolder(), shell::projectId());
+    const takeoff::AdjustmentLoad read = project::openProject().readAdjustment();
     Adjustment.setText(read.text ? *read.text : std::string());
 }
 

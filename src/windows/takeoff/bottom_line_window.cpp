@@ -69,12 +69,12 @@ BottomLine::BottomLine() : Window("BottomLine") {
 }
 
 void BottomLine::LoadItems() {
-    itemsOnDisk_ = SharedLines(takeoff::readKnownItems(appSettings().dataPath).entries);
+    itemsOnDisk_ = SharedLines(takeoff::readKnownItems(shell::dataFolder()).entries);
     fillList(ItemList, itemsOnDisk_.get());
 }
 
 void BottomLine::SaveItems() {
-    const std::string dataPath = appSettings().dataPath;
+    const std::string& dataPath = shell::dataFolder();
     saveListChange(
         ItemList, itemsOnDisk_.get(), listEntries(ItemList),
         [&](const std::vector<std::string>& from, const std::vector<std::string>& to) {
@@ -84,19 +84,18 @@ void BottomLine::SaveItems() {
 }
 
 void BottomLine::LoadoiList() {
-    linesOnDisk_ = SharedLines(takeoff::readProjectItems(shell::projectDataFolder(), shell::projectId()).entries);
+    linesOnDisk_ = SharedLines(project::openProject().readItems().entries);
     fillList(oiList, linesOnDisk_.get());
 }
 
 void BottomLine::SaveoiList() {
     project::Document& document = project::openProject();
-    const std::optional<std::string> path = takeoff::projectItemsPath(shell::projectDataFolder(), document.id());
     saveListChange(
         oiList, linesOnDisk_.get(), listEntries(oiList),
         [&](const std::vector<std::string>& from, const std::vector<std::string>& to) {
             return document.changeItems(from, to);
         },
-        path ? *path : document.messagePath("oItems.brevan"));
+        document.messagePath("oItems.brevan"));
 }
 
 void BottomLine::ItemEnter() {

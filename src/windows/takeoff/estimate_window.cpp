@@ -17,8 +17,7 @@ EstimateForm::EstimateForm()
     : Window("EstimateForm"),
       entry_({*this, Area, AreasList, eDescription, DescriptionsList, Units, Hite, eLength, Lengths, AreaList, CopyArea,
               AutoRoom, OST1, SystemInsert},
-             {.read = takeoff::readAreasList,
-              .path = takeoff::areasListPath,
+             {.read = &project::Document::readAreaList,
               .change = &project::Document::changeAreas,
               .fileInProject = "ATOs/Areas.brevan"},
              {.nameKind = "an area",
@@ -109,7 +108,7 @@ void EstimateForm::Init() {
 // Files
 
 void EstimateForm::LoadDescriptions() {
-    takeoff::ListLoad read = takeoff::readDescriptions(appSettings().dataPath);
+    takeoff::ListLoad read = takeoff::readDescriptions(shell::dataFolder());
     if (read.missing()) return;  // the list keeps what it held
     entry_.showSystemNames(std::move(read.entries));
     if (entry_.systemNames().empty()) {

@@ -18,8 +18,7 @@ RFSForm::RFSForm()
     : Window("RFSForm"),
       entry_({*this, Room, RoomsList, Description, DescriptionsList, Units, How, Length, Lengths, RoomList, CopyRoom,
               AutoRoom, OST1, RmListInsert},
-             {.read = takeoff::readRoomsList,
-              .path = takeoff::roomsListPath,
+             {.read = &project::Document::readRoomList,
               .change = &project::Document::changeRooms,
               .fileInProject = "Rooms/Rooms.brevan"},
              {.nameKind = "a room",
@@ -126,7 +125,7 @@ void RFSForm::Clear() {
 
 void RFSForm::LoadDescriptions() {
     entry_.showSystemNames({});
-    takeoff::ListLoad read = takeoff::readDescriptions(appSettings().dataPath);
+    takeoff::ListLoad read = takeoff::readDescriptions(shell::dataFolder());
     const auto askForPricing = [this] {
         if (!pricingAsked_.get()) services::msgBox("Enter pricing information first.");
         pricingAsked_ = true;
@@ -191,12 +190,12 @@ void RFSForm::ShowLines(int selected, int top) {
 void RFSForm::ShowChangedLines(int selected) { ShowLines(selected, RoomList.topIndex()); }
 
 void RFSForm::LoadAreas() {
-    surfacesOnDisk_ = SharedLines(takeoff::readSurfaceNames(appSettings().dataPath).entries);
+    surfacesOnDisk_ = SharedLines(takeoff::readSurfaceNames(shell::dataFolder()).entries);
     fillList(AreaList, surfacesOnDisk_.get());
 }
 
 void RFSForm::SaveAreas() {
-    const std::string dataPath = appSettings().dataPath;
+    const std::string& dataPath = shell::dataFolder();
     saveListChange(
         AreaList, surfacesOnDisk_.get(), listEntries(AreaList),
         [&](const std::vector<std::string>& from, const std::vector<std::string>& to) {

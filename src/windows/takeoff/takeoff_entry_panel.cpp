@@ -22,7 +22,7 @@ namespace {
 // settings' default) becomes the plan's pen and mark colour, in feet.
 // Answers the takeoff units, or nothing when no copy could be read.
 std::optional<std::string> makeSystemCurrent(const std::string& name) {
-    const takeoff::SystemLoad load = takeoff::loadTakeoffSystem(shell::projectDataFolder(), shell::projectId(), name);
+    const takeoff::SystemLoad load = project::openProject().loadTakeoffSystem(name);
     std::optional<std::string> units;
     std::string colour;
     if (load.head) {
@@ -252,7 +252,7 @@ void TakeoffEntryPanel::loadNames() {
     // (the list shown before is not held at once with the list read anew)
     namesOnDisk_ = SharedLines();
     c_.names.clear();
-    namesOnDisk_ = SharedLines(nameList_.read(shell::projectDataFolder(), shell::projectId()).entries);
+    namesOnDisk_ = SharedLines((project::openProject().*nameList_.read)().entries);
     fillList(c_.names, namesOnDisk_.get());
 }
 
@@ -268,13 +268,12 @@ void TakeoffEntryPanel::watchProject() {
 
 bool TakeoffEntryPanel::saveNames() {
     project::Document& document = project::openProject();
-    const std::optional<std::string> path = nameList_.path(shell::projectDataFolder(), document.id());
     return saveListChange(
         c_.names, namesOnDisk_.get(), listEntries(c_.names),
         [&](const std::vector<std::string>& from, const std::vector<std::string>& to) {
             return (document.*nameList_.change)(from, to);
         },
-        path ? *path : document.messagePath(nameList_.fileInProject));
+        document.messagePath(nameList_.fileInProject));
 }
 
 bool TakeoffEntryPanel::refusesName() {
@@ -317,7 +316,7 @@ void TakeoffEntryPanel::showSystemNames(SharedLines names) {
 }
 
 void TakeoffEntryPanel::saveSystemNames() {
-    const std::string dataPath = appSettings().dataPath;
+    const std::string& dataPath = shell::dataFolder();
     saveListChange(
         systemNames_.get(), systemNamesOnDisk_.get(),
         [&](const std::vector<std::string>& from, const std::vector<std::string>& to) {

@@ -40,11 +40,10 @@ public:
         forms::Menu& insertRow;  // a blank row above the one selected
     };
 
-    // The project's list of names: how it is read and changed, and the file
-    // a failed save names when the project has no path for it.
+    // The project's list of names: how the document reads and changes it,
+    // and the file a failed save names.
     struct NameList {
-        takeoff::ListLoad (*read)(std::string_view dataPath, std::string_view jobId);
-        std::optional<std::string> (*path)(std::string_view dataPath, std::string_view jobId);
+        takeoff::ListLoad (project::Document::*read)() const;
         files::ListUpdate (project::Document::*change)(const std::vector<std::string>& base,
                                                        const std::vector<std::string>& mine);
         const char* fileInProject;  // e.g. "ATOs/Areas.brevan"

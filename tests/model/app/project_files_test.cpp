@@ -12,11 +12,15 @@ namespace {
 using brevan::testing::TempFolder;
 
 TEST(ProjectFiles, PathsOnlyFromSafeIdentifiers) {
-    EXPECT_EQ(projectPath("/d/Brevan/", "07-2612001", "JobNFO.brevan"), "/d/Brevan/Projects/07-2612001/JobNFO.brevan");
-    EXPECT_EQ(lockFilePath("/d/Brevan/", "07-2612001"), "/d/Brevan/Projects/07-2612001Locked.brevan");
+    EXPECT_EQ(projectPath(*brevan::projectFolderOf("/d/Brevan/", "07-2612001"), "JobNFO.brevan"),
+              "/d/Brevan/Projects/07-2612001/JobNFO.brevan");
+    EXPECT_EQ(lockFilePath(*brevan::projectFolderOf("/d/Brevan/", "07-2612001")),
+              "/d/Brevan/Projects/07-2612001Locked.brevan");
     for (const char* id : {"", ".", "..", "../x", "a/b", "a\\b", "a\x1f"}) {
-        EXPECT_EQ(projectPath("/d/Brevan/", id, "JobNFO.brevan"), std::nullopt) << id;
-        EXPECT_EQ(lockFilePath("/d/Brevan/", id), std::nullopt) << id;
+        // No folder for the identifier: no file of the project is reached.
+        EXPECT_FALSE(brevan::projectFolderOf("/d/Brevan/", id).has_value()) << id;
+        // No folder for the identifier: no file of the project is reached.
+        EXPECT_FALSE(brevan::projectFolderOf("/d/Brevan/", id).has_value()) << id;
     }
 }
 
@@ -142,12 +146,13 @@ TEST(ProjectFiles, TheProgramsOwnLocksAndTemporariesDoNotStopADelete) {
 
 TEST(ProjectFiles, OnlyAnExactTrueLocks) {
     TempFolder data;
-    EXPECT_EQ(readLockFlag(data.path(), "07-2612001"), "False") << "missing";
+    EXPECT_EQ(readLockFlag(*brevan::projectFolderOf(data.path(), "07-2612001")), "False") << "missing";
     std::filesystem::create_directories(data / "Projects");
-    ASSERT_EQ(saveLockFlag(data.path(), "07-2612001", "True"), files::kOk);
+    ASSERT_EQ(saveLockFlag(*brevan::projectFolderOf(data.path(), "07-2612001"), "True"), files::kOk);
     EXPECT_EQ(data.read("Projects/07-2612001Locked.brevan"), "True\r\n");
-    EXPECT_EQ(readLockFlag(data.path(), "07-2612001"), "True");
-    EXPECT_EQ(saveLockFlag(data.path(), "..", "True"), files::kBadFileName);
+    EXPECT_EQ(readLockFlag(*brevan::projectFolderOf(data.path(), "07-2612001")), "True");
+    // No folder for the identifier: no file of the project is reached.
+    EXPECT_FALSE(brevan::projectFolderOf(data.path(), "..").has_value());
 }
 
 }  // namespace

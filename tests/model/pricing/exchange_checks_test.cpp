@@ -67,7 +67,8 @@ TEST(ExchangeChecks, AnExportMayNotReplaceTheCataloguesOwnFile) {
         {job, data / "Systems/Wall B.sys", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(exportReplacesOwnFile(data.path(), c.jobId, "Wall A", c.target), c.replaces)
+        EXPECT_EQ(exportReplacesOwnFile(data.path(), brevan::projectFolderOf(data.path(), c.jobId), "Wall A", c.target),
+                  c.replaces)
             << c.jobId << " " << c.target;
 }
 

@@ -41,27 +41,28 @@ TEST(MarkupsFile, TheProjectsFileOrTheDataFoldersAndTheShortFileRule) {
     TempFolder data;
     std::filesystem::create_directories(data / "Projects/07-2612001");
     Markups m = filled("x");
-    EXPECT_FALSE(loadMarkups(data.path(), "", m)) << "neither file";
+    EXPECT_FALSE(loadMarkups(data.path(), brevan::projectFolderOf(data.path(), ""), m)) << "neither file";
     EXPECT_EQ(m, filled("x")) << "kept as they were";
 
-    ASSERT_EQ(saveMarkups(data.path(), "", filled("g")), files::kOk);
+    ASSERT_EQ(saveMarkups(data.path(), brevan::projectFolderOf(data.path(), ""), filled("g")), files::kOk);
     EXPECT_EQ(data.read("Markups.brevan").substr(0, 8), "g0\r\ng1\r\n");
-    ASSERT_TRUE(loadMarkups(data.path(), "07-2612001", m)) << "a project without its own file reads the data folder's";
+    ASSERT_TRUE(loadMarkups(data.path(), brevan::projectFolderOf(data.path(), "07-2612001"), m))
+        << "a project without its own file reads the data folder's";
     EXPECT_EQ(m, filled("g"));
 
-    ASSERT_EQ(saveMarkups(data.path(), "07-2612001", filled("p")), files::kOk);
+    ASSERT_EQ(saveMarkups(data.path(), brevan::projectFolderOf(data.path(), "07-2612001"), filled("p")), files::kOk);
     EXPECT_TRUE(data.exists("Projects/07-2612001/Markups.brevan"));
-    ASSERT_TRUE(loadMarkups(data.path(), "07-2612001", m));
+    ASSERT_TRUE(loadMarkups(data.path(), brevan::projectFolderOf(data.path(), "07-2612001"), m));
     EXPECT_EQ(m, filled("p"));
-    ASSERT_TRUE(loadMarkups(data.path(), "", m));
+    ASSERT_TRUE(loadMarkups(data.path(), brevan::projectFolderOf(data.path(), ""), m));
     EXPECT_EQ(m, filled("g"));
 
     data.write("Projects/07-2612001/Markups.brevan", "1\r\n2\r\n3\r\n4\r\n.05\r\n");
-    ASSERT_TRUE(loadMarkups(data.path(), "07-2612001", m));
+    ASSERT_TRUE(loadMarkups(data.path(), brevan::projectFolderOf(data.path(), "07-2612001"), m));
     EXPECT_EQ(m[LTX], ".05");
     for (std::size_t i = LMU; i < kMarkupCount; ++i) EXPECT_EQ(m[i], ".05") << "the last line read, to the end";
     data.write("Projects/07-2612001/Markups.brevan", "");
-    ASSERT_TRUE(loadMarkups(data.path(), "07-2612001", m));
+    ASSERT_TRUE(loadMarkups(data.path(), brevan::projectFolderOf(data.path(), "07-2612001"), m));
     for (const std::string& v : m) EXPECT_EQ(v, "") << "an empty file empties all twelve";
 }
 

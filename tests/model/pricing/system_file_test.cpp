@@ -172,13 +172,14 @@ TEST(SystemFile, RecordsReadTypedAndWrittenBackAsRead) {
 
 TEST(SystemFile, PathsOnlyForNamesThatCanBeFileNames) {
     EXPECT_EQ(librarySystemPath("/d/Brevan/", "Wall A"), "/d/Brevan/Systems/Wall A.sys");
-    EXPECT_EQ(projectSystemPath("/d/Brevan/", "07-2612001", "Wall A"),
+    EXPECT_EQ(projectSystemPath(*brevan::projectFolderOf("/d/Brevan/", "07-2612001"), "Wall A"),
               "/d/Brevan/Projects/07-2612001/Systems/Wall A.sys");
     for (const char* bad : {"", "..", "../../x", "a/b", "a\\b"}) {
         EXPECT_EQ(librarySystemPath("/d/Brevan/", bad), std::nullopt) << bad;
-        EXPECT_EQ(projectSystemPath("/d/Brevan/", "07-2612001", bad), std::nullopt) << bad;
+        EXPECT_EQ(projectSystemPath(*brevan::projectFolderOf("/d/Brevan/", "07-2612001"), bad), std::nullopt) << bad;
     }
-    EXPECT_EQ(projectSystemPath("/d/Brevan/", "..", "Wall A"), std::nullopt);
+    // No folder for the identifier: no file of the project is reached.
+    EXPECT_FALSE(brevan::projectFolderOf("/d/Brevan/", "..").has_value());
 }
 
 TEST(SystemFile, LibraryAndProjectCopies) {
@@ -189,30 +190,33 @@ TEST(SystemFile, LibraryAndProjectCopies) {
     s.name = std::string("Wall A");
     s.units = std::string("SF");
     s.unitPrice = std::string("2.50");
-    EXPECT_TRUE(saveSystem(data.path(), "", s).failed.empty());
+    EXPECT_TRUE(saveSystem(data.path(), brevan::projectFolderOf(data.path(), ""), s).failed.empty());
     EXPECT_TRUE(data.exists("Systems/Wall A.sys"));
     EXPECT_FALSE(data.exists("Projects/07-2612001/Systems/Wall A.sys")) << "no project open";
 
     s.unitPrice = std::string("3.00");
-    EXPECT_TRUE(saveSystem(data.path(), "07-2612001", s).failed.empty());
+    EXPECT_TRUE(saveSystem(data.path(), brevan::projectFolderOf(data.path(), "07-2612001"), s).failed.empty());
     EXPECT_EQ(data.read("Projects/07-2612001/Systems/Wall A.sys"), data.read("Systems/Wall A.sys"));
 
     data.write("Projects/07-2612001/Systems/Wall A.sys", "Wall A\r\nSF\r\n9.99\r\n");
-    EXPECT_EQ(loadSystem(data.path(), "07-2612001", "Wall A")->unitPrice, "9.99") << "the project's copy first";
-    EXPECT_EQ(loadSystem(data.path(), "", "Wall A")->unitPrice, "3.00");
+    EXPECT_EQ(loadSystem(data.path(), brevan::projectFolderOf(data.path(), "07-2612001"), "Wall A")->unitPrice, "9.99")
+        << "the project's copy first";
+    EXPECT_EQ(loadSystem(data.path(), brevan::projectFolderOf(data.path(), ""), "Wall A")->unitPrice, "3.00");
     std::filesystem::remove(data / "Projects/07-2612001/Systems/Wall A.sys");
-    EXPECT_EQ(loadSystem(data.path(), "07-2612001", "Wall A")->unitPrice, "3.00") << "else the library's";
-    EXPECT_FALSE(loadSystem(data.path(), "07-2612001", "Ceiling").has_value()) << "a new system";
-    EXPECT_FALSE(loadSystem(data.path(), "", "  ").has_value());
+    EXPECT_EQ(loadSystem(data.path(), brevan::projectFolderOf(data.path(), "07-2612001"), "Wall A")->unitPrice, "3.00")
+        << "else the library's";
+    EXPECT_FALSE(loadSystem(data.path(), brevan::projectFolderOf(data.path(), "07-2612001"), "Ceiling").has_value())
+        << "a new system";
+    EXPECT_FALSE(loadSystem(data.path(), brevan::projectFolderOf(data.path(), ""), "  ").has_value());
 
     // A library copy that cannot be written does not stop the project's.
     std::filesystem::remove_all(data / "Systems");
-    SaveOutcome out = saveSystem(data.path(), "07-2612001", s);
+    SaveOutcome out = saveSystem(data.path(), brevan::projectFolderOf(data.path(), "07-2612001"), s);
     EXPECT_EQ(out.failed, std::vector<std::string>{data / "Systems/Wall A.sys"});
     EXPECT_TRUE(data.exists("Projects/07-2612001/Systems/Wall A.sys"));
 
     s.name = std::string("..");
-    out = saveSystem(data.path(), "07-2612001", s);
+    out = saveSystem(data.path(), brevan::projectFolderOf(data.path(), "07-2612001"), s);
     EXPECT_TRUE(out.badName);
     EXPECT_FALSE(data.exists("Projects/07-2612001/..sys"));
     EXPECT_FALSE(data.exists("..sys"));

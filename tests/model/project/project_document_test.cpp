@@ -150,5 +150,109 @@ TEST(ProjectDocument, LockingIsSavedThenTold) {
     EXPECT_EQ(told, 1);
 }
 
+TEST(ProjectDocument, TheDataFolderHeldIsWhereTheOpenProjectsFilesGo) {
+    TempFolder data;
+    const std::string first = data.path() + "First/";
+    const std::string second = data.path() + "Second/";
+    for (const std::string& folder : {first, second})
+        std::filesystem::create_directories(folder + "Projects/07-2612001");
+    Document d;
+    d.setDataFolder(first);
+    d.openHere("07-2612001");
+    Heard heard(d);
+    EXPECT_TRUE(d.saveAdjustment("1").ok());
+    d.setDataFolder(second);
+    EXPECT_EQ(d.id(), "07-2612001") << "the project stays open";
+    EXPECT_EQ(d.folder(), second + "Projects/07-2612001");
+    EXPECT_TRUE(d.saveAdjustment("2").ok());
+    EXPECT_EQ(data.read("First/Projects/07-2612001/Adjustment.brevan"), "1\r\n");
+    EXPECT_EQ(data.read("Second/Projects/07-2612001/Adjustment.brevan"), "2\r\n");
+    EXPECT_EQ(d.readAdjustment().text, "2") << "read from the folder held now";
+    d.close();
+    EXPECT_EQ(d.dataFolder(), second) << "closing keeps the data folder";
+    EXPECT_EQ(heard.notices, (std::vector<std::string>{"Adjustment", "Adjustment", "Closed"}));
+}
+
+TEST(ProjectDocument, TheCataloguesFilesGoToTheOpenProjectAndTheDataFolder) {
+    TempFolder data;
+    std::filesystem::create_directories(data.path() + "Systems");
+    std::filesystem::create_directories(data.path() + "Projects/07-2612001/Systems");
+    Document d;
+    d.setDataFolder(data.path());
+    pricing::SystemData wall;
+    wall.name = "Wall A";
+    wall.units = "SF";
+    wall.unitPrice = "2.50";
+    EXPECT_TRUE(d.saveSystem(wall).failed.empty());
+    EXPECT_TRUE(data.exists("Systems/Wall A.sys"));
+    EXPECT_EQ(d.systemPath("Wall A"), data.path() + "Systems/Wall A.sys") << "no project: the library's";
+    pricing::Markups markups;
+    for (SharedText& m : markups) m = SharedText(std::string("0.10"));
+    EXPECT_EQ(d.saveMarkups(markups).path, data.path() + "Markups.brevan");
+
+    d.openHere("07-2612001");
+    wall.unitPrice = "3.00";
+    EXPECT_TRUE(d.saveSystem(wall).failed.empty());
+    EXPECT_EQ(data.read("Projects/07-2612001/Systems/Wall A.sys"), data.read("Systems/Wall A.sys"));
+    EXPECT_EQ(d.systemPath("Wall A"), data.path() + "Projects/07-2612001/Systems/Wall A.sys");
+    EXPECT_EQ(d.loadSystem("Wall A")->unitPrice, "3.00");
+    markups[pricing::MOH] = SharedText(std::string("0.25"));
+    const Saved saved = d.saveMarkups(markups);
+    EXPECT_TRUE(saved.ok());
+    EXPECT_EQ(saved.path, data.path() + "Projects/07-2612001/Markups.brevan");
+    pricing::Markups read;
+    ASSERT_TRUE(d.loadMarkups(read));
+    EXPECT_EQ(read[pricing::MOH], "0.25") << "the project's file first";
+    EXPECT_EQ(data.read("Markups.brevan").substr(0, 6), "0.10\r\n") << "the data folder's stays";
+
+    const std::string notes = data.path() + "Projects/07-2612001/Plans/PlanNotes.brevan";
+    std::filesystem::create_directories(data.path() + "Projects/07-2612001/Plans");
+    EXPECT_EQ(d.savePlanNotes(notes, "Check grid B"), files::kOk);
+    EXPECT_EQ(data.read("Projects/07-2612001/Plans/PlanNotes.brevan"), "Check grid B\r\n");
+}
+
+TEST(ProjectDocument, NoProjectFileIsReachedWithoutAFolder) {
+    TempFolder data;
+    std::filesystem::create_directories(data.path() + "Systems");
+    data.write("Systems/Paint.sys", "Paint\r\nSF\r\n1.50\r\n\r\n");
+    // No project open, and an identifier that cannot name a folder.
+    for (const char* id : {"", "..", "a/b"}) {
+        Document d;
+        d.setDataFolder(data.path());
+        d.openHere(id);
+        EXPECT_EQ(d.projectFolder().has_value(), false) << id;
+        EXPECT_EQ(d.saveAdjustment("1").code, files::kBadFileName) << id;
+        EXPECT_EQ(d.saveArea("Lobby", {"Base 1 LF"}).code, files::kBadFileName) << id;
+        EXPECT_EQ(d.saveRoom("101", "8", {}).code, files::kBadFileName) << id;
+        EXPECT_EQ(d.changeAreas({}, {"Lobby"}).code, files::kBadFileName) << id;
+        EXPECT_EQ(d.changeRooms({}, {"101"}).code, files::kBadFileName) << id;
+        EXPECT_EQ(d.changeItems({}, {"Permit"}).code, files::kBadFileName) << id;
+        EXPECT_EQ(d.lock(true).code, files::kBadFileName) << id;
+        EXPECT_EQ(d.readAdjustment().code, files::kBadFileName) << id;
+        EXPECT_EQ(d.readItems().openCode, files::kBadFileName) << id;
+        EXPECT_EQ(d.readAreaList().openCode, files::kBadFileName) << id;
+        EXPECT_EQ(d.readRoomList().openCode, files::kBadFileName) << id;
+        EXPECT_EQ(d.loadTakeoffSystem("Paint").code, files::kBadFileName) << id;
+        EXPECT_EQ(d.openRoom("101").code, files::kBadFileName) << id;
+        EXPECT_EQ(d.openArea("Lobby").openCode, files::kBadFileName) << id;
+        EXPECT_FALSE(d.pasteFiles(data.path() + "Systems", "Copy").empty()) << id << ": a paste into nothing fails";
+    }
+    // An open project that cannot have a folder saves no copy of a system,
+    // not even the library's.
+    Document d;
+    d.setDataFolder(data.path());
+    d.openHere("..");
+    pricing::SystemData paint;
+    paint.name = "Paint";
+    paint.unitPrice = "9.99";
+    EXPECT_TRUE(d.saveSystem(paint).badName);
+    EXPECT_EQ(data.read("Systems/Paint.sys"), "Paint\r\nSF\r\n1.50\r\n\r\n");
+    EXPECT_EQ(d.systemPath("Paint"), std::nullopt);
+    d.deleteSystem("Paint");
+    EXPECT_TRUE(data.exists("Systems/Paint.sys")) << "the library's copy is not the open project's";
+    EXPECT_EQ(std::filesystem::exists(data.path() + "Adjustment.brevan"), false);
+    EXPECT_EQ(std::filesystem::exists(data.path() + "Projects"), false) << "nothing made";
+}
+
 }  // namespace
 }  // namespace brevan::project

@@ -24,41 +24,45 @@ struct Project {
 
 TEST(AreasList, NamesEachFollowedByTrue) {
     Project p;
-    ASSERT_EQ(saveAreasList(p.data.path(), kJob, {"Room 1", "Lobby"}), files::kOk);
+    ASSERT_EQ(saveAreasList(*brevan::projectFolderOf(p.data.path(), kJob), {"Room 1", "Lobby"}), files::kOk);
     EXPECT_EQ(p.data.read(kAtos + "Areas.brevan"), "Room 1\r\nTrue\r\nLobby\r\nTrue\r\n");
-    EXPECT_EQ(readAreasList(p.data.path(), kJob).entries, (std::vector<std::string>{"Room 1", "Lobby"}));
+    EXPECT_EQ(readAreasList(*brevan::projectFolderOf(p.data.path(), kJob)).entries,
+              (std::vector<std::string>{"Room 1", "Lobby"}));
 
     p.data.write(kAtos + "Areas.brevan", "First\r\nTrue\r\nSecond\r\n");
-    EXPECT_EQ(readAreasList(p.data.path(), kJob).entries, (std::vector<std::string>{"First", "Second"}))
+    EXPECT_EQ(readAreasList(*brevan::projectFolderOf(p.data.path(), kJob)).entries,
+              (std::vector<std::string>{"First", "Second"}))
         << "three lines: two areas";
-    ASSERT_EQ(saveAreasList(p.data.path(), kJob, {}), files::kOk);
+    ASSERT_EQ(saveAreasList(*brevan::projectFolderOf(p.data.path(), kJob), {}), files::kOk);
     EXPECT_EQ(p.data.read(kAtos + "Areas.brevan"), "");
 }
 
 TEST(AreasList, AProjectWithoutAreas) {
     Project p;
-    EXPECT_TRUE(readAreasList(p.data.path(), kJob).entries.empty());
-    EXPECT_TRUE(readAreasList(p.data.path(), kJob).missing());
+    EXPECT_TRUE(readAreasList(*brevan::projectFolderOf(p.data.path(), kJob)).entries.empty());
+    EXPECT_TRUE(readAreasList(*brevan::projectFolderOf(p.data.path(), kJob)).missing());
     std::filesystem::remove_all(p.data / kAtos);
-    EXPECT_TRUE(readAreasList(p.data.path(), kJob).missing()) << "no ATOs folder";
-    EXPECT_EQ(saveAreasList(p.data.path(), kJob, {"Room 1"}), files::kPathNotFound);
-    EXPECT_EQ(readAreasList(p.data.path(), "..").openCode, files::kBadFileName);
+    EXPECT_TRUE(readAreasList(*brevan::projectFolderOf(p.data.path(), kJob)).missing()) << "no ATOs folder";
+    EXPECT_EQ(saveAreasList(*brevan::projectFolderOf(p.data.path(), kJob), {"Room 1"}), files::kPathNotFound);
+    // No folder for the identifier: no file of the project is reached.
+    EXPECT_FALSE(brevan::projectFolderOf(p.data.path(), "..").has_value());
 }
 
 TEST(AreaFile, RowsAndBlankRowsInPlace) {
     Project p;
     const std::vector<std::string> rows = {areaRow("Paint", 1250, "SF"), "", areaRow("Base", 12, "LF"),
                                            areaRow("Paint Ceiling", 0, "SF")};
-    ASSERT_EQ(saveAreaFile(p.data.path(), kJob, "Room 1", rows), files::kOk);
+    ASSERT_EQ(saveAreaFile(*brevan::projectFolderOf(p.data.path(), kJob), "Room 1", rows), files::kOk);
     const std::string bytes = rows[0] + "\r\n\r\n" + rows[2] + "\r\n" + rows[3] + "\r\n";
     EXPECT_EQ(p.data.read(kAtos + "Room 1.ato"), bytes);
-    ListLoad back = readAreaFile(p.data.path(), kJob, "Room 1");
+    ListLoad back = readAreaFile(*brevan::projectFolderOf(p.data.path(), kJob), "Room 1");
     EXPECT_EQ(back.code(), files::kOk);
     EXPECT_EQ(back.entries, rows);
-    ASSERT_EQ(saveAreaFile(p.data.path(), kJob, "Room 1", back.entries), files::kOk);
+    ASSERT_EQ(saveAreaFile(*brevan::projectFolderOf(p.data.path(), kJob), "Room 1", back.entries), files::kOk);
     EXPECT_EQ(p.data.read(kAtos + "Room 1.ato"), bytes);
 
-    ASSERT_EQ(saveAreaFile(p.data.path(), kJob, "Room 2", {"   ", areaRow("Paint", 1, "SF")}), files::kOk);
+    ASSERT_EQ(saveAreaFile(*brevan::projectFolderOf(p.data.path(), kJob), "Room 2", {"   ", areaRow("Paint", 1, "SF")}),
+              files::kOk);
     EXPECT_EQ(p.data.read(kAtos + "Room 2.ato"), "\r\n" + areaRow("Paint", 1, "SF") + "\r\n")
         << "a blank row is an empty line";
 }
@@ -82,28 +86,32 @@ TEST(AreaFile, EachLineIsOneRow) {
     };
     for (const Case& c : cases) {
         p.data.write(kAtos + "odd.ato", c.file);
-        EXPECT_EQ(readAreaFile(p.data.path(), kJob, "odd").entries, c.rows) << c.file;
+        EXPECT_EQ(readAreaFile(*brevan::projectFolderOf(p.data.path(), kJob), "odd").entries, c.rows) << c.file;
     }
     // A row whose units are empty reads back ending at column 35 and keeps its quantity.
     p.data.write(kAtos + "odd.ato", areaRow("Base", 7, "") + "\r\n");
-    EXPECT_EQ(parseAreaRow(readAreaFile(p.data.path(), kJob, "odd").entries.at(0)).quantity, 7);
+    EXPECT_EQ(parseAreaRow(readAreaFile(*brevan::projectFolderOf(p.data.path(), kJob), "odd").entries.at(0)).quantity,
+              7);
 }
 
 TEST(AreaFile, MissingUnsafeAndFailedSaves) {
     Project p;
-    ListLoad none = readAreaFile(p.data.path(), kJob, "New Area");
+    ListLoad none = readAreaFile(*brevan::projectFolderOf(p.data.path(), kJob), "New Area");
     EXPECT_TRUE(none.entries.empty());
     EXPECT_EQ(none.openCode, files::kFileNotFound);
     for (const char* area : {"", ".", "..", "../Areas", "a/b", "a\\b"}) {
-        EXPECT_EQ(saveAreaFile(p.data.path(), kJob, area, {"x"}), files::kBadFileName) << area;
-        EXPECT_EQ(readAreaFile(p.data.path(), kJob, area).openCode, files::kBadFileName) << area;
+        EXPECT_EQ(saveAreaFile(*brevan::projectFolderOf(p.data.path(), kJob), area, {"x"}), files::kBadFileName)
+            << area;
+        EXPECT_EQ(readAreaFile(*brevan::projectFolderOf(p.data.path(), kJob), area).openCode, files::kBadFileName)
+            << area;
     }
     EXPECT_FALSE(p.data.exists("Projects/07-2503001/Areas.ato"));
 
-    ASSERT_EQ(saveAreaFile(p.data.path(), kJob, "Lobby", {"x"}), files::kOk);
-    EXPECT_EQ(readAreaFile(p.data.path(), kJob, "LOBBY").entries, std::vector<std::string>{"x"});
+    ASSERT_EQ(saveAreaFile(*brevan::projectFolderOf(p.data.path(), kJob), "Lobby", {"x"}), files::kOk);
+    EXPECT_EQ(readAreaFile(*brevan::projectFolderOf(p.data.path(), kJob), "LOBBY").entries,
+              std::vector<std::string>{"x"});
     ::chmod((p.data / (kAtos + "Lobby.ato")).c_str(), 0444);
-    EXPECT_NE(saveAreaFile(p.data.path(), kJob, "Lobby", {"y"}), files::kOk);
+    EXPECT_NE(saveAreaFile(*brevan::projectFolderOf(p.data.path(), kJob), "Lobby", {"y"}), files::kOk);
     EXPECT_EQ(p.data.read(kAtos + "Lobby.ato"), "x\r\n") << "the old file stays whole";
 }
 

@@ -92,30 +92,32 @@ TEST(KnownItems, NewNamesGetALeadingBlank) {
 TEST(ProjectItems, LinesAsWritten) {
     TempFolder data;
     std::filesystem::create_directories(data / "Projects/07-2503001");
-    EXPECT_TRUE(readProjectItems(data.path(), kJob).missing());
-    EXPECT_TRUE(readProjectItems(data.path(), kJob).entries.empty());
+    EXPECT_TRUE(readProjectItems(*brevan::projectFolderOf(data.path(), kJob)).missing());
+    EXPECT_TRUE(readProjectItems(*brevan::projectFolderOf(data.path(), kJob)).entries.empty());
 
     std::vector<std::string> lines;
     putItemLine(lines, "Permit", "12.50");
     putItemLine(lines, "Smith, Inc", "99.00");
     putItemLine(lines, "", "5.00");
-    ASSERT_EQ(saveProjectItems(data.path(), kJob, lines), files::kOk);
+    ASSERT_EQ(saveProjectItems(*brevan::projectFolderOf(data.path(), kJob), lines), files::kOk);
     const std::string bytes =
         "Permit" + blanks(19) + "12.50\r\nSmith, Inc" + blanks(15) + "99.00\r\n" + blanks(26) + "5.00\r\n";
     EXPECT_EQ(data.read("Projects/07-2503001/oItems.brevan"), bytes);
-    ListLoad back = readProjectItems(data.path(), kJob);
+    ListLoad back = readProjectItems(*brevan::projectFolderOf(data.path(), kJob));
     EXPECT_EQ(back.entries, lines);
     EXPECT_EQ(itemLineName(back.entries[1]), "Smith, Inc");
     EXPECT_EQ(itemLineName(back.entries[2]), "") << "the columns of a line without a name hold";
     EXPECT_EQ(itemLinePrice(back.entries[2]), "5.00");
 
     lines.erase(lines.begin());
-    ASSERT_EQ(saveProjectItems(data.path(), kJob, lines), files::kOk);
-    EXPECT_EQ(readProjectItems(data.path(), kJob).entries, lines);
+    ASSERT_EQ(saveProjectItems(*brevan::projectFolderOf(data.path(), kJob), lines), files::kOk);
+    EXPECT_EQ(readProjectItems(*brevan::projectFolderOf(data.path(), kJob)).entries, lines);
 
-    EXPECT_EQ(saveProjectItems(data.path(), "", lines), files::kBadFileName);
-    EXPECT_EQ(readProjectItems(data.path(), "").openCode, files::kBadFileName);
-    EXPECT_EQ(saveProjectItems(data.path(), "07-2503999", lines), files::kPathNotFound);
+    // No folder for the identifier: no file of the project is reached.
+    EXPECT_FALSE(brevan::projectFolderOf(data.path(), "").has_value());
+    // No folder for the identifier: no file of the project is reached.
+    EXPECT_FALSE(brevan::projectFolderOf(data.path(), "").has_value());
+    EXPECT_EQ(saveProjectItems(*brevan::projectFolderOf(data.path(), "07-2503999"), lines), files::kPathNotFound);
 }
 
 TEST(Adjustment, WholeDollarsOrZero) {
@@ -134,13 +136,13 @@ TEST(Adjustment, WholeDollarsOrZero) {
 TEST(Adjustment, OneLineReadAsAField) {
     TempFolder data;
     std::filesystem::create_directories(data / "Projects/07-2503001");
-    AdjustmentLoad none = readAdjustment(data.path(), kJob);
+    AdjustmentLoad none = readAdjustment(*brevan::projectFolderOf(data.path(), kJob));
     EXPECT_FALSE(none.text.has_value());
     EXPECT_EQ(none.code, files::kFileNotFound);
 
-    ASSERT_EQ(saveAdjustment(data.path(), kJob, "250"), files::kOk);
+    ASSERT_EQ(saveAdjustment(*brevan::projectFolderOf(data.path(), kJob), "250"), files::kOk);
     EXPECT_EQ(data.read("Projects/07-2503001/Adjustment.brevan"), "250\r\n");
-    EXPECT_EQ(readAdjustment(data.path(), kJob).text, "250");
+    EXPECT_EQ(readAdjustment(*brevan::projectFolderOf(data.path(), kJob)).text, "250");
 
     struct Case {
         std::string file;
@@ -149,11 +151,13 @@ TEST(Adjustment, OneLineReadAsAField) {
     const Case cases[] = {{" -75 , x\r\n", "-75"}, {"0.00", "0.00"}, {"", ""}, {"\r\n", ""}};
     for (const Case& c : cases) {
         data.write("Projects/07-2503001/Adjustment.brevan", c.file);
-        EXPECT_EQ(readAdjustment(data.path(), kJob).text, c.text) << c.file;
+        EXPECT_EQ(readAdjustment(*brevan::projectFolderOf(data.path(), kJob)).text, c.text) << c.file;
     }
-    EXPECT_EQ(saveAdjustment(data.path(), "", "1"), files::kBadFileName);
-    EXPECT_EQ(readAdjustment(data.path(), "..").code, files::kBadFileName);
-    EXPECT_EQ(saveAdjustment(data.path(), "07-2503999", "1"), files::kPathNotFound);
+    // No folder for the identifier: no file of the project is reached.
+    EXPECT_FALSE(brevan::projectFolderOf(data.path(), "").has_value());
+    // No folder for the identifier: no file of the project is reached.
+    EXPECT_FALSE(brevan::projectFolderOf(data.path(), "..").has_value());
+    EXPECT_EQ(saveAdjustment(*brevan::projectFolderOf(data.path(), "07-2503999"), "1"), files::kPathNotFound);
 }
 
 }  // namespace

@@ -65,8 +65,9 @@ TEST(FromBytes, RoomAreaAdjustmentSystemAndCatalogueFiles) {
         data.write(kProject + "Adjustment.brevan", bytes);
         data.write(kProject + "Systems/Sys.sys", bytes);
         data.write("Materials.brevan", bytes);
+        const ProjectFolder folder = *projectFolderOf(data.path(), kJob);
 
-        const RoomLoad room = readRoomFile(data.path(), kJob, "Room");
+        const RoomLoad room = readRoomFile(folder, "Room");
         const RoomLoad roomBytes = parseRoomFile(bytes);
         ASSERT_TRUE(room.room && roomBytes.room);
         EXPECT_EQ(roomBytes.room->height, room.room->height);
@@ -79,10 +80,9 @@ TEST(FromBytes, RoomAreaAdjustmentSystemAndCatalogueFiles) {
         EXPECT_EQ(rowsBytes.rows, rows->rows);
         EXPECT_EQ(rowsBytes.code, rows->code);
         EXPECT_EQ(parseListFile(bytes, ListReading::Lines).entries, reader.areaRows("Area")->entries);
-        EXPECT_EQ(parseListFile(bytes, ListReading::TrimmedLines).entries,
-                  readAreaFile(data.path(), kJob, "Area").entries);
+        EXPECT_EQ(parseListFile(bytes, ListReading::TrimmedLines).entries, readAreaFile(folder, "Area").entries);
 
-        const AdjustmentLoad adjustment = readAdjustment(data.path(), kJob);
+        const AdjustmentLoad adjustment = readAdjustment(folder);
         const AdjustmentLoad adjustmentBytes = parseAdjustment(bytes);
         EXPECT_EQ(adjustmentBytes.text, adjustment.text);
         EXPECT_EQ(adjustmentBytes.code, adjustment.code);

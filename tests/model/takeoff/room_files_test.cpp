@@ -25,12 +25,12 @@ struct Project {
 
 TEST(RoomsList, NamesEachFollowedByTrue) {
     Project p;
-    ASSERT_EQ(saveRoomsList(p.data.path(), kJob, {"101", "Lobby", "102, east"}), files::kOk);
+    ASSERT_EQ(saveRoomsList(*brevan::projectFolderOf(p.data.path(), kJob), {"101", "Lobby", "102, east"}), files::kOk);
     EXPECT_EQ(p.data.read(kRooms + "Rooms.brevan"), "101\r\nTrue\r\nLobby\r\nTrue\r\n102, east\r\nTrue\r\n");
-    ListLoad back = readRoomsList(p.data.path(), kJob);
+    ListLoad back = readRoomsList(*brevan::projectFolderOf(p.data.path(), kJob));
     EXPECT_EQ(back.code(), files::kOk);
     EXPECT_EQ(back.entries, (std::vector<std::string>{"101", "Lobby", "102, east"}));
-    ASSERT_EQ(saveRoomsList(p.data.path(), kJob, back.entries), files::kOk);
+    ASSERT_EQ(saveRoomsList(*brevan::projectFolderOf(p.data.path(), kJob), back.entries), files::kOk);
     EXPECT_EQ(p.data.read(kRooms + "Rooms.brevan"), "101\r\nTrue\r\nLobby\r\nTrue\r\n102, east\r\nTrue\r\n");
 }
 
@@ -49,48 +49,53 @@ TEST(RoomsList, ShortMissingAndOddFiles) {
     };
     for (const Case& c : cases) {
         p.data.write(kRooms + "Rooms.brevan", c.file);
-        EXPECT_EQ(readRoomsList(p.data.path(), kJob).entries, c.rooms) << c.file;
+        EXPECT_EQ(readRoomsList(*brevan::projectFolderOf(p.data.path(), kJob)).entries, c.rooms) << c.file;
     }
     std::filesystem::remove(p.data / (kRooms + "Rooms.brevan"));
-    EXPECT_TRUE(readRoomsList(p.data.path(), kJob).missing());
-    EXPECT_TRUE(readRoomsList(p.data.path(), kJob).entries.empty());
+    EXPECT_TRUE(readRoomsList(*brevan::projectFolderOf(p.data.path(), kJob)).missing());
+    EXPECT_TRUE(readRoomsList(*brevan::projectFolderOf(p.data.path(), kJob)).entries.empty());
     std::filesystem::remove_all(p.data / kRooms);
-    EXPECT_TRUE(readRoomsList(p.data.path(), kJob).entries.empty()) << "no Rooms folder";
-    EXPECT_EQ(readRoomsList(p.data.path(), "").openCode, files::kBadFileName) << "no project open";
-    EXPECT_NE(saveRoomsList(p.data.path(), kJob, {"101"}), files::kOk) << "missing folder: the save fails";
-    EXPECT_EQ(saveRoomsList(p.data.path(), "", {"101"}), files::kBadFileName);
+    EXPECT_TRUE(readRoomsList(*brevan::projectFolderOf(p.data.path(), kJob)).entries.empty()) << "no Rooms folder";
+    // No folder for the identifier: no file of the project is reached.
+    EXPECT_FALSE(brevan::projectFolderOf(p.data.path(), "").has_value()) << "no project open";
+    EXPECT_NE(saveRoomsList(*brevan::projectFolderOf(p.data.path(), kJob), {"101"}), files::kOk)
+        << "missing folder: the save fails";
+    // No folder for the identifier: no file of the project is reached.
+    EXPECT_FALSE(brevan::projectFolderOf(p.data.path(), "").has_value());
 }
 
 TEST(RoomFileTest, HeightThenRowsBlankEntriesLeftOut) {
     Project p;
     const std::string wall = roomRow("Paint", "WALLS", "95", "SF");
     const std::string ceiling = roomRow("Acoustic Tile", "CEILING", kNewRoomQuantity, "SF");
-    ASSERT_EQ(saveRoomFile(p.data.path(), kJob, "101", "8.5", {wall, "", ceiling, ""}), files::kOk);
+    ASSERT_EQ(saveRoomFile(*brevan::projectFolderOf(p.data.path(), kJob), "101", "8.5", {wall, "", ceiling, ""}),
+              files::kOk);
     const std::string bytes = "8.5\r\n" + wall + "\r\n" + ceiling + "\r\n";
     EXPECT_EQ(p.data.read(kRooms + "101.rfs"), bytes);
 
-    RoomLoad back = readRoomFile(p.data.path(), kJob, "101");
+    RoomLoad back = readRoomFile(*brevan::projectFolderOf(p.data.path(), kJob), "101");
     ASSERT_TRUE(back.room.has_value());
     EXPECT_EQ(back.code, files::kOk);
     EXPECT_EQ(back.room->height, "8.5");
     EXPECT_EQ(back.room->rows, (std::vector<std::string>{wall, ceiling}));
-    ASSERT_EQ(saveRoomFile(p.data.path(), kJob, "101", back.room->height, back.room->rows), files::kOk);
+    ASSERT_EQ(saveRoomFile(*brevan::projectFolderOf(p.data.path(), kJob), "101", back.room->height, back.room->rows),
+              files::kOk);
     EXPECT_EQ(p.data.read(kRooms + "101.rfs"), bytes);
 }
 
 TEST(RoomFileTest, EdgeFiles) {
     Project p;
     // Only blank entries: the height line alone, loading back with no rows.
-    ASSERT_EQ(saveRoomFile(p.data.path(), kJob, "102", "9", {"", ""}), files::kOk);
+    ASSERT_EQ(saveRoomFile(*brevan::projectFolderOf(p.data.path(), kJob), "102", "9", {"", ""}), files::kOk);
     EXPECT_EQ(p.data.read(kRooms + "102.rfs"), "9\r\n");
-    RoomLoad only = readRoomFile(p.data.path(), kJob, "102");
+    RoomLoad only = readRoomFile(*brevan::projectFolderOf(p.data.path(), kJob), "102");
     ASSERT_TRUE(only.room.has_value());
     EXPECT_TRUE(only.room->rows.empty());
 
     // A height never entered: an empty first line.
-    ASSERT_EQ(saveRoomFile(p.data.path(), kJob, "103", "", {"row"}), files::kOk);
+    ASSERT_EQ(saveRoomFile(*brevan::projectFolderOf(p.data.path(), kJob), "103", "", {"row"}), files::kOk);
     EXPECT_EQ(p.data.read(kRooms + "103.rfs"), "\r\nrow\r\n");
-    RoomLoad noHeight = readRoomFile(p.data.path(), kJob, "103");
+    RoomLoad noHeight = readRoomFile(*brevan::projectFolderOf(p.data.path(), kJob), "103");
     ASSERT_TRUE(noHeight.room.has_value());
     EXPECT_EQ(noHeight.room->height, "");
     EXPECT_EQ(noHeight.room->rows, std::vector<std::string>{"row"});
@@ -109,7 +114,7 @@ TEST(RoomFileTest, EdgeFiles) {
     };
     for (const Case& c : cases) {
         p.data.write(kRooms + "odd.rfs", c.file);
-        RoomLoad r = readRoomFile(p.data.path(), kJob, "odd");
+        RoomLoad r = readRoomFile(*brevan::projectFolderOf(p.data.path(), kJob), "odd");
         ASSERT_TRUE(r.room.has_value()) << c.file;
         EXPECT_EQ(r.room->height, c.height) << c.file;
         EXPECT_EQ(r.room->rows, c.rows) << c.file;
@@ -141,7 +146,7 @@ TEST(RoomFileTest, TheScheduleAndTheReportsReadTheSameRows) {
     };
     for (const Case& c : cases) {
         p.data.write(kRooms + "odd.rfs", c.file);
-        const RoomLoad schedule = readRoomFile(p.data.path(), kJob, "odd");
+        const RoomLoad schedule = readRoomFile(*brevan::projectFolderOf(p.data.path(), kJob), "odd");
         ASSERT_TRUE(schedule.room.has_value()) << c.file;
         EXPECT_EQ(schedule.room->height, c.height) << c.file;
         EXPECT_EQ(schedule.room->rows, c.rows) << c.file;
@@ -166,35 +171,37 @@ TEST(RoomFileTest, AHeightIsWrittenSoThatItReadsBack) {
 
 TEST(RoomFileTest, MissingRoomsAndOtherLetterCase) {
     Project p;
-    RoomLoad none = readRoomFile(p.data.path(), kJob, "201");
+    RoomLoad none = readRoomFile(*brevan::projectFolderOf(p.data.path(), kJob), "201");
     EXPECT_FALSE(none.room.has_value()) << "a room with no file yet: the window keeps its height";
     EXPECT_EQ(none.code, files::kFileNotFound);
 
-    ASSERT_EQ(saveRoomFile(p.data.path(), kJob, "Lobby", "10", {"x"}), files::kOk);
-    RoomLoad other = readRoomFile(p.data.path(), kJob, "LOBBY");
+    ASSERT_EQ(saveRoomFile(*brevan::projectFolderOf(p.data.path(), kJob), "Lobby", "10", {"x"}), files::kOk);
+    RoomLoad other = readRoomFile(*brevan::projectFolderOf(p.data.path(), kJob), "LOBBY");
     ASSERT_TRUE(other.room.has_value()) << "the same file in other letter case";
-    ASSERT_EQ(saveRoomFile(p.data.path(), kJob, "lobby", "11", {"y"}), files::kOk);
+    ASSERT_EQ(saveRoomFile(*brevan::projectFolderOf(p.data.path(), kJob), "lobby", "11", {"y"}), files::kOk);
     EXPECT_EQ(p.data.read(kRooms + "Lobby.rfs"), "11\r\ny\r\n");
     EXPECT_FALSE(p.data.exists(kRooms + "lobby.rfs"));
 
     std::filesystem::remove_all(p.data / kRooms);
-    EXPECT_FALSE(readRoomFile(p.data.path(), kJob, "Lobby").room.has_value());
-    EXPECT_EQ(saveRoomFile(p.data.path(), kJob, "Lobby", "10", {"x"}), files::kPathNotFound);
+    EXPECT_FALSE(readRoomFile(*brevan::projectFolderOf(p.data.path(), kJob), "Lobby").room.has_value());
+    EXPECT_EQ(saveRoomFile(*brevan::projectFolderOf(p.data.path(), kJob), "Lobby", "10", {"x"}), files::kPathNotFound);
 }
 
 TEST(RoomFileTest, UnsafeNamesAndFailedSaves) {
     Project p;
     for (const char* room : {"", ".", "..", "../../x", "a/b", "a\\b", "new\nline"}) {
-        EXPECT_EQ(saveRoomFile(p.data.path(), kJob, room, "8", {"x"}), files::kBadFileName) << room;
-        EXPECT_EQ(readRoomFile(p.data.path(), kJob, room).code, files::kBadFileName) << room;
+        EXPECT_EQ(saveRoomFile(*brevan::projectFolderOf(p.data.path(), kJob), room, "8", {"x"}), files::kBadFileName)
+            << room;
+        EXPECT_EQ(readRoomFile(*brevan::projectFolderOf(p.data.path(), kJob), room).code, files::kBadFileName) << room;
     }
-    EXPECT_EQ(saveRoomFile(p.data.path(), "", "101", "8", {}), files::kBadFileName) << "no project open";
+    // No folder for the identifier: no file of the project is reached.
+    EXPECT_FALSE(brevan::projectFolderOf(p.data.path(), "").has_value()) << "no project open";
     EXPECT_FALSE(p.data.exists("x.rfs"));
 
     // A file that cannot be replaced keeps what it held, and the save says so.
-    ASSERT_EQ(saveRoomFile(p.data.path(), kJob, "101", "8", {"x"}), files::kOk);
+    ASSERT_EQ(saveRoomFile(*brevan::projectFolderOf(p.data.path(), kJob), "101", "8", {"x"}), files::kOk);
     ::chmod((p.data / (kRooms + "101.rfs")).c_str(), 0444);
-    EXPECT_NE(saveRoomFile(p.data.path(), kJob, "101", "9", {"y"}), files::kOk);
+    EXPECT_NE(saveRoomFile(*brevan::projectFolderOf(p.data.path(), kJob), "101", "9", {"y"}), files::kOk);
     EXPECT_EQ(p.data.read(kRooms + "101.rfs"), "8\r\nx\r\n");
 }
 

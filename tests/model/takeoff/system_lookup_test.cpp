@@ -92,7 +92,7 @@ struct Catalogue {
 
 TEST(SystemLookup, FirstUseCopiesTheLibraryFileLineForLine) {
     Catalogue c;
-    SystemLoad s = loadTakeoffSystem(c.data.path(), kJob, "Paint");
+    SystemLoad s = loadTakeoffSystem(c.data.path(), *brevan::projectFolderOf(c.data.path(), kJob), "Paint");
     EXPECT_TRUE(s.imported);
     EXPECT_EQ(s.code, files::kOk);
     ASSERT_TRUE(s.head.has_value());
@@ -106,7 +106,7 @@ TEST(SystemLookup, TheProjectsCopyWinsAndIsNeverReplaced) {
     Catalogue c;
     const std::string ours = "Paint\r\nSY\r\n2.00\r\n\r\n\x01\r\n\r\n\r\n";
     c.data.write("Projects/07-2503001/Systems/paint.sys", ours);
-    SystemLoad s = loadTakeoffSystem(c.data.path(), kJob, "Paint");
+    SystemLoad s = loadTakeoffSystem(c.data.path(), *brevan::projectFolderOf(c.data.path(), kJob), "Paint");
     EXPECT_FALSE(s.imported);
     ASSERT_TRUE(s.head.has_value());
     EXPECT_EQ(s.head->units, "SY") << "the project's copy, found without regard to case";
@@ -117,33 +117,37 @@ TEST(SystemLookup, TheProjectsCopyWinsAndIsNeverReplaced) {
 
 TEST(SystemLookup, NothingToReadWhenNoCopyCanBeMade) {
     Catalogue c;
-    SystemLoad unknown = loadTakeoffSystem(c.data.path(), kJob, "Stucco");
+    SystemLoad unknown = loadTakeoffSystem(c.data.path(), *brevan::projectFolderOf(c.data.path(), kJob), "Stucco");
     EXPECT_FALSE(unknown.head.has_value());
     EXPECT_FALSE(unknown.imported);
     EXPECT_EQ(unknown.code, files::kFileNotFound);
     EXPECT_FALSE(c.data.exists("Projects/07-2503001/Systems/Stucco.sys"));
 
     std::filesystem::remove_all(c.data / "Projects/07-2503001/Systems");
-    SystemLoad noFolder = loadTakeoffSystem(c.data.path(), kJob, "Paint");
+    SystemLoad noFolder = loadTakeoffSystem(c.data.path(), *brevan::projectFolderOf(c.data.path(), kJob), "Paint");
     EXPECT_FALSE(noFolder.head.has_value()) << "no copy written, the units not read";
     EXPECT_EQ(noFolder.code, files::kPathNotFound);
     EXPECT_FALSE(c.data.exists("Projects/07-2503001/Systems"));
 
-    EXPECT_EQ(importSystem(c.data.path(), kJob, "Stucco"), files::kFileNotFound);
+    EXPECT_EQ(importSystem(c.data.path(), *brevan::projectFolderOf(c.data.path(), kJob), "Stucco"),
+              files::kFileNotFound);
 }
 
 TEST(SystemLookup, NamesThatCannotBePathsAreRefused) {
     Catalogue c;
     c.data.write("Projects/Paint.sys", "Paint\r\nSF\r\n");
     for (const char* name : {"", ".", "..", "../Paint", "a/b", "a\\b", "tab\t"}) {
-        SystemLoad s = loadTakeoffSystem(c.data.path(), kJob, name);
+        SystemLoad s = loadTakeoffSystem(c.data.path(), *brevan::projectFolderOf(c.data.path(), kJob), name);
         EXPECT_EQ(s.code, files::kBadFileName) << name;
         EXPECT_FALSE(s.head.has_value()) << name;
-        EXPECT_EQ(importSystem(c.data.path(), kJob, name), files::kBadFileName) << name;
+        EXPECT_EQ(importSystem(c.data.path(), *brevan::projectFolderOf(c.data.path(), kJob), name), files::kBadFileName)
+            << name;
     }
     for (const char* job : {"", "..", "a/b"}) {
-        EXPECT_EQ(loadTakeoffSystem(c.data.path(), job, "Paint").code, files::kBadFileName) << job;
-        EXPECT_EQ(importSystem(c.data.path(), job, "Paint"), files::kBadFileName) << job;
+        // No folder for the identifier: no file of the project is reached.
+        EXPECT_FALSE(brevan::projectFolderOf(c.data.path(), job).has_value()) << job;
+        // No folder for the identifier: no file of the project is reached.
+        EXPECT_FALSE(brevan::projectFolderOf(c.data.path(), job).has_value()) << job;
     }
 }
 

@@ -5,6 +5,8 @@ namespace brevan::testing {
 namespace {
 
 using forms::user::click;
+using forms::user::clickItem;
+using forms::user::clickMenu;
 using forms::user::focus;
 using forms::user::type;
 
@@ -155,6 +157,55 @@ TEST_F(SettingsWindow, DataPathGetsItsBrevanFolderWhenLeft) {
     EXPECT_TRUE(files::folderExists(tmp.path() + "Work/Brevan"));
     EXPECT_FALSE(files::folderExists(tmp.path() + "Work/Brevan/Projects")) << "leaving makes the chain only";
     EXPECT_TRUE(files::folderExists(tmp.path() + "Bids/Brevan/Projects")) << "Enter makes the data folders";
+}
+
+TEST_F(SettingsWindow, ADataPathTakenIsTheFolderOfTheNextReadAndSave) {
+    // Two data folders alike but for their project lists and the price of
+    // one material; the project is open from the first when the path changes.
+    const std::string other = tmp.path() + "Other/Brevan/";
+    const std::string id = "07-2503001";
+    for (const std::string& folder : {data, other}) {
+        for (const char* sub : {"Systems", "Plans", "Projects/07-2503001/Systems"})
+            std::filesystem::create_directories(folder + sub);
+        tmp.write(folder.substr(tmp.path().size()) + "Materials.brevan", "Board\r\n");
+    }
+    tmp.write("Data/Brevan/Jobs.lst", id + "   First\r\n");
+    tmp.write("Other/Brevan/Jobs.lst", id + "   First\r\n07-2503002   Second\r\n");
+    tmp.write("Data/Brevan/Systems/Board.mat", "Board\r\nBD\r\n12.50\r\n32\r\nupo\r\n400\r\nupm\r\n5\r\n28.00\r\n");
+    tmp.write("Other/Brevan/Systems/Board.mat", "Board\r\nBD\r\n99.00\r\n32\r\nupo\r\n400\r\nupm\r\n5\r\n28.00\r\n");
+    writeSettingsFor(data, "1");
+    start();
+    openFirstProject();
+
+    clickMenu(main().Settings1);
+    Settings& s = settings();
+    focus(s.DataPath);
+    forms::user::pressKey(forms::keys::Delete);  // the focus selected it all
+    type(other + "\r");
+    click(s.Command1);
+    EXPECT_EQ(project::openProject().dataFolder(), other) << "the document follows the data path taken";
+
+    // The project list is the new folder's.
+    clickMenu(main().OpenProject);
+    ASSERT_TRUE(main().JobsList.visible());
+    ASSERT_EQ(main().JobsList.listCount(), 2);
+    EXPECT_EQ(main().JobsList.list(1), "07-2503002   Second");
+    clickItem(main().JobsList, 0);
+    ASSERT_EQ(main().JobID.text(), id);
+
+    // A material looked up and a system saved: the new folder's files.
+    clickMenu(main().Pricing2);
+    Pricing& pricing = forms::form<Pricing>();
+    ASSERT_TRUE(pricing.visible());
+    focus(pricing.Description);
+    type("Wall A\rSF\r\r");
+    ASSERT_TRUE(pricing.Material.hasFocus());
+    type("Board\r");
+    EXPECT_EQ(pricing.Price.text(), "99.00") << "the material file of the data path taken";
+    EXPECT_TRUE(tmp.exists("Other/Brevan/Systems/Wall A.sys"));
+    EXPECT_TRUE(tmp.exists("Other/Brevan/Projects/07-2503001/Systems/Wall A.sys")) << "the open project's copy";
+    EXPECT_FALSE(exists("Systems/Wall A.sys"));
+    EXPECT_FALSE(exists("Projects/07-2503001/Systems/Wall A.sys"));
 }
 
 TEST_F(SettingsWindow, ExitSettingsMakesTheProgramFoldersDataFolders) {
