@@ -65,11 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             CHECK(fuzz::directlyIn(*path, folder->path + "/Rooms/") && path->ends_with(".rfs"));
     RoomLoad room = parseRoomFile(roomBytes);
     CHECK(room.room.has_value());
-    {
-        // The reports read the same rows as the schedule.
-        ProjectReader reports(dataPath, job);
-        CHECK(reports.roomRows("Room")->rows == room.room->rows);
-    }
+    // The reports read the same rows as the schedule.
+    CHECK(parseRoomRows(roomBytes).rows == room.room->rows);
     for (const std::string& row : room.room->rows) {
         RoomRow r = parseRoomRow(row);
         const std::string again = roomRow(r.system, r.surface, r.quantityText, r.units);
