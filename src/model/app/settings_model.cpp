@@ -22,7 +22,10 @@ auto* textOf(Values& values, Setting which) {
             return &values.telephone;
         case Setting::DataPath:
             return &values.dataPath;
+        case Setting::LineColor:
+            return &values.lineColor;
         case Setting::AutoUpdate:
+        case Setting::LineWidth:
             break;
     }
     return none;
@@ -46,6 +49,12 @@ void SettingsModel::changeAutoUpdate(int value) {
     if (values_.autoUpdate == value) return;
     values_.autoUpdate = value;
     tell(Setting::AutoUpdate);
+}
+
+void SettingsModel::changeLineWidth(int width) {
+    if (values_.lineWidth == width) return;
+    values_.lineWidth = width;
+    tell(Setting::LineWidth);
 }
 
 std::size_t SettingsModel::observe(Observer observer) {

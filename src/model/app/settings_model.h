@@ -14,7 +14,16 @@
 namespace brevan {
 
 // A setting a command changes.
-enum class Setting { EstimatorNumber, EstimatorName, CompanyName, Telephone, DataPath, AutoUpdate };
+enum class Setting {
+    EstimatorNumber,
+    EstimatorName,
+    CompanyName,
+    Telephone,
+    DataPath,
+    AutoUpdate,
+    LineColor,  // the plan's default line colour, nine digits
+    LineWidth,  // the plan's default line width
+};
 
 class SettingsModel {
 public:
@@ -24,12 +33,14 @@ public:
     AppSettings& values() { return values_; }
     const AppSettings& values() const { return values_; }
 
-    // A text setting as it stands ("" for AutoUpdate, a number).
+    // A text setting as it stands ("" for AutoUpdate and LineWidth, numbers).
     const std::string& text(Setting which) const;
     // A text setting taken; observers hear it when it changed.
     void change(Setting which, std::string text);
     // "AutoUpdate Reports" taken: 0, 1 or 2.
     void changeAutoUpdate(int value);
+    // The default line width taken.
+    void changeLineWidth(int width);
 
     std::size_t observe(Observer observer);
     void forget(std::size_t key);

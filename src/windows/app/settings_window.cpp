@@ -191,22 +191,15 @@ Settings::Settings() : Window("Settings") {
 void Settings::onLoad() {
     for (std::size_t i = 0; i < Swatch.size(); ++i) Swatch[i].setBackColor(kSwatches[i].shown);
     // The window shows its first values until the file is read: they are
-    // the program's settings as well.
-    AppSettings& s = appSettings();
-    s.estimatorNumber = EstimatorNumber.text();
-    s.estimatorName = EstimatorName.text();
-    s.companyName = CompanyName.text();
-    s.telephone = Telephone.text();
-    s.autoUpdate = AutoCheck.value();
-    s.lineWidth = Line1.borderWidth();
-    // The data path by its command: the document's data folder follows it.
-    settingsModel().change(Setting::DataPath, DataPath.text());
+    // the program's settings as well, taken by their commands (the
+    // document's data folder follows the data path's).
+    TakeSettings();
     LoadSettings();
 }
 
 void Settings::SetLineWidth(int width) {
     Line1.setBorderWidth(width);
-    appSettings().lineWidth = Line1.borderWidth();
+    settingsModel().changeLineWidth(Line1.borderWidth());
 }
 
 void Settings::ColourLine1(std::string_view colourText) {
@@ -214,8 +207,8 @@ void Settings::ColourLine1(std::string_view colourText) {
 }
 
 void Settings::SwatchClick(std::size_t index) {
-    appSettings().lineColor = kSwatches[index].stored;
     ColourLine1(kSwatches[index].stored);
+    settingsModel().change(Setting::LineColor, std::string(kSwatches[index].stored));
 }
 
 void Settings::NormaliseEstimatorNumber() {
@@ -240,6 +233,8 @@ forms::TextBox* Settings::BoxOf(Setting which) {
         case Setting::DataPath:
             return &DataPath;
         case Setting::AutoUpdate:
+        case Setting::LineColor:
+        case Setting::LineWidth:
             break;
     }
     return nullptr;
@@ -250,6 +245,17 @@ void Settings::ShowSetting(Setting which) {
     const AppSettings& now = appSettings();
     if (which == Setting::AutoUpdate) {
         if (AutoCheck.value() != now.autoUpdate) AutoCheck.setValue(now.autoUpdate);
+        return;
+    }
+    if (which == Setting::LineColor) {
+        ColourLine1(now.lineColor);
+        return;
+    }
+    if (which == Setting::LineWidth) {
+        if (Line1.borderWidth() != now.lineWidth) Line1.setBorderWidth(now.lineWidth);
+        // (the bar shows a width of its range; one beyond it stays as it is)
+        if (now.lineWidth >= HScroll1.min() && now.lineWidth <= HScroll1.max() && HScroll1.value() != now.lineWidth)
+            HScroll1.setValue(now.lineWidth);
         return;
     }
     forms::TextBox* box = BoxOf(which);
@@ -263,6 +269,7 @@ void Settings::TakeSettings() {
                           Setting::DataPath})
         settings.change(which, BoxOf(which)->text());
     settings.changeAutoUpdate(AutoCheck.value());
+    settings.changeLineWidth(Line1.borderWidth());
 }
 
 void Settings::DataPathEnter() {
@@ -305,7 +312,7 @@ void Settings::LoadSettings() {
 
     const std::string colour = file->lineColor.size() == 9 ? file->lineColor : "255000000";
     ColourLine1(colour);
-    appSettings().lineColor = colour;
+    settingsModel().change(Setting::LineColor, colour);
     state.lineColor = colour;
 
     if (auto width = wholeNumberOf(file->lineWidth)) SetLineWidth(clampToInt(*width));

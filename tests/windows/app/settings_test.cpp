@@ -1,4 +1,8 @@
 #include "support/app_fixture.h"
+
+#include <algorithm>
+
+#include "common/colour.h"
 #include "platform/forms/keys.h"
 
 namespace brevan::testing {
@@ -105,6 +109,41 @@ TEST_F(SettingsWindow, EverySettingChangedByItsCommandShowsInItsBoxOnly) {
         });
         EXPECT_EQ(boxes(), expected) << c.text;
     }
+}
+
+// The plan's line colour and width are settings as the others: a swatch
+// clicked or the bar moved is taken by their commands (whoever observes the
+// settings hears it), and a command shows in the sample line.
+TEST_F(SettingsWindow, TheLineColourAndWidthAreTakenByTheirCommandsAndShowInTheSampleLine) {
+    open();
+    Settings& s = settings();
+    std::vector<Setting> heard;
+    const std::size_t key = settingsModel().observe([&heard](Setting which) { heard.push_back(which); });
+
+    click(s.Swatch[1]);  // Green
+    click(s.Swatch[2]);  // Blue
+    EXPECT_EQ(appSettings().lineColor, "000000255");
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), Setting::LineColor), 2);
+
+    const int width = s.Line1.borderWidth() == 5 ? 4 : 5;  // within the bar's range, 2 to 6
+    forms::user::scrollTo(s.HScroll1, width);
+    EXPECT_EQ(appSettings().lineWidth, width);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), Setting::LineWidth), 1);
+
+    run([] {
+        settingsModel().change(Setting::LineColor, "000255000");
+        settingsModel().changeLineWidth(3);
+    });
+    EXPECT_EQ(s.Line1.borderColor(), packRgb(Rgb{0, 255, 0}));
+    EXPECT_EQ(s.Line1.borderWidth(), 3);
+    EXPECT_EQ(s.HScroll1.value(), 3);
+    settingsModel().forget(key);
+
+    click(s.Command1);  // Exit Settings writes what the commands took
+    const std::vector<std::string> lines = fileLines();
+    ASSERT_GT(lines.size(), 6u);
+    EXPECT_EQ(lines[5], "000255000");
+    EXPECT_EQ(lines[6], "3");
 }
 
 TEST_F(SettingsWindow, EnterRingAndEstimatorNumberRules) {
