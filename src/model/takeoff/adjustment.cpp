@@ -29,13 +29,9 @@ std::string adjustmentPath(const ProjectFolder& folder) { return projectFile(fol
 AdjustmentLoad readAdjustment(const ProjectFolder& folder) { return readAdjustmentFile(adjustmentPath(folder)); }
 
 AdjustmentLoad readAdjustmentFile(const std::optional<std::string>& path) {
-    AdjustmentLoad out;
-    if (!path) {
-        out.code = files::kBadFileName;
-        return out;
-    }
     TextFile f;
-    if (ErrorCode rc = f.open(*path, TextFile::Mode::Input)) {
+    if (ErrorCode rc = f.openInput(path)) {
+        AdjustmentLoad out;
         out.code = rc;
         return out;
     }

@@ -100,13 +100,9 @@ RoomLoad readRoom(TextFile& f) {
 }  // namespace
 
 RoomLoad readRoomFile(const std::optional<std::string>& path) {
-    RoomLoad out;
-    if (!path) {
-        out.code = files::kBadFileName;
-        return out;
-    }
     TextFile f;
-    if (ErrorCode rc = f.open(*path, TextFile::Mode::Input)) {
+    if (ErrorCode rc = f.openInput(path)) {
+        RoomLoad out;
         out.code = rc;
         return out;
     }

@@ -76,13 +76,9 @@ std::string firstFieldOf(std::string_view line) {
 }
 
 ListLoad readListFile(const std::optional<std::string>& path, ListReading how) {
-    ListLoad out;
-    if (!path) {
-        out.openCode = files::kBadFileName;
-        return out;
-    }
     TextFile f;
-    if (ErrorCode rc = f.open(*path, TextFile::Mode::Input)) {
+    if (ErrorCode rc = f.openInput(path)) {
+        ListLoad out;
         out.openCode = rc;
         return out;
     }

@@ -354,6 +354,10 @@ ErrorCode TextFile::open(std::string_view path, Mode mode) {
     return kOk;
 }
 
+ErrorCode TextFile::openInput(const std::optional<std::string>& path) {
+    return path ? open(*path, Mode::Input) : kBadFileName;
+}
+
 ErrorCode TextFile::openBytes(std::string_view bytes) {
     if (mode_ != Closed) return kFileAlreadyOpen;
     data_.assign(bytes.data(), bytes.size());

@@ -8,6 +8,7 @@
 // renames over the target, so an interrupted or failed save leaves the old
 // file as it was. Lines are written with CR LF.
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,9 @@ public:
     // 76 folder not found, 75 a folder, FIFO, device or otherwise unusable,
     // 70 a read-only target (output), 55 already open.
     [[nodiscard]] ErrorCode open(std::string_view path, Mode mode);
+    // Opens the file at `path` for input; 52 for none (a name that cannot
+    // be a file).
+    [[nodiscard]] ErrorCode openInput(const std::optional<std::string>& path);
     // Reads bytes already in memory as the content of a file opened for
     // input: the loaders' parsers read a file's bytes this way, and a file
     // opened from its path is read by the same code. 55 when already open.
