@@ -50,4 +50,5 @@ cmake --build build-asan
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   QT_QPA_PLATFORM=offscreen ctest --test-dir build-asan --output-on-failure -j2
 
-tools/fuzz.sh
+# The fuzz build on every core (a helper's build beside others takes fewer).
+FUZZ_BUILD_JOBS=${FUZZ_BUILD_JOBS:-$(nproc)} tools/fuzz.sh

@@ -27,6 +27,41 @@ namespace brevan::qt {
 
 namespace {
 std::atomic<PlanStepHook> g_stepHook{nullptr};
+
+// What a job is made of is handed from the thread that starts it to the
+// worker that runs it, and what a worker hands back goes to this object's
+// thread, through Qt's queues. A thread checker cannot see Qt's own locks:
+// built for one, the hand-overs are told to it.
+#if defined(__SANITIZE_THREAD__)
+#define BREVAN_THREAD_CHECKER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define BREVAN_THREAD_CHECKER 1
+#endif
+#endif
+#ifdef BREVAN_THREAD_CHECKER
+extern "C" void __tsan_acquire(void* addr);
+extern "C" void __tsan_release(void* addr);
+void handOver(void* what) { __tsan_release(what); }
+void takeOver(void* what) { __tsan_acquire(what); }
+#else
+void handOver(void*) {}
+void takeOver(void*) {}
+#endif
+char g_delivered = 0;
+
+// Runs f on the object's thread at its event loop's next turn.
+template <typename F>
+void deliver(QObject* to, F f) {
+    handOver(&g_delivered);
+    QMetaObject::invokeMethod(
+        to,
+        [f = std::move(f)]() mutable {
+            takeOver(&g_delivered);
+            f();
+        },
+        Qt::QueuedConnection);
+}
 }  // namespace
 
 void setPlanStepHook(PlanStepHook hook) { g_stepHook = hook; }
@@ -269,6 +304,39 @@ QImage renderOn(Poppler::Document* d, int page, double scale, QRect part, Purpos
     return image;
 }
 
+// Poppler makes its colour management's state (the sRGB and XYZ profiles
+// every page's drawing state holds) the first time a page is drawn in the
+// process, with nothing to keep two threads from making it at once: two
+// first renders side by side can free one profile twice and corrupt the
+// heap. A blank page drawn here, on the thread that opens plans, before any
+// worker draws, makes it once; until a render has worked it is tried again.
+void makeColourState() {
+    static std::mutex mutex;
+    static bool made = false;
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (made) return;
+    // one page of 1 x 1 point, with no content
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<std::size_t> at;
+    for (const char* object : {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                               "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 1 1] >>"}) {
+        at.push_back(pdf.size());
+        pdf += std::to_string(at.size()) + " 0 obj\n" + object + "\nendobj\n";
+    }
+    const std::size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(at.size() + 1) + "\n0000000000 65535 f \n";
+    for (const std::size_t offset : at) {
+        std::string n = std::to_string(offset);
+        pdf += std::string(10 - n.size(), '0') + n + " 00000 n \n";
+    }
+    pdf += "trailer\n<< /Size " + std::to_string(at.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+    const std::unique_ptr<Poppler::Document> blank =
+        Poppler::Document::loadFromData(QByteArray(pdf.data(), static_cast<qsizetype>(pdf.size())));
+    if (!blank || blank->numPages() < 1) return;
+    if (const std::unique_ptr<Poppler::Page> page = blank->page(0)) made = !page->renderToImage(72, 72).isNull();
+}
+
 // A page's size in points, read once (reading every page's size when the
 // plan opens can read much of a large plan).
 QSizeF pageSize(PlanRenderer::Data& data, int page) {
@@ -418,8 +486,14 @@ namespace {
 
 class Job final : public QRunnable {
 public:
-    explicit Job(std::function<void()> f) : f_(std::move(f)) { setAutoDelete(true); }
-    void run() override { f_(); }
+    explicit Job(std::function<void()> f) : f_(std::move(f)) {
+        setAutoDelete(true);
+        handOver(this);
+    }
+    void run() override {
+        takeOver(this);
+        f_();
+    }
 
 private:
     std::function<void()> f_;
@@ -454,6 +528,7 @@ bool PlanRenderer::open(const std::string& path) {
     } else {
         data->bytes = data->file.readAll();
     }
+    makeColourState();
     // Poppler must be able to read it here before any worker tries.
     std::unique_ptr<Document> check = Document::load(data->bytes);
     if (!check || check->poppler->numPages() < 1) return false;
@@ -535,16 +610,13 @@ void PlanRenderer::request(const TileKey& key, std::function<void()> ready) {
         QImage image = renderWith(*data, key.page, scale, part, Purpose{data.get(), true, view},
                                   Drawing{false, true, nullptr, data->heavy()});
         if (image.isNull()) return;
-        QMetaObject::invokeMethod(
-            self.data(),
-            [data, view, key, self, ready, image = std::move(image)]() mutable {
-                if (!self) return;
-                self->pending_.remove(key);
-                if (!self->data_ || self->data_ != data || self->view_ != view) return;
-                self->insert(key, image);
-                if (ready) ready();
-            },
-            Qt::QueuedConnection);
+        deliver(self.data(), [data, view, key, self, ready, image = std::move(image)]() mutable {
+            if (!self) return;
+            self->pending_.remove(key);
+            if (!self->data_ || self->data_ != data || self->view_ != view) return;
+            self->insert(key, image);
+            if (ready) ready();
+        });
     }));
 }
 
@@ -566,13 +638,10 @@ void PlanRenderer::requestView(int page, int scaleMilli, QRect part, std::functi
                     const PlanStepScope step(PlanStep::ViewRender);
                     QImage image = renderWith(*data, page, scaleMilli / 1000.0, part, Purpose{data.get(), true, view},
                                               Drawing{false, true, nullptr, data->heavy()});
-                    QMetaObject::invokeMethod(
-                        self.data(),
-                        [data, view, self, ready, image = std::move(image)]() mutable {
-                            if (!self || self->data_ != data || self->view_ != view || !ready) return;
-                            ready(std::move(image));
-                        },
-                        Qt::QueuedConnection);
+                    deliver(self.data(), [data, view, self, ready, image = std::move(image)]() mutable {
+                        if (!self || self->data_ != data || self->view_ != view || !ready) return;
+                        ready(std::move(image));
+                    });
                 }),
                 1);
 }
@@ -625,18 +694,16 @@ void PlanRenderer::requestBands(int page, int scaleMilli, QRect part, BandPlan p
                             if (isQuick && banded->allDrawn) return;
                             const bool wanted = Purpose{data.get(), true, view}.wanted();
                             if (image.isNull() && (isQuick || !wanted)) return;
-                            QMetaObject::invokeMethod(
-                                self.data(),
-                                [data, view, self, banded, k, isQuick, cpu, cost, image = std::move(image)]() mutable {
-                                    if (!self) return;
-                                    if (!isQuick && !image.isNull()) {
-                                        banded->measured(cpu);
-                                        self->learn(cost, *banded);
-                                    }
-                                    if (self->data_ != data || self->view_ != view) return;
-                                    banded->arrive(k, isQuick, image);
-                                },
-                                Qt::QueuedConnection);
+                            deliver(self.data(), [data, view, self, banded, k, isQuick, cpu, cost,
+                                                  image = std::move(image)]() mutable {
+                                if (!self) return;
+                                if (!isQuick && !image.isNull()) {
+                                    banded->measured(cpu);
+                                    self->learn(cost, *banded);
+                                }
+                                if (self->data_ != data || self->view_ != view) return;
+                                banded->arrive(k, isQuick, image);
+                            });
                         }),
                         isQuick ? 2 : 1);
         }
@@ -653,14 +720,11 @@ void PlanRenderer::requestBands(int page, int scaleMilli, QRect part, BandPlan p
                         renderWith(*data, page, scale, pixel, Purpose{data.get(), true, view, &banded->stopped},
                                    Drawing{false, false, &cpu, true});
                     if (image.isNull()) return;
-                    QMetaObject::invokeMethod(
-                        self.data(),
-                        [self, banded, cpu, cost] {
-                            if (!self) return;
-                            banded->probeCpu = cpu;
-                            self->learn(cost, *banded);
-                        },
-                        Qt::QueuedConnection);
+                    deliver(self.data(), [self, banded, cpu, cost] {
+                        if (!self) return;
+                        banded->probeCpu = cpu;
+                        self->learn(cost, *banded);
+                    });
                 }),
                 0);
 }
@@ -723,13 +787,10 @@ void PlanRenderer::startPage(QThreadPool& pool, int page, double scale, std::fun
                    const PlanStepScope step(kind);
                    QImage image = renderWith(*data, page, scale, QRect(-1, -1, -1, -1), Purpose{data.get()});
                    if (image.isNull()) return;
-                   QMetaObject::invokeMethod(
-                       self.data(),
-                       [data, self, ready, image = std::move(image)]() mutable {
-                           if (!self || self->data_ != data || !ready) return;
-                           ready(std::move(image));
-                       },
-                       Qt::QueuedConnection);
+                   deliver(self.data(), [data, self, ready, image = std::move(image)]() mutable {
+                       if (!self || self->data_ != data || !ready) return;
+                       ready(std::move(image));
+                   });
                }),
                -1);
 }

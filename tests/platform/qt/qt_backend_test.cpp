@@ -700,6 +700,8 @@ TEST(QtServicesTest, ScreenSizeIsInTwips) {
 #include <QTest>
 #include <array>
 #include <atomic>
+#include <dlfcn.h>
+#include <memory>
 
 #include "bench/plan_sheets.h"
 #include "platform/qt/plan_renderer.h"
@@ -749,6 +751,27 @@ TEST_F(PlanRendering, TilesComeFromTheWorkersIntoTheCache) {
     EXPECT_TRUE(hasInk(*r.tile(square)));
     EXPECT_FALSE(hasInk(*r.tile(blank)));
     EXPECT_EQ(r.cachedBytes(), r.tile(square)->sizeInBytes() + r.tile(blank)->sizeInBytes());
+}
+
+// Poppler makes its colour management's state (an sRGB profile kept for
+// the whole process) at its first drawing of a page, with nothing to keep
+// two threads from making it at once (the heap corrupted, seen as a double
+// free once in a while). Opening a plan makes it on the opening thread,
+// before any worker draws. (ctest runs each test in a process of its own:
+// here no page has been drawn before the plan opens.)
+TEST_F(PlanRendering, OpeningAPlanMakesPopplersColourStateBeforeAnyWorkerDraws) {
+    const auto* profile = static_cast<const std::shared_ptr<void>*>(dlsym(RTLD_DEFAULT, "_ZN8GfxState11sRGBProfileE"));
+    if (!profile) GTEST_SKIP() << "this Poppler keeps no colour state of its own";
+    PlanRenderer r;
+    ASSERT_TRUE(r.open(tmp / "A.pdf"));
+    EXPECT_TRUE(*profile) << "made when the plan opened, not by the workers' first renders side by side";
+    // and the workers draw side by side after it
+    const TileKey a{0, 2000, 0, 1}, b{0, 2000, 1, 0};
+    r.request(a, {});
+    r.request(b, {});
+    r.waitForIdle();
+    EXPECT_NE(r.tile(a), nullptr);
+    EXPECT_NE(r.tile(b), nullptr);
 }
 
 TEST_F(PlanRendering, OverTheBudgetTheTilesLongestUnusedGo) {
