@@ -22,7 +22,12 @@ git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build build
-ctest --test-dir build --output-on-failure -j2
+# Tests side by side on up to four cores (two at least: a test must pass
+# on a machine busy with another).
+jobs=$(nproc)
+[ "$jobs" -gt 4 ] && jobs=4
+[ "$jobs" -lt 2 ] && jobs=2
+ctest --test-dir build --output-on-failure -j"$jobs"
 
 # The same tests on a machine unlike most developers': a locale with a
 # decimal comma, a screen scaled by 1.5 and another fixed-pitch font than
@@ -38,7 +43,7 @@ if [ "$(FONTCONFIG_FILE="$fonts" fc-match -f '%{family[0]}' monospace)" != "Noto
   echo "run-tests: $fonts does not give Noto Sans Mono for monospace (fonts-noto-mono, tools/install-deps.sh)" >&2
   exit 1
 fi
-LC_ALL=de_DE.UTF-8 QT_SCALE_FACTOR=1.5 FONTCONFIG_FILE="$fonts" ctest --test-dir build --output-on-failure -j2
+LC_ALL=de_DE.UTF-8 QT_SCALE_FACTOR=1.5 FONTCONFIG_FILE="$fonts" ctest --test-dir build --output-on-failure -j"$jobs"
 
 # clang-tidy (.clang-tidy) with the Release build's compile_commands.json on
 # the .cpp files changed since the recorded base; TIDY_BASE names another
@@ -48,7 +53,7 @@ TIDY_JOBS=${TIDY_JOBS:-$(nproc)} tools/tidy-changed.sh "${TIDY_BASE:-}" build
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DBREVAN_SANITIZE=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build build-asan
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  QT_QPA_PLATFORM=offscreen ctest --test-dir build-asan --output-on-failure -j2
+  QT_QPA_PLATFORM=offscreen ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
 # The fuzz build on every core (a helper's build beside others takes fewer).
 FUZZ_BUILD_JOBS=${FUZZ_BUILD_JOBS:-$(nproc)} tools/fuzz.sh
