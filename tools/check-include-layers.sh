@@ -32,34 +32,54 @@ for subsystem in app pricing takeoff reports plan; do
 done
 may[shell]="$support windows/support windows/app windows/pricing windows/takeoff windows/reports windows/plan platform/qt"
 
-folder_of() { # src-relative path -> its folder in the table
-  local path=$1
+# src-relative path -> its folder in the table, in REPLY (no subshell: the
+# check looks at every include of every file)
+folder_of() {
+  local path=$1 rest
   case $path in
-    common/*) echo common ;;
-    shell/*) echo shell ;;
-    platform/* | model/* | windows/*) echo "$path" | cut -d/ -f1-2 ;;
-    *) echo "" ;;
+    common/*) REPLY=common ;;
+    shell/*) REPLY=shell ;;
+    platform/*/* | model/*/* | windows/*/*)
+      rest=${path#*/}
+      REPLY=${path%%/*}/${rest%%/*}
+      ;;
+    platform/* | model/* | windows/*) REPLY=$path ;;
+    *) REPLY="" ;;
   esac
 }
 
 status=0
+declare -A skip=() # files whose folder has no place, told once
 while IFS= read -r file; do
   rel=${file#"$root"/}
-  from=$(folder_of "$rel")
   case $rel in plotikbase/*) continue ;; esac
-  if [ -z "$from" ] || [ -z "${may[$from]+set}" ]; then
+  folder_of "$rel"
+  if [ -z "$REPLY" ] || [ -z "${may[$REPLY]+set}" ]; then
     echo "$rel: its folder has no place in the layers" >&2
     status=1
-    continue
+    skip[$rel]=1
   fi
-  while IFS= read -r included; do
-    to=$(folder_of "$included")
-    [ -z "$to" ] && continue # not one of ours (a library's header)
-    [ "$to" = "$from" ] && continue
-    if ! [[ " ${may[$from]} " == *" $to "* ]]; then
-      echo "$rel includes $included: $from may not use $to" >&2
-      status=1
-    fi
-  done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
 done < <(find "$root" -name '*.cpp' -o -name '*.h' | sort)
+
+# every include of ours, all files read by one grep
+pattern='^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]*)"'
+while IFS= read -r hit; do
+  file=${hit%%:*}
+  rel=${file#"$root"/}
+  case $rel in plotikbase/*) continue ;; esac
+  [ -n "${skip[$rel]+set}" ] && continue
+  [[ ${hit#*:} =~ $pattern ]] || continue
+  included=${BASH_REMATCH[1]}
+  folder_of "$rel"
+  from=$REPLY
+  folder_of "$included"
+  to=$REPLY
+  [ -z "$to" ] && continue # not one of ours (a library's header)
+  [ "$to" = "$from" ] && continue
+  if ! [[ " ${may[$from]} " == *" $to "* ]]; then
+    echo "$rel includes $included: $from may not use $to" >&2
+    status=1
+  fi
+done < <(find "$root" \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z |
+  xargs -0 grep -H -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' || true)
 exit $status
