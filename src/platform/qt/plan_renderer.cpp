@@ -92,9 +92,11 @@ struct PlanRenderer::Mapping {
         cuts.emplace(page, kept);
         return kept;
     }
-    // The page read so already (null when it is not, or cannot be).
+    // The page read so already (null when it is not, or cannot be, or a
+    // page is being read: the user-interface thread asks, and never waits).
     std::shared_ptr<const viewer::PageCut> cutKnown(int page) {
-        std::lock_guard<std::mutex> lock(cutMutex);
+        std::unique_lock<std::mutex> lock(cutMutex, std::try_to_lock);
+        if (!lock.owns_lock()) return nullptr;
         const auto it = cuts.find(page);
         return it == cuts.end() ? nullptr : it->second;
     }
