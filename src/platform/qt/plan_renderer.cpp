@@ -535,7 +535,8 @@ bool PlanRenderer::open(const std::string& path) {
     const QString identity = info.absoluteFilePath() + QLatin1Char('|') + QString::number(info.size()) +
                              QLatin1Char('|') + QString::number(info.lastModified().toMSecsSinceEpoch());
     auto data = std::make_shared<Data>();
-    for (auto it = recent_.begin(); it != recent_.end(); ++it)
+    if (data_ && data_->mapping->identity == identity) data->mapping = data_->mapping;  // the plan open
+    for (auto it = recent_.begin(); it != recent_.end() && !data->mapping; ++it)
         if ((*it)->identity == identity) {
             // opened again unchanged: what was read of it is still good
             data->mapping = *it;
@@ -577,7 +578,8 @@ void PlanRenderer::close() {
     thumbnailPool_.clear();
     if (data_) {
         data_->closed = true;
-        // kept for the plan opened again, the most recent first
+        // kept for the plan opened again, the most recent first, once
+        recent_.erase(std::remove(recent_.begin(), recent_.end(), data_->mapping), recent_.end());
         recent_.insert(recent_.begin(), data_->mapping);
         if (recent_.size() > kRecentPlans) recent_.pop_back();
     }
