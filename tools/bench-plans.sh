@@ -18,8 +18,13 @@
 #     with a project open, vs pdftoppm of the page at the view's resolution,
 #     each run after one of ours (medians); with the steps on the way
 #                                 goal <= 0.7x on 4 cores or more, 1.0x on 2
-#   and to the first picture of the page whole there (a heavy page's quick
-#     picture)                                                   goal <= 0.3x
+#   and to the first readable picture there                     goal <= 0.3x
+#     ("readable": the first paint that shows the whole part of the page in
+#     view at the view's zoom, every pixel of it drawn from the page: the
+#     page's image itself, or a heavy page's quick picture, drawn without
+#     anti-aliasing, with the bands finished by then in it; bands that
+#     cover only part of the view, or the last image at another zoom
+#     scaled, do not count)
 #   peak memory at fit vs a bare Qt window's plus pdftoppm's     goal <= 1.0x
 #     (both also for the 100 MB plan, whose first page is the dense sheet)
 #   a view at 300 % vs pdftoppm of the whole page at 288 dpi, time and memory
@@ -134,7 +139,7 @@ enter_in_plan_location() {
       continue
     fi
     row "$name: Enter in Plan Location, $what" "$ours" "$ref" "$whole_goal" ms
-    row "$name: Enter to a first picture, $what" "$picture" "$ref" 0.3 ms
+    row "$name: Enter to a first readable picture, $what" "$picture" "$ref" 0.3 ms
     echo "   (pdftoppm at $dpi dpi beside it; the steps, on $cores cores:)"
     sed -n '/^step/,/^the last paint/p' <<<"$out" | sed 's/^/     /'
   done

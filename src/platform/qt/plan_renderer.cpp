@@ -4,6 +4,8 @@
 
 #include "platform/viewer/page_cut.h"
 
+#include <malloc.h>
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -101,31 +103,17 @@ struct PlanRenderer::Document {
     }
 };
 
-// The plan's bytes, mapped once, and the Poppler documents reading them that
-// no render uses at the moment (one render at a time uses a document).
-struct PlanRenderer::Data {
+// The plan's file, mapped once, and its heavy pages read for their paths
+// (a band draws only those it shows); kept a while after the plan is closed,
+// for the plan opened again unchanged (a user going back and forth between
+// sheets): its pages are not read again.
+struct PlanRenderer::Mapping {
     QFile file;
     QByteArray bytes;
-    quint64 generation = 0;
-    int pages = 1;
-    std::map<int, QSizeF> sizes;  // pages' sizes in points, as they are asked for (see pageSize())
-    QString identity;             // path, size and time of change: what learnt costs are kept by
-    std::atomic<quint64> view{0};
-    std::mutex mutex;
-    std::vector<std::unique_ptr<Document>> idle;
-    std::atomic<int> parsed{0};
-    std::atomic<int> renders{0};
-    std::atomic<int> stopped{0};
-    std::atomic<int> bands{0};
-    std::atomic<bool> closed{false};  // the plan was closed or another opened
-    // heavy pages read for their paths (a band draws only those it shows);
-    // null for a page that cannot be read so (drawn from its whole content)
+    QString identity;  // path, size and time of change
     std::mutex cutMutex;
+    // null for a page that cannot be read so (drawn from its whole content)
     std::map<int, std::shared_ptr<const viewer::PageCut>> cuts;
-
-    // A page this heavy is drawn from the content that reaches the part
-    // drawn (a view's band, a tile): see cut().
-    bool heavy() const { return bytes.size() / std::max(1, pages) >= PlanRenderer::kHeavyPageBytes; }
 
     // The page read for its paths, once: the first band to need it reads it,
     // those beside it wait for it.
@@ -139,6 +127,38 @@ struct PlanRenderer::Data {
         cuts.emplace(page, kept);
         return kept;
     }
+    // The page read so already (null when it is not, or cannot be, or a
+    // page is being read: the user-interface thread asks, and never waits).
+    std::shared_ptr<const viewer::PageCut> cutKnown(int page) {
+        std::unique_lock<std::mutex> lock(cutMutex, std::try_to_lock);
+        if (!lock.owns_lock()) return nullptr;
+        const auto it = cuts.find(page);
+        return it == cuts.end() ? nullptr : it->second;
+    }
+};
+
+// The plan opened (its mapping), and the Poppler documents reading it that
+// no render uses at the moment (one render at a time uses a document).
+struct PlanRenderer::Data {
+    std::shared_ptr<Mapping> mapping;
+    QByteArray bytes;  // the mapping's
+    quint64 generation = 0;
+    int pages = 1;
+    std::map<int, QSizeF> sizes;  // pages' sizes in points, as they are asked for (see pageSize())
+    QString identity;             // path, size and time of change: what learnt costs are kept by
+    std::atomic<quint64> view{0};
+    std::mutex mutex;
+    std::vector<std::unique_ptr<Document>> idle;
+    std::atomic<int> parsed{0};
+    std::atomic<int> renders{0};
+    std::atomic<int> stopped{0};
+    std::atomic<int> bands{0};
+    std::atomic<bool> closed{false};  // the plan was closed or another opened
+
+    // A page this heavy is drawn from the content that reaches the part
+    // drawn (a view's band, a tile): see Mapping::cut().
+    bool heavy() const { return bytes.size() / std::max(1, pages) >= PlanRenderer::kHeavyPageBytes; }
+    std::shared_ptr<const viewer::PageCut> cut(int page) { return mapping->cut(page); }
 
     std::unique_ptr<Document> borrow() {
         {
@@ -166,15 +186,11 @@ namespace {
 class JoinedDevice final : public QIODevice {
 public:
     JoinedDevice(const QByteArray& plan, std::string head, std::vector<std::string_view> content, std::string tail)
-        : plan_(plan), head_(std::move(head)), tail_(std::move(tail)) {
-        parts_.reserve(content.size() + 3);
-        parts_.emplace_back(plan_.constData(), static_cast<std::size_t>(plan_.size()));
-        parts_.emplace_back(head_);
-        parts_.insert(parts_.end(), content.begin(), content.end());
-        parts_.emplace_back(tail_);
-        ends_.reserve(parts_.size());
+        : plan_(plan), head_(std::move(head)), tail_(std::move(tail)), content_(std::move(content)) {
+        ends_.reserve(content_.size() + 3);
         qint64 end = 0;
-        for (const std::string_view part : parts_) ends_.push_back(end += static_cast<qint64>(part.size()));
+        for (std::size_t k = 0; k < content_.size() + 3; ++k)
+            ends_.push_back(end += static_cast<qint64>(part(k).size()));
     }
     bool isSequential() const override { return false; }
     qint64 size() const override { return ends_.empty() ? 0 : ends_.back(); }
@@ -186,23 +202,31 @@ protected:
         // where it stopped
         if (!(at < ends_[part_] && (part_ == 0 || at >= ends_[part_ - 1])))
             part_ = static_cast<std::size_t>(std::upper_bound(ends_.begin(), ends_.end(), at) - ends_.begin());
-        while (n < most && part_ < parts_.size()) {
-            const qint64 begin = ends_[part_] - static_cast<qint64>(parts_[part_].size());
+        while (n < most && part_ < ends_.size()) {
+            const std::string_view p = part(part_);
+            const qint64 begin = ends_[part_] - static_cast<qint64>(p.size());
             const qint64 take = std::min(most - n, ends_[part_] - at);
-            std::memcpy(out + n, parts_[part_].data() + (at - begin), static_cast<std::size_t>(take));
+            std::memcpy(out + n, p.data() + (at - begin), static_cast<std::size_t>(take));
             n += take;
             at += take;
             if (at >= ends_[part_]) ++part_;
         }
-        if (part_ >= parts_.size()) part_ = parts_.size() - 1;
+        if (part_ >= ends_.size()) part_ = ends_.size() - 1;
         return n;
     }
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
+    // the parts in order: the plan, the head, the content's pieces, the tail
+    std::string_view part(std::size_t k) const {
+        if (k == 0) return {plan_.constData(), static_cast<std::size_t>(plan_.size())};
+        if (k == 1) return head_;
+        if (k - 2 < content_.size()) return content_[k - 2];
+        return tail_;
+    }
     QByteArray plan_;  // shares the mapped bytes
     std::string head_, tail_;
-    std::vector<std::string_view> parts_;
+    std::vector<std::string_view> content_;
     std::vector<qint64> ends_;  // where each part ends
     std::size_t part_ = 0;
 };
@@ -393,6 +417,55 @@ QImage renderWith(PlanRenderer::Data& data, int page, double scale, QRect part, 
     return purpose.wanted() ? image : QImage();
 }
 
+// Where the bands of a part of a page end (rows from the part's top, the
+// first 0 and the last the part's height), for each to have as much to draw:
+// the bytes of the paths and text that reach each row of the part (spread
+// over the rows they reach), and a share for the rows themselves (the
+// pixels filled). Empty when the page's paths are not known.
+std::vector<int> balancedEdges(const viewer::PageCut* cut, double scale, QRect part, int bands) {
+    const int rows = part.height();
+    if (!cut || bands < 2 || scale <= 0 || rows < bands * PlanRenderer::kMinBandRows) return {};
+    std::vector<double> change(static_cast<std::size_t>(rows) + 1, 0.0);
+    double total = 0;
+    for (const viewer::PageContent::Item& item : cut->content.items) {
+        // the item's box in pixels of the page at the scale, from the part
+        const double left = (item.x0 - cut->box.x0) * scale, right = (item.x1 - cut->box.x0) * scale;
+        if (right < part.left() || left > part.left() + part.width()) continue;
+        const double top = (cut->box.y1 - item.y1) * scale - part.top();
+        const double bottom = (cut->box.y1 - item.y0) * scale - part.top();
+        if (bottom < 0 || top > rows) continue;
+        const int r0 = std::clamp(static_cast<int>(top), 0, rows - 1);
+        const int r1 = std::clamp(static_cast<int>(bottom), r0, rows - 1);
+        const double weight = static_cast<double>(item.end - item.begin);
+        change[static_cast<std::size_t>(r0)] += weight / (r1 - r0 + 1);
+        change[static_cast<std::size_t>(r1) + 1] -= weight / (r1 - r0 + 1);
+        total += weight;
+    }
+    if (total <= 0) return {};
+    const double perRow = total / 4 / rows;  // the pixels: a fifth of the whole
+    std::vector<int> edges(static_cast<std::size_t>(bands) + 1, 0);
+    edges.back() = rows;
+    const double share = (total + perRow * rows) / bands;
+    double level = 0, sum = 0;
+    int k = 1;
+    for (int r = 0; r < rows && k < bands; ++r) {
+        level += change[static_cast<std::size_t>(r)];
+        sum += level + perRow;
+        if (sum >= share * k) {
+            // no band thinner than kMinBandRows, room left for those below
+            const int lowest = edges[static_cast<std::size_t>(k) - 1] + PlanRenderer::kMinBandRows;
+            const int highest = rows - (bands - k) * PlanRenderer::kMinBandRows;
+            edges[static_cast<std::size_t>(k)] = std::clamp(r + 1, lowest, highest);
+            ++k;
+        }
+    }
+    for (; k < bands; ++k)
+        edges[static_cast<std::size_t>(k)] =
+            std::min(edges[static_cast<std::size_t>(k) - 1] + PlanRenderer::kMinBandRows,
+                     rows - (bands - k) * PlanRenderer::kMinBandRows);
+    return edges;
+}
+
 // Copies a band into its place in the view's image.
 void place(QImage& into, const QImage& band, QPoint at) {
     if (into.isNull()) return;  // no memory for it
@@ -423,7 +496,7 @@ struct PlanRenderer::BandedView {
     std::atomic<int> bandsLeft{0};      // bands (not quick ones) not yet drawn
     std::atomic<bool> allDrawn{false};  // every band drawn: the quick picture is late
     // the user-interface thread's
-    QImage image, quick;
+    QImage image;
     std::vector<char> bandDone;
     int finished = 0, quickCame = 0;
     bool done = false;
@@ -457,19 +530,16 @@ struct PlanRenderer::BandedView {
         }
         const QRect where = bands[band];
         const QPoint at = where.topLeft() - part.topLeft();
+        // The quick picture is joined in the image itself, under the bands:
+        // a band finished before its quick piece stays, and each band
+        // finished after the picture was shown takes its piece's place.
+        if (image.isNull()) image = QImage(part.size(), piece.format());
         if (isQuick) {
-            if (quick.isNull()) quick = QImage(part.size(), piece.format());
-            place(quick, piece, at);
+            if (!bandDone[band]) place(image, piece, at);
             if (++quickCame < static_cast<int>(bands.size())) return;
-            // the bands finished before it are shown as they are
-            for (std::size_t k = 0; k < bands.size(); ++k)
-                if (bandDone[k])
-                    place(quick, image.copy(bands[k].translated(-part.topLeft())), bands[k].topLeft() - part.topLeft());
-            if (progress) progress(quick, part, true);
-            quick = QImage();
+            if (progress) progress(image, part, true);
             return;
         }
-        if (image.isNull()) image = QImage(part.size(), piece.format());
         place(image, piece, at);
         bandDone[band] = 1;
         if (++finished < static_cast<int>(bands.size())) {
@@ -477,12 +547,29 @@ struct PlanRenderer::BandedView {
             return;
         }
         done = true;
-        quick = QImage();
         if (ready) ready(std::move(image));
     }
 };
 
 namespace {
+
+// The memory of a render is kept for the next once freed: large blocks (a
+// view's image, a band's bitmap) come from the heap rather than a mapping
+// of their own, and the heap is not given back to the system until much
+// of it is free. Memory the process has never touched costs far more than
+// memory it reuses (the system clears every page it hands out and maps it
+// on first touch, many microseconds a page on a virtual machine), and a
+// view drawn again, another plan or zoom, needs what the last one did.
+// A process that draws one view only reuses nothing: this holds from the
+// second view on (the first view's memory then given back as it was).
+void keepFreedMemory() {
+#ifdef __GLIBC__
+    static std::atomic<int> views{0};
+    if (views.fetch_add(1) != 1) return;
+    ::mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    ::mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+#endif
+}
 
 class Job final : public QRunnable {
 public:
@@ -518,16 +605,34 @@ PlanRenderer::~PlanRenderer() {
 }
 
 bool PlanRenderer::open(const std::string& path) {
+    const QFileInfo info(QString::fromStdString(path));
+    const QString identity = info.absoluteFilePath() + QLatin1Char('|') + QString::number(info.size()) +
+                             QLatin1Char('|') + QString::number(info.lastModified().toMSecsSinceEpoch());
     auto data = std::make_shared<Data>();
-    data->file.setFileName(QString::fromStdString(path));
-    if (!data->file.open(QIODevice::ReadOnly) || data->file.size() <= 0) return false;
-    uchar* mapped = data->file.map(0, data->file.size());
-    if (mapped) {
-        data->bytes =
-            QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), static_cast<qsizetype>(data->file.size()));
-    } else {
-        data->bytes = data->file.readAll();
+    if (data_ && data_->mapping->identity == identity) data->mapping = data_->mapping;  // the plan open
+    for (auto it = recent_.begin(); it != recent_.end() && !data->mapping; ++it)
+        if ((*it)->identity == identity) {
+            // opened again unchanged: what was read of it is still good
+            data->mapping = *it;
+            recent_.erase(it);
+            break;
+        }
+    if (!data->mapping) {
+        auto mapping = std::make_shared<Mapping>();
+        mapping->identity = identity;
+        mapping->file.setFileName(QString::fromStdString(path));
+        if (!mapping->file.open(QIODevice::ReadOnly) || mapping->file.size() <= 0) return false;
+        uchar* mapped = mapping->file.map(0, mapping->file.size());
+        if (mapped) {
+            mapping->bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped),
+                                                     static_cast<qsizetype>(mapping->file.size()));
+        } else {
+            mapping->bytes = mapping->file.readAll();
+        }
+        data->mapping = std::move(mapping);
     }
+    data->bytes = data->mapping->bytes;
+    data->identity = identity;
     makeColourState();
     // Poppler must be able to read it here before any worker tries.
     std::unique_ptr<Document> check = Document::load(data->bytes);
@@ -535,9 +640,6 @@ bool PlanRenderer::open(const std::string& path) {
     // the first render reads the plan through it: not parsed twice
     data->parsed = 1;
     data->pages = check->poppler->numPages();
-    const QFileInfo info(data->file);
-    data->identity = info.absoluteFilePath() + QLatin1Char('|') + QString::number(info.size()) + QLatin1Char('|') +
-                     QString::number(info.lastModified().toMSecsSinceEpoch());
     data->idle.push_back(std::move(check));
     close();
     data->generation = ++generation_;
@@ -549,7 +651,13 @@ bool PlanRenderer::open(const std::string& path) {
 void PlanRenderer::close() {
     newView();
     thumbnailPool_.clear();
-    if (data_) data_->closed = true;
+    if (data_) {
+        data_->closed = true;
+        // kept for the plan opened again, the most recent first, once
+        recent_.erase(std::remove(recent_.begin(), recent_.end(), data_->mapping), recent_.end());
+        recent_.insert(recent_.begin(), data_->mapping);
+        if (recent_.size() > kRecentPlans) recent_.pop_back();
+    }
     data_.reset();
     cache_.clear();
     order_.clear();
@@ -625,6 +733,7 @@ int PlanRenderer::bandsFor(int page, QRect part) const { return planFor(page, pa
 void PlanRenderer::requestView(int page, int scaleMilli, QRect part, std::function<void(QImage)> ready,
                                ViewProgress progress) {
     if (!data_) return;
+    keepFreedMemory();
     if (const BandPlan plan = planFor(page, part); plan.bands > 1) {
         requestBands(page, scaleMilli, part, plan, std::move(ready), std::move(progress));
         return;
@@ -656,9 +765,15 @@ void PlanRenderer::requestBands(int page, int scaleMilli, QRect part, BandPlan p
     banded->part = part;
     banded->bandDone.assign(static_cast<std::size_t>(bands), 0);
     banded->bandsLeft = bands;
+    // as much to draw in each band where the page was read for its paths
+    // already, else bands of one height
+    std::vector<int> edges = balancedEdges(data_->mapping->cutKnown(page).get(), scaleMilli / 1000.0, part, bands);
     for (int k = 0; k < bands; ++k) {
-        const int top = part.y() + static_cast<int>(static_cast<qint64>(part.height()) * k / bands);
-        const int bottom = part.y() + static_cast<int>(static_cast<qint64>(part.height()) * (k + 1) / bands);
+        const int top = edges.empty() ? part.y() + static_cast<int>(static_cast<qint64>(part.height()) * k / bands)
+                                      : part.y() + edges[static_cast<std::size_t>(k)];
+        const int bottom = edges.empty()
+                               ? part.y() + static_cast<int>(static_cast<qint64>(part.height()) * (k + 1) / bands)
+                               : part.y() + edges[static_cast<std::size_t>(k) + 1];
         banded->bands.emplace_back(part.x(), top, part.width(), bottom - top);
     }
     banded->ready = std::move(ready);

@@ -26,6 +26,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace brevan::qt {
 
@@ -141,6 +142,7 @@ public:
 
     // The plan's bytes and its documents, and a view drawn in bands (see
     // plan_renderer.cpp).
+    struct Mapping;
     struct Data;
     struct Document;
     struct BandedView;
@@ -167,6 +169,9 @@ private:
     QThreadPool pool_;
     QThreadPool thumbnailPool_;
     std::shared_ptr<Data> data_;
+    // plans closed last, what was read of them kept (see Mapping)
+    static constexpr std::size_t kRecentPlans = 2;
+    std::vector<std::shared_ptr<Mapping>> recent_;
     quint64 generation_ = 0;  // the plan opened
     quint64 view_ = 0;        // the view's current request set
     QHash<TileKey, QImage> cache_;

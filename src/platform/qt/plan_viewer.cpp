@@ -19,6 +19,7 @@
 #include <charconv>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "common/numbers.h"
 #include "platform/qt/backend.h"
@@ -348,9 +349,11 @@ public:
         }
         // a heavy page's image on its way: the quick picture and the bands
         // finished so far, over the stand-in
-        const bool partial =
-            !current && viewAsked_ && coming_.page == page_ && coming_.scaleMilli == milli && !coming_.image.isNull();
-        if (partial) p.drawImage(origin + QPointF(coming_.part.topLeft()), coming_.image);
+        const bool partial = !current && viewAsked_ && coming_.page == page_ && coming_.scaleMilli == milli;
+        if (partial) {
+            if (!coming_.image.isNull()) p.drawImage(origin + QPointF(coming_.part.topLeft()), coming_.image);
+            for (const auto& [where, piece] : comingBands_) p.drawImage(origin + QPointF(where.topLeft()), piece);
+        }
         if ((current || (partial && comingWhole_)) && !pictureShown_) {
             pictureShown_ = true;
             reportPlanStep(PlanStep::FirstPicture, true);
@@ -502,6 +505,7 @@ private:
         renderer_->newView();
         viewAsked_ = false;
         coming_ = Shown{};
+        comingBands_.clear();
         comingWhole_ = pictureShown_ = false;
         askViewSoon();
     }
@@ -562,19 +566,21 @@ private:
         askedPart_ = part;
         const int page = page_, milli = scaleMilli();
         coming_ = Shown{};
+        comingBands_.clear();
         comingWhole_ = false;
         // the pieces of a heavy page's image as they come: joined over the
         // stand-in, the quick picture painted at once
         const auto progress = [this, page, milli, part](const QImage& piece, QRect where, bool quick) {
             if (!viewAsked_ || page != page_ || milli != scaleMilli()) return;
-            if (coming_.image.isNull()) {
-                coming_ = Shown{page, milli, part, QImage(part.size(), QImage::Format_ARGB32_Premultiplied)};
-                coming_.image.fill(Qt::transparent);
-            }
-            QPainter into(&coming_.image);
-            into.setCompositionMode(QPainter::CompositionMode_Source);
-            into.drawImage(where.topLeft() - part.topLeft(), piece);
-            into.end();
+            // kept as they came (shared, not copied), the bands over the
+            // quick picture
+            coming_.page = page;
+            coming_.scaleMilli = milli;
+            coming_.part = part;
+            if (quick)
+                coming_.image = piece;
+            else
+                comingBands_.emplace_back(where, piece);
             comingWhole_ = comingWhole_ || quick;
             if (!onScreen()) return;
             const QRect at = QRectF(pageOrigin() + QPointF(where.topLeft()), QSizeF(where.size())).toAlignedRect();
@@ -589,6 +595,7 @@ private:
                 const PlanStepScope step(PlanStep::ViewDelivered);
                 viewAsked_ = false;
                 coming_ = Shown{};
+                comingBands_.clear();
                 const bool came = !img.isNull();
                 if (came) shown_ = Shown{page, milli, part, std::move(img)};
                 if (!onScreen()) {
@@ -720,6 +727,7 @@ private:
     // and the bands so far, for the view asked for; comingWhole_ once it
     // shows the whole part (the quick picture came).
     Shown coming_;
+    std::vector<std::pair<QRect, QImage>> comingBands_;  // where each goes, in pixels of the page
     bool comingWhole_ = false;
     bool pictureShown_ = false;  // the page in view was shown whole at this zoom
     bool viewAsked_ = false;     // for the current page and zoom

@@ -73,6 +73,10 @@ void boxThrough(const Matrix& m, double x0, double y0, double x1, double y1, dou
         }
 }
 
+// Items reserved at most before the content is read (some 200 MB of address
+// space, not of memory).
+constexpr std::size_t kMostReserved = std::size_t(1) << 23;
+
 // Reads a content stream token by token, keeping the state that places
 // what it paints, and notes the items.
 class Reader {
@@ -82,7 +86,11 @@ public:
 
     bool run() {
         p_ = opStart_ = base_;
-        out_.items.reserve(static_cast<std::size_t>(end_ - base_) / 64);
+        // Room for as many items as the content can hold (the shortest
+        // stroke, "0 0 m 1 1 l S", is some fifteen bytes): the list never
+        // grows by a copy of itself, and what it leaves unused is never
+        // touched, so it takes no memory.
+        out_.items.reserve(std::min<std::size_t>(static_cast<std::size_t>(end_ - base_) / 14 + 1, kMostReserved));
         while (p_ < end_) {
             const unsigned char ch = static_cast<unsigned char>(*p_);
             if (isSpace(ch)) {

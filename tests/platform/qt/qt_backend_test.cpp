@@ -974,6 +974,96 @@ TEST_F(PlanRendering, AViewDrawnInBandsIsThePageDrawnWhole) {
     }
 }
 
+// A heavy page drawn in bands once is read for its paths: later views of it,
+// also once the plan is opened again unchanged (another opened meanwhile),
+// are cut into bands with as much to draw in each, and the picture is still
+// the page drawn whole. Here the drawing is all at the top of the page: the
+// bands there are thinner than those below.
+TEST_F(PlanRendering, ThePageOpenedAgainIsCutIntoBandsOfAsMuchDrawing) {
+    // a letter page, 16,000 short strokes in its top 180 points (some 350 KB)
+    std::string content = "0 G 0.5 w\n";
+    for (int k = 0; k < 16000; ++k) {
+        const int x = 20 + (k * 37) % 560, y = 600 + (k * 53) % 180;
+        content += std::to_string(x) + " " + std::to_string(y) + " m " + std::to_string(x + 9) + " " +
+                   std::to_string(y + 7) + " l S\n";
+    }
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<std::size_t> at;
+    const auto object = [&](const std::string& body) {
+        at.push_back(pdf.size());
+        pdf += std::to_string(at.size()) + " 0 obj\n" + body + "\nendobj\n";
+    };
+    object("<< /Type /Catalog /Pages 2 0 R >>");
+    object("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R >>");
+    object("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
+    const std::size_t xref = pdf.size();
+    pdf += "xref\n0 5\n0000000000 65535 f\r\n";
+    for (const std::size_t offset : at) {
+        char line[24];
+        std::snprintf(line, sizeof line, "%010zu 00000 n\r\n", offset);
+        pdf += line;
+    }
+    pdf += "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    tmp.write("Top.pdf", pdf);
+    ASSERT_GE(pdf.size(), static_cast<std::size_t>(PlanRenderer::kHeavyPageBytes)) << "a heavy page";
+    PlanRenderer r;
+    if (r.workers() < 2) GTEST_SKIP() << "one worker: a view is drawn whole";
+    const QRect part(0, 0, 612, 792);  // the whole page at a pixel a point
+    // The view drawn: its bands (those that came on their own, and the one
+    // left between them) and its image.
+    struct Drawn {
+        std::vector<QRect> bands;
+        QImage image;
+    };
+    const auto draw = [&] {
+        Drawn d;
+        r.requestView(
+            0, 1000, part, [&](QImage image) { d.image = std::move(image); },
+            [&](const QImage&, QRect where, bool quick) {
+                if (!quick) d.bands.push_back(where);
+            });
+        r.waitForIdle();
+        std::sort(d.bands.begin(), d.bands.end(), [](QRect a, QRect b) { return a.top() < b.top(); });
+        int top = 0;
+        std::size_t k = 0;
+        while (k < d.bands.size() && d.bands[k].top() == top) top = d.bands[k++].bottom() + 1;
+        const int bottom = k < d.bands.size() ? d.bands[k].top() : part.height();
+        d.bands.insert(d.bands.begin() + static_cast<std::ptrdiff_t>(k), QRect(0, top, part.width(), bottom - top));
+        return d;
+    };
+    ASSERT_TRUE(r.open(tmp / "Top.pdf"));
+    const Drawn first = draw();
+    ASSERT_GE(first.bands.size(), 2u);
+    EXPECT_LE(first.bands.back().height() - first.bands.front().height(), 1) << "not read yet: bands of one height";
+    ASSERT_TRUE(r.open(tmp / "A.pdf"));
+    ASSERT_TRUE(r.open(tmp / "Top.pdf"));
+    const Drawn again = draw();
+    ASSERT_GE(again.bands.size(), 2u);
+    EXPECT_LT(again.bands.front().height() + PlanRenderer::kMinBandRows / 2, again.bands.back().height())
+        << "the top band has the drawing, the bottom one none";
+    for (const QRect& band : again.bands) EXPECT_GE(band.height(), PlanRenderer::kMinBandRows);
+    QImage whole;
+    r.requestPage(0, 1.0, [&](QImage image) { whole = std::move(image); });
+    r.waitForIdle();
+    ASSERT_EQ(again.image.size(), part.size());
+    ASSERT_FALSE(whole.isNull());
+    whole = whole.copy(part).convertToFormat(again.image.format());
+    EXPECT_TRUE(hasInk(again.image));
+    // Nothing is left out or drawn twice: the strokes lie over one another
+    // here, and where they do the anti-aliasing of a band may give a shade a
+    // few levels apart; a stroke missing or doubled is far more.
+    int differ = 0;
+    for (int y = 0; y < part.height(); ++y) {
+        bool edge = false;
+        for (const QRect& band : again.bands) edge = edge || (y >= band.top() - 2 && y <= band.top() + 1);
+        if (edge) continue;  // anti-aliasing along the bands' edges may differ
+        for (int x = 0; x < part.width(); ++x)
+            differ += std::abs(qGray(again.image.pixel(x, y)) - qGray(whole.pixel(x, y))) > 32;
+    }
+    EXPECT_EQ(differ, 0) << "pixels that differ away from the bands' edges";
+}
+
 // The view on Poppler in a window's picture boxes.
 struct Events final : viewer::PlanViewEvents {
     std::vector<std::string> seen;
