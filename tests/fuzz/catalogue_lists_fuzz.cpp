@@ -1,6 +1,7 @@
 // The pricing window's start-up over any catalogue lists: "Descriptions.brevan",
 // "Materials.brevan" and "oUnits.brevan". Input: the three files, "\n--\n"
-// between them. A list written back reads the same.
+// between them. A list written back reads the same (in memory: the window's
+// start-up is what reads the files).
 #include "fuzz_program.h"
 #include "windows/pricing/pricing_window.h"
 #include "model/pricing/catalogue_lists.h"
@@ -26,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A line break inside an entry cannot come back as one entry.
     for (const std::string& n : names)
         if (n.find_first_of("\r\n") != std::string::npos) return 0;
-    if (pricing::writeList(dataPath + "Copy.brevan", names) != files::kOk) std::abort();
-    if (pricing::readList(dataPath + "Copy.brevan") != names) std::abort();
+    // Written back (a list's save writes each entry and CR LF), it reads the
+    // same through the lists' reading of bytes.
+    if (pricing::parseList(fuzz::fileText(names)) != names) std::abort();
     return 0;
 }

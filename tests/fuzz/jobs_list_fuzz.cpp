@@ -17,7 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Markups, as a data folder has them: a file that is not there is looked
     // for in every spelling at each opening of a project.
     fuzz::writeFile(data_ + "Markups.brevan", fuzz::kMarkups);
-    fuzz::writeFile(fuzz::scratch() + "canary", "x");
+    // Made once: an input that takes it away is caught at its own check.
+    static const bool canary = [] {
+        fuzz::writeFile(fuzz::scratch() + "canary", "x");
+        return true;
+    }();
+    (void)canary;
     {
         Brevan& main = forms::form<Brevan>();
         forms::user::clickMenu(main.OpenProject);
