@@ -4,6 +4,7 @@
 // start-up is what reads the files).
 #include "fuzz_program.h"
 #include "windows/pricing/pricing_window.h"
+#include "model/pricing/catalogue.h"
 #include "model/pricing/catalogue_lists.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -30,5 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Written back (a list's save writes each entry and CR LF), it reads the
     // same through the lists' reading of bytes.
     if (pricing::parseList(fuzz::fileText(names)) != names) std::abort();
+    // The lists go with the input that read them: an input that ends holding
+    // more blocks than it found is run a second time by libFuzzer, looking
+    // for a leak (a longer list than the last input's would be each time).
+    program.runtime->input([] {
+        Pricing& window = forms::form<Pricing>();
+        pricing::catalogue().lists() = {};
+        for (forms::ListBox* box : {&window.DescriptionsList, &window.MaterialsList, &window.oUnitsList}) box->clear();
+    });
     return 0;
 }

@@ -35,6 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         forms::user::type("Fuzzed\r");
         forms::user::click(main.Command1);
         forms::user::clickMenu(main.CopyProject);
+        // The list shown goes with the input that read it: an input that ends
+        // holding more blocks than it found is run a second time by
+        // libFuzzer, looking for a leak (a longer list than the last input's
+        // would be each time). The next input's Open Project reads it anew.
+        program.runtime->input([&main] { main.JobsList.clear(); });
     }
     // The scratch folder above the data folder keeps exactly what it had.
     for (const auto& e : std::filesystem::directory_iterator(fuzz::scratch())) {

@@ -18,27 +18,29 @@ std::string savedBytes(brevan::pricing::SystemData& system) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace brevan;
-    const pricing::SystemData first = pricing::parseSystemFile(fuzz::asText(data, size));
+    pricing::SystemData first = pricing::parseSystemFile(fuzz::asText(data, size));
     for (std::size_t k = 0; k <= first.recordCount(); ++k) (void)first.record(k);
     // Only the last record may be short, and the records give back the lines they were made of.
     for (std::size_t k = 0; k + 1 < first.recordCount(); ++k) CHECK(first.records[k].lines == pricing::kRecordLines);
-    const std::vector<std::string> lines = pricing::linesOf(first.records);
-    CHECK(pricing::recordsOf(lines) == first.records);
+    CHECK(pricing::recordsOf(pricing::linesOf(first.records)) == first.records);
     const std::string eup = pricing::estimatedUnitPrice(first.records, pricing::Markups{});
     if (eup.find("inf") != std::string::npos || eup.find("nan") != std::string::npos) std::abort();
     // A name, unit, price or colour holding a line break cannot come back whole.
     for (const std::string* head : {&first.name, &first.units, &first.unitPrice, &first.lineColor})
         if (head->find_first_of("\r\n") != std::string::npos) return 0;
-    pricing::SystemData copy = first;
-    const std::string written = savedBytes(copy);
+    // Saved as the saver does (its records made whole), then read again.
+    const std::string written = savedBytes(first);
     pricing::SystemData second = pricing::parseSystemFile(written);
-    if (second.name != copy.name || second.unitPrice != copy.unitPrice) std::abort();
+    if (second.name != first.name || second.unitPrice != first.unitPrice) std::abort();
     // The records with a name come back as they were written, whole, a flag
     // that names neither mode as it was read.
-    std::vector<pricing::MaterialRecord> named;
-    for (const pricing::MaterialRecord& r : copy.records)
-        if (!r.name.empty()) named.push_back(r);
-    CHECK(second.records == named);
+    std::size_t back = 0;
+    for (const pricing::MaterialRecord& r : first.records) {
+        if (r.name.empty()) continue;
+        CHECK(back < second.records.size() && second.records[back] == r);
+        ++back;
+    }
+    CHECK(back == second.records.size());
     CHECK(savedBytes(second) == written);
     return 0;
 }
