@@ -3,7 +3,8 @@
 // file source): its pages, their boxes and turns, and the marks saved in it
 // earlier; then one mark more on each page, the last taken away, the plan
 // saved as its marked copy and that read back. Each input is read once and
-// its marked copy once: the files are written over from input to input.
+// its marked copy once by the save itself (twice when it is written whole):
+// the files are written over from input to input.
 #include <unistd.h>
 
 #include "fuzz_support.h"
@@ -31,9 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         doc.addCount(p, g.toPdf({3, 3}), 4, 0xFF0000);
     }
     doc.removeLastMark();
-    if (doc.saveAs(out, error)) {
-        viewer::PlanDocument again;
-        CHECK(again.open(out, error));  // what was written reads back
-    }
+    // What was written reads back: a save that worked reads its copy again
+    // (and holds the plan as read from there); a document that could not
+    // read it would still hold the plan it read first.
+    if (doc.saveAs(out, error)) CHECK(doc.path() == out);
     return 0;
 }
