@@ -98,6 +98,7 @@ std::vector<MaterialRecord> recordsOf(std::span<const std::string> lines) {
 
 std::vector<std::string> linesOf(const std::vector<MaterialRecord>& records) {
     std::vector<std::string> lines;
+    lines.reserve(records.size() * kRecordLines);
     for (const MaterialRecord& r : records) {
         std::vector<std::string> l = recordLines(r);
         lines.insert(lines.end(), std::make_move_iterator(l.begin()),
@@ -160,6 +161,7 @@ std::vector<std::string> systemFileLines(SystemData& system) {
     std::vector<std::string> lines{
         system.name, system.units, system.unitPrice, system.lineColor, system.notes, std::string(kSeparatorLine), "",
         ""};
+    lines.reserve(lines.size() + system.records.size() * kRecordLines);
     for (MaterialRecord& r : system.records) {
         if (r.name.empty()) continue;
         r.lines = kRecordLines;
