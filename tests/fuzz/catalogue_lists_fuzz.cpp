@@ -1,8 +1,10 @@
 // The pricing window's start-up over any catalogue lists: "Descriptions.brevan",
 // "Materials.brevan" and "oUnits.brevan". Input: the three files, "\n--\n"
-// between them. A list written back reads the same.
+// between them. A list written back reads the same (in memory: the window's
+// start-up is what reads the files).
 #include "fuzz_program.h"
 #include "windows/pricing/pricing_window.h"
+#include "model/pricing/catalogue.h"
 #include "model/pricing/catalogue_lists.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -26,7 +28,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A line break inside an entry cannot come back as one entry.
     for (const std::string& n : names)
         if (n.find_first_of("\r\n") != std::string::npos) return 0;
-    if (pricing::writeList(dataPath + "Copy.brevan", names) != files::kOk) std::abort();
-    if (pricing::readList(dataPath + "Copy.brevan") != names) std::abort();
+    // Written back (a list's save writes each entry and CR LF), it reads the
+    // same through the lists' reading of bytes.
+    if (pricing::parseList(fuzz::fileText(names)) != names) std::abort();
+    // The lists go with the input that read them: an input that ends holding
+    // more blocks than it found is run a second time by libFuzzer, looking
+    // for a leak (a longer list than the last input's would be each time).
+    program.runtime->input([] {
+        Pricing& window = forms::form<Pricing>();
+        pricing::catalogue().lists() = {};
+        for (forms::ListBox* box : {&window.DescriptionsList, &window.MaterialsList, &window.oUnitsList}) box->clear();
+    });
     return 0;
 }

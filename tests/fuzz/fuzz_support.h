@@ -2,9 +2,11 @@
 // What the fuzz targets share: a scratch folder that holds the program
 // folder and the data folder, and the program's windows on the headless
 // runtime with scripted services, so a loader runs as in the program.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -64,9 +66,21 @@ inline void resetDataFolder() {
     std::filesystem::create_directories(scratch() + "Data/Brevan/Projects", ec);
 }
 
+// Writes a file whole; its folder is made the first time it is missing (a
+// write per input costs one open, write and close).
 inline void writeFile(const std::string& path, std::string_view bytes) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == ENOENT) {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    }
+    if (fd < 0) return;
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
 }
 
 // Splits an input into parts at each "\n--\n" (the first parts are files,

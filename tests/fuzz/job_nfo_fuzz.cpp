@@ -12,7 +12,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // the last input's (the information saved back is written over too).
     std::string_view rest = fuzz::asText(data, size);
     const std::string data_ = fuzz::scratch() + "Data/Brevan/";
-    fuzz::writeFile(data_ + "Jobs.lst", "07-2503001   Fuzzed\r\n");
+    // The list of one project is the same for every input: written once.
+    static const bool listed = [&data_] {
+        fuzz::writeFile(data_ + "Jobs.lst", "07-2503001   Fuzzed\r\n");
+        return true;
+    }();
+    (void)listed;
     fuzz::writeFile(data_ + "Projects/07-2503001/JobNFO.brevan", fuzz::nextPart(rest));
     fuzz::writeFile(data_ + "Projects/07-2503001Locked.brevan", fuzz::nextPart(rest));
     const std::string_view mode = fuzz::nextPart(rest);

@@ -17,7 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Markups, as a data folder has them: a file that is not there is looked
     // for in every spelling at each opening of a project.
     fuzz::writeFile(data_ + "Markups.brevan", fuzz::kMarkups);
-    fuzz::writeFile(fuzz::scratch() + "canary", "x");
+    // Made once: an input that takes it away is caught at its own check.
+    static const bool canary = [] {
+        fuzz::writeFile(fuzz::scratch() + "canary", "x");
+        return true;
+    }();
+    (void)canary;
     {
         Brevan& main = forms::form<Brevan>();
         forms::user::clickMenu(main.OpenProject);
@@ -30,6 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         forms::user::type("Fuzzed\r");
         forms::user::click(main.Command1);
         forms::user::clickMenu(main.CopyProject);
+        // The list shown goes with the input that read it: an input that ends
+        // holding more blocks than it found is run a second time by
+        // libFuzzer, looking for a leak (a longer list than the last input's
+        // would be each time). The next input's Open Project reads it anew.
+        program.runtime->input([&main] { main.JobsList.clear(); });
     }
     // The scratch folder above the data folder keeps exactly what it had.
     for (const auto& e : std::filesystem::directory_iterator(fuzz::scratch())) {

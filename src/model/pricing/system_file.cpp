@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "common/data_paths.h"
 #include "common/units.h"
@@ -97,6 +98,7 @@ std::vector<MaterialRecord> recordsOf(std::span<const std::string> lines) {
 
 std::vector<std::string> linesOf(const std::vector<MaterialRecord>& records) {
     std::vector<std::string> lines;
+    lines.reserve(records.size() * kRecordLines);
     for (const MaterialRecord& r : records) {
         std::vector<std::string> l = recordLines(r);
         lines.insert(lines.end(), std::make_move_iterator(l.begin()),
@@ -105,9 +107,10 @@ std::vector<std::string> linesOf(const std::vector<MaterialRecord>& records) {
     return lines;
 }
 
-std::optional<SystemData> readSystemFile(const std::string& path) {
-    TextFile f;
-    if (f.open(path, TextFile::Mode::Input) != files::kOk) return std::nullopt;
+namespace {
+
+// A system file open for input, read whole.
+SystemData systemOf(TextFile& f) {
     auto next = [&f] {
         std::string line;
         if (f.readLine(line) != files::kOk) line.clear();
@@ -134,26 +137,45 @@ std::optional<SystemData> readSystemFile(const std::string& path) {
         (void)next();
         (void)next();
         std::vector<std::string> lines;
-        while (!f.atEnd() && f.readLine(line) == files::kOk) lines.push_back(line);
+        while (!f.atEnd() && f.readLine(line) == files::kOk) lines.push_back(std::move(line));
         s.records = recordsOf(lines);
     }
     return s;
 }
 
-files::ErrorCode writeSystemFile(const std::string& path, SystemData& system) {
+}  // namespace
+
+std::optional<SystemData> readSystemFile(const std::string& path) {
     TextFile f;
-    if (files::ErrorCode rc = f.open(path, TextFile::Mode::Output)) return rc;
-    for (const std::string* line : {&system.name, &system.units, &system.unitPrice, &system.lineColor, &system.notes})
-        f.writeLine(*line);
-    f.writeLine(kSeparatorLine);
-    f.writeLine("");
-    f.writeLine("");
+    if (f.open(path, TextFile::Mode::Input) != files::kOk) return std::nullopt;
+    return systemOf(f);
+}
+
+SystemData parseSystemFile(std::string_view bytes) {
+    TextFile f;
+    (void)f.openBytes(bytes);
+    return systemOf(f);
+}
+
+std::vector<std::string> systemFileLines(SystemData& system) {
+    std::vector<std::string> lines{
+        system.name, system.units, system.unitPrice, system.lineColor, system.notes, std::string(kSeparatorLine), "",
+        ""};
+    lines.reserve(lines.size() + system.records.size() * kRecordLines);
     for (MaterialRecord& r : system.records) {
         if (r.name.empty()) continue;
         r.lines = kRecordLines;
         r.reserved = {};
-        for (const std::string& line : recordLines(r)) f.writeLine(line);
+        std::vector<std::string> record = recordLines(r);
+        std::move(record.begin(), record.end(), std::back_inserter(lines));
     }
+    return lines;
+}
+
+files::ErrorCode writeSystemFile(const std::string& path, SystemData& system) {
+    TextFile f;
+    if (files::ErrorCode rc = f.open(path, TextFile::Mode::Output)) return rc;
+    for (const std::string& line : systemFileLines(system)) f.writeLine(line);
     return f.close();
 }
 

@@ -124,6 +124,12 @@ struct SystemData {
 // without a separator line gives every line after the colour as notes and
 // no materials.
 std::optional<SystemData> readSystemFile(const std::string& path);
+// The same from a system file's bytes in memory.
+SystemData parseSystemFile(std::string_view bytes);
+
+// The lines writeSystemFile writes, each to be ended by CR LF; records are
+// made whole and nameless ones left out, in `system` too, as it does.
+std::vector<std::string> systemFileLines(SystemData& system);
 
 // Writes a system file. Records whose name is empty are left out; every
 // record written is made whole and its reserved lines emptied in `system` too.

@@ -89,6 +89,7 @@ TEST(SystemFile, ShortAndOddFilesLoadWithTheirFallbacks) {
         ASSERT_TRUE(s.has_value()) << c.why;
         EXPECT_EQ(s->notes, c.notes) << c.why;
         EXPECT_EQ(linesOf(s->records).size(), c.items) << c.why;
+        EXPECT_EQ(parseSystemFile(c.file), *s) << c.why << ": the same read from the bytes in memory";
     }
     EXPECT_FALSE(readSystemFile(dir / "missing.sys").has_value());
 }
@@ -98,6 +99,23 @@ std::string crlf(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";
     return text;
+}
+
+TEST(SystemFile, TheLinesOfASaveAreTheFileWritten) {
+    TempFolder dir;
+    SystemData s = parseSystemFile(crlf({"Wall B", "SF", "0", "NoColor", "a", "b", "\x01", "", ""}) +
+                                   crlf(record("Board", "BD", "kept?")) + crlf(record("")) + "Tape\r\nRL\r\n");
+    ASSERT_EQ(s.records.size(), 3u);
+    SystemData written = s;
+    ASSERT_EQ(writeSystemFile(dir / "b.sys", written), files::kOk);
+    const std::vector<std::string> lines = systemFileLines(s);
+    EXPECT_EQ(crlf(lines), dir.read("b.sys"));
+    EXPECT_EQ(lines.size(), 8u + 2 * kRecordLines) << "the nameless record left out, the short one made whole";
+    ASSERT_GE(lines.size(), 8u + kRecordLines);
+    EXPECT_EQ((std::vector<std::string>(lines.begin() + 8, lines.begin() + 8 + kRecordLines)),
+              record("Board", "BD", ""))
+        << "written with its reserved lines empty";
+    EXPECT_EQ(s, written) << "the records are made whole and their reserved lines emptied alike";
 }
 
 TEST(SystemFile, RecordsReadTypedAndWrittenBackAsRead) {
