@@ -2,7 +2,7 @@
 # Builds the loaders' fuzz targets with clang (libFuzzer, ASan+UBSan), checks
 # that each writes only in its scratch folder, and runs each on its seed
 # corpus for a bounded time, printing the inputs it tried and how many a
-# second.
+# second (several targets side by side: FUZZ_JOBS says how many).
 #   tools/fuzz.sh            a short run of every target (as CI does)
 #   tools/fuzz.sh 600        ten minutes for each target
 #   tools/fuzz.sh 600 settings_fuzz
@@ -36,17 +36,35 @@ export TMPDIR="$scratch"
 # twice as fast; the checks of bounds, use after free and leaks stay.
 export ASAN_OPTIONS=detect_leaks=1:max_malloc_fill_size=0:quarantine_size_mb=16:malloc_context_size=8
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-failed=()
-printf '%-24s %10s %10s %9s\n' target inputs inputs/s 'len limit'
+# Targets run side by side, half as many as the machine has cores (four at
+# most): each one's inputs a second are then those of a machine that busy.
+parallel=${FUZZ_JOBS:-$(($(nproc) / 2))}
+[ "$parallel" -gt 4 ] && parallel=4
+[ "$parallel" -lt 1 ] && parallel=1
+run_target() { # target corpus: its log and its status in the scratch folder
+  local target=$1 corpus=$2 status=0
+  mkdir -p "$build/found/$target"
+  # Inputs may grow to 64 KiB, and reach long lengths early (-len_control):
+  # long lines, many rows and deep nesting are tried, not only short files.
+  (cd "$build" && "./tests/fuzz/$target" -max_total_time="$seconds" -max_len=65536 -len_control=20 \
+    -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 "found/$target" "../$corpus") \
+    >"$scratch/$target.log" 2>&1 || status=$?
+  echo "$status" >"$scratch/$target.status"
+}
+targets=()
 for corpus in tests/fuzz/corpus/*/; do
   target=$(basename "$corpus")
   [ -n "$only" ] && [ "$only" != "$target" ] && continue
-  mkdir -p "$build/found/$target"
+  targets+=("$target")
+  run_target "$target" "$corpus" &
+  while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do wait -n || true; done
+done
+wait
+failed=()
+printf '%-24s %10s %10s %9s\n' target inputs inputs/s 'len limit'
+for target in "${targets[@]}"; do
   log="$scratch/$target.log"
-  # Inputs may grow to 64 KiB, and reach long lengths early (-len_control):
-  # long lines, many rows and deep nesting are tried, not only short files.
-  if (cd "$build" && "./tests/fuzz/$target" -max_total_time="$seconds" -max_len=65536 -len_control=20 \
-        -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 "found/$target" "../$corpus") >"$log" 2>&1; then
+  if [ "$(cat "$scratch/$target.status")" = 0 ]; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
     # the length limit libFuzzer had reached for new inputs
