@@ -9,7 +9,13 @@ const ReportSystem& ReportSystems::system(const std::string& name) {
     auto [it, isNew] = read_.try_emplace(name);
     ReportSystem& s = it->second;
     if (isNew) {
-        const std::shared_ptr<const std::optional<pricing::SystemData>> file = project_.system(name);
+        std::shared_ptr<const std::optional<pricing::SystemData>> file;
+        if (auto ahead = readAhead_.find(name); ahead != readAhead_.end()) {
+            file = std::move(ahead->second);
+            readAhead_.erase(ahead);
+        } else {
+            file = project_.system(name);
+        }
         if (*file) {
             const pricing::SystemData& data = **file;
             s.records = data.records;
@@ -22,6 +28,14 @@ const ReportSystem& ReportSystems::system(const std::string& name) {
     }
     if (s.read) lastRead_ = &s;
     return s;
+}
+
+void ReportSystems::readAhead(const std::vector<std::string>& names) {
+    std::vector<std::string> unread;
+    for (const std::string& name : names)
+        if (!read_.count(name) && !readAhead_.count(name)) unread.push_back(name);
+    std::vector<std::shared_ptr<const std::optional<pricing::SystemData>>> files = project_.allSystems(unread);
+    for (std::size_t i = 0; i < unread.size(); ++i) readAhead_.try_emplace(unread[i], std::move(files[i]));
 }
 
 std::vector<std::string> areaNames(takeoff::ProjectReader& project) {

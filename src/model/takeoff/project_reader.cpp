@@ -1,8 +1,10 @@
 #include "model/takeoff/project_reader.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "common/data_paths.h"
+#include "common/parallel.h"
 #include "platform/files/paths.h"
 #include "model/takeoff/area_files.h"
 #include "model/takeoff/bottom_line.h"
@@ -62,6 +64,59 @@ std::shared_ptr<const T> ProjectReader::cached(files::ParseCache<T>& cache, cons
     return value;
 }
 
+template <class T, class Path, class Read>
+std::vector<std::shared_ptr<const T>> ProjectReader::cachedAll(files::ParseCache<T>& cache,
+                                                               const std::vector<std::string>& names, Path path,
+                                                               Read read) {
+    // Each file is looked up, and read when what was kept of it no longer
+    // holds, on a thread of its block; what was read is kept afterwards, here
+    // (the cache is only looked into meanwhile).
+    struct Found {
+        std::shared_ptr<const T> value;
+        std::string resolved;
+        files::FileVersion version;
+        bool fresh = false;  // read now, not taken from what was kept
+    };
+    // A name named again takes what its first naming found.
+    std::vector<std::size_t> first(names.size());
+    {
+        std::unordered_map<std::string_view, std::size_t> seen;
+        seen.reserve(names.size());
+        for (std::size_t i = 0; i < names.size(); ++i) first[i] = seen.try_emplace(names[i], i).first->second;
+    }
+    std::vector<Found> found(names.size());
+    forEachBlock(names.size(), 64, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            if (first[i] != i) continue;
+            const std::optional<std::string> file = inFolder([&](const ProjectFolder& f) { return path(f, names[i]); });
+            Found& out = found[i];
+            if (!file) {
+                out.value = std::make_shared<const T>(read(file));
+                out.fresh = true;
+                continue;
+            }
+            const files::LookedUpFile lookUp(*file);
+            out.value = cache.find(lookUp.resolved(), lookUp.version());
+            if (out.value) continue;
+            out.value = std::make_shared<const T>(read(file));
+            out.fresh = true;
+            out.resolved = lookUp.resolved();
+            out.version = lookUp.version();
+        }
+    });
+    std::vector<std::shared_ptr<const T>> values;
+    values.reserve(found.size());
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        Found& f = found[i];
+        if (f.fresh) {
+            ++parsed_;
+            if (!f.resolved.empty()) cache.keep(f.resolved, f.version, f.value);
+        }
+        values.push_back(first[i] == i ? f.value : values[first[i]]);
+    }
+    return values;
+}
+
 template <class T>
 void ProjectReader::wrote(files::ParseCache<T>& cache, const std::optional<std::string>& path,
                           std::shared_ptr<const T> value) {
@@ -98,6 +153,18 @@ std::shared_ptr<const RoomRows> ProjectReader::roomRows(std::string_view room) {
     return cached(rooms_, inFolder([room](const ProjectFolder& f) { return roomFilePath(f, room); }), readRoomRows);
 }
 
+std::vector<std::shared_ptr<const RoomRows>> ProjectReader::allRoomRows(const std::vector<std::string>& rooms) {
+    return cachedAll(
+        rooms_, rooms, [](const ProjectFolder& f, const std::string& room) { return roomFilePath(f, room); },
+        readRoomRows);
+}
+
+std::vector<std::shared_ptr<const ListLoad>> ProjectReader::allAreaRows(const std::vector<std::string>& areas) {
+    return cachedAll(
+        areaRows_, areas, [](const ProjectFolder& f, const std::string& area) { return areaFilePath(f, area); },
+        [](const std::optional<std::string>& path) { return readListFile(path, ListReading::Lines); });
+}
+
 std::shared_ptr<const ListLoad> ProjectReader::items() {
     return cached(items_, inFolder([](const ProjectFolder& f) { return projectItemsPath(f); }),
                   [](const std::optional<std::string>& path) { return readListFile(path, ListReading::TrimmedLines); });
@@ -112,6 +179,16 @@ std::shared_ptr<const std::optional<pricing::SystemData>> ProjectReader::system(
                   [](const std::optional<std::string>& path) {
                       return path ? pricing::readSystemFile(*path) : std::optional<pricing::SystemData>();
                   });
+}
+
+std::vector<std::shared_ptr<const std::optional<pricing::SystemData>>> ProjectReader::allSystems(
+    const std::vector<std::string>& names) {
+    return cachedAll(
+        systems_, names,
+        [](const ProjectFolder& f, const std::string& name) { return pricing::systemInProject(f.path, name); },
+        [](const std::optional<std::string>& path) {
+            return path ? pricing::readSystemFile(*path) : std::optional<pricing::SystemData>();
+        });
 }
 
 bool ProjectReader::markups(pricing::Markups& markups) {

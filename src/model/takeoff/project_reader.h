@@ -60,6 +60,11 @@ public:
     // "Rooms/Rooms.brevan": the first line of each pair.
     std::shared_ptr<const ListLoad> rooms();
     std::shared_ptr<const RoomRows> roomRows(std::string_view room);
+    // The rows of every room (area) named, in the order named, as roomRows
+    // (areaRows) gives them one by one: the files are looked up and read on
+    // several threads at once.
+    std::vector<std::shared_ptr<const RoomRows>> allRoomRows(const std::vector<std::string>& rooms);
+    std::vector<std::shared_ptr<const ListLoad>> allAreaRows(const std::vector<std::string>& areas);
     // "oItems.brevan": each line whole, its outer blanks dropped.
     std::shared_ptr<const ListLoad> items();
     // "Adjustment.brevan": its first value.
@@ -70,6 +75,10 @@ public:
     // The project's markups, or the data folder's (see pricing::loadMarkups):
     // false when neither could be read, the markups then as they were.
     bool markups(pricing::Markups& markups);
+    // The systems named, in the order named, as system() gives them one by
+    // one: the files are read on several threads at once.
+    std::vector<std::shared_ptr<const std::optional<pricing::SystemData>>> allSystems(
+        const std::vector<std::string>& names);
 
     // The document wrote these lines into an area's or a room's file (as
     // areaFileLines and roomFileLines make them): a report takes the rows
@@ -85,6 +94,9 @@ public:
 private:
     template <class T, class Read>
     std::shared_ptr<const T> cached(files::ParseCache<T>& cache, const std::optional<std::string>& path, Read read);
+    template <class T, class Path, class Read>
+    std::vector<std::shared_ptr<const T>> cachedAll(files::ParseCache<T>& cache, const std::vector<std::string>& names,
+                                                    Path path, Read read);
     template <class T>
     void wrote(files::ParseCache<T>& cache, const std::optional<std::string>& path, std::shared_ptr<const T> value);
 
