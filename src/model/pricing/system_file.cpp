@@ -105,9 +105,10 @@ std::vector<std::string> linesOf(const std::vector<MaterialRecord>& records) {
     return lines;
 }
 
-std::optional<SystemData> readSystemFile(const std::string& path) {
-    TextFile f;
-    if (f.open(path, TextFile::Mode::Input) != files::kOk) return std::nullopt;
+namespace {
+
+// A system file's contents, from a file open for input.
+SystemData systemOf(TextFile& f) {
     auto next = [&f] {
         std::string line;
         if (f.readLine(line) != files::kOk) line.clear();
@@ -138,6 +139,20 @@ std::optional<SystemData> readSystemFile(const std::string& path) {
         s.records = recordsOf(lines);
     }
     return s;
+}
+
+}  // namespace
+
+std::optional<SystemData> readSystemFile(const std::string& path) {
+    TextFile f;
+    if (f.open(path, TextFile::Mode::Input) != files::kOk) return std::nullopt;
+    return systemOf(f);
+}
+
+SystemData parseSystemFile(std::string_view bytes) {
+    TextFile f;
+    (void)f.openBytes(bytes);
+    return systemOf(f);
 }
 
 files::ErrorCode writeSystemFile(const std::string& path, SystemData& system) {

@@ -124,6 +124,8 @@ struct SystemData {
 // without a separator line gives every line after the colour as notes and
 // no materials.
 std::optional<SystemData> readSystemFile(const std::string& path);
+// The same from the file's bytes in memory.
+SystemData parseSystemFile(std::string_view bytes);
 
 // Writes a system file. Records whose name is empty are left out; every
 // record written is made whole and its reserved lines emptied in `system` too.

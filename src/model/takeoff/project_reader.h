@@ -37,6 +37,16 @@ struct RoomRows {
 // memory (as a room file read from disk gives them).
 RoomRows parseRoomRows(std::string_view bytes);
 
+// Where a reader takes the project's files from, when not from the disk: the
+// bytes of each file by the path the project's folder makes for it (a check
+// that reads a project a thousand times a second holds its files in memory).
+class FileSource {
+public:
+    virtual ~FileSource() = default;
+    // The file's bytes; none when there is no such file.
+    virtual std::optional<std::string_view> bytes(const std::string& path) const = 0;
+};
+
 class ProjectReader {
 public:
     ProjectReader() = default;
@@ -49,6 +59,12 @@ public:
     void setProject(std::string dataFolder, std::string id);
     const std::string& dataFolder() const { return dataFolder_; }
     const std::string& id() const { return id_; }
+    // The files are read from `source` from now on (none: from the disk,
+    // as they are by default), and what was kept of the files read before
+    // goes. A file the source does not hold is missing. What is made of a
+    // source's file is kept until the source is set again: its files are
+    // taken not to change meanwhile.
+    void readFrom(std::shared_ptr<const FileSource> source);
 
     // "ATOs/Areas.brevan": the first line of each pair.
     std::shared_ptr<const ListLoad> areas();
@@ -92,17 +108,20 @@ public:
     std::size_t filesParsed() const { return parsed_; }
 
 private:
-    template <class T, class Read>
-    std::shared_ptr<const T> cached(files::ParseCache<T>& cache, const std::optional<std::string>& path, Read read);
-    template <class T, class Path, class Read>
+    void forget();  // everything kept of the files read
+    template <class T, class Read, class Parse>
+    std::shared_ptr<const T> cached(files::ParseCache<T>& cache, const std::optional<std::string>& path, Read read,
+                                    Parse parse);
+    template <class T, class Path, class Read, class Parse>
     std::vector<std::shared_ptr<const T>> cachedAll(files::ParseCache<T>& cache, const std::vector<std::string>& names,
-                                                    Path path, Read read);
+                                                    Path path, Read read, Parse parse);
     template <class T>
     void wrote(files::ParseCache<T>& cache, const std::optional<std::string>& path, std::shared_ptr<const T> value);
 
     std::string dataFolder_;
     std::string id_;
-    std::optional<ProjectFolder> folder_;  // none without a project
+    std::shared_ptr<const FileSource> source_;  // none: the disk
+    std::optional<ProjectFolder> folder_;       // none without a project
     // A file of the project's folder; none without a project.
     template <class Path>
     std::optional<std::string> inFolder(Path path) const;
