@@ -45,7 +45,10 @@ void writeRooms(const TempFolder& data, int rooms) {
         const std::string name = roomName(i);
         list.push_back(name);
         list.push_back("True");
-        data.write(kProject + "Rooms/" + name + ".rfs", roomFile(i % kPatterns));
+        std::string path = kProject + "Rooms/";
+        path += name;
+        path += ".rfs";
+        data.write(path, roomFile(i % kPatterns));
     }
     data.write(kProject + "Rooms/Rooms.brevan", file(list));
 }
