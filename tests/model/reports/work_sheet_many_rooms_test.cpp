@@ -19,7 +19,7 @@ namespace {
 using namespace fixture;
 
 constexpr int kPatterns = 5;
-constexpr int kRooms = 1000;  // 12 lines a room: well past what one thread writes
+constexpr int kRooms = 720;  // 12 lines a room: past the 8,192 lines one thread writes alone
 constexpr std::size_t kRoomLines = 12;
 constexpr std::size_t kTitleLines = 3;
 
