@@ -22,12 +22,8 @@
 #include "model/takeoff/area_files.h"
 #include "model/takeoff/bottom_line.h"
 #include "model/takeoff/room_files.h"
-#include "model/reports/bill_of_materials.h"
-#include "model/reports/breakdown.h"
 #include "model/reports/completion.h"
-#include "model/reports/recap_sheet.h"
-#include "model/reports/takeoff_summation.h"
-#include "model/reports/work_sheet.h"
+#include "model/reports/report_request.h"
 
 namespace {
 
@@ -107,31 +103,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // One reader for every report, as the report window has the document's.
     takeoff::ProjectReader reader(p.dataPath, p.job);
     reader.readFrom(files);
-    std::string lineColor;
-    {
-        ReportInputs in;
-        checkLines(quantities(in, reader));
+    // Each report as the report window asks for it.
+    for (ReportKind kind : {ReportKind::Quantities, ReportKind::BreakDown, ReportKind::BillOfMaterials}) {
+        ReportRequest request;
+        request.kind = kind;
+        checkLines(buildReport(request, reader).lines);
     }
-    for (RecapKind kind : {RecapKind::Overview, RecapKind::Detailed}) {
-        ReportInputs in;
-        checkLines(recapSheet(in, reader, kind, lineColor));
+    for (RecapKind recap : {RecapKind::Overview, RecapKind::Detailed}) {
+        ReportRequest request;
+        request.kind = ReportKind::Recap;
+        request.recap = recap;
+        checkLines(buildReport(request, reader).lines);
     }
-    {
-        ReportInputs in;
-        pricing::Markups markups;
-        checkLines(breakdownLines(makeBreak(in, reader, markups, lineColor)));
-    }
-    {
-        ReportInputs in;
-        checkLines(billOfMaterials(in, reader, lineColor));
-    }
-    pricing::Markups markups;
-    reader.markups(markups);
     for (WorkSheetCopy copy : {WorkSheetCopy::Field, WorkSheetCopy::Office}) {
-        ReportInputs in;
-        const WorkSheet sheet = workSheet(in, reader, markups, copy, lineColor);
-        CHECK(sheet.lines.size() >= 9 && sheet.lines[0].text == "Project Manager");
-        for (const WorkSheetLine& line : sheet.lines) CHECK(line.text.find_first_of("\r\n") == std::string::npos);
+        ReportRequest request;
+        request.kind = ReportKind::WorkSheet;
+        request.copy = copy;
+        const Report report = buildReport(request, reader);
+        const WorkSheet& sheet = report.sheet;
+        checkLines(report.lines);
+        CHECK(report.lines.size() == sheet.lines.size());
+        CHECK(sheet.lines.size() >= 9 && report.lines[0] == "Project Manager");
         if (copy != WorkSheetCopy::Office) continue;
         Completion completion;
         completion.reset(sheet);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_set>
 
 namespace brevan::reports {
 
@@ -40,12 +41,11 @@ void ReportSystems::readAhead(const std::vector<std::string>& names) {
 
 std::vector<std::string> areaNames(takeoff::ProjectReader& project) {
     std::vector<std::string> names;
-    std::vector<std::string> files;
+    std::unordered_set<std::string> files;
     const std::shared_ptr<const takeoff::ListLoad> list = project.areas();
     for (const std::string& name : list->entries) {
         std::string file = project.areaFile(name);
-        if (!file.empty() && std::find(files.begin(), files.end(), file) != files.end()) continue;
-        files.push_back(std::move(file));
+        if (!file.empty() && !files.insert(std::move(file)).second) continue;
         names.push_back(name);
     }
     return names;
