@@ -48,4 +48,33 @@ private:
     std::shared_ptr<const std::string> text_;  // null for the empty text
 };
 
+// A part of a shared text (a field of a line as it was read), sharing the
+// text's characters rather than holding a copy; or a text of its own, as
+// a field set anew is. Read as a string_view.
+class TextPart {
+public:
+    TextPart() = default;
+    TextPart(std::string text) : whole_(std::move(text)), part_(whole_.str()) {}
+    TextPart(const char* text) : TextPart(std::string(text)) {}
+    TextPart(std::string_view text) : TextPart(std::string(text)) {}
+    // `part` lies within `whole`'s characters.
+    TextPart(SharedText whole, std::string_view part) : whole_(std::move(whole)), part_(part) {}
+
+    std::string_view view() const { return part_; }
+    operator std::string_view() const { return part_; }
+    std::string str() const { return std::string(part_); }
+    std::size_t size() const { return part_.size(); }
+    bool empty() const { return part_.empty(); }
+
+    friend bool operator==(const TextPart& a, const TextPart& b) { return a.part_ == b.part_; }
+    friend bool operator==(const TextPart& a, std::string_view b) { return a.part_ == b; }
+    friend bool operator==(const TextPart& a, const std::string& b) { return a.part_ == b; }
+    friend bool operator==(const TextPart& a, const char* b) { return a.part_ == b; }
+    friend std::ostream& operator<<(std::ostream& out, const TextPart& t) { return out << t.part_; }
+
+private:
+    SharedText whole_;
+    std::string_view part_;
+};
+
 }  // namespace brevan

@@ -52,6 +52,21 @@ MarkupsFileState markupsFileState(std::string_view dataPath, const std::optional
     return state.size >= 0 ? state : fileState(dataFile(dataPath, "Markups.brevan"));
 }
 
+namespace {
+
+// The twelve rates from a markups file open for input.
+void markupsOf(TextFile& f, Markups& markups) {
+    // A line past the end repeats the last one read: its text, not a copy.
+    SharedText last;
+    std::string line;
+    for (SharedText& markup : markups) {
+        if (f.readLine(line) == files::kOk) last = SharedText(std::move(line));
+        markup = last;
+    }
+}
+
+}  // namespace
+
 bool loadMarkups(std::string_view dataPath, const std::optional<ProjectFolder>& folder, Markups& markups,
                  MarkupsFileState* read) {
     TextFile f;
@@ -65,15 +80,15 @@ bool loadMarkups(std::string_view dataPath, const std::optional<ProjectFolder>& 
         state = fileState(data);
         if (f.open(data, TextFile::Mode::Input) != files::kOk) return false;
     }
-    // A line past the end repeats the last one read: its text, not a copy.
-    SharedText last;
-    std::string line;
-    for (SharedText& markup : markups) {
-        if (f.readLine(line) == files::kOk) last = SharedText(std::move(line));
-        markup = last;
-    }
+    markupsOf(f, markups);
     if (read) *read = std::move(state);
     return true;
+}
+
+void parseMarkups(std::string_view bytes, Markups& markups) {
+    TextFile f;
+    (void)f.openBytes(bytes);
+    markupsOf(f, markups);
 }
 
 files::ErrorCode saveMarkups(std::string_view dataPath, const std::optional<ProjectFolder>& project,

@@ -47,6 +47,8 @@ MarkupsFileState markupsFileState(std::string_view dataPath, const std::optional
 // `read`, when given, is set to the state of the file read.
 bool loadMarkups(std::string_view dataPath, const std::optional<ProjectFolder>& project, Markups& markups,
                  MarkupsFileState* read = nullptr);
+// The rates of a markups file from its bytes in memory, as loadMarkups reads them.
+void parseMarkups(std::string_view bytes, Markups& markups);
 [[nodiscard]] files::ErrorCode saveMarkups(std::string_view dataPath, const std::optional<ProjectFolder>& project,
                                            const Markups& markups);
 

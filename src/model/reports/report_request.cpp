@@ -22,18 +22,8 @@ Report buildReport(const ReportRequest& request, takeoff::ProjectReader& project
             project.markups(markups);
             // Each line's text is written once, into the report's lines (into
             // those handed back first).
-            std::vector<std::string>& lines = report.lines;
-            lines = std::move(reused);
-            std::size_t written = 0;
-            report.sheet =
-                workSheet(project, markups, request.copy, systems, [&lines, &written](std::string_view text) {
-                    if (written < lines.size())
-                        lines[written].assign(text);
-                    else
-                        lines.emplace_back(text);
-                    ++written;
-                });
-            lines.resize(written);
+            report.lines = std::move(reused);
+            report.sheet = workSheet(project, markups, request.copy, systems, report.lines);
             break;
         }
         case ReportKind::BreakDown:

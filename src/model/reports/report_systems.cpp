@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_set>
 
 namespace brevan::reports {
 
@@ -9,7 +10,13 @@ const ReportSystem& ReportSystems::system(const std::string& name) {
     auto [it, isNew] = read_.try_emplace(name);
     ReportSystem& s = it->second;
     if (isNew) {
-        const std::shared_ptr<const std::optional<pricing::SystemData>> file = project_.system(name);
+        std::shared_ptr<const std::optional<pricing::SystemData>> file;
+        if (auto ahead = readAhead_.find(name); ahead != readAhead_.end()) {
+            file = std::move(ahead->second);
+            readAhead_.erase(ahead);
+        } else {
+            file = project_.system(name);
+        }
         if (*file) {
             const pricing::SystemData& data = **file;
             s.records = data.records;
@@ -24,14 +31,21 @@ const ReportSystem& ReportSystems::system(const std::string& name) {
     return s;
 }
 
+void ReportSystems::readAhead(const std::vector<std::string>& names) {
+    std::vector<std::string> unread;
+    for (const std::string& name : names)
+        if (!read_.count(name) && !readAhead_.count(name)) unread.push_back(name);
+    std::vector<std::shared_ptr<const std::optional<pricing::SystemData>>> files = project_.allSystems(unread);
+    for (std::size_t i = 0; i < unread.size(); ++i) readAhead_.try_emplace(unread[i], std::move(files[i]));
+}
+
 std::vector<std::string> areaNames(takeoff::ProjectReader& project) {
     std::vector<std::string> names;
-    std::vector<std::string> files;
+    std::unordered_set<std::string> files;
     const std::shared_ptr<const takeoff::ListLoad> list = project.areas();
     for (const std::string& name : list->entries) {
         std::string file = project.areaFile(name);
-        if (!file.empty() && std::find(files.begin(), files.end(), file) != files.end()) continue;
-        files.push_back(std::move(file));
+        if (!file.empty() && !files.insert(std::move(file)).second) continue;
         names.push_back(name);
     }
     return names;

@@ -42,6 +42,10 @@ public:
     // the first time it is asked for; an empty one when it cannot be read.
     // The answer lives as long as this does.
     const ReportSystem& system(const std::string& name);
+    // Reads the named systems not yet read, on several threads at once, for
+    // system() to take when they are asked for (which tells their colours,
+    // in the order asked for, as always).
+    void readAhead(const std::vector<std::string>& names);
     // The systems read, each once, in the order first asked for.
     const SystemColours& colours() const { return colours_; }
     // The system asked for last among those that could be read (none yet:
@@ -51,6 +55,7 @@ public:
 private:
     takeoff::ProjectReader& project_;
     std::map<std::string, ReportSystem, std::less<>> read_;
+    std::map<std::string, std::shared_ptr<const std::optional<pricing::SystemData>>, std::less<>> readAhead_;
     SystemColours colours_;
     const ReportSystem* lastRead_ = nullptr;
 };

@@ -9,7 +9,9 @@
 #include <unordered_map>
 
 #include "common/money.h"
+#include "common/mapped_memory.h"
 #include "common/numbers.h"
+#include "common/parallel.h"
 #include "common/text.h"
 #include "model/pricing/system_file.h"
 
@@ -154,89 +156,158 @@ WorkSheetMoney moneyOf(const MaterialFigures& figures, const WorkSheetQuantities
     return money;
 }
 
+// One piece of the sheet, in order: a line of its own (a title, a room's or
+// an area's name, a blank), or a takeoff row with the lines under it.
+struct Piece {
+    std::string_view text;                                  // a line of its own
+    const std::string* row = nullptr;                       // a takeoff row
+    const ReportSystem* system = nullptr;                   // the row's system
+    const std::vector<MaterialFigures>* figures = nullptr;  // its records' numbers
+    bool roomRow = false;
+    bool unitPriced = false;
+    std::size_t first = 0;  // the sheet's line the piece starts at
+};
+
+// The lines of a row piece: the row's own, then a material and a labour line
+// for each record of its system (none under a unit priced row).
+std::size_t linesOf(const Piece& piece) {
+    if (!piece.row || piece.unitPriced) return 1;
+    return 1 + 2 * piece.system->records.size();
+}
+
+// Below this many lines the sheet is written on the calling thread alone.
+constexpr std::size_t kLinesForThreads = 8192;
+// The lines after the rows: the rule, two blanks, the manhours, the note on
+// unit priced rows and a blank.
+constexpr std::size_t kClosingLines = 6;
+// Pieces a thread takes at a time.
+constexpr std::size_t kPiecesABlock = 512;
+
+// The copy is made in two steps. First, on the calling thread, in the order
+// of the sheet: the room and area files are read (see allRoomRows), every
+// row's system is looked up (so the systems are read, and their colours
+// told, in the order the rows name them) and every piece is given its place.
+// Then the pieces' lines are written into their places, on several threads
+// for a large sheet; the totals are added up afterwards, line by line in the
+// sheet's order, so they come out the same to the last bit however the
+// writing was shared out.
 class Builder {
 public:
     Builder(takeoff::ProjectReader& project, const pricing::Markups& markups, WorkSheetCopy copy,
-            ReportSystems& systems, const WorkSheetSink& sink)
-        : project_(project), rates_(markupRates(markups)), copy_(copy), systems_(systems), sink_(sink) {}
+            ReportSystems& systems)
+        : project_(project), rates_(markupRates(markups)), copy_(copy), systems_(systems) {}
 
-    WorkSheet build() {
+    // The sheet, its lines' texts written into `texts` (whose strings are
+    // written over, and which ends with as many as the sheet has lines), or
+    // into the sheet's lines when there is none.
+    WorkSheet build(std::vector<std::string>* texts) {
         const bool office = copy_ == WorkSheetCopy::Office;
-        add(std::string(kProjectManagerTitle));
-        add(std::string(office ? kOfficeCopyLine : kFieldCopyLine));
-        add("");
+        addText(kProjectManagerTitle);
+        addText(office ? kOfficeCopyLine : kFieldCopyLine);
+        addText("");
 
         const std::shared_ptr<const takeoff::ListLoad> roomList = project_.rooms();
         const std::vector<std::string>& rooms = roomList->entries;
-        std::size_t partStart = sheet_.lines.size();
+        roomRows_ = project_.allRoomRows(rooms);
+        std::size_t roomRowCount = 0;
+        for (const auto& rows : roomRows_) roomRowCount += rows->rows.size();
+        pieces_.reserve(3 + 2 * rooms.size() + roomRowCount);
+        systemNames_.reserve(roomRowCount);
         for (std::size_t i = 0; i < rooms.size(); ++i) {
-            reserveAhead(partStart, i, rooms.size());
-            add(rooms[i]);
-            const std::shared_ptr<const takeoff::RoomRows> rows = project_.roomRows(rooms[i]);
-            for (const std::string& row : rows->rows) addRow(row, true);
-            add("");
+            addText(rooms[i]);
+            for (const std::string& row : roomRows_[i]->rows) addRow(row, true);
+            addText("");
         }
 
-        const std::vector<std::string> areas = areaNames(project_);
-        partStart = sheet_.lines.size();
-        for (std::size_t i = 0; i < areas.size(); ++i) {
-            reserveAhead(partStart, i, areas.size());
-            add(areas[i]);
-            const std::shared_ptr<const takeoff::ListLoad> rows = project_.areaRows(areas[i]);
-            for (const std::string& row : rows->entries) {
+        areas_ = areaNames(project_);
+        areaRows_ = project_.allAreaRows(areas_);
+        std::size_t areaRowCount = 0;
+        for (const auto& rows : areaRows_) areaRowCount += rows->entries.size();
+        pieces_.reserve(pieces_.size() + 2 * areas_.size() + areaRowCount);
+        systemNames_.reserve(systemNames_.size() + areaRowCount);
+        for (std::size_t i = 0; i < areas_.size(); ++i) {
+            addText(areas_[i]);
+            for (const std::string& row : areaRows_[i]->entries) {
                 if (row.size() < kAreaRowMinimum) continue;  // a blank line of the area file
                 addRow(row, false);
             }
-            add("");
+            addText("");
         }
 
-        add(std::string(kWorkSheetRule));
-        add("");
-        add("");
-        add("   This project will take " + numberText(roundUpTenth(sheet_.hoursSum)) + " manhours to complete");
-        add(std::string(kExcludingLine));
-        add("");
+        placeRows();
+
+        // Every line's place is made at once (with the closing lines' room).
+        texts_ = texts;
+        reserveMapped(sheet_.lines, lineCount_ + kClosingLines);
+        sheet_.lines.resize(lineCount_);
+        if (texts_) {
+            reserveMapped(*texts_, lineCount_ + kClosingLines);
+            texts_->resize(lineCount_);
+        }
+        reserveMapped(hours_, lineCount_);
+        hours_.assign(lineCount_, 0.0);
+        const auto write = [this](std::size_t begin, std::size_t end) {
+            Writer writer(*this);
+            for (std::size_t i = begin; i < end; ++i) writer.write(pieces_[i]);
+        };
+        if (lineCount_ < kLinesForThreads)
+            write(0, pieces_.size());
+        else
+            forEachBlock(pieces_.size(), kPiecesABlock, write);
+        addUp();
+
+        closingLine(std::string(kWorkSheetRule));
+        closingLine("");
+        closingLine("");
+        closingLine("   This project will take " + numberText(roundUpTenth(sheet_.hoursSum)) + " manhours to complete");
+        closingLine(std::string(kExcludingLine));
+        closingLine("");
         return std::move(sheet_);
     }
 
 private:
-    // A line made: into the sheet, or to the sink (a row's lines once the
-    // row is whole: its total ends its first line).
-    void add(std::string_view text, LineKind kind = LineKind::Other, double money = 0) {
-        if (!sink_) {
-            sheet_.lines.push_back(WorkSheetLine{std::string(text), kind, money});
-            return;
-        }
-        sheet_.lines.push_back(WorkSheetLine{std::string(), kind, money});
-        if (!rowOpen_) {
-            sink_(text);
-            return;
-        }
-        if (pendingCount_ == pending_.size()) pending_.emplace_back();
-        pending_[pendingCount_++].assign(text);
+    void addText(std::string_view text) {
+        Piece piece;
+        piece.text = text;
+        pieces_.push_back(piece);
     }
-    void openRow() {
-        rowOpen_ = sink_ != nullptr;
-        pendingCount_ = 0;
+    void addRow(const std::string& row, bool roomRow) {
+        Piece piece;
+        piece.row = &row;
+        piece.roomRow = roomRow;
+        pieces_.push_back(piece);
+        systemNames_.push_back(trimmedView(std::string_view(row).substr(0, 20)));
     }
-    // The row is whole: its first line becomes `rowLine`, and its lines go
-    // to the sink.
-    void closeRow(std::size_t rowAt, const std::string& rowLine) {
-        if (!rowOpen_) {
-            sheet_.lines[rowAt].text = rowLine;
-            return;
+    // Each row's system and each piece's place. The systems' files are read
+    // ahead at once; then each system is asked for where a row first names
+    // it, so that the colours are told in the rows' order, and the last row
+    // whose system could be read names it last.
+    void placeRows() {
+        std::vector<std::string> distinct;
+        std::unordered_map<std::string_view, const ReportSystem*> known;
+        for (std::string_view name : systemNames_)
+            if (known.try_emplace(name, nullptr).second) distinct.emplace_back(name);
+        systems_.readAhead(distinct);
+        std::size_t row = 0;
+        const ReportSystem* lastRead = nullptr;
+        std::string_view lastReadName;
+        for (Piece& piece : pieces_) {
+            piece.first = lineCount_;
+            if (piece.row) {
+                const std::string_view name = systemNames_[row++];
+                const ReportSystem*& system = known[name];
+                if (!system) system = &systems_.system(std::string(name));
+                piece.system = system;
+                piece.figures = &figuresOfSystem(*system);
+                piece.unitPriced = numericValue(system->unitPrice) != 0;
+                if (system->read) {
+                    lastRead = system;
+                    lastReadName = name;
+                }
+            }
+            lineCount_ += linesOf(piece);
         }
-        rowOpen_ = false;
-        pending_[0] = rowLine;
-        for (std::size_t i = 0; i < pendingCount_; ++i) sink_(pending_[i]);
-    }
-    // Room for the lines of the rooms (or areas) still to come, at the rate
-    // of those so far, so that the lines are seldom moved.
-    void reserveAhead(std::size_t partStart, std::size_t done, std::size_t total) {
-        if (done == 0 || done % 16 != 0) return;
-        const std::size_t perEntry = (sheet_.lines.size() - partStart) / done + 1;
-        const std::size_t expected = sheet_.lines.size() + perEntry * (total - done) + 16;
-        if (expected > sheet_.lines.capacity()) sheet_.lines.reserve(expected + expected / 8);
+        if (lastRead && systems_.lastRead() != lastRead) systems_.system(std::string(lastReadName));
     }
     // The numbers of a system's material records, read once a copy.
     const std::vector<MaterialFigures>& figuresOfSystem(const ReportSystem& system) {
@@ -245,103 +316,148 @@ private:
             for (const pricing::MaterialRecord& r : system.records) it->second.push_back(figuresOf(r));
         return it->second;
     }
-
-    void addRow(const std::string& row, bool roomRow) {
-        const bool office = copy_ == WorkSheetCopy::Office;
-        // Each row is priced by its own system.
-        systemName_ = trimmed(leftOf(row, 20));
-        const ReportSystem& system = systems_.system(systemName_);
-        const std::vector<pricing::MaterialRecord>& records = system.records;
-        const std::vector<MaterialFigures>& figures = figuresOfSystem(system);
-        const bool unitPriced = numericValue(system.unitPrice) != 0;
-
-        // Each line is written into one working text, then kept in a text of
-        // its own length.
-        std::string& rowLine = rowText_;
-        rowLine.assign("   ");
-        if (roomRow) {
-            appendPadded(rowLine, systemName_, 21);
-            rowLine += std::string_view(row).substr(row.size() > kRoomRowTail ? row.size() - kRoomRowTail : 0);
+    std::string& textAt(std::size_t line) { return texts_ ? (*texts_)[line] : sheet_.lines[line].text; }
+    void closingLine(std::string text) {
+        if (texts_) {
+            texts_->push_back(std::move(text));
+            sheet_.lines.push_back(WorkSheetLine{});
         } else {
-            appendPadded(rowLine, systemName_, 20);
-            rowLine += columns(row, kAreaQuantityColumn, kQuantityWidth);
-            rowLine += "   ";
-            rowLine += columns(row, kAreaUnitsColumn);
+            sheet_.lines.push_back(WorkSheetLine{std::move(text)});
         }
-        if (unitPriced) {
-            rowLine += kUnitPriceItem;
-            add(rowLine, LineKind::Row);
-            return;
-        }
-        const std::size_t rowAt = sheet_.lines.size();
-        openRow();
-        add(rowLine, LineKind::Row);
-
-        const double materialTakeoff =
-            numericValue(columns(row, roomRow ? kRoomQuantityColumn : kAreaQuantityColumn, kQuantityWidth));
-        const double labourTakeoff =
-            numericValue(columns(row, roomRow ? kRoomQuantityColumn : kAreaLabourQuantityColumn, kQuantityWidth));
-        const std::string_view prefix = roomRow && !office ? "___  " : "     ";
-        double rowSum = 0;
-        for (std::size_t k = 0; k < records.size(); ++k) {
-            const MaterialFigures& figure = figures[k];
-            const WorkSheetQuantities shown = quantitiesOf(figure, materialTakeoff, labourTakeoff, roomRow);
-            sheet_.hoursSum += readBack(shown.manhours);
-            const std::string_view name = records[k].name;
-            const std::string_view unit = records[k].orderUnit;
-
-            std::string& material = materialText_;
-            material.assign(prefix);
-            appendPadded(material, name, roomRow ? 21 : 17);
-            appendRight(material, Hundredths(shown.quantity).text(), 14);
-            material += ' ';
-            material += unit;
-            material += "(s)";
-            std::string& labour = labourText_;
-            labour.assign(prefix);
-            labour += "Labor";
-            appendRight(labour, Hundredths(shown.manhours).text(), roomRow ? 30 : 26);
-            labour += " Manhours";
-            if (roomRow) material.append(unit.size() < kUnitWidth ? kUnitWidth - unit.size() : 0, ' ');
-            if (!office) {
-                add(material, LineKind::Material);
-                add(labour, LineKind::Labour);
-                continue;
-            }
-            const WorkSheetMoney money = moneyOf(figure, shown, rates_, roomRow);
-            if (roomRow) {
-                material += ' ';
-                appendRight(material, Hundredths(money.material * 100).text(), 13);
-            } else {
-                material.append(unit.size() < kUnitWidth ? kUnitWidth - unit.size() : 0, ' ');
-                appendRight(material, Hundredths(money.material * 100).text(), 14);
-            }
-            appendRight(labour, Hundredths(money.labour * 100).text(), 14);
-            add(material, LineKind::Material, money.material);
-            add(labour, LineKind::Labour, money.labour);
-            rowSum += money.material;
-            rowSum += money.labour;
-            sheet_.materialSum += money.material;
-            sheet_.labourSum += money.labour;
-            sheet_.totalSum += money.material;
-            sheet_.totalSum += money.labour;
-        }
-        if (office) appendRight(rowLine, moneyText(rowSum), roomRow ? 28 : 26);
-        closeRow(rowAt, rowLine);
     }
+    // The totals: each line's money and manhours added in the sheet's order.
+    void addUp() {
+        const bool office = copy_ == WorkSheetCopy::Office;
+        for (std::size_t i = 0; i < sheet_.lines.size(); ++i) {
+            const WorkSheetLine& line = sheet_.lines[i];
+            if (line.kind == LineKind::Labour) sheet_.hoursSum += hours_[i];
+            if (!office) continue;
+            if (line.kind == LineKind::Material) {
+                sheet_.materialSum += line.money;
+                sheet_.totalSum += line.money;
+            } else if (line.kind == LineKind::Labour) {
+                sheet_.labourSum += line.money;
+                sheet_.totalSum += line.money;
+            }
+        }
+    }
+
+    // Writes pieces' lines into their places; each thread has its own, with
+    // its own working texts.
+    class Writer {
+    public:
+        explicit Writer(Builder& b) : b_(b), office_(b.copy_ == WorkSheetCopy::Office) {}
+        void write(const Piece& piece) {
+            if (!piece.row) {
+                put(piece.first, piece.text, LineKind::Other);
+                return;
+            }
+            writeRow(piece);
+        }
+
+    private:
+        void put(std::size_t line, std::string_view text, LineKind kind, double money = 0) {
+            b_.textAt(line).assign(text);
+            WorkSheetLine& out = b_.sheet_.lines[line];
+            out.kind = kind;
+            out.money = money;
+        }
+        void writeRow(const Piece& piece) {
+            const std::string& row = *piece.row;
+            const bool roomRow = piece.roomRow;
+            const std::vector<pricing::MaterialRecord>& records = piece.system->records;
+            const std::vector<MaterialFigures>& figures = *piece.figures;
+            systemName_ = trimmed(leftOf(row, 20));
+
+            // Each line is written into one working text, then into its place.
+            std::string& rowLine = rowText_;
+            rowLine.assign("   ");
+            if (roomRow) {
+                appendPadded(rowLine, systemName_, 21);
+                rowLine += std::string_view(row).substr(row.size() > kRoomRowTail ? row.size() - kRoomRowTail : 0);
+            } else {
+                appendPadded(rowLine, systemName_, 20);
+                rowLine += columns(row, kAreaQuantityColumn, kQuantityWidth);
+                rowLine += "   ";
+                rowLine += columns(row, kAreaUnitsColumn);
+            }
+            if (piece.unitPriced) {
+                rowLine += kUnitPriceItem;
+                put(piece.first, rowLine, LineKind::Row);
+                return;
+            }
+
+            const double materialTakeoff =
+                numericValue(columns(row, roomRow ? kRoomQuantityColumn : kAreaQuantityColumn, kQuantityWidth));
+            const double labourTakeoff =
+                numericValue(columns(row, roomRow ? kRoomQuantityColumn : kAreaLabourQuantityColumn, kQuantityWidth));
+            const std::string_view prefix = roomRow && !office_ ? "___  " : "     ";
+            double rowSum = 0;
+            std::size_t line = piece.first + 1;
+            for (std::size_t k = 0; k < records.size(); ++k, line += 2) {
+                const MaterialFigures& figure = figures[k];
+                const WorkSheetQuantities shown = quantitiesOf(figure, materialTakeoff, labourTakeoff, roomRow);
+                b_.hours_[line + 1] = readBack(shown.manhours);
+                const std::string_view name = records[k].name;
+                const std::string_view unit = records[k].orderUnit;
+
+                std::string& material = materialText_;
+                material.assign(prefix);
+                appendPadded(material, name, roomRow ? 21 : 17);
+                appendRight(material, Hundredths(shown.quantity).text(), 14);
+                material += ' ';
+                material += unit;
+                material += "(s)";
+                std::string& labour = labourText_;
+                labour.assign(prefix);
+                labour += "Labor";
+                appendRight(labour, Hundredths(shown.manhours).text(), roomRow ? 30 : 26);
+                labour += " Manhours";
+                if (roomRow) material.append(unit.size() < kUnitWidth ? kUnitWidth - unit.size() : 0, ' ');
+                if (!office_) {
+                    put(line, material, LineKind::Material);
+                    put(line + 1, labour, LineKind::Labour);
+                    continue;
+                }
+                const WorkSheetMoney money = moneyOf(figure, shown, b_.rates_, roomRow);
+                if (roomRow) {
+                    material += ' ';
+                    appendRight(material, Hundredths(money.material * 100).text(), 13);
+                } else {
+                    material.append(unit.size() < kUnitWidth ? kUnitWidth - unit.size() : 0, ' ');
+                    appendRight(material, Hundredths(money.material * 100).text(), 14);
+                }
+                appendRight(labour, Hundredths(money.labour * 100).text(), 14);
+                put(line, material, LineKind::Material, money.material);
+                put(line + 1, labour, LineKind::Labour, money.labour);
+                rowSum += money.material;
+                rowSum += money.labour;
+            }
+            // the row's total ends its own line
+            if (office_) appendRight(rowLine, moneyText(rowSum), roomRow ? 28 : 26);
+            put(piece.first, rowLine, LineKind::Row);
+        }
+
+        Builder& b_;
+        bool office_;
+        std::string systemName_;                           // the system of the row being written
+        std::string rowText_, materialText_, labourText_;  // the lines being written
+    };
 
     takeoff::ProjectReader& project_;
     MarkupRates rates_;
     WorkSheetCopy copy_;
     ReportSystems& systems_;  // each system file read once a copy
     std::unordered_map<const ReportSystem*, std::vector<MaterialFigures>> figures_;
-    std::string systemName_;                           // the system of the row being written
-    std::string rowText_, materialText_, labourText_;  // the lines being written
-    const WorkSheetSink& sink_;
-    // With a sink, the lines of the row being made wait here for its total.
-    bool rowOpen_ = false;
-    std::vector<std::string> pending_;
-    std::size_t pendingCount_ = 0;
+    // What the pieces point into, held while the sheet is written.
+    std::vector<std::shared_ptr<const takeoff::RoomRows>> roomRows_;
+    std::vector<std::string> areas_;
+    std::vector<std::shared_ptr<const takeoff::ListLoad>> areaRows_;
+    std::vector<Piece> pieces_;
+    std::vector<std::string_view> systemNames_;  // each row's, in order
+    std::size_t lineCount_ = 0;
+    std::vector<std::string>* texts_ = nullptr;
+    std::vector<double> hours_;  // each labour line's manhours, as read back from its text
     WorkSheet sheet_;
 };
 
@@ -359,7 +475,16 @@ WorkSheetMoney workSheetMoney(const pricing::MaterialRecord& record, const WorkS
 
 WorkSheet workSheet(takeoff::ProjectReader& project, const pricing::Markups& markups, WorkSheetCopy copy,
                     ReportSystems& systems, const WorkSheetSink& sink) {
-    return Builder(project, markups, copy, systems, sink).build();
+    if (!sink) return Builder(project, markups, copy, systems).build(nullptr);
+    std::vector<std::string> texts;
+    WorkSheet sheet = Builder(project, markups, copy, systems).build(&texts);
+    for (const std::string& text : texts) sink(text);
+    return sheet;
+}
+
+WorkSheet workSheet(takeoff::ProjectReader& project, const pricing::Markups& markups, WorkSheetCopy copy,
+                    ReportSystems& systems, std::vector<std::string>& texts) {
+    return Builder(project, markups, copy, systems).build(&texts);
 }
 
 WorkSheet workSheet(ReportInputs& in, takeoff::ProjectReader& project, const pricing::Markups& markups,

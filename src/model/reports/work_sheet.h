@@ -77,6 +77,11 @@ using WorkSheetSink = std::function<void(std::string_view text)>;
 // empty).
 WorkSheet workSheet(takeoff::ProjectReader& project, const pricing::Markups& markups, WorkSheetCopy copy,
                     ReportSystems& systems, const WorkSheetSink& sink = {});
+// The same, each line's text written into `texts`, in order: its strings
+// are written over (their memory taken again) and it ends with exactly the
+// sheet's lines; the sheet's lines keep only their kind and money.
+WorkSheet workSheet(takeoff::ProjectReader& project, const pricing::Markups& markups, WorkSheetCopy copy,
+                    ReportSystems& systems, std::vector<std::string>& texts);
 // The same; `lineColor` takes the colour of the last system read, when one
 // could be read (and `in.system` its records).
 WorkSheet workSheet(ReportInputs& in, takeoff::ProjectReader& project, const pricing::Markups& markups,

@@ -37,6 +37,16 @@ struct RoomRows {
 // memory (as a room file read from disk gives them).
 RoomRows parseRoomRows(std::string_view bytes);
 
+// Where a reader takes the project's files from, when not from the disk: the
+// bytes of each file by the path the project's folder makes for it (a check
+// that reads a project a thousand times a second holds its files in memory).
+class FileSource {
+public:
+    virtual ~FileSource() = default;
+    // The file's bytes; none when there is no such file.
+    virtual std::optional<std::string_view> bytes(const std::string& path) const = 0;
+};
+
 class ProjectReader {
 public:
     ProjectReader() = default;
@@ -49,6 +59,12 @@ public:
     void setProject(std::string dataFolder, std::string id);
     const std::string& dataFolder() const { return dataFolder_; }
     const std::string& id() const { return id_; }
+    // The files are read from `source` from now on (none: from the disk,
+    // as they are by default), and what was kept of the files read before
+    // goes. A file the source does not hold is missing. What is made of a
+    // source's file is kept until the source is set again: its files are
+    // taken not to change meanwhile.
+    void readFrom(std::shared_ptr<const FileSource> source);
 
     // "ATOs/Areas.brevan": the first line of each pair.
     std::shared_ptr<const ListLoad> areas();
@@ -60,6 +76,11 @@ public:
     // "Rooms/Rooms.brevan": the first line of each pair.
     std::shared_ptr<const ListLoad> rooms();
     std::shared_ptr<const RoomRows> roomRows(std::string_view room);
+    // The rows of every room (area) named, in the order named, as roomRows
+    // (areaRows) gives them one by one: the files are looked up and read on
+    // several threads at once.
+    std::vector<std::shared_ptr<const RoomRows>> allRoomRows(const std::vector<std::string>& rooms);
+    std::vector<std::shared_ptr<const ListLoad>> allAreaRows(const std::vector<std::string>& areas);
     // "oItems.brevan": each line whole, its outer blanks dropped.
     std::shared_ptr<const ListLoad> items();
     // "Adjustment.brevan": its first value.
@@ -70,6 +91,10 @@ public:
     // The project's markups, or the data folder's (see pricing::loadMarkups):
     // false when neither could be read, the markups then as they were.
     bool markups(pricing::Markups& markups);
+    // The systems named, in the order named, as system() gives them one by
+    // one: the files are read on several threads at once.
+    std::vector<std::shared_ptr<const std::optional<pricing::SystemData>>> allSystems(
+        const std::vector<std::string>& names);
 
     // The document wrote these lines into an area's or a room's file (as
     // areaFileLines and roomFileLines make them): a report takes the rows
@@ -83,14 +108,20 @@ public:
     std::size_t filesParsed() const { return parsed_; }
 
 private:
-    template <class T, class Read>
-    std::shared_ptr<const T> cached(files::ParseCache<T>& cache, const std::optional<std::string>& path, Read read);
+    void forget();  // everything kept of the files read
+    template <class T, class Read, class Parse>
+    std::shared_ptr<const T> cached(files::ParseCache<T>& cache, const std::optional<std::string>& path, Read read,
+                                    Parse parse);
+    template <class T, class Path, class Read, class Parse>
+    std::vector<std::shared_ptr<const T>> cachedAll(files::ParseCache<T>& cache, const std::vector<std::string>& names,
+                                                    Path path, Read read, Parse parse);
     template <class T>
     void wrote(files::ParseCache<T>& cache, const std::optional<std::string>& path, std::shared_ptr<const T> value);
 
     std::string dataFolder_;
     std::string id_;
-    std::optional<ProjectFolder> folder_;  // none without a project
+    std::shared_ptr<const FileSource> source_;  // none: the disk
+    std::optional<ProjectFolder> folder_;       // none without a project
     // A file of the project's folder; none without a project.
     template <class Path>
     std::optional<std::string> inFolder(Path path) const;

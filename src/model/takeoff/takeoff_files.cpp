@@ -54,7 +54,17 @@ std::string projectFile(const ProjectFolder& folder, std::string_view relative) 
 
 std::optional<std::string> projectChildFile(const ProjectFolder& folder, std::string_view subfolder,
                                             std::string_view name, std::string_view suffix) {
-    return files::childPath(folder.path + "/" + std::string(subfolder), name, suffix);
+    // (as files::childPath makes it, in one text)
+    if (!files::isSafeName(name)) return std::nullopt;
+    std::string path;
+    path.reserve(folder.path.size() + subfolder.size() + name.size() + suffix.size() + 2);
+    path += folder.path;
+    path += '/';
+    path += subfolder;
+    path += '/';
+    path += name;
+    path += suffix;
+    return path;
 }
 
 std::string withoutOuterBlanks(std::string_view text) {

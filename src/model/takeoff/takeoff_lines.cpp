@@ -54,9 +54,13 @@ double areaRowQuantity(std::string_view row) {
 AreaRow parseAreaRow(std::string_view row) { return parseAreaRow(std::string(row)); }
 
 AreaRow parseAreaRow(std::string&& row) {
-    AreaRow parsed{
-        areaRowSystem(row), areaRowQuantity(row), trimmed(columnsView(row, kAreaQuantityEnd)), isBlank(row), {}};
-    parsed.asRead = std::move(row);
+    AreaRow parsed;
+    parsed.asRead = SharedText(std::move(row));
+    const std::string& line = parsed.asRead;
+    parsed.system = areaRowSystem(line);
+    parsed.quantity = areaRowQuantity(line);
+    parsed.units = TextPart(parsed.asRead, trimmedView(columnsView(line, kAreaQuantityEnd)));
+    parsed.blank = isBlank(line);
     return parsed;
 }
 
@@ -74,14 +78,30 @@ AreaRow blankAreaRow() {
     return row;
 }
 
-std::string areaRowText(const AreaRow& row) {
-    if (row.blank) return {};
+namespace {
+
+// Whether the row is still what the line it was read from says.
+bool saysAsRead(const AreaRow& row) {
     // (the line read compared by its fields where it stands)
     const std::string_view read = row.asRead;
-    if (!isBlank(read) && areaRowSystem(read) == row.system && areaRowQuantity(read) == row.quantity &&
-        trimmedView(columnsView(read, kAreaQuantityEnd)) == row.units)
-        return row.asRead;
+    return !isBlank(read) && areaRowSystem(read) == row.system && areaRowQuantity(read) == row.quantity &&
+           trimmedView(columnsView(read, kAreaQuantityEnd)) == row.units.view();
+}
+
+}  // namespace
+
+std::string areaRowText(const AreaRow& row) {
+    if (row.blank) return {};
+    if (saysAsRead(row)) return row.asRead;
     return areaRow(row.system, row.quantity, row.units);
+}
+
+std::string areaRowShown(const AreaRow& row) {
+    if (row.blank) return {};
+    if (saysAsRead(row)) return std::string(std::string_view(row.asRead).substr(0, kShownRowLimit));
+    std::string text = areaRow(row.system, row.quantity, row.units);
+    if (text.size() > kShownRowLimit) text.resize(kShownRowLimit);
+    return text;
 }
 
 // ---- room rows ----

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/shared_text.h"
 #include "common/units.h"
 
 namespace brevan::takeoff {
@@ -30,13 +31,15 @@ std::string newAreaRow(std::string_view system, std::string_view units);
 struct AreaRow {
     std::string system;   // columns 1-20, blanks trimmed
     double quantity = 0;  // the number at the start of columns 21-35
-    std::string units;    // column 36 on, blanks trimmed
-    bool blank = false;   // an empty line (Insert System's row); the fields above are empty
+    // Column 36 on, blanks trimmed: a part of the line read, not a copy (a
+    // line without end may hold a file's worth of units).
+    TextPart units;
+    bool blank = false;  // an empty line (Insert System's row); the fields above are empty
     // The line the row was read from. It is written again as it was while
     // the fields above still say what it says, so that a file read and
     // saved again stays byte for byte, odd spacing and all; a row made or
-    // changed is written in its columns (areaRow).
-    std::string asRead;
+    // changed is written in its columns (areaRow). Copies of the row share it.
+    SharedText asRead;
 };
 // A row as read; a blank line is a blank row.
 AreaRow parseAreaRow(std::string_view row);
@@ -50,6 +53,11 @@ AreaRow blankAreaRow();
 // line gives the row again, its fields as the columns hold them (a name cut
 // to 20 characters, a quantity rounded and held).
 std::string areaRowText(const AreaRow& row);
+// What a list shows of a row: its text, of which a row longer than this
+// shows only this much (no list row shows more than a few thousand
+// characters); the row keeps its whole line, and writes it so.
+inline constexpr std::size_t kShownRowLimit = std::size_t{64} * 1024;
+std::string areaRowShown(const AreaRow& row);
 std::string areaRowSystem(std::string_view row);
 double areaRowQuantity(std::string_view row);
 

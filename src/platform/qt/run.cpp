@@ -16,6 +16,11 @@ void keepFreedMemory() {
     // blocks (a plan's page image, an endless line) still go back at once.
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 128 << 20);
+    // The heaps grow 16 MB at a time, not 128 KB: a report of many lines
+    // written on several threads asked the system for more heap (and waited
+    // on the others' asking) every few hundred lines. Pages are still given
+    // only as they are written.
+    mallopt(M_TOP_PAD, 16 << 20);
 }
 
 int run(int argc, char** argv, const std::function<void()>& start) {

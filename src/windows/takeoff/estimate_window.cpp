@@ -145,7 +145,7 @@ void EstimateForm::SaveArea() {
 
 void EstimateForm::ShowRows(int selected, int top) {
     std::vector<std::string> texts;
-    for (const takeoff::AreaRow& row : project::openProject().area().rows) texts.push_back(takeoff::areaRowText(row));
+    for (const takeoff::AreaRow& row : project::openProject().area().rows) texts.push_back(takeoff::areaRowShown(row));
     AreaList.clear();
     AreaList.setItems(std::move(texts));
     AreaList.selectSilently(selected < rowCount() ? selected : -1);

@@ -392,3 +392,34 @@ TEST(AutoRoom, NextName) {
 
 }  // namespace
 }  // namespace brevan::takeoff
+
+namespace brevan::takeoff {
+namespace {
+
+TEST(AreaRowOfALongLine, ItsUnitsAndItsCopiesShareTheLineAndAListShowsItCut) {
+    const std::string line = areaRow("Paint", 5, "SF") + std::string(kShownRowLimit + 10, 'x');
+    const AreaRow r = parseAreaRow(std::string(line));
+    EXPECT_EQ(r.units, "SF" + std::string(kShownRowLimit + 10, 'x'));
+    const std::string& read = r.asRead;
+    EXPECT_TRUE(r.units.view().data() >= read.data() &&
+                r.units.view().data() + r.units.size() <= read.data() + read.size())
+        << "the units are a part of the line read, not a copy";
+    const AreaRow copy = r;
+    EXPECT_TRUE(copy.asRead.sharesWith(r.asRead));
+    EXPECT_EQ(copy.units.view().data(), r.units.view().data());
+    EXPECT_EQ(areaRowText(copy), line) << "written whole";
+    EXPECT_EQ(areaRowShown(copy), line.substr(0, kShownRowLimit)) << "shown cut";
+    // a row changed is written in its columns, and shown cut too
+    AreaRow changed = copy;
+    changed.quantity = 6;
+    EXPECT_EQ(areaRowText(changed), areaRow("Paint", 6, "SF" + std::string(kShownRowLimit + 10, 'x')));
+    EXPECT_EQ(areaRowShown(changed), areaRowText(changed).substr(0, kShownRowLimit));
+    EXPECT_EQ(areaRowText(r), line) << "the row copied from is as it was";
+    // a row of a usual length is shown whole
+    const AreaRow usual = parseAreaRow(areaRow("Wall", 12, "SF"));
+    EXPECT_EQ(areaRowShown(usual), areaRow("Wall", 12, "SF"));
+    EXPECT_EQ(areaRowShown(blankAreaRow()), "");
+}
+
+}  // namespace
+}  // namespace brevan::takeoff

@@ -7,6 +7,7 @@
 #include "windows/support/text_rules.h"
 #include "platform/files/file_lock.h"
 #include "model/project/project_document.h"
+#include "model/takeoff/takeoff_lines.h"
 #include "windows/pricing/pricing_window.h"
 #include "support/child_process.h"
 #include "windows/takeoff/estimate_window.h"
@@ -274,6 +275,23 @@ TEST_F(AreaTakeoff, RowsAnotherProgramWroteStayAsTheyWere) {
     EXPECT_EQ(window().AreaList.listIndex(), 2) << "the row stays selected";
     EXPECT_EQ(heard, std::vector<std::string>{"Lobby"}) << "one save, told once";
     project::openProject().forget(key);
+}
+
+TEST_F(AreaTakeoff, ARowLongerThanAListShowsIsShownCutAndWrittenWhole) {
+    // A row whose units run on for longer than a list shows (a line without
+    // its end), above a row the user changes.
+    const std::string endless = row("Paint", "5", "SF") + std::string(takeoff::kShownRowLimit + 100, 'x');
+    tmp.write("Data/Brevan/Projects/07-2503001/ATOs/Areas.brevan", "Lobby\r\nTrue\r\n");
+    tmp.write("Data/Brevan/Projects/07-2503001/ATOs/Lobby.ato", endless + "\r\n" + row("Wall", "1", "SF") + "\r\n");
+    open();
+    type("Lobby\r");
+    ASSERT_EQ(window().AreaList.listCount(), 2);
+    EXPECT_EQ(window().AreaList.list(0), endless.substr(0, takeoff::kShownRowLimit)) << "as much as a list shows";
+    EXPECT_EQ(window().AreaList.list(1), row("Wall", "1", "SF"));
+    clickItem(window().AreaList, 1);
+    type("2\r3\r");
+    EXPECT_EQ(area("Lobby"), endless + "\r\n" + row("Wall", "7", "SF") + "\r\n") << "the long row written whole";
+    EXPECT_EQ(window().AreaList.list(0), endless.substr(0, takeoff::kShownRowLimit));
 }
 
 TEST_F(AreaTakeoff, AnEntryNotSavedSaysSoAndLeavesTheRowAsItWas) {
