@@ -509,6 +509,7 @@ int main(int argc, char** argv) {
     }
     OST::setViewerFactory(qt::planViewFromModule);
     {
+        qt::keepFreedMemory();  // as the program's run() does
         QApplication app(argc, argv);
         app.setQuitOnLastWindowClosed(false);
         qt::QtServices services;

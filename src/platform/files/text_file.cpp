@@ -377,18 +377,21 @@ std::size_t TextFile::nextOf(char c, std::size_t& found) {
     return found;
 }
 
+void TextFile::takeRest(std::string& out, std::size_t begin, std::size_t end) {
+    data_.resize(end);
+    data_.erase(0, begin);
+    out = std::move(data_);
+    data_.clear();
+    pos_ = 0;
+    nextCr_ = nextLf_ = kNotSought;
+}
+
 ErrorCode TextFile::readLine(std::string& line) {
     if (mode_ != Reading) return kBadFileMode;
     if (pos_ >= data_.size()) return kInputPastEnd;
     const std::size_t end = std::min(nextOf('\r', nextCr_), nextOf('\n', nextLf_));
     if (end == std::string::npos) {
-        // The last line takes the file's bytes rather than a copy of them
-        // (a file of one endless line is not held twice).
-        data_.erase(0, pos_);
-        line = std::move(data_);
-        data_.clear();
-        pos_ = 0;
-        nextCr_ = nextLf_ = kNotSought;
+        takeRest(line, pos_, data_.size());
         return kOk;
     }
     line.assign(data_, pos_, end - pos_);
@@ -425,14 +428,7 @@ ErrorCode TextFile::readField(std::string& field) {
     std::size_t stop = pos_;
     while (stop > start && isBlank(data_[stop - 1])) --stop;
     if (pos_ == data_.size()) {
-        // The last field takes the file's bytes rather than a copy of them
-        // (a file of one endless line is not held twice).
-        data_.resize(stop);
-        data_.erase(0, start);
-        field = std::move(data_);
-        data_.clear();
-        pos_ = 0;
-        nextCr_ = nextLf_ = kNotSought;
+        takeRest(field, start, stop);
         return kOk;
     }
     field.assign(data_, start, stop - start);

@@ -93,6 +93,10 @@ private:
     static constexpr std::size_t kNotSought = std::string::npos - 1;
     std::size_t nextCr_ = kNotSought, nextLf_ = kNotSought;
     std::size_t nextOf(char c, std::size_t& found);
+    // The last line or field, [begin, end) of what is left, takes the
+    // file's bytes rather than a copy of them (a file of one endless line
+    // is not held twice); the file is then read to its end.
+    void takeRest(std::string& out, std::size_t begin, std::size_t end);
     std::FILE* out_ = nullptr;
     std::string target_;  // output: the file that close() replaces
     std::string temp_;    // output: the temporary file written

@@ -4,8 +4,6 @@
 
 #include "platform/viewer/page_cut.h"
 
-#include <malloc.h>
-
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -553,24 +551,6 @@ struct PlanRenderer::BandedView {
 
 namespace {
 
-// The memory of a render is kept for the next once freed: large blocks (a
-// view's image, a band's bitmap) come from the heap rather than a mapping
-// of their own, and the heap is not given back to the system until much
-// of it is free. Memory the process has never touched costs far more than
-// memory it reuses (the system clears every page it hands out and maps it
-// on first touch, many microseconds a page on a virtual machine), and a
-// view drawn again, another plan or zoom, needs what the last one did.
-// A process that draws one view only reuses nothing: this holds from the
-// second view on (the first view's memory then given back as it was).
-void keepFreedMemory() {
-#ifdef __GLIBC__
-    static std::atomic<int> views{0};
-    if (views.fetch_add(1) != 1) return;
-    ::mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-    ::mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-#endif
-}
-
 class Job final : public QRunnable {
 public:
     explicit Job(std::function<void()> f) : f_(std::move(f)) {
@@ -733,7 +713,6 @@ int PlanRenderer::bandsFor(int page, QRect part) const { return planFor(page, pa
 void PlanRenderer::requestView(int page, int scaleMilli, QRect part, std::function<void(QImage)> ready,
                                ViewProgress progress) {
     if (!data_) return;
-    keepFreedMemory();
     if (const BandPlan plan = planFor(page, part); plan.bands > 1) {
         requestBands(page, scaleMilli, part, plan, std::move(ready), std::move(progress));
         return;
