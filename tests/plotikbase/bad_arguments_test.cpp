@@ -4,6 +4,7 @@
 // error code or raises its error; none may bring the client down.
 #include <climits>
 #include <cstring>
+#include <tuple>
 
 #include "plotik/dialogs.h"
 #include "support.h"
@@ -157,6 +158,80 @@ TEST_F(BadArguments, MembersOfBothClassesAnswerAnErrorForEachBadArgument) {
     Raised r = Catch([&] { PutProperty(dialog_.Get(), u"Flags", Variant::RefLong(nullptr)); });
     EXPECT_EQ(r.number, E_POINTER);
     EXPECT_FALSE(r.description.empty());
+}
+
+TEST_F(BadArguments, TheHelpersRaiseWhatInvokeAnswersForAnArgumentItCannotRead) {
+    // Arguments no call can read, with the code Invoke answers for each.
+    struct Unreadable {
+        VARIANT value;
+        HRESULT answer;
+    };
+    std::vector<Unreadable> unreadable = {{Raw(99), DISP_E_BADVARTYPE},
+                                          {Raw(0x7777), DISP_E_BADVARTYPE},
+                                          {Raw(VT_BYREF | VT_EMPTY), DISP_E_BADVARTYPE},
+                                          {Raw(VT_BYREF | VT_NULL), DISP_E_BADVARTYPE}};
+    const VARTYPE known[] = {VT_I2,
+                             VT_I4,
+                             VT_R4,
+                             VT_R8,
+                             VT_CY,
+                             VT_DATE,
+                             VT_BSTR,
+                             VT_DISPATCH,
+                             VT_ERROR,
+                             VT_BOOL,
+                             VT_UNKNOWN,
+                             VT_UI1,
+                             VT_VARIANT,
+                             VT_ARRAY | VT_I4,
+                             VT_ARRAY | VT_VARIANT};
+    for (VARTYPE t : known) unreadable.push_back({Raw(VARTYPE(VT_BYREF | t)), E_POINTER});
+
+    // Each helper that takes a value, with what it would change: a refused
+    // argument changes nothing (an Empty taken in its place would: Flags and
+    // FindWhat would empty, bar 0 would take the SmallChange, Create would take
+    // no window and give up its flat bars).
+    PutProperty(dialog_.Get(), u"Flags", Variant::Long(0x123));
+    PutProperty(dialog_.Get(), u"FindWhat", Variant::String(u"needle"));
+    auto state = [&] {
+        return std::make_tuple(GetProperty(dialog_.Get(), u"Flags").ToLong(),
+                               GetProperty(dialog_.Get(), u"FindWhat").ToString(),
+                               GetProperty(bars_.Get(), u"SmallChange", {Variant::Long(0)}).ToLong(),
+                               GetProperty(bars_.Get(), u"CanBeFlat").ToBool());
+    };
+    const auto before = state();
+    ASSERT_EQ(before, std::make_tuple(0x123, std::u16string(u"needle"), 1, true));
+    struct Helper {
+        const char* what;
+        std::function<void(const VARIANT&)> call;
+    };
+    const Helper helpers[] = {
+        {"PutProperty's value", [&](const VARIANT& v) { PutProperty(dialog_.Get(), u"Flags", v); }},
+        {"PutProperty's text value", [&](const VARIANT& v) { PutProperty(dialog_.Get(), u"FindWhat", v); }},
+        {"PutProperty's index",
+         [&](const VARIANT& v) { PutProperty(bars_.Get(), u"SmallChange", Variant::Long(5), {v}); }},
+        {"GetProperty's index", [&](const VARIANT& v) { GetProperty(bars_.Get(), u"Value", {v}); }},
+        {"CallMethod's argument", [&](const VARIANT& v) { CallMethod(bars_.Get(), u"Create", {v}); }},
+        {"InvokeByName's argument list",
+         [&](const VARIANT& v) { InvokeByName(dialog_.Get(), u"Flags", DISPATCH_PROPERTYPUT, {v}); }},
+        {"InvokeById's argument list",
+         [&](const VARIANT& v) {
+             InvokeById(dialog_.Get(), plotikbase::dispid::CommonDialog_Flags, DISPATCH_PROPERTYPUT, {v});
+         }},
+    };
+    for (const Helper& h : helpers) {
+        for (const Unreadable& u : unreadable) {
+            SCOPED_TRACE(testing::Message() << h.what << ", type 0x" << std::hex << u.value.vt);
+            // Passed as the platform's VARIANT and as the runtime's Variant.
+            Raised raw = Catch([&] { h.call(u.value); });
+            EXPECT_EQ(raw.number, u.answer);
+            EXPECT_FALSE(raw.description.empty());
+            Variant held;
+            std::memcpy(static_cast<VARIANT*>(&held), &u.value, sizeof(VARIANT));  // holds nothing to free
+            EXPECT_EQ(Catch([&] { h.call(held); }).number, u.answer);
+            EXPECT_EQ(state(), before);
+        }
+    }
 }
 
 TEST_F(BadArguments, VariantsReferringToNothingOrOfUnknownTypesAnswerErrors) {

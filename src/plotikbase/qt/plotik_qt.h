@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <vector>
 
@@ -83,9 +84,13 @@ private:
     // model, and their user actions become WM_HSCROLL and WM_VSCROLL messages.
     struct Managed {
         QPointer<QScrollBar> bars[2];
-        bool ownBars = false;            // laid along a plain widget's edges
-        QPointer<QWidget> viewport;      // a scroll area's viewport, whose wheel turns are the window's
-        bool acted[2] = {false, false};  // an arrow or page action since the button went down
+        bool ownBars = false;                // laid along a plain widget's edges
+        QPointer<QWidget> viewport;          // a scroll area's viewport, whose wheel turns are the window's
+        bool acted[2] = {false, false};      // an arrow or page action since the button went down
+        bool rightDown[2] = {false, false};  // the right button went down on the bar and is not up yet
+        // The bar's own menu, asked for by a right press and held back until the release.
+        bool menuHeld[2] = {false, false};
+        QPoint menuAt[2], menuAtGlobal[2];
     };
     QHash<win::HWND, Managed> managed_;
     QHash<QObject*, win::HWND> barOwners_;  // scroll bars and viewports of managed windows

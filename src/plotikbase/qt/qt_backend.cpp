@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPalette>
@@ -381,6 +382,14 @@ void QtBackend::BarReleased(win::HWND hwnd, int bar) {
     SyncBars(hwnd);
 }
 
+namespace {
+// A bar's own menu that a right press asked for, shown after the release.
+class HeldMenuEvent final : public QContextMenuEvent {
+public:
+    using QContextMenuEvent::QContextMenuEvent;
+};
+}  // namespace
+
 bool QtBackend::BarEvent(win::HWND hwnd, QObject* watched, QEvent* event) {
     Managed& m = managed_[hwnd];
     if (watched == m.viewport) {
@@ -395,18 +404,43 @@ bool QtBackend::BarEvent(win::HWND hwnd, QObject* watched, QEvent* event) {
         case QEvent::MouseButtonPress: {
             auto* e = static_cast<QMouseEvent*>(event);
             m.acted[bar] = false;
-            if (e->button() == Qt::LeftButton)
+            if (e->button() == Qt::LeftButton) {
                 win::SendMessage(hwnd, win::WM_NCLBUTTONDOWN, hit, 0);
-            else if (e->button() == Qt::RightButton)
+            } else if (e->button() == Qt::RightButton) {
+                m.rightDown[bar] = true;
+                m.menuHeld[bar] = false;
                 win::SendMessage(hwnd, win::WM_NCRBUTTONDOWN, hit, 0);
+            }
             return false;
+        }
+        case QEvent::ContextMenu: {
+            // Qt opens the bar's menu on the right press (on most platforms), and
+            // the open menu would take the release: the window would never hear of
+            // it. The menu waits for the release, and opens after it, as the
+            // system's own scroll-bar menu does.
+            auto* e = static_cast<QContextMenuEvent*>(event);
+            if (dynamic_cast<HeldMenuEvent*>(e) || e->reason() != QContextMenuEvent::Mouse || !m.rightDown[bar])
+                return false;
+            m.menuHeld[bar] = true;
+            m.menuAt[bar] = e->pos();
+            m.menuAtGlobal[bar] = e->globalPos();
+            return true;
         }
         case QEvent::MouseButtonRelease: {
             auto* e = static_cast<QMouseEvent*>(event);
-            if (e->button() == Qt::LeftButton)
+            if (e->button() == Qt::LeftButton) {
                 win::SendMessage(hwnd, win::WM_NCLBUTTONUP, hit, 0);
-            else if (e->button() == Qt::RightButton)
+            } else if (e->button() == Qt::RightButton) {
+                m.rightDown[bar] = false;
                 win::SendMessage(hwnd, win::WM_NCRBUTTONUP, hit, 0);
+                Managed& now = managed_[hwnd];  // the window's handler may have changed the table
+                if (now.menuHeld[bar] && now.bars[bar]) {
+                    now.menuHeld[bar] = false;
+                    QCoreApplication::postEvent(now.bars[bar],
+                                                new HeldMenuEvent(QContextMenuEvent::Mouse, now.menuAt[bar],
+                                                                  now.menuAtGlobal[bar], e->modifiers()));
+                }
+            }
             if (managed_[hwnd].acted[bar]) {
                 managed_[hwnd].acted[bar] = false;
                 win::SendMessage(hwnd, bar == win::SB_HORZ ? win::WM_HSCROLL : win::WM_VSCROLL,

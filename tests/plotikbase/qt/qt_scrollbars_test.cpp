@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 #include <cstdlib>
 #include <filesystem>
 
@@ -96,6 +100,60 @@ TEST_F(QtBars, TheClientsSettingsShowOnTheRealBarsAndTheirActionsComeBack) {
     Put(u"Enabled", 1, Variant::Bool(false));
     EXPECT_FALSE(v->isEnabled());
     EXPECT_EQ(v->value(), Value(1));
+}
+
+TEST_F(QtBars, ARightPressAndItsReleaseOnABarEachRaiseScrollClick) {
+    CallMethod(bars_.Get(), u"Create", {Variant::Long(window_)});
+    PutProperty(bars_.Get(), u"Orientation", Variant::Long(2));
+    Put(u"Enabled", 1, Variant::Bool(true));
+    Put(u"LargeChange", 1, Variant::Long(10));
+    Put(u"Max", 1, Variant::Long(100));
+    std::vector<std::pair<int32_t, int32_t>> clicks;  // eBar, eButton
+    ComPtr<IDispatch> sink = MakeEventSink(plotikbase::DIID___CScrollBars, [&](DISPID id, std::vector<VARIANT*>& args) {
+        if (id == plotikbase::dispid::ScrollBarsEvent_ScrollClick)
+            clicks.emplace_back(Variant(*args[0]).ToLong(), Variant(*args[1]).ToLong());
+    });
+    ConnectEvents(bars_.Get(), plotikbase::DIID___CScrollBars, sink.Get());
+
+    // The mouse over the middle of the vertical bar, its events reaching the
+    // window as the system's do (so Qt makes its menu request of them).
+    QScrollBar* v = area_.verticalScrollBar();
+    QWindow* window = area_.windowHandle();
+    ASSERT_NE(window, nullptr);
+    const QPoint at = v->mapTo(&area_, v->rect().center());
+    ASSERT_EQ(area_.childAt(at), v);
+    auto mouse = [&](QEvent::Type type, Qt::MouseButtons held) {
+        QMouseEvent e(type, QPointF(at), QPointF(window->mapToGlobal(at)), Qt::RightButton, held, Qt::NoModifier);
+        QApplication::sendEvent(window, &e);
+    };
+    // The user lets the button go while whatever the press opened is still
+    // open, then closes the menu that the release leaves.
+    bool released = false;
+    int menus = 0;
+    size_t clicksBeforeMenu = 0;
+    QTimer hand;
+    hand.setInterval(10);
+    QObject::connect(&hand, &QTimer::timeout, [&] {
+        if (!released) {
+            released = true;
+            mouse(QEvent::MouseButtonRelease, Qt::NoButton);
+        } else if (QWidget* popup = QApplication::activePopupWidget()) {
+            if (menus++ == 0) clicksBeforeMenu = clicks.size();
+            popup->close();
+        }
+    });
+    hand.start();
+    mouse(QEvent::MouseButtonPress, Qt::RightButton);
+    QElapsedTimer waited;
+    waited.start();
+    while ((!released || menus == 0) && waited.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    hand.stop();
+
+    EXPECT_EQ(clicks,
+              (std::vector<std::pair<int32_t, int32_t>>{{plotikbase::efsVertical, 2}, {plotikbase::efsVertical, 2}}))
+        << "the press and the release";
+    EXPECT_EQ(menus, 1) << "the bar's menu still opens";
+    EXPECT_EQ(clicksBeforeMenu, 2u) << "after the release";
 }
 
 TEST_F(QtBars, FlatStylesAndTheOrientationReachTheRealBars) {

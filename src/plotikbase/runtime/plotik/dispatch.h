@@ -13,12 +13,17 @@ namespace plotik {
 
 // ---- variant values ------------------------------------------------------------------
 
+// A copy of a value that cannot be copied (a variant type no one knows, a
+// reference to an Empty or a Null) raises the copy's failure code as an Error
+// with the code as its number, as a call that the value reached would answer,
+// and leaves the target as it was. So a helper that takes its arguments by
+// value refuses them as Invoke does, instead of passing an Empty on.
 class PLOTIK_API Variant : public VARIANT {
 public:
     Variant() { VariantInit(this); }
     Variant(const VARIANT& v) {
         VariantInit(this);
-        VariantCopy(this, &v);
+        Copied(VariantCopy(this, &v));
     }
     Variant(const Variant& v) : Variant(static_cast<const VARIANT&>(v)) {}
     Variant(Variant&& v) noexcept {
@@ -26,7 +31,7 @@ public:
         VariantInit(&v);
     }
     Variant& operator=(const Variant& v) {
-        VariantCopy(this, &v);
+        Copied(VariantCopy(this, &v));
         return *this;
     }
     Variant& operator=(Variant&& v) noexcept {
@@ -134,6 +139,11 @@ public:
     std::u16string ToString() const;
     ComPtr<IDispatch> ToObject() const;
     bool IsEmpty() const { return vt == VT_EMPTY; }
+
+private:
+    static void Copied(HRESULT hr) {
+        if (Failed(hr)) throw Error(hr, u"Automation error");
+    }
 };
 
 PLOTIK_API Variant ConvertVariant(const VARIANT& v, VARTYPE type);  // raises Error
