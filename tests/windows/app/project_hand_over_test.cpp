@@ -407,7 +407,7 @@ TEST_F(HandOverFixture, AScaleTypedAndNotEnteredIsTheProjectsWhenAnotherIsOpened
         EXPECT_EQ(project::openProject().plan().scale, (project::Scale{"1", feet, kInchLabel}));
         std::pair<double, std::string> line;
         run([&] { line = static_cast<viewer::HeadlessPlanView*>(ost().Plotik())->drawLine(2, false); });
-        EXPECT_DOUBLE_EQ(line.first, 2 * std::stod(feet)) << "two inches at 1\" = " << feet << "'";
+        EXPECT_DOUBLE_EQ(line.first, clear ? 80 : 60) << "two inches at 1\" = " << feet << "'";
     }
     const std::string second = projectFile(kSecond, "JobNFO.brevan");
     EXPECT_NE(second.find("\r\n1/4\r\n1\r\n"), std::string::npos) << second;
