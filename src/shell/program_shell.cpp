@@ -141,8 +141,10 @@ public:
         // The document lives as long as the program: it is observed once.
         // (The shell, too, lives as long as the program.)
         static const std::size_t watching = project::openProject().observe([this](const project::Notice& notice) {
+            // (A paste refreshes nothing: the report keeps what it shows.)
             if (notice.projectChanged() || notice.what == project::Change::PlanView ||
-                notice.what == project::Change::InformationSet || notice.what == project::Change::Lock)
+                notice.what == project::Change::InformationSet || notice.what == project::Change::Lock ||
+                notice.what == project::Change::Pasted)
                 return;
             if (forms::Runtime::exists()) refreshReport();
         });

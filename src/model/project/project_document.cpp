@@ -26,6 +26,7 @@ Document::OpenRead Document::open(std::string dataFolder, std::string id,
                                   const std::optional<std::string>& listedName) {
     if (id == id_ && dataFolder == dataFolder_) return {};
     const bool sameProject = id == id_;
+    if (!sameProject) handOver();
     dataFolder_ = std::move(dataFolder);
     id_ = std::move(id);
     reader_.setProject(dataFolder_, id_);
@@ -49,6 +50,7 @@ Document::OpenRead Document::open(std::string dataFolder, std::string id,
 
 void Document::create(std::string dataFolder, std::string id) {
     const bool another = id != id_;
+    if (another) handOver();
     dataFolder_ = std::move(dataFolder);
     id_ = std::move(id);
     reader_.setProject(dataFolder_, id_);
@@ -174,6 +176,36 @@ void Document::forget(std::size_t key) {
         observers_.end());
 }
 
+std::size_t Document::askBeforeChange(HandOver handOver) {
+    handOvers_.emplace_back(nextKey_, std::move(handOver));
+    return nextKey_++;
+}
+
+void Document::forgetHandOver(std::size_t key) {
+    handOvers_.erase(
+        std::remove_if(handOvers_.begin(), handOvers_.end(), [key](const auto& h) { return h.first == key; }),
+        handOvers_.end());
+}
+
+void Document::handOver() {
+    // A hand-over saves through the document, which may ask again: the
+    // step under way is the one.
+    if (handingOver_) return;
+    struct Step {
+        bool& on;
+        explicit Step(bool& flag) : on(flag) { on = true; }
+        ~Step() { on = false; }
+        Step(const Step&) = delete;
+        Step& operator=(const Step&) = delete;
+    } step(handingOver_);
+    const auto now = handOvers_;
+    for (const auto& [key, handOver] : now) {
+        // one forgotten meanwhile (its window gone) is not asked
+        if (std::any_of(handOvers_.begin(), handOvers_.end(), [k = key](const auto& h) { return h.first == k; }))
+            handOver();
+    }
+}
+
 void Document::tell(Change what, std::string_view name) {
     const Notice notice{what, std::string(name)};
     // An observer may add or remove observers: the ones of this moment hear it.
@@ -201,12 +233,18 @@ Creation Document::createFiles(std::string_view name, std::string_view estimator
 
 ErrorCode Document::storeNumber() const { return store::saveProjectNumber(dataFolder_, id_); }
 
-Deletion Document::deleteFiles() const { return deleteProject(dataFolder_, id_); }
+Deletion Document::deleteFiles() {
+    handOver();
+    return deleteProject(dataFolder_, id_);
+}
 
-std::vector<std::string> Document::pasteFiles(const std::string& sourceFolder, std::string_view name) const {
+std::vector<std::string> Document::pasteFiles(const std::string& sourceFolder, std::string_view name) {
+    handOver();
     const std::optional<std::string> target = folder();
     if (!target) return {dataFolder_ + "Projects/" + id_};  // nothing copied: the whole folder failed
-    return copyProjectFiles(sourceFolder, *target, id_, name);
+    std::vector<std::string> failed = copyProjectFiles(sourceFolder, *target, id_, name);
+    tell(Change::Pasted);
+    return failed;
 }
 
 std::string Document::messagePath(std::string_view relative) const {

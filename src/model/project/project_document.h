@@ -46,6 +46,7 @@ enum class Change {
     PlanView,        // the plan shown, its page, zoom or scale
     InformationSet,  // the information held changed unsaved (read, emptied, one field given; name: the field)
     Lock,            // the project was locked or unlocked
+    Pasted,          // another project's files were copied over the open project's
 };
 
 // A save's outcome: its code, and the file it wrote or tried (named as the
@@ -159,14 +160,16 @@ public:
     // Stores the open project's identifier as the last number given.
     ErrorCode storeNumber() const;
     // Deletes the open project's folders and list entry (it stays open:
-    // the caller clears it).
-    Deletion deleteFiles() const;
+    // the caller clears it). What is typed for it is handed over first.
+    Deletion deleteFiles();
     // Copies another project's files (from its folder) into the open
     // project's folder, the information file taking this project's
     // identifier and the name given (copyProjectFiles). Answers the files
     // that failed; without a folder of its own nothing is copied and the
-    // folder looked for is the one that failed.
-    std::vector<std::string> pasteFiles(const std::string& sourceFolder, std::string_view name) const;
+    // folder looked for is the one that failed. What is typed for the
+    // project is handed over first; observers hear Pasted once the files
+    // are copied.
+    std::vector<std::string> pasteFiles(const std::string& sourceFolder, std::string_view name);
 
     // Whether the open project is locked (its lock flag says "True"): the
     // commands that change it then say "Project is locked." and stop.
@@ -217,6 +220,22 @@ public:
     // Answers a key for forget().
     std::size_t observe(Observer observer);
     void forget(std::size_t key);
+
+    // ---- what is typed for the open project and not yet taken ----
+    // Before the open project changes (another opened, none, a new one
+    // made, its files pasted over or deleted), every window that holds
+    // what was typed for it and not yet taken hands it over, in one step,
+    // while the project it was typed for is still the open one: what its
+    // box saves when it is left is saved into that project, the rest is
+    // dropped (the notices that follow refill the boxes). open, create,
+    // pasteFiles and deleteFiles ask for it themselves; a window's
+    // hand-over is registered for as long as it holds one (BeforeChange).
+    using HandOver = std::function<void()>;
+    std::size_t askBeforeChange(HandOver handOver);
+    void forgetHandOver(std::size_t key);
+    // Every hand-over registered, in the order they came (once, however
+    // many changes a hand-over itself sets off).
+    void handOver();
 
     // ---- changes, each saved at once in the open project's folder ----
     Saved saveArea(std::string_view area, const std::vector<std::string>& rows);
@@ -348,6 +367,8 @@ private:
     ProjectInfo info_;
     Room room_;
     std::vector<std::pair<std::size_t, Observer>> observers_;
+    std::vector<std::pair<std::size_t, HandOver>> handOvers_;
+    bool handingOver_ = false;
     std::size_t nextKey_ = 1;
 
     Saved writeArea(std::vector<takeoff::AreaRow> rows);
@@ -366,6 +387,21 @@ public:
     ~Watch() { document_.forget(key_); }
     Watch(const Watch&) = delete;
     Watch& operator=(const Watch&) = delete;
+
+private:
+    Document& document_;
+    std::size_t key_;
+};
+
+// A window's hand-over of what is typed and not yet taken, asked for before
+// each change of the open project for as long as it lives.
+class BeforeChange {
+public:
+    BeforeChange(Document& document, Document::HandOver handOver)
+        : document_(document), key_(document.askBeforeChange(std::move(handOver))) {}
+    ~BeforeChange() { document_.forgetHandOver(key_); }
+    BeforeChange(const BeforeChange&) = delete;
+    BeforeChange& operator=(const BeforeChange&) = delete;
 
 private:
     Document& document_;

@@ -228,6 +228,7 @@ void OST::onLoad() {
     document.setScale({});
     shownPlan_ = document.plan();
     planWatch_.emplace(document, [this](const project::Notice& notice) { PlanStateNotice(notice); });
+    beforeChange_.emplace(document, [this] { HandOverTyped(); });
     setKeyPreview(true);
     zoom_ = 1.0;
     appState().lineColor = "255000000";
@@ -617,6 +618,15 @@ void OST::TakeTypedScale() {
     document.setScale({Scale1.text(), Scale2.text(), document.plan().scale.unit});
 }
 
+void OST::HandOverTyped() {
+    // With no project open a scale typed is no project's: it gives way to
+    // the next project's, as the boxes then show it.
+    if (!isLoaded() || !project::openProject().isOpen()) return;
+    // Only a scale that differs from the project's asks for the save.
+    TakeTypedScale();
+    if (notesChanged_) SavePlanNotes();
+}
+
 void OST::PlotikMouseDown(int button) {
     if (button != 1 && button != 2) return;
     const project::Scale& scale = project::openProject().plan().scale;
@@ -828,6 +838,7 @@ void OST::onUnload(bool&) {
     viewerToMake_ = false;
     plotik_.reset();
     planWatch_.reset();
+    beforeChange_.reset();
     // No plan is shown: the boxes go back to empty.
     project::openProject().clearPlan();
     project::openProject().setScale({});

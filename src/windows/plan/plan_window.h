@@ -199,6 +199,10 @@ private:
     // when the box is left, and as the window exits or closes.
     void ScaleKeyPress(int& keyAscii);
     void TakeTypedScale();
+    // Before the open project changes: a scale typed and not taken becomes
+    // the project's (its change asks for the project-information save), and
+    // notes typed and not written go to their project's file.
+    void HandOverTyped();
 
     // ---- the open project's plan state in the boxes ----
     // What the document tells: the boxes show the plan state; a change of
@@ -235,6 +239,7 @@ private:
     // The loaded window observes the open project; the plan state its boxes
     // were last filled with tells which of them a notice changes.
     std::optional<project::Watch> planWatch_;
+    std::optional<project::BeforeChange> beforeChange_;
     project::PlanState shownPlan_;
     forms::Var<double> zoom_{*this, 1.0};
     forms::Var<std::string> markedPlanPath_{*this, std::string()};

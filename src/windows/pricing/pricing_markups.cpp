@@ -19,7 +19,10 @@ PricingMarkupPanel::PricingMarkupPanel(Pricing& window)
       markupsAsRead_(window),
       projectWatch_(project::openProject(),
                     [this](const project::Notice& notice) {
-                        if (notice.projectChanged() && w_.isLoaded()) LoadMarkups();
+                        // (what is typed and not taken is dropped: the
+                        // boxes show the rates of the project now open)
+                        if ((notice.projectChanged() || notice.what == project::Change::Pasted) && w_.isLoaded())
+                            LoadMarkups();
                     }),
       catalogueWatch_(pricing::catalogue(), [this](const pricing::CatalogueNotice& n) { ShowRates(n); }) {}
 

@@ -42,7 +42,12 @@ forms::Color systemLineColour(std::string_view text) {
 PricingSystemPanel::PricingSystemPanel(Pricing& window)
     : w_(window),
       systemAsShown_(window),
-      catalogueWatch_(pricing::catalogue(), [this](const pricing::CatalogueNotice& n) { ShowCatalogue(n); }) {}
+      catalogueWatch_(pricing::catalogue(), [this](const pricing::CatalogueNotice& n) { ShowCatalogue(n); }),
+      projectWatch_(project::openProject(),
+                    [this](const project::Notice& n) {
+                        if (n.projectChanged() || n.what == project::Change::Pasted) ShowForOpenProject();
+                    }),
+      beforeChange_(project::openProject(), [this] { HandOver(); }) {}
 
 // ---------------------------------------------------------------------------
 // The system and its files
@@ -57,26 +62,68 @@ void PricingSystemPanel::LoadSystem() {
         w_.Units.setFocus();
         return;
     }
+    ShowSystemRead(*read);
+    // The focus moves once everything is read, so the box that gets it sees
+    // the whole system.
+    if (numericValue(w_.UnitPrice.text()) == 0)
+        w_.Material.setFocus();
+    else
+        w_.UnitPrice.setFocus();
+}
+
+void PricingSystemPanel::ShowSystemRead(const pricing::SystemData& read) {
     // The system read is the catalogue's; its notice fills the boxes, and
     // what they made of it (a name without the characters no name takes)
     // is taken back.
     pricing::Catalogue& c = catalogue();
-    c.setSystem(*read);
+    c.setSystem(read);
     HandSystem();
-    const bool fromMaterials = numericValue(w_.UnitPrice.text()) == 0;
-    ShowLabourAndMaterial(fromMaterials);
+    ShowLabourAndMaterial(numericValue(w_.UnitPrice.text()) == 0);
     w_.MaterialList.clear();
     for (const std::string& row : pricing::materialListRows(c.system())) w_.MaterialList.addItem(row);
     w_.markupPanel_.MakeEUP();
     if (c.system().records.empty()) w_.EUP.setText("0.00");
     w_.CopySystem.setEnabled(true);
     systemAsShown_ = c.system();
-    // The focus moves once everything is read, so the box that gets it sees
-    // the whole system.
-    if (fromMaterials)
-        w_.Material.setFocus();
-    else
-        w_.UnitPrice.setFocus();
+}
+
+void PricingSystemPanel::HandOver() {
+    if (!w_.isLoaded()) return;
+    if (w_.activeControl() == &w_.UnitPrice) UnitPriceLostFocus();
+}
+
+void PricingSystemPanel::ShowForOpenProject() {
+    if (!w_.isLoaded()) return;
+    // The system held, by the name taken (a name typed and not taken goes
+    // with the rest of what is typed).
+    const std::string name = catalogue().system().name;
+    std::optional<pricing::SystemData> read;
+    if (!isBlank(name)) read = project::openProject().loadSystem(name);
+    if (!read) {
+        ClearSystem();
+        return;
+    }
+    const int row = w_.MaterialList.listIndex();
+    ShowSystemRead(*read);
+    // The material shown is the one of the same row, as the project has it.
+    const int rows = w_.MaterialList.listCount();
+    if (rows == 0) {
+        w_.materialPanel_.ClearSomeStuff();
+        return;
+    }
+    w_.MaterialList.selectSilently(std::clamp(row, 0, rows - 1));
+    w_.materialPanel_.ShowSystem();
+}
+
+void PricingSystemPanel::ClearSystem() {
+    catalogue().setSystem(pricing::SystemData{});
+    ClearStuff();
+    w_.MaterialList.clear();
+    ShowLabourAndMaterial(false);
+    w_.ColorFrame.setVisible(false);
+    w_.PricingNotes.setVisible(false);
+    w_.CopySystem.setEnabled(false);
+    systemAsShown_ = std::nullopt;
 }
 
 void PricingSystemPanel::ColourLine1(const std::string& colourText) {

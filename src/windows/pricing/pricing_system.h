@@ -9,6 +9,7 @@
 
 #include "model/pricing/catalogue.h"
 #include "model/pricing/system_file.h"
+#include "model/project/project_document.h"
 #include "platform/forms/window.h"
 #include "windows/support/shell.h"
 
@@ -74,10 +75,25 @@ private:
     forms::TextBox* BoxOf(pricing::SystemField field);
     // The boxes refilled from a catalogue notice, whatever command made it.
     void ShowCatalogue(const pricing::CatalogueNotice& notice);
+    // A system read becomes the catalogue's and the window's (the focus stays).
+    void ShowSystemRead(const pricing::SystemData& read);
+
+    // ---- the open project ----
+    // Before it changes: a unit price typed and not left is saved into the
+    // project it was typed for, as leaving its box saves it; whatever else
+    // is typed and not taken is dropped.
+    void HandOver();
+    // Another project open, none, or its files pasted over: the system held
+    // as the catalogue finds it now (the project's copy, else the
+    // library's), or none; the boxes show it, the focus stays where it is.
+    void ShowForOpenProject();
+    void ClearSystem();
 
     Pricing& w_;
     forms::Var<std::optional<pricing::SystemData>> systemAsShown_;
     pricing::CatalogueWatch catalogueWatch_;
+    project::Watch projectWatch_;
+    project::BeforeChange beforeChange_;
 };
 
 }  // namespace brevan

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "support/temp_folder.h"
 
@@ -252,6 +254,51 @@ TEST(ProjectDocument, NoProjectFileIsReachedWithoutAFolder) {
     EXPECT_TRUE(data.exists("Systems/Paint.sys")) << "the library's copy is not the open project's";
     EXPECT_EQ(std::filesystem::exists(data.path() + "Adjustment.brevan"), false);
     EXPECT_EQ(std::filesystem::exists(data.path() + "Projects"), false) << "nothing made";
+}
+
+// Before the open project changes, each hand-over registered is asked
+// once, while the project left is still the open one with its files in
+// place; nothing is asked when the project stays.
+TEST(ProjectDocument, WhatIsTypedIsHandedOverBeforeTheOpenProjectChanges) {
+    TempFolder data;
+    for (const char* id : {"07-2612001", "07-2612002"})
+        std::filesystem::create_directories(data.path() + "Projects/" + id + "/Systems");
+    data.write("Projects/07-2612002/Systems/Paint.sys", "Paint\r\nSF\r\n3.00\r\n\r\n");
+    Document d;
+    d.setDataFolder(data.path());
+    std::vector<std::string> asked;  // the project open at each hand-over, and whether its folder was there
+    std::vector<std::string> told;
+    bool reopen = false;
+    BeforeChange first(d, [&] {
+        const std::optional<std::string> folder = d.folder();
+        asked.push_back(d.id() + (folder && std::filesystem::exists(*folder) ? " here" : ""));
+        // A change set off by a hand-over asks for none of its own.
+        if (std::exchange(reopen, false)) d.openHere("07-2612002");
+    });
+    Watch watch(d, [&](const Notice& n) { told.push_back(n.what == Change::Pasted ? "Pasted" : "other"); });
+
+    d.openHere("07-2612001");
+    d.openHere("07-2612001");                          // the same: no change
+    d.open(data.path() + "Elsewhere/", "07-2612001");  // the data folder only
+    d.open(data.path(), "07-2612001");
+    d.createHere("07-2612003");
+    d.createHere("07-2612003");  // the same number
+    d.openHere("07-2612001");
+    EXPECT_EQ(d.pasteFiles(data.path() + "Projects/07-2612002", "First"), std::vector<std::string>{});
+    EXPECT_EQ(told.back(), "Pasted") << "told once the files are copied";
+    EXPECT_TRUE(data.exists("Projects/07-2612001/Systems/Paint.sys"));
+    (void)d.deleteFiles();
+    d.close();
+    d.close();  // none to none: no change
+    {
+        BeforeChange gone(d, [&] { asked.push_back("a window gone"); });
+    }
+    reopen = true;
+    d.openHere("07-2612009");
+    EXPECT_EQ(d.id(), "07-2612009");
+    EXPECT_EQ(asked, (std::vector<std::string>{"", "07-2612001 here", "07-2612003", "07-2612001 here",
+                                               "07-2612001 here", "07-2612001", ""}));
+    EXPECT_EQ(std::count(told.begin(), told.end(), "Pasted"), 1);
 }
 
 }  // namespace
