@@ -89,8 +89,8 @@ std::string noEntry() { return std::string(NAME_MAX + 1, kStandIn); }
 // stand-in is looked for only among the names listed, and matches only when
 // one entry shows as it. Sets *ambiguous when more than one does, *spelled
 // when the entry was found as spelled (st then tells of it).
-std::optional<std::string> findEntry(const std::string& folder, const std::string& comp, Want want,
-                                     struct stat& st, bool* ambiguous, bool* spelled = nullptr) {
+std::optional<std::string> findEntry(const std::string& folder, const std::string& comp, Want want, struct stat& st,
+                                     bool* ambiguous, bool* spelled = nullptr) {
     const bool standIn = comp.find(kStandIn) != std::string::npos;
     const std::string converted = systemName(comp);
     const bool asStored = converted != comp;  // the bytes as stored are tried too
@@ -196,9 +196,8 @@ std::string resolveAs(std::string_view rawPath, Want last, struct ::stat* status
             // taken as they are
         } else if (searching) {
             bool ambiguous = false;
-            std::optional<std::string> entry =
-                findEntry(resolved.empty() ? std::string(".") : resolved, comp, isLast ? last : Want::Folder, st,
-                          &ambiguous, &found);
+            std::optional<std::string> entry = findEntry(resolved.empty() ? std::string(".") : resolved, comp,
+                                                         isLast ? last : Want::Folder, st, &ambiguous, &found);
             if (entry) {
                 chosen = *entry;
             } else {

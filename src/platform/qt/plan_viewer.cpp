@@ -267,7 +267,7 @@ public:
         const std::string path = files::resolvePath(typed);
         const bool ok = doc_->saveAs(path, error);
         // the plain "could not write" the window says itself
-        saveMessage_ = inProgramText(ok                                          ? doc_->saveNotice()
+        saveMessage_ = inProgramText(ok                                        ? doc_->saveNotice()
                                      : error.rfind("Could not write ", 0) == 0 ? std::string()
                                                                                : error,
                                      path);
@@ -308,9 +308,8 @@ public:
         // in inches, to four significant digits
         const std::string size = numberText(roundSignificant(g.shownWidth() / 72.0, 4)) + " x " +
                                  numberText(roundSignificant(g.shownHeight() / 72.0, 4)) + " in";
-        return files::fileNameOf(documentPath()) + ", page " +
-               std::to_string(page_) + " of " + std::to_string(doc_->pageCount()) + ", " + size + ", " +
-               std::to_string(doc_->marks().size()) + " marks";
+        return files::fileNameOf(documentPath()) + ", page " + std::to_string(page_) + " of " +
+               std::to_string(doc_->pageCount()) + ", " + size + ", " + std::to_string(doc_->marks().size()) + " marks";
     }
 
     // ---- for the canvas ----

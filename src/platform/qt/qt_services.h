@@ -72,7 +72,7 @@ private:
     double fontSize_ = 8.25;
     QString pdfFolder_;
     QString lastPdf_;
-    QString partPdf_;  // the file being written beside lastPdf_, until it is whole
+    QString partPdf_;      // the file being written beside lastPdf_, until it is whole
     std::string written_;  // lastPdf_ once whole, in the program's text
     QPageSize pdfPaper_;
     std::unique_ptr<QPrinter> printer_;

@@ -220,8 +220,8 @@ TEST(ProjectDocument, NamesOutsideAsciiBecomeFileNamesInUtf8) {
         if (!std::setlocale(LC_ALL, locale)) continue;
         SCOPED_TRACE(locale);
         TempFolder data;
-        for (const char* sub : {"Systems", "Projects/07-2612001/ATOs", "Projects/07-2612001/Rooms",
-                                "Projects/07-2612001/Systems"})
+        for (const char* sub :
+             {"Systems", "Projects/07-2612001/ATOs", "Projects/07-2612001/Rooms", "Projects/07-2612001/Systems"})
             std::filesystem::create_directories(data.path() + sub);
         Document d;
         d.open(data.path(), "07-2612001");
@@ -230,23 +230,23 @@ TEST(ProjectDocument, NamesOutsideAsciiBecomeFileNamesInUtf8) {
         wall.units = "SF";
         wall.unitPrice = "2.50";
         EXPECT_TRUE(d.saveSystem(wall).failed.empty());
-        EXPECT_TRUE(d.saveArea("K\xFC" "che", {"Base                             19 LF"}).ok());
-        EXPECT_TRUE(d.changeAreas({}, {"K\xFC" "che"}).written);
+        EXPECT_TRUE(d.saveArea("B\xFChne", {"Base                             19 LF"}).ok());
+        EXPECT_TRUE(d.changeAreas({}, {"B\xFChne"}).written);
         EXPECT_TRUE(d.saveRoom("B\xFCro", "8", {"Base                 N                       0 LF"}).ok());
         const std::string project = "Projects/07-2612001/";
-        for (const char* onDisk : {"Systems/W\xC3\xA4nd.sys", "Projects/07-2612001/Systems/W\xC3\xA4nd.sys",
-                                   "Projects/07-2612001/ATOs/K\xC3\xBC" "che.ato",
-                                   "Projects/07-2612001/Rooms/B\xC3\xBCro.rfs"})
+        for (const char* onDisk :
+             {"Systems/W\xC3\xA4nd.sys", "Projects/07-2612001/Systems/W\xC3\xA4nd.sys",
+              "Projects/07-2612001/ATOs/B\xC3\xBChne.ato", "Projects/07-2612001/Rooms/B\xC3\xBCro.rfs"})
             EXPECT_TRUE(data.exists(onDisk)) << onDisk;
-        for (const char* oneByte : {"Systems/W\xE4nd.sys", "Projects/07-2612001/ATOs/K\xFC" "che.ato",
-                                    "Projects/07-2612001/Rooms/B\xFCro.rfs"})
+        for (const char* oneByte :
+             {"Systems/W\xE4nd.sys", "Projects/07-2612001/ATOs/B\xFChne.ato", "Projects/07-2612001/Rooms/B\xFCro.rfs"})
             EXPECT_FALSE(data.exists(oneByte)) << oneByte;
-        EXPECT_EQ(data.read(project + "ATOs/Areas.brevan"), "K\xFC" "che\r\nTrue\r\n") << "lists keep the text";
+        EXPECT_EQ(data.read(project + "ATOs/Areas.brevan"), "B\xFChne\r\nTrue\r\n") << "lists keep the text";
 
         EXPECT_EQ(d.loadSystem("W\xE4nd")->unitPrice, "2.50");
         ASSERT_TRUE(d.loadSystem("w\xC4ND")) << "in any case";
         EXPECT_EQ(d.loadSystem("w\xC4ND")->name, "W\xE4nd");
-        EXPECT_TRUE(d.openArea("K\xFC" "che").opened());
+        EXPECT_TRUE(d.openArea("B\xFChne").opened());
         ASSERT_EQ(d.area().rows.size(), 1u);
         EXPECT_TRUE(d.openRoom("B\xFCro").found);
         EXPECT_EQ(d.room().height, "8");

@@ -198,13 +198,13 @@ TEST(Names, ConvertBetweenTheProgramsTextAndTheFileSystems) {
         EXPECT_EQ(programName(onDisk), text) << text;
     }
     const std::tuple<const char*, const char*> listed[] = {
-        {"Plan\xE2\x9C\x93.pdf", "Plan?.pdf"},          // a character the text cannot hold
-        {"\xE8\xA8\x88\xE7\x94\xBB", "??"},             // each shown by the stand-in
-        {"W\xE4nd.sys", "W\xE4nd.sys"},                 // not UTF-8: its bytes as they are
-        {"/a/W\xE4nd/\xC3\xA4", "/a/W\xE4nd/\xE4"},     // each component on its own
-        {"\xC3\xA4\xC0\x80", "\xC3\xA4\xC0\x80"},       // an overlong form is no UTF-8
-        {"\xED\xA0\x80", "\xED\xA0\x80"},               // nor a surrogate
-        {"ab\xC3", "ab\xC3"},                           // nor a character cut short
+        {"Plan\xE2\x9C\x93.pdf", "Plan?.pdf"},       // a character the text cannot hold
+        {"\xE8\xA8\x88\xE7\x94\xBB", "??"},          // each shown by the stand-in
+        {"W\xE4nd.sys", "W\xE4nd.sys"},              // not UTF-8: its bytes as they are
+        {"/a/W\xE4nd/\xC3\xA4", "/a/W\xE4nd/\xE4"},  // each component on its own
+        {"\xC3\xA4\xC0\x80", "\xC3\xA4\xC0\x80"},    // an overlong form is no UTF-8
+        {"\xED\xA0\x80", "\xED\xA0\x80"},            // nor a surrogate
+        {"ab\xC3", "ab\xC3"},                        // nor a character cut short
     };
     for (auto [onDisk, text] : listed) EXPECT_EQ(programName(onDisk), text) << onDisk;
 }

@@ -106,7 +106,7 @@ TEST_F(PlanBrowser, ADoubleClickedFileIsOpenedAsAClickedOne) {
 // listed by the browser as it is named, opened from the list and from the
 // plan location typed, and copied into the project under its own name.
 TEST_F(PlanBrowser, APlanNamedOutsideAsciiIsListedOpenedAndCopiedByItsName) {
-    const std::string folder = tmp / "Sheets/Pl\xE4ne";           // the program's text
+    const std::string folder = tmp / "Sheets/Pl\xE4ne";  // the program's text
     const std::string plan = folder + "/Pl\xE4n \xFC.pdf";
     tmp.write("Sheets/Pl\xC3\xA4ne/Pl\xC3\xA4n \xC3\xBC.pdf", "%PDF");  // UTF-8 on disk
     clickMenu(ost().Files);
