@@ -309,8 +309,19 @@ TEST_F(Program, APrintedSystemReadsBackFromItsPdf) {
     type("Wall A\rSF\r\rBoard\rBD\r12.5\r32\r400\r5\r28\r");
     ASSERT_NE(tmp.read("home/Brevan/Systems/Wall A.sys").find("Board"), std::string::npos)
         << tmp.read("home/Brevan/Systems/Wall A.sys");
+    // Once the file is whole, one message says where it is.
+    const std::size_t said = messages.texts().size();
+    std::size_t pagesWhenSaid = 0;
+    messages.onShow = [&](const services::ScriptedMessageBoxes::Shown&) {
+        pagesWhenSaid = testing::pdfPages(pdfPrinter.lastPdf().toStdString()).size();
+    };
     menu('r');  // Print System
+    messages.onShow = nullptr;
     ASSERT_FALSE(pdfPrinter.lastPdf().isEmpty()) << "no PDF was written";
+    ASSERT_EQ(messages.texts().size(), said + 1);
+    EXPECT_EQ(messages.texts().back(),
+              "There is no printer: the system Wall A was written to " + pdfPrinter.lastPdf().toStdString() + ".");
+    EXPECT_EQ(pagesWhenSaid, 1u) << "said once the file was whole";
     const std::vector<testing::PdfPage> pages = testing::pdfPages(pdfPrinter.lastPdf().toStdString());
     ASSERT_EQ(pages.size(), 1u) << "pdftotext (poppler-utils) is needed: tools/install-deps.sh installs it";
     // The printed lines: the words at one height, left to right, each with

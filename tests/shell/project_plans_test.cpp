@@ -3,7 +3,9 @@
 // endless line open at once and are saved back whole.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QPlainTextEdit>
+#include <QPrinterInfo>
 #include <QTest>
 #include <QTextCursor>
 #include <filesystem>
@@ -12,6 +14,7 @@
 #include "model/project/project_document.h"
 #include "platform/qt/plan_viewer.h"
 #include "support/qt_program.h"
+#include "support/pdf_words.h"
 #include "support/small_pdf.h"
 
 namespace brevan {
@@ -132,6 +135,74 @@ TEST_F(ProjectPlans, PlanNotesOfTenMegabytesShowAtOnceAndAreSavedWhole) {
     type("b");
     click(backend.widget(plan().PlanLocation));  // the notes are left
     EXPECT_TRUE(tmp.read(notesFile) == "bfirst\r\n" + kEndless + "\r\n") << "written back byte for byte";
+}
+
+// Typed as a user types it: each character a key with its text.
+void typeText(const QString& text) {
+    for (QChar c : text) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr) << "no widget has the keyboard focus";
+        QTest::sendKeyEvent(QTest::Click, focus, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    settle();
+}
+
+// "Online Plans" with the real plan view, no project open: a plan named
+// outside ASCII (its name in UTF-8 on disk) typed into "Plan Location" and
+// picked in the browser opens and renders; printed with no printer, a
+// message says where the file is, once it is whole.
+TEST_F(ProjectPlans, APlanNamedOutsideAsciiOpensFromThePlanLocationAndTheBrowser) {
+    OST::setViewerFactory(qt::makePlanView);
+    writeSettings("2");
+    tmp.write("plans/Pl\xC3\xA4n \xC3\xBC.pdf", testing::smallPdf({{612, 792, 0}}));
+    tmp.write("plans/A101.pdf", testing::smallPdf({{792, 612, 0}}));
+    const std::string typed = tmp.path() + "plans/Pl\xE4n \xFC.pdf";  // the program's text
+    start();
+    ASSERT_TRUE(plan().visible());
+    activate(plan());
+    click(backend.widget(plan().PlanLocation));
+    backend.input([&] { plan().PlanLocation.selectAll(); });
+    typeText(QString::fromStdString(tmp.path() + "plans/Pl\xC3\xA4n \xC3\xBC.pdf"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(plan().PlanLocation.text(), typed);
+    EXPECT_EQ(plan().Plotik()->documentPath(), typed);
+    EXPECT_EQ(plan().Plotik()->pageCount(), 1);
+    EXPECT_EQ(plan().Plotik()->infoText().rfind("Pl\xE4n \xFC.pdf, page 1 of 1", 0), 0u) << plan().Plotik()->infoText();
+    EXPECT_TRUE(messages.texts().empty()) << messages.texts().back();
+
+    // another plan, then this one again from the browser's list
+    backend.input([&] { plan().PlanLocation.selectAll(); });
+    type(tmp.path() + "plans/A101.pdf\r");
+    ASSERT_EQ(plan().Plotik()->documentPath(), tmp.path() + "plans/A101.pdf");
+    backend.input([&] {
+        plan().Frame1.setVisible(true);
+        plan().File1.setPath(tmp.path() + "plans");
+    });
+    settle();
+    ASSERT_EQ(plan().File1.listCount(), 2);
+    EXPECT_EQ(plan().File1.list(1), "Pl\xE4n \xFC.pdf");
+    clickRow(backend.widget(plan().File1), 1);
+    EXPECT_EQ(plan().Plotik()->documentPath(), typed);
+    EXPECT_EQ(plan().PlanLocation.text(), typed);
+    EXPECT_TRUE(messages.texts().empty()) << messages.texts().back();
+
+    if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is there: nothing is written";
+    std::size_t pagesWhenSaid = 0;
+    messages.onShow = [&](const services::ScriptedMessageBoxes::Shown&) {
+        const QStringList written = QDir(QString::fromStdString(tmp.path() + "home"))
+                                        .entryList({QStringLiteral("Brevan plan *.pdf")}, QDir::Files);
+        if (written.size() == 1)
+            pagesWhenSaid = testing::pdfPages(tmp.path() + "home/" + written[0].toStdString()).size();
+    };
+    clickBar(plan().Print);
+    messages.onShow = nullptr;
+    const QStringList written =
+        QDir(QString::fromStdString(tmp.path() + "home")).entryList({QStringLiteral("Brevan plan *.pdf")}, QDir::Files);
+    ASSERT_EQ(written.size(), 1);
+    ASSERT_EQ(messages.texts().size(), 1u);
+    EXPECT_EQ(messages.texts()[0],
+              "There is no printer: the plan was written to " + tmp.path() + "home/" + written[0].toStdString() + ".");
+    EXPECT_EQ(pagesWhenSaid, 1u) << "said once the file was whole";
 }
 
 }  // namespace

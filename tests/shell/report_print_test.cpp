@@ -206,6 +206,7 @@ TEST_F(ReportPrint, APrintIsWrittenWholeAndOnlyThenTakesItsName) {
     EXPECT_EQ(QDir(QString::fromStdString(pdfFolder)).filePath(all[0]), pdfPrinter.lastPdf());
     const std::vector<Sheet> sheets = testing::pdfPages(pdfPrinter.lastPdf().toStdString());
     EXPECT_EQ(sheets.size(), pages) << "the file reads whole";
+    EXPECT_TRUE(messages.texts().empty()) << "the report window says nothing of the file";
 }
 
 // Print System and any other text on the printer service: a short document

@@ -17,6 +17,7 @@ std::string defaultDataPath() {
     if (folder.empty()) {
         if (passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) folder = pw->pw_dir;
     }
+    folder = files::programName(folder);  // in the program's text
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     if (folder == "/") folder.clear();
     return folder + "/Brevan/";

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/numbers.h"
+#include "platform/files/paths.h"
 #include "platform/files/text_file.h"
 
 namespace brevan::plan {
@@ -32,7 +33,10 @@ files::ErrorCode writeBrowserFolders(const std::string& path, const std::string&
     return f.close();
 }
 
-files::ErrorCode copyPlanOnce(const std::string& source, const std::string& target) {
+files::ErrorCode copyPlanOnce(const std::string& sourcePath, const std::string& targetPath) {
+    // the names as the file system spells them
+    const std::string source = files::resolvePath(sourcePath);
+    const std::string target = files::resolvePath(targetPath);
     const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return files::kFileNotFound;
     std::string pattern = target + ".tmp-XXXXXX";

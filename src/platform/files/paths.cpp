@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
+#include <optional>
 
 #include "common/units.h"
+#include "platform/files/file_names.h"
 #include "platform/files/error_codes.h"
 #include "platform/files/text_file.h"
 
@@ -41,6 +44,10 @@ std::vector<std::string> entriesOf(const std::string& folder) {
     return names;
 }
 
+bool isAsciiName(std::string_view name) {
+    return std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 std::string joined(const std::string& folder, const std::string& name) {
     if (folder.empty()) return name;
     if (folder.back() == '/') return folder + name;
@@ -62,22 +69,94 @@ std::string nativeSeparators(std::string_view path) {
     return out;
 }
 
-std::string resolvePath(std::string_view rawPath, struct ::stat* status, bool* exists) {
+namespace {
+
+// What a component must be to match: anything, or a folder (every component
+// but the last, and a last one that is a folder's).
+enum class Want { Any, Folder };
+
+bool fits(const struct stat& st, Want want) { return want == Want::Any || S_ISDIR(st.st_mode); }
+
+// A name no file system takes: what a name holding the stand-in resolves to
+// when more than one entry shows as it, so that nothing is opened.
+std::string noEntry() { return std::string(NAME_MAX + 1, kStandIn); }
+
+// The entry of a folder on disk that a component (the program's text) names,
+// with its status. Looked for: the name converted, as spelled; its bytes as
+// stored, as spelled; then among the folder's entries, one whose name in the
+// program's text is the component as spelled, else in any case; last one
+// whose bytes are the component's in any case. A component holding the
+// stand-in is looked for only among the names listed, and matches only when
+// one entry shows as it. Sets *ambiguous when more than one does, *spelled
+// when the entry was found as spelled (st then tells of it).
+std::optional<std::string> findEntry(const std::string& folder, const std::string& comp, Want want, struct stat& st,
+                                     bool* ambiguous, bool* spelled = nullptr) {
+    const bool standIn = comp.find(kStandIn) != std::string::npos;
+    const std::string converted = systemName(comp);
+    const bool asStored = converted != comp;  // the bytes as stored are tried too
+    if (!standIn) {
+        for (const std::string* name : {&converted, &comp}) {
+            if ((name == &comp && !asStored) || !statPath(joined(folder, *name), st) || !fits(st, want)) continue;
+            if (spelled) *spelled = true;
+            return *name;
+        }
+    }
+    const std::vector<std::string> entries = entriesOf(folder);
+    // one pass for each rule, the first rule with a match decides
+    auto pick = [&](auto&& matches) -> std::optional<std::string> {
+        std::optional<std::string> found;
+        struct stat seen {};
+        for (const std::string& entry : entries) {
+            if (!matches(entry) || !statPath(joined(folder, entry), seen) || !fits(seen, want)) continue;
+            if (!standIn) {
+                st = seen;
+                return entry;
+            }
+            if (found) {
+                *ambiguous = true;
+                return std::nullopt;
+            }
+            found = entry;
+            st = seen;
+        }
+        return found;
+    };
+    // a name in the program's text: an ASCII name as it is, without a copy
+    auto shown = [](const std::string& entry, auto&& same, const std::string& name) {
+        return isAsciiName(entry) ? same(entry, name) : same(programName(entry), name);
+    };
+    auto exactly = [](std::string_view a, std::string_view b) { return a == b; };
+    auto anyCase = [](std::string_view a, std::string_view b) { return equalsIgnoringCase(a, b); };
+    std::optional<std::string> found;
+    // (a name without the stand-in shown as spelled was found converted)
+    if (standIn) found = pick([&](const std::string& e) { return shown(e, exactly, comp); });
+    if (!found && !*ambiguous) found = pick([&](const std::string& e) { return shown(e, anyCase, comp); });
+    if (!found && !*ambiguous && asStored && !standIn)
+        found = pick([&](const std::string& e) { return equalsIgnoringCase(e, comp); });
+    return found;
+}
+
+std::string resolveAs(std::string_view rawPath, Want last, struct ::stat* status, bool* exists) {
     *exists = false;
     struct stat st {};
-    bool found = false;
     std::string path = nativeSeparators(rawPath);
     if (path.empty()) return path;
-    // A path that exists as spelled, with no empty, "." or ".." component,
-    // resolves to itself: one look-up instead of one for each component.
+    const bool trailing = path.size() > 1 && path.back() == '/';
+    if (trailing) last = Want::Folder;
+    // A path that exists as spelled (converted), with no empty, "." or ".."
+    // component, resolves to itself: one look-up instead of one for each
+    // component.
     const bool plain = path.find("//") == std::string::npos && path.find("/./") == std::string::npos &&
                        path.find("/../") == std::string::npos && path.rfind("./", 0) != 0 &&
                        path.rfind("../", 0) != 0 && !path.ends_with("/.") && !path.ends_with("/..") && path != "." &&
-                       path != "..";
-    if (plain && statPath(path, st)) {
-        *status = st;
-        *exists = true;
-        return path;
+                       path != ".." && path.find(kStandIn) == std::string::npos;
+    if (plain) {
+        std::string converted = systemName(path);
+        if (statPath(converted, st) && fits(st, last)) {
+            *status = st;
+            *exists = true;
+            return converted;
+        }
     }
     // A plain path whose folder exists as spelled: only its last component
     // is looked for in other spellings (one look-up for the folder instead
@@ -85,43 +164,48 @@ std::string resolvePath(std::string_view rawPath, struct ::stat* status, bool* e
     // for often).
     const std::size_t cut = path.rfind('/');
     if (plain && cut != std::string::npos && cut > 0 && cut + 1 < path.size()) {
-        const std::string folder = path.substr(0, cut);
-        if (statPath(folder, st)) {
-            const std::string last = path.substr(cut + 1);
-            for (const std::string& entry : entriesOf(folder))
-                if (equalsIgnoringCase(entry, last)) return joined(folder, entry);
-            return path;
+        const std::string folder = systemName(path.substr(0, cut));
+        if (statPath(folder, st) && S_ISDIR(st.st_mode)) {
+            const std::string name = path.substr(cut + 1);
+            bool ambiguous = false, spelled = false;
+            if (std::optional<std::string> entry = findEntry(folder, name, last, st, &ambiguous, &spelled)) {
+                if (spelled) {
+                    *status = st;
+                    *exists = true;
+                }
+                return joined(folder, *entry);
+            }
+            return joined(folder, ambiguous ? noEntry() : systemName(name));
         }
     }
 
     std::string resolved = path.front() == '/' ? "/" : "";
-    bool trailing = path.size() > 1 && path.back() == '/';
-
     bool searching = true;  // stops at the first component that does not exist
+    bool found = false;
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t end = path.find('/', start);
         if (end == std::string::npos) end = path.size();
         std::string comp = path.substr(start, end - start);
+        const bool isLast = path.find_first_not_of('/', end) == std::string::npos;
         start = end + 1;
         if (comp.empty()) continue;
-        std::string chosen = comp;
+        std::string chosen = systemName(comp);
         found = false;
-        if (searching && comp != "." && comp != "..") {
-            std::string exact = joined(resolved, comp);
-            found = statPath(exact, st);
-            if (!found) {
+        if (comp == "." || comp == "..") {
+            // taken as they are
+        } else if (searching) {
+            bool ambiguous = false;
+            std::optional<std::string> entry = findEntry(resolved.empty() ? std::string(".") : resolved, comp,
+                                                         isLast ? last : Want::Folder, st, &ambiguous, &found);
+            if (entry) {
+                chosen = *entry;
+            } else {
                 searching = false;
-                for (const std::string& entry : entriesOf(resolved)) {
-                    if (equalsIgnoringCase(entry, comp)) {
-                        chosen = entry;
-                        searching = true;
-                        break;
-                    }
-                }
+                if (ambiguous) chosen = noEntry();
             }
         }
-        resolved = joined(resolved, chosen);
+        resolved = resolved.empty() ? chosen : joined(resolved, chosen);
     }
     if (trailing && !resolved.empty() && resolved.back() != '/') resolved += '/';
     // the last component's look-up tells of the path, when it was spelled so
@@ -132,11 +216,25 @@ std::string resolvePath(std::string_view rawPath, struct ::stat* status, bool* e
     return resolved;
 }
 
+}  // namespace
+
+std::string resolvePath(std::string_view path, struct ::stat* status, bool* exists) {
+    return resolveAs(path, Want::Any, status, exists);
+}
+
 std::string resolvePath(std::string_view path) {
     struct stat status {};
     bool exists = false;
-    return resolvePath(path, &status, &exists);
+    return resolveAs(path, Want::Any, &status, &exists);
 }
+
+std::string resolveFolderPath(std::string_view path) {
+    struct stat status {};
+    bool exists = false;
+    return resolveAs(path, Want::Folder, &status, &exists);
+}
+
+std::string spelledPath(std::string_view path) { return programName(resolvePath(path)); }
 
 std::optional<std::string> childPath(std::string_view folder, std::string_view name, std::string_view suffix) {
     if (!isSafeName(name)) return std::nullopt;
@@ -188,15 +286,15 @@ ErrorCode missingFileCode(std::string_view resolvedPath) { return errorCode(ENOE
 
 bool fileExists(std::string_view path) { return !path.empty() && isFile(resolvePath(path)); }
 
-bool folderExists(std::string_view path) { return !path.empty() && isFolder(resolvePath(path)); }
+bool folderExists(std::string_view path) { return !path.empty() && isFolder(resolveFolderPath(path)); }
 
 bool isFolderDirectlyIn(std::string_view folder, std::string_view parent) {
-    std::string target = resolvePath(folder);
+    std::string target = resolveFolderPath(folder);
     while (target.size() > 1 && target.back() == '/') target.pop_back();
     struct stat st {};
     if (target.empty() || ::lstat(target.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
     char* real = ::realpath(target.c_str(), nullptr);
-    char* realParent = ::realpath(resolvePath(parent).c_str(), nullptr);
+    char* realParent = ::realpath(resolveFolderPath(parent).c_str(), nullptr);
     bool inside = false;
     if (real && realParent) {
         const std::string r = real, p = realParent;
@@ -209,7 +307,7 @@ bool isFolderDirectlyIn(std::string_view folder, std::string_view parent) {
 
 ErrorCode makeFolder(std::string_view path) {
     if (path.empty()) return kBadFileName;
-    std::string target = resolvePath(path);
+    std::string target = resolveFolderPath(path);
     while (target.size() > 1 && target.back() == '/') target.pop_back();
     if (::mkdir(target.c_str(), 0777) == 0) return kOk;
     // A folder made where one stands is an access error, not a file that exists.
@@ -228,7 +326,7 @@ void makeFolders(std::string_view path) {
 }
 
 ErrorCode removeFolder(std::string_view path) {
-    std::string target = resolvePath(path);
+    std::string target = resolveFolderPath(path);
     if (!isFolder(target)) return kPathNotFound;
     if (::rmdir(target.c_str()) == 0) return kOk;
     return kPathFileAccess;
@@ -244,11 +342,11 @@ ErrorCode deleteFile(std::string_view path) {
 ErrorCode deleteFiles(std::string_view pathPattern) {
     std::string pattern = fileNameOf(pathPattern);
     std::string folder = folderOf(nativeSeparators(pathPattern));
-    std::string resolvedFolder = folder.empty() ? std::string(".") : resolvePath(folder);
+    std::string resolvedFolder = folder.empty() ? std::string(".") : resolveFolderPath(folder);
     if (!isFolder(resolvedFolder)) return kPathNotFound;
     ErrorCode result = kFileNotFound;
     for (const std::string& entry : entriesOf(resolvedFolder)) {
-        if (entry.front() == '.' || !wildcardMatch(pattern, entry)) continue;
+        if (entry.front() == '.' || !wildcardMatch(pattern, programName(entry))) continue;
         std::string full = joined(resolvedFolder, entry);
         if (!isFile(full)) continue;
         if (::unlink(full.c_str()) == 0) {
@@ -274,15 +372,16 @@ std::vector<std::string> listFiles(std::string_view folder, std::string_view pat
     }
     if (pats.empty()) pats.emplace_back("*");
 
-    std::string resolved = folder.empty() ? std::string(".") : resolvePath(folder);
+    std::string resolved = folder.empty() ? std::string(".") : resolveFolderPath(folder);
     removeStaleTemporaries(resolved);
     std::vector<std::string> names;
     for (const std::string& entry : entriesOf(resolved)) {
         // Hidden files (and the temporary files of saves in progress) are not listed.
         if (entry.front() == '.' || !isFile(joined(resolved, entry))) continue;
+        std::string name = programName(entry);
         for (const std::string& p : pats) {
-            if (wildcardMatch(p, entry)) {
-                names.push_back(entry);
+            if (wildcardMatch(p, name)) {
+                names.push_back(std::move(name));
                 break;
             }
         }
@@ -292,11 +391,11 @@ std::vector<std::string> listFiles(std::string_view folder, std::string_view pat
 }
 
 std::vector<std::string> listFolders(std::string_view folder) {
-    std::string resolved = folder.empty() ? std::string(".") : resolvePath(folder);
+    std::string resolved = folder.empty() ? std::string(".") : resolveFolderPath(folder);
     removeStaleTemporaries(resolved);
     std::vector<std::string> names;
     for (const std::string& entry : entriesOf(resolved))
-        if (isFolder(joined(resolved, entry))) names.push_back(entry);
+        if (isFolder(joined(resolved, entry))) names.push_back(programName(entry));
     sortIgnoringCase(names);
     return names;
 }

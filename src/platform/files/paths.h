@@ -1,9 +1,15 @@
 #pragma once
 // Paths as the program writes them: "/" separated, with "\" read as a
-// separator too (data folders brought from another machine). File and
-// folder names are compared without regard to case: every component of a
-// path resolves to an existing entry that matches it ignoring case, an exact
-// match first; components that do not exist keep the spelling given.
+// separator too (data folders brought from another machine), in the
+// program's one-byte text (file_names.h: the file system's names are UTF-8).
+// File and folder names are compared without regard to case: every component
+// of a path resolves to an existing entry of the right kind (a folder where a
+// folder is needed: every component but the last, and the last of a folder's
+// path) that matches it ignoring case, an exact match first; a name not found
+// converted is looked for once more with its bytes as stored (a name written
+// one byte a character, a path stored in UTF-8). Components that do not
+// exist keep the spelling given, converted. Every name these functions list
+// is in the program's text.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +17,7 @@
 
 #include "common/data_paths.h"
 #include "platform/files/error_codes.h"
+#include "platform/files/file_names.h"
 
 struct stat;
 
@@ -21,7 +28,12 @@ std::string nativeSeparators(std::string_view path);
 
 // The path on disk that a path names (see above).
 std::string resolvePath(std::string_view path);
-// The same; when the path found exists, *exists is set and *status holds
+// The path on disk of a folder: its last component matches a folder only.
+std::string resolveFolderPath(std::string_view path);
+// The path found (resolvePath) in the program's text: what is shown of it,
+// and what a path is built on.
+std::string spelledPath(std::string_view path);
+// The same as resolvePath; when the path found exists, *exists is set and *status holds
 // what the file system says of it (a caller that needs it looks it up once).
 std::string resolvePath(std::string_view path, struct ::stat* status, bool* exists);
 

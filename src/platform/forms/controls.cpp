@@ -22,13 +22,13 @@ bool lessNoCase(const std::string& a, const std::string& b) {
 std::string currentFolder() {
     std::error_code ec;
     auto p = std::filesystem::current_path(ec);
-    return ec ? std::string("/") : p.string();
+    return ec ? std::string("/") : files::programName(p.string());
 }
 
 // The folder a path names on disk (names compared without regard to case),
-// without a trailing "/".
+// in the program's text, without a trailing "/".
 std::string trimFolder(std::string_view p) {
-    std::string s = files::resolvePath(p);
+    std::string s = files::programName(files::resolveFolderPath(p));
     while (s.size() > 1 && s.back() == '/') s.pop_back();
     return s;
 }
@@ -716,8 +716,7 @@ std::string DirListBox::path() const { return property(path_); }
 bool DirListBox::setPath(std::string_view p) {
     touch();
     std::string folder = trimFolder(p);
-    std::error_code ec;
-    if (folder.empty() || !std::filesystem::is_directory(folder, ec)) return false;
+    if (folder.empty() || !files::folderExists(folder)) return false;
     if (folder == path_) return true;
     path_ = folder;
     refresh();
@@ -773,8 +772,7 @@ std::string FileListBox::path() const { return property(path_); }
 bool FileListBox::setPath(std::string_view p) {
     touch();
     std::string folder = trimFolder(p);
-    std::error_code ec;
-    if (folder.empty() || !std::filesystem::is_directory(folder, ec)) return false;
+    if (folder.empty() || !files::folderExists(folder)) return false;
     if (folder == path_) return true;
     path_ = folder;
     refresh();

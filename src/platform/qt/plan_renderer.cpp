@@ -1,5 +1,9 @@
 #include "platform/qt/plan_renderer.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <poppler/qt6/poppler-qt6.h>
 
 #include "platform/viewer/page_cut.h"
@@ -8,7 +12,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
-#include <QFileInfo>
 #include <QThread>
 #include <QMetaObject>
 #include <QRunnable>
@@ -585,9 +588,19 @@ PlanRenderer::~PlanRenderer() {
 }
 
 bool PlanRenderer::open(const std::string& path) {
-    const QFileInfo info(QString::fromStdString(path));
-    const QString identity = info.absoluteFilePath() + QLatin1Char('|') + QString::number(info.size()) +
-                             QLatin1Char('|') + QString::number(info.lastModified().toMSecsSinceEpoch());
+    // Opened by its name on disk as it is (a name not in UTF-8 too), and
+    // known by the file's identity rather than its name.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
+        ::close(fd);
+        return false;
+    }
+    const QString identity = QString::number(st.st_dev) + QLatin1Char(':') + QString::number(st.st_ino) +
+                             QLatin1Char('|') + QString::number(st.st_size) + QLatin1Char('|') +
+                             QString::number(st.st_mtim.tv_sec) + QLatin1Char('.') +
+                             QString::number(st.st_mtim.tv_nsec);
     auto data = std::make_shared<Data>();
     if (data_ && data_->mapping->identity == identity) data->mapping = data_->mapping;  // the plan open
     for (auto it = recent_.begin(); it != recent_.end() && !data->mapping; ++it)
@@ -597,11 +610,16 @@ bool PlanRenderer::open(const std::string& path) {
             recent_.erase(it);
             break;
         }
-    if (!data->mapping) {
+    if (data->mapping) {
+        ::close(fd);
+    } else {
         auto mapping = std::make_shared<Mapping>();
         mapping->identity = identity;
-        mapping->file.setFileName(QString::fromStdString(path));
-        if (!mapping->file.open(QIODevice::ReadOnly) || mapping->file.size() <= 0) return false;
+        if (!mapping->file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            return false;
+        }
+        if (mapping->file.size() <= 0) return false;
         uchar* mapped = mapping->file.map(0, mapping->file.size());
         if (mapped) {
             mapping->bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped),

@@ -22,7 +22,10 @@
 #include <vector>
 
 #include "common/numbers.h"
+#include "platform/files/paths.h"
+#include "platform/services/services.h"
 #include "platform/qt/backend.h"
+#include "platform/qt/convert.h"
 #include "platform/qt/plan_renderer.h"
 #include "platform/viewer/plan_document.h"
 #include "platform/viewer/scale_text.h"
@@ -37,6 +40,16 @@ using viewer::PagePoint;
 
 constexpr int kMargin = 8;
 constexpr int kThumbPixels = 150;
+
+// What the plan document says of a file on disk, in the program's text: the
+// path it names as the program spells it.
+std::string inProgramText(std::string message, const std::string& path) {
+    const std::string shown = files::programName(path);
+    if (shown == path) return message;
+    for (std::size_t at = message.find(path); at != std::string::npos; at = message.find(path, at + shown.size()))
+        message.replace(at, path.size(), shown);
+    return message;
+}
 
 QColor colourOf(unsigned rgb) {
     return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
@@ -190,8 +203,12 @@ public:
     int pageCount() const override { return doc_->pageCount(); }
 
     // ---- the document ----
-    bool openFile(const std::string& path, const std::string&) override {
+    bool openFile(const std::string& typed, const std::string&) override {
         openError_.clear();
+        // The plan's path as the file system spells it: the document and the
+        // renderer open the file on disk; what is said of it is in the
+        // program's text.
+        const std::string path = files::resolvePath(typed);
         // The plan shown, opened again as it is on disk (the plan window's
         // loader does so once the project's information is read again):
         // nothing is read or rendered anew, the render under way goes on.
@@ -202,10 +219,12 @@ public:
         auto doc = std::make_unique<viewer::PlanDocument>();
         {
             const PlanStepScope step(PlanStep::MarksRead);
-            if (!doc->open(path, openError_)) return false;
+            const bool opened = doc->open(path, openError_);
+            openError_ = inProgramText(openError_, path);
+            if (!opened) return false;
         }
         if (!renderer_->open(path)) {
-            openError_ = path + " could not be opened as a plan: it is damaged.";
+            openError_ = files::programName(path) + " could not be opened as a plan: it is damaged.";
             return false;
         }
         doc_ = std::move(doc);
@@ -242,12 +261,16 @@ public:
         });
     }
     std::string openError() const override { return openError_; }
-    std::string documentPath() const override { return doc_->path(); }
-    bool saveAs(const std::string& path) override {
+    std::string documentPath() const override { return files::programName(doc_->path()); }
+    bool saveAs(const std::string& typed) override {
         std::string error;
+        const std::string path = files::resolvePath(typed);
         const bool ok = doc_->saveAs(path, error);
         // the plain "could not write" the window says itself
-        saveMessage_ = ok ? doc_->saveNotice() : error.rfind("Could not write ", 0) == 0 ? std::string() : error;
+        saveMessage_ = inProgramText(ok                                        ? doc_->saveNotice()
+                                     : error.rfind("Could not write ", 0) == 0 ? std::string()
+                                                                               : error,
+                                     path);
         canvas_->viewport()->update();  // marks another copy saved show too
         return ok;
     }
@@ -285,9 +308,8 @@ public:
         // in inches, to four significant digits
         const std::string size = numberText(roundSignificant(g.shownWidth() / 72.0, 4)) + " x " +
                                  numberText(roundSignificant(g.shownHeight() / 72.0, 4)) + " in";
-        return QFileInfo(QString::fromStdString(doc_->path())).fileName().toStdString() + ", page " +
-               std::to_string(page_) + " of " + std::to_string(doc_->pageCount()) + ", " + size + ", " +
-               std::to_string(doc_->marks().size()) + " marks";
+        return files::fileNameOf(documentPath()) + ", page " + std::to_string(page_) + " of " +
+               std::to_string(doc_->pageCount()) + ", " + size + ", " + std::to_string(doc_->marks().size()) + " marks";
     }
 
     // ---- for the canvas ----
@@ -847,7 +869,9 @@ void PopplerPlanView::printOut() {
             p.drawEllipse(QPointF(a.x * k, a.y * k), m.radius * k, m.radius * k);
         }
     }
-    p.end();
+    // With no printer the page went to a file: where, now that it is whole.
+    if (p.end() && printer.outputFormat() == QPrinter::PdfFormat)
+        services::msgBox("There is no printer: the plan was written to " + fromQt(printer.outputFileName()) + ".");
 }
 
 }  // namespace

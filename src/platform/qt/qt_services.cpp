@@ -89,6 +89,7 @@ void QtPrinter::dropPartFile() {
 
 bool QtPrinter::begin() {
     if (painter_ && painter_->isActive()) return true;
+    written_.clear();
     printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull() && !QPrinterInfo::availablePrinters().isEmpty()) info = QPrinterInfo::availablePrinters().first();
@@ -225,10 +226,12 @@ bool QtPrinter::finish() {
     // goes, and none is left under the name.
     ok = ok && flushed(partPdf_) &&
          std::rename(QFile::encodeName(partPdf_).constData(), QFile::encodeName(lastPdf_).constData()) == 0;
-    if (ok)
+    if (ok) {
         partPdf_.clear();
-    else
+        written_ = fromQt(lastPdf_);
+    } else {
         dropPartFile();
+    }
     return ok;
 }
 

@@ -53,6 +53,7 @@ public:
     void endJob() override;
     // The PDF file of the last document, when it went to one.
     QString lastPdf() const { return lastPdf_; }
+    std::string writtenFile() const override { return written_; }
     // The paper of the PDF files (the printer's own paper when printing).
     void setPdfPaper(const QPageSize& paper) { pdfPaper_ = paper; }
 
@@ -71,7 +72,8 @@ private:
     double fontSize_ = 8.25;
     QString pdfFolder_;
     QString lastPdf_;
-    QString partPdf_;  // the file being written beside lastPdf_, until it is whole
+    QString partPdf_;      // the file being written beside lastPdf_, until it is whole
+    std::string written_;  // lastPdf_ once whole, in the program's text
     QPageSize pdfPaper_;
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<QPainter> painter_;

@@ -51,11 +51,16 @@ public:
     const Document& open() const { return open_; }
     // A printer that fails every call, as when the system has none.
     void setAvailable(bool a) { available_ = a; }
+    // With a file given, each document ended is written there (as with no
+    // printer, to a file) instead of printed.
+    void writeTo(std::string file) { file_ = std::move(file); }
+    std::string writtenFile() const override { return written_; }
 
 private:
     std::string fontName_ = "MS Sans Serif";
     double fontSize_ = 8.25;
     bool available_ = true;
+    std::string file_, written_;
     bool documentOpen_ = false;
     Document open_;
     std::vector<Document> documents_;

@@ -5,6 +5,7 @@
 #include <array>
 #include <stdexcept>
 
+#include "platform/files/file_names.h"
 #include "platform/services/scripted.h"
 
 namespace brevan::services {
@@ -86,7 +87,8 @@ std::string executableFolder() {
     std::array<char, 4096> buf{};
     ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
     if (n <= 0) return ".";
-    std::string path(buf.data(), static_cast<std::size_t>(n));
+    // in the program's text, as every path it builds on it
+    std::string path = files::programName(std::string_view(buf.data(), static_cast<std::size_t>(n)));
     auto slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
     if (slash == 0) return "/";
@@ -120,6 +122,7 @@ bool ScriptedPrinter::printLine(std::string_view text) {
 
 bool ScriptedPrinter::endDoc() {
     if (!available_) return false;
+    written_ = documentOpen_ ? file_ : std::string();
     if (documentOpen_) documents_.push_back(std::move(open_));
     open_.clear();
     documentOpen_ = false;

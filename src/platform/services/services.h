@@ -44,6 +44,10 @@ public:
     // document on sheets of its own. Printers that print ignore them.
     virtual void beginJob() {}
     virtual void endJob() {}
+    // With no printer the documents go to a file: the file the last one
+    // went to, once it is whole (after endDoc, or endJob for a job's); empty
+    // when the last document was printed or not written.
+    virtual std::string writtenFile() const { return {}; }
 };
 
 class Clipboard {

@@ -251,7 +251,7 @@ bool Brevan::SaveJobsList() {
             reportSaveFailure(store::projectNumberPath(data), made.code);
             return false;
         case Result::FolderNotMade:
-            services::msgBox("Could not create the folder " + files::resolvePath(made.failedFolder) + ".");
+            services::msgBox("Could not create the folder " + files::spelledPath(made.failedFolder) + ".");
             return false;
         case Result::Created:
             break;
@@ -360,7 +360,7 @@ bool Brevan::SaveJobNFO() {
         while (endsWithIgnoringCase(plan, ".PDF")) plan.erase(plan.size() - 4);
         while (plan.size() >= 7 && plan.compare(plan.size() - 7, 7, "-Marked") == 0) plan.erase(plan.size() - 7);
         if (endsWithIgnoringCase(plan, ".PDF")) plan.erase(plan.size() - 4);
-        const std::string marked = files::resolvePath(*folder + "/Plans/") + plan + "-Marked.pdf";
+        const std::string marked = files::spelledPath(*folder + "/Plans/") + plan + "-Marked.pdf";
         if (files::fileExists(marked) || !files::fileExists(original)) document.setPlanLocation(marked);
     }
 

@@ -391,7 +391,7 @@ std::string OST::PlansFolder() {
     std::string folder = project + "/Plans";
     if (files::folderExists(folder)) return folder;
     if (files::makeFolder(folder) != files::kOk) {
-        services::msgBox("Could not create the folder " + files::resolvePath(folder) + ".");
+        services::msgBox("Could not create the folder " + files::spelledPath(folder) + ".");
         return {};
     }
     return folder;

@@ -66,7 +66,13 @@ void Pricing::PrintSystemClick() {
     bool printed = true;
     for (const std::string& line : pricing::printedSystem(catalogue().system()))
         printed = printer.printLine(line) && printed;
-    if (!printer.endDoc() || !printed) services::msgBox("The system " + Description.text() + " could not be printed.");
+    if (!printer.endDoc() || !printed) {
+        services::msgBox("The system " + Description.text() + " could not be printed.");
+        return;
+    }
+    // With no printer the system went to a file: where, now that it is whole.
+    if (const std::string file = printer.writtenFile(); !file.empty())
+        services::msgBox("There is no printer: the system " + Description.text() + " was written to " + file + ".");
 }
 
 void Pricing::XitClick() {
@@ -119,7 +125,7 @@ void Pricing::Import() {
     const int picked = File1.listIndex();
     IEFrame.setVisible(false);
     if (picked < 0) return;
-    const std::string path = files::resolvePath(File1.path()) + "/" + File1.list(picked);
+    const std::string path = files::spelledPath(File1.path()) + "/" + File1.list(picked);
     std::optional<pricing::SystemData> read = pricing::readExchangeFile(path);
     if (!read) {
         services::msgBox("Could not read " + path + ".");

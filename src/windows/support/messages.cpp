@@ -7,14 +7,14 @@
 
 namespace brevan {
 
-void reportSaveFailure(std::string_view path) { services::msgBox("Could not write " + files::resolvePath(path) + "."); }
+void reportSaveFailure(std::string_view path) { services::msgBox("Could not write " + files::spelledPath(path) + "."); }
 
 void reportSaveFailure(std::string_view path, int code) {
     if (code != files::kFileLocked) {
         reportSaveFailure(path);
         return;
     }
-    services::msgBox("Could not write " + files::resolvePath(path) +
+    services::msgBox("Could not write " + files::spelledPath(path) +
                      ": another copy of Brevan is saving it. Nothing was written; try again.");
 }
 

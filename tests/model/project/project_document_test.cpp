@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
 #include <filesystem>
 #include <utility>
 
@@ -211,6 +212,52 @@ TEST(ProjectDocument, TheCataloguesFilesGoToTheOpenProjectAndTheDataFolder) {
     std::filesystem::create_directories(data.path() + "Projects/07-2612001/Plans");
     EXPECT_EQ(d.savePlanNotes(notes, "Check grid B"), files::kOk);
     EXPECT_EQ(data.read("Projects/07-2612001/Plans/PlanNotes.brevan"), "Check grid B\r\n");
+}
+
+// A system, an area and a room named outside ASCII become files named in
+// UTF-8 on disk, whatever the locale, and are read back by the same names;
+// a file named one byte a character, as written before, is still read.
+TEST(ProjectDocument, NamesOutsideAsciiBecomeFileNamesInUtf8) {
+    for (const char* locale : {"C", "C.UTF-8", "de_DE.UTF-8"}) {
+        if (!std::setlocale(LC_ALL, locale)) continue;
+        SCOPED_TRACE(locale);
+        TempFolder data;
+        for (const char* sub :
+             {"Systems", "Projects/07-2612001/ATOs", "Projects/07-2612001/Rooms", "Projects/07-2612001/Systems"})
+            std::filesystem::create_directories(data.path() + sub);
+        Document d;
+        d.open(data.path(), "07-2612001");
+        pricing::SystemData wall;
+        wall.name = "W\xE4nd";
+        wall.units = "SF";
+        wall.unitPrice = "2.50";
+        EXPECT_TRUE(d.saveSystem(wall).failed.empty());
+        EXPECT_TRUE(d.saveArea("B\xFChne", {"Base                             19 LF"}).ok());
+        EXPECT_TRUE(d.changeAreas({}, {"B\xFChne"}).written);
+        EXPECT_TRUE(d.saveRoom("B\xFCro", "8", {"Base                 N                       0 LF"}).ok());
+        const std::string project = "Projects/07-2612001/";
+        for (const char* onDisk :
+             {"Systems/W\xC3\xA4nd.sys", "Projects/07-2612001/Systems/W\xC3\xA4nd.sys",
+              "Projects/07-2612001/ATOs/B\xC3\xBChne.ato", "Projects/07-2612001/Rooms/B\xC3\xBCro.rfs"})
+            EXPECT_TRUE(data.exists(onDisk)) << onDisk;
+        for (const char* oneByte :
+             {"Systems/W\xE4nd.sys", "Projects/07-2612001/ATOs/B\xFChne.ato", "Projects/07-2612001/Rooms/B\xFCro.rfs"})
+            EXPECT_FALSE(data.exists(oneByte)) << oneByte;
+        EXPECT_EQ(data.read(project + "ATOs/Areas.brevan"), "B\xFChne\r\nTrue\r\n") << "lists keep the text";
+
+        EXPECT_EQ(d.loadSystem("W\xE4nd")->unitPrice, "2.50");
+        ASSERT_TRUE(d.loadSystem("w\xC4ND")) << "in any case";
+        EXPECT_EQ(d.loadSystem("w\xC4ND")->name, "W\xE4nd");
+        EXPECT_TRUE(d.openArea("B\xFChne").opened());
+        ASSERT_EQ(d.area().rows.size(), 1u);
+        EXPECT_TRUE(d.openRoom("B\xFCro").found);
+        EXPECT_EQ(d.room().height, "8");
+
+        // named one byte a character by the version before
+        data.write(project + "Systems/R\xE4um.sys", data.read(project + "Systems/W\xC3\xA4nd.sys"));
+        EXPECT_EQ(d.loadSystem("R\xE4um")->unitPrice, "2.50");
+    }
+    std::setlocale(LC_ALL, "C");
 }
 
 TEST(ProjectDocument, NoProjectFileIsReachedWithoutAFolder) {

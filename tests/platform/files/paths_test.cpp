@@ -5,10 +5,14 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <clocale>
+#include <tuple>
 #include <string>
 #include <vector>
 
 #include "platform/files/error_codes.h"
+#include "platform/files/file_names.h"
+#include "platform/files/text_file.h"
 #include "support/temp_folder.h"
 
 namespace brevan::files {
@@ -142,6 +146,122 @@ TEST(Folders, APathResolvesToTheSpellingOnDisk) {
         EXPECT_EQ(resolvePath(dir / c.given, &status, &exists), dir / c.resolved);
         EXPECT_EQ(exists, c.exists);
     }
+}
+
+// A component that must be a folder (one before another, or the last of a
+// folder's path) matches a folder only: the program "brevan" beside its data
+// folder "Brevan/" is never taken for it.
+TEST(Folders, AFolderIsNeverMatchedByAFileOfItsName) {
+    TempFolder dir;
+    dir.write("brevan", "the program");
+    struct Case {
+        std::string given, resolved;
+    };
+    const std::vector<Case> before = {
+        {"Brevan/", "Brevan/"},
+        {"Brevan/Project.num", "Brevan/Project.num"},
+        {"BREVAN/Projects/", "BREVAN/Projects/"},
+        {"Brevan", "brevan"},  // a path that may name a file takes the file
+    };
+    for (const Case& c : before) EXPECT_EQ(resolvePath(dir / c.given), dir / c.resolved) << c.given;
+    EXPECT_FALSE(folderExists(dir / "Brevan"));
+    EXPECT_FALSE(folderExists(dir / "Brevan/"));
+
+    EXPECT_EQ(makeFolder(dir / "Brevan/"), kOk);
+    makeFolders(dir / "Brevan/Projects/");
+    EXPECT_TRUE(folderExists(dir / "brevan/projects"));
+    EXPECT_EQ(dir.read("brevan"), "the program");
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "Brevan/Projects").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    const std::vector<Case> after = {
+        {"brevan/Project.num", "Brevan/Project.num"},
+        {"BREVAN/projects/", "Brevan/Projects/"},
+        {"brevan", "brevan"},
+    };
+    for (const Case& c : after) EXPECT_EQ(resolvePath(dir / c.given), dir / c.resolved) << c.given;
+    EXPECT_EQ(listFolders(dir.path()), std::vector<std::string>{"Brevan"});
+}
+
+// The program's one-byte text (Windows-1252) and the file system's UTF-8.
+TEST(Names, ConvertBetweenTheProgramsTextAndTheFileSystems) {
+    const std::tuple<const char*, const char*> both[] = {
+        {"Plain.sys", "Plain.sys"},
+        {"W\xE4nd", "W\xC3\xA4nd"},
+        {"Pl\xE4n \xFC.pdf", "Pl\xC3\xA4n \xC3\xBC.pdf"},
+        {"\x80 \x9F \xFF", "\xE2\x82\xAC \xC5\xB8 \xC3\xBF"},
+        {"\x81\x8D", "\xC2\x81\xC2\x8D"},  // bytes without a character keep their number
+        {"/a/\xC9tage/x", "/a/\xC3\x89tage/x"},
+    };
+    for (auto [text, onDisk] : both) {
+        EXPECT_EQ(systemName(text), onDisk) << text;
+        EXPECT_EQ(programName(onDisk), text) << text;
+    }
+    const std::tuple<const char*, const char*> listed[] = {
+        {"Plan\xE2\x9C\x93.pdf", "Plan?.pdf"},       // a character the text cannot hold
+        {"\xE8\xA8\x88\xE7\x94\xBB", "??"},          // each shown by the stand-in
+        {"W\xE4nd.sys", "W\xE4nd.sys"},              // not UTF-8: its bytes as they are
+        {"/a/W\xE4nd/\xC3\xA4", "/a/W\xE4nd/\xE4"},  // each component on its own
+        {"\xC3\xA4\xC0\x80", "\xC3\xA4\xC0\x80"},    // an overlong form is no UTF-8
+        {"\xED\xA0\x80", "\xED\xA0\x80"},            // nor a surrogate
+        {"ab\xC3", "ab\xC3"},                        // nor a character cut short
+    };
+    for (auto [onDisk, text] : listed) EXPECT_EQ(programName(onDisk), text) << onDisk;
+}
+
+// A name outside ASCII typed, listed and written: the same name, in UTF-8 on
+// disk, whatever the locale. A name written one byte a character, or a path
+// kept in UTF-8, is still found; a name the program's text cannot hold is
+// listed with the stand-in and opens that file, or none.
+TEST(Names, NamesOutsideAsciiAgreeWithTheFileSystemInAnyLocale) {
+    for (const char* locale : {"C", "C.UTF-8", "de_DE.UTF-8"}) {
+        if (!std::setlocale(LC_ALL, locale)) continue;
+        SCOPED_TRACE(locale);
+        TempFolder dir;
+        TextFile out;
+        ASSERT_EQ(out.open(dir / "Systems/W\xE4nd.sys", TextFile::Mode::Output), kPathNotFound);
+        ASSERT_EQ(makeFolder(dir / "Systems"), kOk);
+        ASSERT_EQ(out.open(dir / "Systems/W\xE4nd.sys", TextFile::Mode::Output), kOk);
+        ASSERT_EQ(out.writeLine("Wall"), kOk);
+        ASSERT_EQ(out.close(), kOk);
+        EXPECT_EQ(dir.read("Systems/W\xC3\xA4nd.sys"), "Wall\r\n") << "the name in UTF-8 on disk";
+        EXPECT_FALSE(dir.exists("Systems/W\xE4nd.sys"));
+        EXPECT_EQ(listFiles(dir / "Systems", "*.sys"), std::vector<std::string>{"W\xE4nd.sys"});
+        EXPECT_TRUE(fileExists(dir / "SYSTEMS/w\xC4ND.SYS")) << "in any case";
+
+        // one byte a character, as written before; a path kept in UTF-8
+        dir.write("Old/R\xE4um.rfs", "old");
+        EXPECT_EQ(listFiles(dir / "Old"), std::vector<std::string>{"R\xE4um.rfs"});
+        EXPECT_TRUE(fileExists(dir / "Old/R\xE4um.rfs"));
+        EXPECT_TRUE(fileExists(dir / "old/r\xC4UM.rfs"));
+        EXPECT_TRUE(fileExists(dir / "Systems/W\xC3\xA4nd.sys"));
+        dir.write("Pl\xC3\xA4ne/A.pdf", "plan");
+        EXPECT_EQ(listFolders(dir.path()), (std::vector<std::string>{"Old", "Pl\xE4ne", "Systems"}));
+        EXPECT_TRUE(fileExists(dir / "Pl\xE4ne/A.pdf"));
+        EXPECT_TRUE(fileExists(dir / "Pl\xC3\xA4ne/A.pdf"));
+        EXPECT_TRUE(folderExists(dir / "pl\xC4NE"));
+
+        // characters the text cannot hold
+        dir.write("Marks/Plan\xE2\x9C\x93.pdf", "check");
+        dir.write("Marks/Other.pdf", "other");
+        EXPECT_EQ(listFiles(dir / "Marks", "*.pdf"), (std::vector<std::string>{"Other.pdf", "Plan?.pdf"}));
+        TextFile in;
+        std::string line;
+        ASSERT_EQ(in.open(dir / "Marks/Plan?.pdf", TextFile::Mode::Input), kOk);
+        ASSERT_EQ(in.readLine(line), kOk);
+        EXPECT_EQ(line, "check");
+        (void)in.close();
+        // two names shown alike: neither is opened for the other
+        dir.write("Marks/Plan?.pdf", "literal");
+        dir.write("Marks/Plan\xE2\x9C\x97.pdf", "cross");
+        EXPECT_EQ(listFiles(dir / "Marks", "plan*"), (std::vector<std::string>{"Plan?.pdf", "Plan?.pdf", "Plan?.pdf"}));
+        EXPECT_NE(in.open(dir / "Marks/Plan?.pdf", TextFile::Mode::Input), kOk);
+        EXPECT_FALSE(fileExists(dir / "Marks/Plan?.pdf"));
+        EXPECT_NE(deleteFile(dir / "Marks/Plan?.pdf"), kOk);
+        EXPECT_EQ(dir.read("Marks/Plan?.pdf"), "literal");
+        EXPECT_EQ(dir.read("Marks/Plan\xE2\x9C\x93.pdf"), "check");
+    }
+    std::setlocale(LC_ALL, "C");
 }
 
 TEST(Folders, WildcardDeletesLeaveHiddenFiles) {

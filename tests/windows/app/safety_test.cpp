@@ -240,7 +240,7 @@ protected:
         std::string report = inChild(limit, [&]() -> std::string {
             std::string r;
             c.act();
-            if (!saidSomethingWith("Could not write " + files::resolvePath(file) + "."))
+            if (!saidSomethingWith("Could not write " + files::spelledPath(file) + "."))
                 r += "no message naming the file; ";
             if (tmp.read(c.file) != old) r += "the old file changed; ";
             for (const auto& e : fs::directory_iterator(fs::path(file).parent_path()))

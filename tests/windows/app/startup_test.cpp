@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <filesystem>
 
 #include "support/app_fixture.h"
 #include "windows/app/docs_window.h"
@@ -95,6 +96,20 @@ TEST_F(StartUp, EveryFolderOfADeepDataPathIsCreatedAndAnExistingNumberKept) {
     runtime = std::make_unique<forms::Runtime>();
     start();
     EXPECT_EQ(tmp.read("Work/Bids/Brevan/Project.num"), "07-2412044\r\n");
+}
+
+// The program folder's data folder "Brevan/" beside the program "brevan": a
+// folder is never taken for the file of its name in another case, so the
+// start makes it with its folders and the project number goes into it.
+TEST_F(StartUp, TheProgramFoldersDataFolderIsMadeBesideTheProgramOfItsName) {
+    tmp.write("Program/brevan", "the program");
+    writeSettingsFor(program + "/Brevan/", "1");
+    start();
+    for (const char* folder : {"Brevan", "Brevan/Projects", "Brevan/Systems", "Brevan/Plans"})
+        EXPECT_TRUE(std::filesystem::is_directory(program + "/" + folder)) << folder;
+    EXPECT_EQ(tmp.read("Program/Brevan/Project.num"), "2503000\r\n");
+    EXPECT_EQ(tmp.read("Program/brevan"), "the program");
+    EXPECT_TRUE(messages.shown().empty());
 }
 
 TEST_F(StartUp, ADataFolderThatCannotBeMadeIsPassedOverSilently) {

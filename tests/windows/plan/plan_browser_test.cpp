@@ -102,6 +102,42 @@ TEST_F(PlanBrowser, ADoubleClickedFileIsOpenedAsAClickedOne) {
     EXPECT_FALSE(ost().Frame1.visible());
 }
 
+// A plan named outside ASCII ("Plän ü.pdf", its name in UTF-8 on disk):
+// listed by the browser as it is named, opened from the list and from the
+// plan location typed, and copied into the project under its own name.
+TEST_F(PlanBrowser, APlanNamedOutsideAsciiIsListedOpenedAndCopiedByItsName) {
+    const std::string folder = tmp / "Sheets/Pl\xE4ne";  // the program's text
+    const std::string plan = folder + "/Pl\xE4n \xFC.pdf";
+    tmp.write("Sheets/Pl\xC3\xA4ne/Pl\xC3\xA4n \xC3\xBC.pdf", "%PDF");  // UTF-8 on disk
+    clickMenu(ost().Files);
+    run([&] { ost().Dir1.setPath(tmp / "Sheets"); });
+    ASSERT_EQ(ost().Dir1.listCount(), 2);
+    EXPECT_EQ(ost().Dir1.list(1), folder);
+    clickItem(ost().Dir1, 1);
+    EXPECT_EQ(ost().File1.path(), folder);
+    ASSERT_EQ(ost().File1.listCount(), 1);
+    EXPECT_EQ(ost().File1.list(0), "Pl\xE4n \xFC.pdf");
+    clickItem(ost().File1, 0);
+    EXPECT_EQ(view().openedPath, plan);
+    EXPECT_EQ(ost().PlanLocation.text(), marked("Pl\xE4n \xFC-Marked.pdf"));
+    EXPECT_EQ(tmp.read("Data/Brevan/Projects/07-2503001/Plans/Pl\xC3\xA4n \xC3\xBC-Marked.pdf"), "%PDF")
+        << "the project's marked copy, its name in UTF-8";
+    EXPECT_FALSE(tmp.exists("Data/Brevan/Projects/07-2503001/Plans/Pl\xE4n \xFC-Marked.pdf"));
+    EXPECT_NE(read("Projects/07-2503001/JobNFO.brevan").find(marked("Pl\xE4n \xFC-Marked.pdf")), std::string::npos);
+    EXPECT_EQ(read("Plans/Path.brev"), tmp / "Sheets" + "\r\n" + folder + "\r\n") << "as the program writes text";
+
+    // typed into "Plan Location", with no project open: no copy is made
+    clickMenu(ost().ClearProject);
+    view().openedPath.clear();
+    focus(ost().PlanLocation);
+    run([&] { ost().PlanLocation.selectAll(); });
+    type(plan);
+    pressEnter();
+    EXPECT_EQ(view().openedPath, plan);
+    EXPECT_EQ(ost().PlanLocation.text(), plan);
+    EXPECT_TRUE(messages.texts().empty()) << messages.texts().back();
+}
+
 TEST_F(PlanBrowser, SaveWritesTheMarkedPlanIntoTheProjectAndPrintPrintsIt) {
     browseSheets();
     clickItem(ost().File1, 0);

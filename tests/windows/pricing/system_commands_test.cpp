@@ -171,6 +171,21 @@ TEST_F(SystemCommands, PrintSystemPrintsItsLinesInMSGothic) {
     EXPECT_EQ(messages.texts().back(), "The system Wall A could not be printed.");
 }
 
+// With no printer the system goes to a file: once it is whole, one message
+// says where; a print on a printer says nothing.
+TEST_F(SystemCommands, PrintSystemWithNoPrinterSaysWhereTheFileWent) {
+    enterWallA();
+    const std::size_t said = messages.texts().size();
+    clickMenu(pricing().PrintSystem);
+    EXPECT_EQ(messages.texts().size(), said) << "printed: nothing to say";
+    printer.writeTo("/home/pat/Brevan print 2026-12-14 09.00.00.pdf");
+    clickMenu(pricing().PrintSystem);
+    ASSERT_EQ(printer.documents().size(), 2u);
+    ASSERT_EQ(messages.texts().size(), said + 1);
+    EXPECT_EQ(messages.texts().back(),
+              "There is no printer: the system Wall A was written to /home/pat/Brevan print 2026-12-14 09.00.00.pdf.");
+}
+
 TEST_F(SystemCommands, ExportThenImportIntoAnEmptyDataFolderGivesTheSameSystem) {
     enterWallA();
     const std::string eup = pricing().EUP.text();
