@@ -163,23 +163,7 @@ void Document::clearPlan() {
     changePlan(std::move(plan));
 }
 
-std::size_t Document::observe(Observer observer) {
-    observers_.emplace_back(nextKey_, std::move(observer));
-    return nextKey_++;
-}
-
-void Document::forget(std::size_t key) {
-    observers_.erase(
-        std::remove_if(observers_.begin(), observers_.end(), [key](const auto& o) { return o.first == key; }),
-        observers_.end());
-}
-
-void Document::tell(Change what, std::string_view name) {
-    const Notice notice{what, std::string(name)};
-    // An observer may add or remove observers: the ones of this moment hear it.
-    const auto now = observers_;
-    for (const auto& [key, observer] : now) observer(notice);
-}
+void Document::tell(Change what, std::string_view name) { Observed::tell(Notice{what, std::string(name)}); }
 
 std::optional<std::string> Document::folder() const {
     if (id_.empty()) return std::nullopt;

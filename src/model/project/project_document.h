@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/data_paths.h"
+#include "common/observers.h"
 #include "model/app/project_info.h"
 #include "model/pricing/markups.h"
 #include "model/pricing/system_file.h"
@@ -90,10 +91,10 @@ struct RoomOpened {
     ErrorCode code = files::kOk;
 };
 
-class Document {
+// Observers (observe, forget) are called in the order they came, after the
+// change is on disk.
+class Document : public Observed<const Notice&> {
 public:
-    using Observer = std::function<void(const Notice&)>;
-
     // ---- the data folder ----
     // The data folder the settings name (ending in a separator), the one
     // every file of the data folder and of the open project is read from and
@@ -212,11 +213,6 @@ public:
     // No plan, page or zoom level, and no scale: the scale's numbers go,
     // its unit label stays for the next plan.
     void clearPlan();
-
-    // Observers are called in the order they came, after the change is on disk.
-    // Answers a key for forget().
-    std::size_t observe(Observer observer);
-    void forget(std::size_t key);
 
     // ---- changes, each saved at once in the open project's folder ----
     Saved saveArea(std::string_view area, const std::vector<std::string>& rows);
@@ -347,8 +343,6 @@ private:
     PlanState plan_;
     ProjectInfo info_;
     Room room_;
-    std::vector<std::pair<std::size_t, Observer>> observers_;
-    std::size_t nextKey_ = 1;
 
     Saved writeArea(std::vector<takeoff::AreaRow> rows);
     Area area_;
@@ -359,17 +353,6 @@ Document& openProject();
 
 // Observes a document for as long as it lives (a window's observer goes with
 // the window).
-class Watch {
-public:
-    Watch(Document& document, Document::Observer observer)
-        : document_(document), key_(document.observe(std::move(observer))) {}
-    ~Watch() { document_.forget(key_); }
-    Watch(const Watch&) = delete;
-    Watch& operator=(const Watch&) = delete;
-
-private:
-    Document& document_;
-    std::size_t key_;
-};
+using Watch = brevan::Watch<Document>;
 
 }  // namespace brevan::project
