@@ -57,21 +57,4 @@ void SettingsModel::changeLineWidth(int width) {
     tell(Setting::LineWidth);
 }
 
-std::size_t SettingsModel::observe(Observer observer) {
-    observers_.emplace_back(nextKey_, std::move(observer));
-    return nextKey_++;
-}
-
-void SettingsModel::forget(std::size_t key) {
-    observers_.erase(
-        std::remove_if(observers_.begin(), observers_.end(), [key](const auto& o) { return o.first == key; }),
-        observers_.end());
-}
-
-void SettingsModel::tell(Setting which) {
-    // An observer may come or go while it hears: the ones of this moment hear it.
-    const auto now = observers_;
-    for (const auto& [key, observer] : now) observer(which);
-}
-
 }  // namespace brevan

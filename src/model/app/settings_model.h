@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/observers.h"
 #include "model/app/app_state.h"
 
 namespace brevan {
@@ -25,10 +26,9 @@ enum class Setting {
     LineWidth,  // the plan's default line width
 };
 
-class SettingsModel {
+// Observed (observe, forget): each observer hears which setting changed.
+class SettingsModel : public Observed<Setting> {
 public:
-    using Observer = std::function<void(Setting)>;
-
     // The values as they stand (the program's start writes them whole).
     AppSettings& values() { return values_; }
     const AppSettings& values() const { return values_; }
@@ -42,14 +42,8 @@ public:
     // The default line width taken.
     void changeLineWidth(int width);
 
-    std::size_t observe(Observer observer);
-    void forget(std::size_t key);
-
 private:
-    void tell(Setting which);
     AppSettings values_;
-    std::vector<std::pair<std::size_t, Observer>> observers_;
-    std::size_t nextKey_ = 1;
 };
 
 }  // namespace brevan

@@ -95,22 +95,8 @@ files::ErrorCode Catalogue::saveMarkups(const std::function<files::ErrorCode(con
     return rc;
 }
 
-std::size_t Catalogue::observe(Observer observer) {
-    observers_.emplace_back(nextKey_, std::move(observer));
-    return nextKey_++;
-}
-
-void Catalogue::forget(std::size_t key) {
-    observers_.erase(
-        std::remove_if(observers_.begin(), observers_.end(), [key](const auto& o) { return o.first == key; }),
-        observers_.end());
-}
-
 void Catalogue::tell(CatalogueChange what, SystemField field, std::optional<std::size_t> markup) {
-    const CatalogueNotice notice{what, field, markup};
-    // An observer may come or go while it hears: the ones of this moment hear it.
-    const auto now = observers_;
-    for (const auto& [key, observer] : now) observer(notice);
+    Observed::tell(CatalogueNotice{what, field, markup});
 }
 
 }  // namespace brevan::pricing

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/observers.h"
 #include "model/pricing/markups.h"
 #include "model/pricing/prompts.h"
 #include "model/pricing/record_edits.h"
@@ -55,10 +56,9 @@ struct PickLists {
     } onDisk;
 };
 
-class Catalogue {
+// Observed (observe, forget): each observer hears a CatalogueNotice.
+class Catalogue : public Observed<const CatalogueNotice&> {
 public:
-    using Observer = std::function<void(const CatalogueNotice&)>;
-
     // ---- what it holds ----
     const SystemData& system() const { return system_; }
     const std::string& field(SystemField which) const;
@@ -101,10 +101,6 @@ public:
     // The rates written through `write`; observers hear MarkupsSaved when it succeeded.
     files::ErrorCode saveMarkups(const std::function<files::ErrorCode(const Markups&)>& write);
 
-    // Answers a key for forget().
-    std::size_t observe(Observer observer);
-    void forget(std::size_t key);
-
 private:
     void tell(CatalogueChange what, SystemField field = SystemField::Name, std::optional<std::size_t> markup = {});
     std::string* fieldOf(SystemField which);
@@ -113,23 +109,10 @@ private:
     Markups markups_;
     std::vector<MaterialRecord> copied_;
     PickLists lists_;
-    std::vector<std::pair<std::size_t, Observer>> observers_;
-    std::size_t nextKey_ = 1;
 };
 
 // Observes a catalogue for as long as it lives (a window's observer goes
 // with the window).
-class CatalogueWatch {
-public:
-    CatalogueWatch(Catalogue& catalogue, Catalogue::Observer observer)
-        : catalogue_(catalogue), key_(catalogue.observe(std::move(observer))) {}
-    ~CatalogueWatch() { catalogue_.forget(key_); }
-    CatalogueWatch(const CatalogueWatch&) = delete;
-    CatalogueWatch& operator=(const CatalogueWatch&) = delete;
-
-private:
-    Catalogue& catalogue_;
-    std::size_t key_;
-};
+using CatalogueWatch = Watch<Catalogue>;
 
 }  // namespace brevan::pricing

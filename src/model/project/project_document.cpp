@@ -165,28 +165,6 @@ void Document::clearPlan() {
     changePlan(std::move(plan));
 }
 
-std::size_t Document::observe(Observer observer) {
-    observers_.emplace_back(nextKey_, std::move(observer));
-    return nextKey_++;
-}
-
-void Document::forget(std::size_t key) {
-    observers_.erase(
-        std::remove_if(observers_.begin(), observers_.end(), [key](const auto& o) { return o.first == key; }),
-        observers_.end());
-}
-
-std::size_t Document::askBeforeChange(HandOver handOver) {
-    handOvers_.emplace_back(nextKey_, std::move(handOver));
-    return nextKey_++;
-}
-
-void Document::forgetHandOver(std::size_t key) {
-    handOvers_.erase(
-        std::remove_if(handOvers_.begin(), handOvers_.end(), [key](const auto& h) { return h.first == key; }),
-        handOvers_.end());
-}
-
 void Document::handOver() {
     // A hand-over saves through the document, which may ask again: the
     // step under way is the one.
@@ -198,20 +176,11 @@ void Document::handOver() {
         Step(const Step&) = delete;
         Step& operator=(const Step&) = delete;
     } step(handingOver_);
-    const auto now = handOvers_;
-    for (const auto& [key, handOver] : now) {
-        // one forgotten meanwhile (its window gone) is not asked
-        if (std::any_of(handOvers_.begin(), handOvers_.end(), [k = key](const auto& h) { return h.first == k; }))
-            handOver();
-    }
+    // one forgotten meanwhile (its window gone) is not asked
+    handOvers_.tell();
 }
 
-void Document::tell(Change what, std::string_view name) {
-    const Notice notice{what, std::string(name)};
-    // An observer may add or remove observers: the ones of this moment hear it.
-    const auto now = observers_;
-    for (const auto& [key, observer] : now) observer(notice);
-}
+void Document::tell(Change what, std::string_view name) { Observed::tell(Notice{what, std::string(name)}); }
 
 std::optional<std::string> Document::folder() const {
     if (id_.empty()) return std::nullopt;

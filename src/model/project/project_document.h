@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/data_paths.h"
+#include "common/observers.h"
 #include "model/app/project_info.h"
 #include "model/pricing/markups.h"
 #include "model/pricing/system_file.h"
@@ -91,10 +92,10 @@ struct RoomOpened {
     ErrorCode code = files::kOk;
 };
 
-class Document {
+// Observers (observe, forget) are called in the order they came, after the
+// change is on disk.
+class Document : public Observed<const Notice&> {
 public:
-    using Observer = std::function<void(const Notice&)>;
-
     // ---- the data folder ----
     // The data folder the settings name (ending in a separator), the one
     // every file of the data folder and of the open project is read from and
@@ -216,11 +217,6 @@ public:
     // its unit label stays for the next plan.
     void clearPlan();
 
-    // Observers are called in the order they came, after the change is on disk.
-    // Answers a key for forget().
-    std::size_t observe(Observer observer);
-    void forget(std::size_t key);
-
     // ---- what is typed for the open project and not yet taken ----
     // Before the open project changes (another opened, none, a new one
     // made, its files pasted over or deleted), every window that holds
@@ -230,9 +226,7 @@ public:
     // dropped (the notices that follow refill the boxes). open, create,
     // pasteFiles and deleteFiles ask for it themselves; a window's
     // hand-over is registered for as long as it holds one (BeforeChange).
-    using HandOver = std::function<void()>;
-    std::size_t askBeforeChange(HandOver handOver);
-    void forgetHandOver(std::size_t key);
+    ObserverList<>& handOvers() { return handOvers_; }
     // Every hand-over registered, in the order they came (once, however
     // many changes a hand-over itself sets off).
     void handOver();
@@ -366,10 +360,8 @@ private:
     PlanState plan_;
     ProjectInfo info_;
     Room room_;
-    std::vector<std::pair<std::size_t, Observer>> observers_;
-    std::vector<std::pair<std::size_t, HandOver>> handOvers_;
+    ObserverList<> handOvers_;
     bool handingOver_ = false;
-    std::size_t nextKey_ = 1;
 
     Saved writeArea(std::vector<takeoff::AreaRow> rows);
     Area area_;
@@ -380,32 +372,14 @@ Document& openProject();
 
 // Observes a document for as long as it lives (a window's observer goes with
 // the window).
-class Watch {
-public:
-    Watch(Document& document, Document::Observer observer)
-        : document_(document), key_(document.observe(std::move(observer))) {}
-    ~Watch() { document_.forget(key_); }
-    Watch(const Watch&) = delete;
-    Watch& operator=(const Watch&) = delete;
-
-private:
-    Document& document_;
-    std::size_t key_;
-};
+using Watch = brevan::Watch<Document>;
 
 // A window's hand-over of what is typed and not yet taken, asked for before
 // each change of the open project for as long as it lives.
-class BeforeChange {
+class BeforeChange : public Watch<ObserverList<>> {
 public:
-    BeforeChange(Document& document, Document::HandOver handOver)
-        : document_(document), key_(document.askBeforeChange(std::move(handOver))) {}
-    ~BeforeChange() { document_.forgetHandOver(key_); }
-    BeforeChange(const BeforeChange&) = delete;
-    BeforeChange& operator=(const BeforeChange&) = delete;
-
-private:
-    Document& document_;
-    std::size_t key_;
+    BeforeChange(Document& document, std::function<void()> handOver)
+        : Watch<ObserverList<>>(document.handOvers(), std::move(handOver)) {}
 };
 
 }  // namespace brevan::project

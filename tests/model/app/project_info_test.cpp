@@ -59,5 +59,54 @@ TEST(ProjectInfoFile, WithoutAPlanTheNotesFollowTheEmptyPlanLine) {
     EXPECT_FALSE(readProjectInfo(dir / "missing.brevan").has_value());
 }
 
+// Every field its own text, so that two fields written or read in each
+// other's place show.
+TEST(ProjectInfoFile, EveryFieldGoesToItsOwnLineAndComesBackFromIt) {
+    TempFolder dir;
+    ProjectInfo info;
+    info.jobId = std::string("07-2612001");
+    info.jobName = std::string("name");
+    info.bidDate = std::string("bid date");
+    info.addenda = std::string("addenda");
+    info.phase = std::string("phase");
+    info.bidItems = std::string("bid items");
+    info.inclusions = std::string("inclusions");
+    info.exclusions = std::string("exclusions");
+    info.architect = std::string("architect");
+    info.planLocation = std::string("/d/plan-Marked.pdf");
+    info.pageText = std::string("2/5");
+    info.zoomLevel = std::string("7");
+    info.scrollPositions = {11, 22, 33};
+    info.scale1 = std::string("1/8");
+    info.scale2 = std::string("16");
+    info.scaleUnit = std::string("\" = '");
+    info.notes = std::string("notes");
+    ASSERT_EQ(writeProjectInfo(dir / "JobNFO.brevan", info), files::kOk);
+    EXPECT_EQ(dir.read("JobNFO.brevan"),
+              "07-2612001\r\nname\r\nbid date\r\naddenda\r\nphase\r\nbid items\r\ninclusions\r\n"
+              "exclusions\r\narchitect\r\n/d/plan-Marked.pdf\r\n2/5\r\n7\r\n 11 \r\n 22 \r\n 33 \r\n1/8\r\n16\r\n"
+              "\" = '\r\nnotes\r\n");
+
+    std::optional<ProjectInfo> back = readProjectInfo(dir / "JobNFO.brevan");
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->jobId, info.jobId);
+    EXPECT_EQ(back->jobName, info.jobName);
+    EXPECT_EQ(back->bidDate, info.bidDate);
+    EXPECT_EQ(back->addenda, info.addenda);
+    EXPECT_EQ(back->phase, info.phase);
+    EXPECT_EQ(back->bidItems, info.bidItems);
+    EXPECT_EQ(back->inclusions, info.inclusions);
+    EXPECT_EQ(back->exclusions, info.exclusions);
+    EXPECT_EQ(back->architect, info.architect);
+    EXPECT_EQ(back->planLocation, info.planLocation);
+    EXPECT_EQ(back->pageText, info.pageText);
+    EXPECT_EQ(back->zoomLevel, info.zoomLevel);
+    EXPECT_EQ(back->scrollPositions, info.scrollPositions);
+    EXPECT_EQ(back->scale1, info.scale1);
+    EXPECT_EQ(back->scale2, info.scale2);
+    EXPECT_EQ(back->scaleUnit, info.scaleUnit);
+    EXPECT_EQ(back->notes, "\r\nnotes");
+}
+
 }  // namespace
 }  // namespace brevan

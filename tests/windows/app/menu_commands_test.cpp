@@ -84,13 +84,5 @@ TEST_F(MenuCommands, TheRecapsSetTheirDetail) {
     EXPECT_FALSE(state().detailedRecap);
 }
 
-TEST_F(MenuCommands, PricingChecksTheLock) {
-    openFirst();
-    clickMenu(main().LockProject);
-    clickMenu(main().Pricing2);
-    EXPECT_EQ(messages.texts().back(), "Project is locked.");
-    EXPECT_FALSE(forms::form<Pricing>().visible());
-}
-
 }  // namespace
 }  // namespace brevan::testing

@@ -126,23 +126,6 @@ TEST_F(PlanCommands, ClearCopyPasteAndDelete) {
               "No project is open to paste 07-2503001 into.\rOpen or create the project first.");
 }
 
-TEST_F(PlanCommands, EstimateCommandsTestTheLockFirst) {
-    openFirst();
-    lock();
-    forms::Menu* commands[] = {&ost().Pricing2, &ost().EnterRFS,    &ost().TakeoffRFS,
-                               &ost().NRFS,     &ost().BottomLine1, &ost().PriceAdjustment};
-    for (forms::Menu* m : commands) {
-        messages.clear();
-        clickMenu(*m);
-        EXPECT_EQ(messages.texts(), std::vector<std::string>{"Project is locked."}) << m->name();
-    }
-    EXPECT_FALSE(forms::form<Pricing>().visible());
-    EXPECT_FALSE(forms::form<RFSForm>().visible());
-    EXPECT_FALSE(forms::form<EstimateForm>().visible());
-    EXPECT_FALSE(forms::form<BottomLine>().visible());
-    EXPECT_FALSE(forms::form<AdjustmentForm>().visible());
-}
-
 TEST_F(PlanCommands, EstimateCommandsOpenTheirWindowsOwnedByThePlanWindow) {
     tmp.write("Data/Brevan/Descriptions.brevan", "Wall\r\n");
     openFirst();

@@ -86,6 +86,21 @@ TEST_F(PlanNotes, AMissingPlansFolderIsMadeAndOneThatCannotBeMadeIsReported) {
     EXPECT_EQ(tmp.read("Data/Brevan/Projects/07-2503001/Plans"), "a file where the folder belongs");
 }
 
+// A folder where the notes file belongs: the save fails, says so naming the
+// file, and the box keeps what was typed.
+TEST_F(PlanNotes, ASaveThatFailsSaysSoAndKeepsTheNotes) {
+    std::filesystem::create_directories(data + "Projects/07-2503001/Plans/PlanNotes.brevan");
+    showNotes();
+    focus(ost().PlanNotes);
+    type("grid C");
+    const std::size_t before = messages.shown().size();
+    focus(ost().PageText);
+    ASSERT_EQ(messages.shown().size(), before + 1) << "the failed save is told";
+    EXPECT_EQ(messages.shown().back().text, "Could not write " + data + "Projects/07-2503001/Plans/PlanNotes.brevan.");
+    EXPECT_TRUE(std::filesystem::is_directory(data + "Projects/07-2503001/Plans/PlanNotes.brevan"));
+    EXPECT_EQ(ost().PlanNotes.text(), "grid C");
+}
+
 TEST_F(PlanNotes, NotesNotYetWrittenAreKeptWhenTheProgramEnds) {
     showNotes();
     focus(ost().PlanNotes);

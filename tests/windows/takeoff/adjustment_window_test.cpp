@@ -54,7 +54,8 @@ TEST_F(Adjustment, TheBoxShowsTheOpenProjectsAmountOnly) {
     EXPECT_EQ(read("Projects/07-2503002/Adjustment.brevan"), "0.00\r\n");
 }
 
-TEST_F(Adjustment, TheCommandNeedsAnOpenUnlockedProject) {
+// The lock check: LockedProject (tests/windows/app/locked_project_test.cpp).
+TEST_F(Adjustment, TheCommandNeedsAnOpenProject) {
     clickMenu(main().PriceAdjustment);
     EXPECT_FALSE(window().visible());
     EXPECT_TRUE(main().JobsList.visible()) << "no project: the list box shows";
@@ -62,11 +63,8 @@ TEST_F(Adjustment, TheCommandNeedsAnOpenUnlockedProject) {
     run([&] { main().JobsList.setVisible(false); });
     open(0);
     ASSERT_EQ(main().JobID.text(), "07-2503001");
-    clickMenu(main().LockProject);
     clickMenu(main().PriceAdjustment);
-    ASSERT_FALSE(messages.texts().empty());
-    EXPECT_EQ(messages.texts().back(), "Project is locked.");
-    EXPECT_FALSE(window().visible());
+    EXPECT_TRUE(window().visible());
 }
 
 TEST_F(Adjustment, AFailedSaveSaysSo) {

@@ -82,15 +82,11 @@ TEST_F(BottomLineItems, ALineIsPickedForANewPriceOrDeleted) {
     EXPECT_EQ(items(), "Bond" + std::string(20, ' ') + "450.00\r\n");
 }
 
-TEST_F(BottomLineItems, TheCommandTogglesAndChecksTheLock) {
+// The lock check: LockedProject (tests/windows/app/locked_project_test.cpp).
+TEST_F(BottomLineItems, TheCommandToggles) {
     openItems();
     clickMenu(main().BottomLineItems);
     EXPECT_FALSE(window().visible());
-    clickMenu(main().LockProject);
-    clickMenu(main().BottomLineItems);
-    EXPECT_EQ(messages.texts().back(), "Project is locked.");
-    EXPECT_FALSE(window().visible());
-    clickMenu(main().LockProject);
     clickMenu(main().ClearProject);
     clickMenu(main().BottomLineItems);
     EXPECT_FALSE(window().visible()) << "no project: nothing";

@@ -327,12 +327,8 @@ TEST_F(AreaTakeoff, InsertAndDeleteKeepTheSelectionOnTheirRows) {
     EXPECT_EQ(window().AreaList.listIndex(), -1);
 }
 
-TEST_F(AreaTakeoff, TheCommandChecksTheProjectAndTheLock) {
-    clickMenu(main().LockProject);
-    clickMenu(main().NonFinishScheduleItems);
-    EXPECT_EQ(messages.texts().back(), "Project is locked.");
-    EXPECT_FALSE(window().visible());
-    clickMenu(main().LockProject);
+// The lock check: LockedProject (tests/windows/app/locked_project_test.cpp).
+TEST_F(AreaTakeoff, TheCommandChecksTheProject) {
     clickMenu(main().ClearProject);
     clickMenu(main().NonFinishScheduleItems);
     EXPECT_TRUE(main().visible()) << "no project: the main window";

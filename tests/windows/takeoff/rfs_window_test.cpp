@@ -415,14 +415,5 @@ TEST_F(RoomSchedule, AProjectWithoutRoomsEndsTheWalkAtOnce) {
     EXPECT_FALSE(exists("Projects/07-2503001/Rooms/Rooms.brevan")) << "nothing is written";
 }
 
-TEST_F(RoomSchedule, TheCommandsCheckTheProjectAndTheLock) {
-    clickMenu(main().LockProject);
-    clickMenu(main().EnterRoomFinishSchedule);
-    EXPECT_EQ(messages.texts().back(), "Project is locked.");
-    clickMenu(main().TakeOffRoomFinishSchedule);
-    EXPECT_EQ(messages.texts().back(), "Project is locked.");
-    EXPECT_FALSE(runtime->exists<RFSForm>()) << "the window is never opened";
-}
-
 }  // namespace
 }  // namespace brevan::testing
