@@ -267,6 +267,13 @@ struct TempFile {
 
 }  // namespace
 
+long long markSequence(std::string_view name) {
+    if (name.substr(0, kMarkPrefix.size()) != kMarkPrefix) return -1;
+    long long sequence = -1;
+    const auto res = std::from_chars(name.data() + kMarkPrefix.size(), name.data() + name.size(), sequence);
+    return res.ec == std::errc() && sequence >= 0 ? sequence : -1;
+}
+
 double paperLength(double points, int unitSystem) {
     switch (unitSystem) {
         case 1:
@@ -422,11 +429,9 @@ bool PlanDocument::load(std::unique_ptr<QPDF> pdf, const std::string& path, std:
                 if (!a.isDictionary()) continue;
                 QPDFObjectHandle nm = a.getKey("/NM");
                 if (!nm.isString()) continue;
-                const std::string name = nm.getStringValue();
-                if (name.compare(0, kMarkPrefix.size(), kMarkPrefix) != 0) continue;
                 Mark m;
-                auto res = std::from_chars(name.data() + kMarkPrefix.size(), name.data() + name.size(), m.sequence);
-                if (res.ec != std::errc() || m.sequence < 0) continue;
+                m.sequence = markSequence(nm.getStringValue());
+                if (m.sequence < 0) continue;
                 QPDFObjectHandle subtype = a.getKey("/Subtype");
                 if (!subtype.isName()) continue;
                 double v[4];
@@ -667,6 +672,10 @@ bool PlanDocument::writeWhole(int fd) {
     pdf_->getTrailer().removeKey("/BrevanUpdates");
     QPDFWriter w(*pdf_);
     w.setOutputMemory();
+    // Every stream is written as it was read, filters and all: the plan's
+    // own annotations and their appearances stay as they were.
+    w.setCompressStreams(false);
+    w.setDecodeLevel(qpdf_dl_none);
     w.write();
     std::unique_ptr<Buffer> whole(w.getBuffer());
     return writeAll(fd, reinterpret_cast<const char*>(whole->getBuffer()), whole->getSize());
