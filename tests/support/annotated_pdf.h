@@ -46,11 +46,11 @@ struct MarkupPoint {
     int red, green, blue;
 };
 inline constexpr MarkupPoint kMarkupPoints[] = {
-    {76, 115, 255, 0, 0},      // the cloud's left side
-    {147, 146, 255, 0, 0},     // its bottom
-    {260, 100, 255, 217, 0},   // the note
-    {150, 188, 0, 153, 0},     // the line
-    {147, 115, 255, 255, 255}, // inside the cloud
+    {76, 115, 255, 0, 0},       // the cloud's left side
+    {147, 146, 255, 0, 0},      // its bottom
+    {260, 100, 255, 217, 0},    // the note
+    {150, 188, 0, 153, 0},      // the line
+    {147, 115, 255, 255, 255},  // inside the cloud
 };
 
 // padding: bytes of comment in the page's content (a heavy page).

@@ -332,8 +332,8 @@ void hideMarks(Poppler::Page& page) {
 
 // marksHidden: the pages of the document whose marks are hidden already
 // (null for a document made for this render alone).
-QImage renderOn(Poppler::Document* d, std::set<int>* marksHidden, int page, double scale, QRect part,
-                Purpose& purpose, const Drawing& how) {
+QImage renderOn(Poppler::Document* d, std::set<int>* marksHidden, int page, double scale, QRect part, Purpose& purpose,
+                const Drawing& how) {
     if (!d || page < 0 || page >= d->numPages()) return {};
     std::unique_ptr<Poppler::Page> p = d->page(page);
     if (!p) return {};

@@ -56,14 +56,35 @@ QPDFObjectHandle numbers(std::initializer_list<double> values) {
     return a;
 }
 
+// A number of the file, whatever the locale: qpdf reads a real's text
+// with the C library, which takes the locale's decimal point (Qt sets the
+// locale from the environment: "0.78" would be 0 under a decimal comma).
+bool readNumber(QPDFObjectHandle item, double& out) {
+    if (item.isInteger()) {
+        out = static_cast<double>(item.getIntValue());
+        return true;
+    }
+    if (!item.isReal()) return false;
+    const std::string text = item.getRealValue();
+    const char* begin = text.data();
+    const char* end = text.data() + text.size();
+    if (begin != end && *begin == '+') ++begin;
+    // "-.5" and ".5" are PDF numbers, and "5." too
+    std::string digits;
+    if (begin != end && (*begin == '.' || (*begin == '-' && begin + 1 != end && begin[1] == '.'))) {
+        digits.assign(begin, end);
+        digits.insert(digits.find('.'), "0");
+        begin = digits.data();
+        end = digits.data() + digits.size();
+    }
+    const auto res = std::from_chars(begin, end, out);
+    return res.ec == std::errc() && std::isfinite(out);
+}
+
 bool readNumbers(QPDFObjectHandle array, std::size_t n, double* out) {
     if (!array.isArray() || array.getArrayNItems() != static_cast<int>(n)) return false;
-    for (std::size_t i = 0; i < n; ++i) {
-        QPDFObjectHandle item = array.getArrayItem(static_cast<int>(i));
-        if (!item.isNumber()) return false;
-        out[i] = item.getNumericValue();
-        if (!std::isfinite(out[i])) return false;
-    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (!readNumber(array.getArrayItem(static_cast<int>(i)), out[i])) return false;
     return true;
 }
 
@@ -440,7 +461,8 @@ bool PlanDocument::load(std::unique_ptr<QPDF> pdf, const std::string& path, std:
                     m.a = {v[0], v[1]};
                     m.b = {v[2], v[3]};
                     QPDFObjectHandle bs = a.getKey("/BS");
-                    if (bs.isDictionary() && bs.getKey("/W").isNumber()) m.width = bs.getKey("/W").getNumericValue();
+                    double width = 0;
+                    if (bs.isDictionary() && readNumber(bs.getKey("/W"), width)) m.width = width;
                 } else if (subtype.getName() == "/Circle" && readNumbers(a.getKey("/Rect"), 4, v)) {
                     m.kind = MarkKind::Count;
                     m.a = {(v[0] + v[2]) / 2, (v[1] + v[3]) / 2};

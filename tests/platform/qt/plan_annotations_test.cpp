@@ -98,9 +98,7 @@ std::string markupMissing(const QImage& image, double scale, int tolerance) {
 class PlanAnnotations : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { testing::application(); }
-    void SetUp() override {
-        ASSERT_EQ(run("command -v pdftoppm"), 0) << "pdftoppm is missing: install poppler-utils";
-    }
+    void SetUp() override { ASSERT_EQ(run("command -v pdftoppm"), 0) << "pdftoppm is missing: install poppler-utils"; }
     testing::TempFolder tmp;
 };
 
@@ -109,7 +107,7 @@ protected:
 TEST_F(PlanAnnotations, ThePlansAnnotationsAreDrawnAsPdftoppmDrawsThem) {
     tmp.write("A101.pdf", testing::annotatedPdf(testing::architectsMarkup()));
     // a heavy page (drawn in bands) with the same markup
-    tmp.write("Heavy.pdf", testing::annotatedPdf(testing::architectsMarkup(), 600 * 1024));
+    tmp.write("Heavy.pdf", testing::annotatedPdf(testing::architectsMarkup(), std::size_t{600} * 1024));
     for (const int milli : {667, 1333}) {  // zoom 50 % and 100 %
         const double scale = milli / 1000.0;
         SCOPED_TRACE(milli);
@@ -191,9 +189,9 @@ struct PlanViewOnScreen {
                 if (grab.pixel(x, y) != qRgb(128, 128, 128)) {
                     QImage shown = grab.copy(x, y, grab.width() - x, grab.height() - y);
                     shown.setDevicePixelRatio(1);
-                    return shown.scaled(QSize(static_cast<int>(shown.width() / ratio),
-                                              static_cast<int>(shown.height() / ratio)),
-                                        Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                    return shown.scaled(
+                        QSize(static_cast<int>(shown.width() / ratio), static_cast<int>(shown.height() / ratio)),
+                        Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
                 }
         return {};
     }
@@ -225,11 +223,10 @@ TEST_F(PlanAnnotations, TheViewAndTheThumbnailShowThePlansMarkup) {
     // the thumbnail (150 pixels the page's height): the note's yellow, the
     // cloud's red
     ASSERT_TRUE(screen.list->item(0)->data(Qt::UserRole).toBool()) << "the thumbnail is drawn";
-    const QImage thumbnail = screen.list->item(0)->icon().pixmap(QSize(150, 150)).toImage().convertToFormat(
-        QImage::Format_RGB32);
+    const QImage thumbnail =
+        screen.list->item(0)->icon().pixmap(QSize(150, 150)).toImage().convertToFormat(QImage::Format_RGB32);
     const double k = thumbnail.height() / 792.0;
-    EXPECT_LE(difference(thumbnail.pixel(static_cast<int>(260 * k), static_cast<int>(100 * k)), qRgb(255, 217, 0)),
-              24);
+    EXPECT_LE(difference(thumbnail.pixel(static_cast<int>(260 * k), static_cast<int>(100 * k)), qRgb(255, 217, 0)), 24);
     int red = 0;
     for (int y = static_cast<int>(80 * k); y <= static_cast<int>(150 * k); ++y)
         for (int x = static_cast<int>(72 * k); x <= static_cast<int>(222 * k); ++x)
@@ -281,13 +278,14 @@ TEST_F(PlanAnnotations, OurMarksAreDrawnByTheViewAloneAndThePlansMarkupWithThePa
     PlanViewOnScreen screen;
     ASSERT_TRUE(screen.ready());
     ASSERT_TRUE(screen.view->openFile(marked, ""));
-    screen.view->setZoomPercent(100);
+    screen.view->setZoomPercent(50);  // every mark in view, on any screen
     screen.waitForRenders();
     EXPECT_NE(screen.view->infoText().find(", 3 marks"), std::string::npos) << screen.view->infoText();
     const QImage shown = screen.page();
     ASSERT_FALSE(shown.isNull());
-    for (const Spot& s : marks) EXPECT_LE(difference(colourAt(shown, scale, s), s.colour), 24) << s.y;
-    EXPECT_EQ(markupMissing(shown, scale, 24), "");
+    const double half = scale / 2;
+    for (const Spot& s : marks) EXPECT_LE(difference(colourAt(shown, half, s), s.colour), 24) << s.y;
+    EXPECT_EQ(markupMissing(shown, half, 24), "");
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ std::string described(QPDFObjectHandle o, int depth = 0) {
     }
     if (o.isArray()) {
         out = "[";
-        for (QPDFObjectHandle item : o.getArrayAsVector()) out.append(" ").append(described(item, depth + 1));
+        for (const QPDFObjectHandle& item : o.getArrayAsVector()) out.append(" ").append(described(item, depth + 1));
         return out.append(" ]");
     }
     return o.unparse();
@@ -81,10 +81,11 @@ TEST(PlanAnnotations, TheNamesOfTheProgramsMarks) {
         const char* name;
         long long sequence;
     };
-    const Case cases[] = {{"Brevan-Mark-1", 1},     {"Brevan-Mark-042", 42}, {"Brevan-Mark-0", 0},
-                          {"Brevan-Mark-", -1},     {"Brevan-Mark-draft", -1}, {"Brevan-Mark--3", -1},
-                          {"Brevan-Markup-1", -1},  {"brevan-mark-1", -1},   {"Cloud-1", -1},
-                          {"", -1}};
+    const Case cases[] = {{"Brevan-Mark-1", 1},      {"Brevan-Mark-042", 42},
+                          {"Brevan-Mark-0", 0},      {"Brevan-Mark-", -1},
+                          {"Brevan-Mark-draft", -1}, {"Brevan-Mark--3", -1},
+                          {"Brevan-Markup-1", -1},   {"brevan-mark-1", -1},
+                          {"Cloud-1", -1},           {"", -1}};
     for (const Case& c : cases) EXPECT_EQ(markSequence(c.name), c.sequence) << c.name;
 }
 
