@@ -98,7 +98,8 @@ tidy_one() {
   # clang 14 reads qpdf's headers only as C++17 (as src/CMakeLists.txt builds
   # these files with clang).
   case $1 in
-    src/platform/viewer/plan_document.cpp | src/platform/viewer/page_cut.cpp) extra=(--extra-arg=-std=c++17) ;;
+    src/platform/viewer/plan_document.cpp | src/platform/viewer/page_cut.cpp | \
+      tests/platform/viewer/plan_annotations_kept_test.cpp) extra=(--extra-arg=-std=c++17) ;;
   esac
   set -o pipefail
   "$tidy" -p "$build" --quiet --warnings-as-errors='*' --header-filter="$filter" "${extra[@]}" "$1" 2>&1 |

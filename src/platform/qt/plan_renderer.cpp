@@ -7,6 +7,7 @@
 #include <poppler/qt6/poppler-qt6.h>
 
 #include "platform/viewer/page_cut.h"
+#include "platform/viewer/plan_document.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -21,6 +22,7 @@
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <set>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -88,6 +90,7 @@ PlanStepScope::~PlanStepScope() {
 struct PlanRenderer::Document {
     QBuffer device;
     std::unique_ptr<Poppler::Document> poppler;
+    std::set<int> marksHidden;  // pages whose marks this document hides (see hideMarks)
 
     static std::unique_ptr<Document> load(const QByteArray& bytes) {
         const PlanStepScope step(PlanStep::Parse);
@@ -98,8 +101,6 @@ struct PlanRenderer::Document {
         if (!d->poppler || d->poppler->isLocked()) return nullptr;
         d->poppler->setRenderHint(Poppler::Document::Antialiasing, true);
         d->poppler->setRenderHint(Poppler::Document::TextAntialiasing, true);
-        // the marks are drawn by the viewer itself, over the page
-        d->poppler->setRenderHint(Poppler::Document::HideAnnotations, true);
         return d;
     }
 };
@@ -247,7 +248,6 @@ struct CutDocument {
         }
         poppler->setRenderHint(Poppler::Document::Antialiasing, true);
         poppler->setRenderHint(Poppler::Document::TextAntialiasing, true);
-        poppler->setRenderHint(Poppler::Document::HideAnnotations, true);
     }
 };
 
@@ -259,6 +259,7 @@ public:
     Borrowed(const Borrowed&) = delete;
     Borrowed& operator=(const Borrowed&) = delete;
     Poppler::Document* get() const { return d_ ? d_->poppler.get() : nullptr; }
+    std::set<int>* marksHidden() const { return d_ ? &d_->marksHidden : nullptr; }
 
 private:
     PlanRenderer::Data& data_;
@@ -308,10 +309,38 @@ double threadCpuMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-QImage renderOn(Poppler::Document* d, int page, double scale, QRect part, Purpose& purpose, const Drawing& how) {
+// One of the program's own marks (see plan_document.h: a line or a circle
+// so named, as the plan document reads them).
+bool isMark(const Poppler::Annotation& a) {
+    if (viewer::markSequence(a.uniqueName().toStdString()) < 0) return false;
+    if (a.subType() == Poppler::Annotation::ALine)
+        return static_cast<const Poppler::LineAnnotation&>(a).lineType() == Poppler::LineAnnotation::StraightLine;
+    return a.subType() == Poppler::Annotation::AGeom &&
+           static_cast<const Poppler::GeomAnnotation&>(a).geomType() == Poppler::GeomAnnotation::InscribedCircle;
+}
+
+// The view draws the program's own marks over the page (the plan document
+// reads them, and those measured since, with their colours and widths):
+// Poppler draws every other annotation a page carries, from its appearance,
+// and leaves the marks out. They are hidden in the document that draws the
+// page (each worker's own, in its memory: the plan's file is not touched),
+// before its first render there. A page without annotations costs nothing:
+// Poppler reads a page's annotations for every render anyway, and the
+// others (notes, clouds, stamps) are not looked at.
+void hideMarks(Poppler::Page& page) {
+    const QSet<Poppler::Annotation::SubType> kinds{Poppler::Annotation::ALine, Poppler::Annotation::AGeom};
+    for (const std::unique_ptr<Poppler::Annotation>& a : page.annotations(kinds))
+        if (isMark(*a)) a->setFlags(a->flags() | Poppler::Annotation::Hidden);
+}
+
+// marksHidden: the pages of the document whose marks are hidden already
+// (null for a document made for this render alone).
+QImage renderOn(Poppler::Document* d, std::set<int>* marksHidden, int page, double scale, QRect part, Purpose& purpose,
+                const Drawing& how) {
     if (!d || page < 0 || page >= d->numPages()) return {};
     std::unique_ptr<Poppler::Page> p = d->page(page);
     if (!p) return {};
+    if (!marksHidden || marksHidden->insert(page).second) hideMarks(*p);
     const double dpi = scale * 72.0;
     if (how.quick) {
         d->setRenderHint(Poppler::Document::Antialiasing, false);
@@ -407,13 +436,13 @@ QImage renderWith(PlanRenderer::Data& data, int page, double scale, QRect part, 
             std::string tail = cut->updateTail(static_cast<std::size_t>(data.bytes.size()), head.size(), size);
             CutDocument d(data.bytes, std::move(head), std::move(content), std::move(tail));
             if (d.poppler) {
-                QImage image = renderOn(d.poppler.get(), page, scale, part, purpose, how);
+                QImage image = renderOn(d.poppler.get(), nullptr, page, scale, part, purpose, how);
                 return purpose.wanted() ? image : QImage();
             }
         }
     }
     Borrowed borrowed(data);
-    QImage image = renderOn(borrowed.get(), page, scale, part, purpose, how);
+    QImage image = renderOn(borrowed.get(), borrowed.marksHidden(), page, scale, part, purpose, how);
     // perhaps stopped midway: only part of the page is drawn
     return purpose.wanted() ? image : QImage();
 }

@@ -13,6 +13,8 @@
 // a document of its own, and joined as the bands arrive. On four workers or
 // more a quick picture comes too: the same bands without anti-aliasing,
 // drawn beside them and shown whole until the finished bands cover it.
+// A page is drawn with every annotation it carries but the program's own
+// marks, which the view draws over it (see hideMarks in plan_renderer.cpp).
 #include <QByteArray>
 #include <QHash>
 #include <QRect>

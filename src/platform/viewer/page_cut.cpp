@@ -201,7 +201,8 @@ bool cutPage(const char* data, std::size_t size, int page, PageCut& out) {
         out.pageGeneration = object.getGeneration();
         out.pageDictionary.clear();
         for (const std::string& key : object.getKeys()) {
-            if (key == "/Contents" || key == "/Annots") continue;
+            // the annotations stay: a band draws those the page carries too
+            if (key == "/Contents") continue;
             out.pageDictionary += ' ' + QPDFObjectHandle::newName(key).unparse() + ' ' + object.getKey(key).unparse();
         }
         const bool text = simpleFonts(helper);

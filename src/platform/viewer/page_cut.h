@@ -20,7 +20,7 @@ struct PageCut {
     ContentBox box;
     // the update's parts (see update())
     long long pageObject = 0, pageGeneration = 0, nextObject = 0, previousXref = 0;
-    std::string pageDictionary;  // the page's keys but its content and annotations
+    std::string pageDictionary;  // the page's keys but its content
     std::string root;            // the catalog's reference
 
     // The bytes to append to the plan (planSize bytes long) for the page to

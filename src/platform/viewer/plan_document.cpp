@@ -56,14 +56,35 @@ QPDFObjectHandle numbers(std::initializer_list<double> values) {
     return a;
 }
 
+// A number of the file, whatever the locale: qpdf reads a real's text
+// with the C library, which takes the locale's decimal point (Qt sets the
+// locale from the environment: "0.78" would be 0 under a decimal comma).
+bool readNumber(QPDFObjectHandle item, double& out) {
+    if (item.isInteger()) {
+        out = static_cast<double>(item.getIntValue());
+        return true;
+    }
+    if (!item.isReal()) return false;
+    const std::string text = item.getRealValue();
+    const char* begin = text.data();
+    const char* end = text.data() + text.size();
+    if (begin != end && *begin == '+') ++begin;
+    // "-.5" and ".5" are PDF numbers, and "5." too
+    std::string digits;
+    if (begin != end && (*begin == '.' || (*begin == '-' && begin + 1 != end && begin[1] == '.'))) {
+        digits.assign(begin, end);
+        digits.insert(digits.find('.'), "0");
+        begin = digits.data();
+        end = digits.data() + digits.size();
+    }
+    const auto res = std::from_chars(begin, end, out);
+    return res.ec == std::errc() && std::isfinite(out);
+}
+
 bool readNumbers(QPDFObjectHandle array, std::size_t n, double* out) {
     if (!array.isArray() || array.getArrayNItems() != static_cast<int>(n)) return false;
-    for (std::size_t i = 0; i < n; ++i) {
-        QPDFObjectHandle item = array.getArrayItem(static_cast<int>(i));
-        if (!item.isNumber()) return false;
-        out[i] = item.getNumericValue();
-        if (!std::isfinite(out[i])) return false;
-    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (!readNumber(array.getArrayItem(static_cast<int>(i)), out[i])) return false;
     return true;
 }
 
@@ -267,6 +288,13 @@ struct TempFile {
 
 }  // namespace
 
+long long markSequence(std::string_view name) {
+    if (name.substr(0, kMarkPrefix.size()) != kMarkPrefix) return -1;
+    long long sequence = -1;
+    const auto res = std::from_chars(name.data() + kMarkPrefix.size(), name.data() + name.size(), sequence);
+    return res.ec == std::errc() && sequence >= 0 ? sequence : -1;
+}
+
 double paperLength(double points, int unitSystem) {
     switch (unitSystem) {
         case 1:
@@ -422,11 +450,9 @@ bool PlanDocument::load(std::unique_ptr<QPDF> pdf, const std::string& path, std:
                 if (!a.isDictionary()) continue;
                 QPDFObjectHandle nm = a.getKey("/NM");
                 if (!nm.isString()) continue;
-                const std::string name = nm.getStringValue();
-                if (name.compare(0, kMarkPrefix.size(), kMarkPrefix) != 0) continue;
                 Mark m;
-                auto res = std::from_chars(name.data() + kMarkPrefix.size(), name.data() + name.size(), m.sequence);
-                if (res.ec != std::errc() || m.sequence < 0) continue;
+                m.sequence = markSequence(nm.getStringValue());
+                if (m.sequence < 0) continue;
                 QPDFObjectHandle subtype = a.getKey("/Subtype");
                 if (!subtype.isName()) continue;
                 double v[4];
@@ -435,7 +461,8 @@ bool PlanDocument::load(std::unique_ptr<QPDF> pdf, const std::string& path, std:
                     m.a = {v[0], v[1]};
                     m.b = {v[2], v[3]};
                     QPDFObjectHandle bs = a.getKey("/BS");
-                    if (bs.isDictionary() && bs.getKey("/W").isNumber()) m.width = bs.getKey("/W").getNumericValue();
+                    double width = 0;
+                    if (bs.isDictionary() && readNumber(bs.getKey("/W"), width)) m.width = width;
                 } else if (subtype.getName() == "/Circle" && readNumbers(a.getKey("/Rect"), 4, v)) {
                     m.kind = MarkKind::Count;
                     m.a = {(v[0] + v[2]) / 2, (v[1] + v[3]) / 2};
@@ -667,6 +694,10 @@ bool PlanDocument::writeWhole(int fd) {
     pdf_->getTrailer().removeKey("/BrevanUpdates");
     QPDFWriter w(*pdf_);
     w.setOutputMemory();
+    // Every stream is written as it was read, filters and all: the plan's
+    // own annotations and their appearances stay as they were.
+    w.setCompressStreams(false);
+    w.setDecodeLevel(qpdf_dl_none);
     w.write();
     std::unique_ptr<Buffer> whole(w.getBuffer());
     return writeAll(fd, reinterpret_cast<const char*>(whole->getBuffer()), whole->getSize());

@@ -60,6 +60,13 @@ struct Mark {
 // centimetres (1) or millimetres (2).
 double paperLength(double points, int unitSystem);
 
+// The program's own marks are the line (/Line) and circle (/Circle)
+// annotations named (/NM) "Brevan-Mark-<n>": a plan is read with those as its
+// marks, which the view draws itself, and every other annotation is the
+// plan's own, kept as it is and drawn with the page. The mark's number n
+// (its order of setting) by its name; -1 for the name of no mark.
+long long markSequence(std::string_view name);
+
 class PlanDocument {
 public:
     PlanDocument();

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <csignal>
 
 #include <cstdio>
@@ -295,6 +296,38 @@ TEST_F(PlanDocumentTest, MarksSurviveSavingReadingAgainAndRemovingTheLast) {
     PlanDocument none;
     ASSERT_TRUE(none.open(marked, error));
     EXPECT_TRUE(none.marks().empty());
+}
+
+// Under a decimal-comma locale (the program's, as Qt sets it from the
+// environment) the marks read back as they were saved: their ends, sizes and
+// colours are reals of the file ("0.784"), not cut at the point.
+TEST_F(PlanDocumentTest, MarksReadBackWhateverTheLocale) {
+    const std::string was = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no de_DE.UTF-8 locale here";
+    struct Restore {
+        std::string locale;
+        ~Restore() { std::setlocale(LC_ALL, locale.c_str()); }
+    } restore{was};
+    PlanDocument doc;
+    ASSERT_TRUE(doc.open(plan("A101.pdf"), error));
+    doc.addLine(0, {80.25, 300.5}, {220.75, 301.5}, 0x3366CC, 2.5);
+    doc.addCount(0, {150.5, 400.25}, 10.5, 0xFFC800);
+    const std::string marked = tmp / "A101-Marked.pdf";
+    ASSERT_TRUE(doc.saveAs(marked, error)) << error;
+    PlanDocument again;
+    ASSERT_TRUE(again.open(marked, error)) << error;
+    ASSERT_EQ(again.marks().size(), 2u);
+    const Mark& line = again.marks()[0];
+    EXPECT_NEAR(line.a.x, 80.25, 1e-3);
+    EXPECT_NEAR(line.a.y, 300.5, 1e-3);
+    EXPECT_NEAR(line.b.x, 220.75, 1e-3);
+    EXPECT_NEAR(line.width, 2.5, 1e-3);
+    EXPECT_EQ(line.rgb, 0x3366CCu);
+    const Mark& count = again.marks()[1];
+    EXPECT_NEAR(count.a.x, 150.5, 1e-3);
+    EXPECT_NEAR(count.a.y, 400.25, 1e-3);
+    EXPECT_NEAR(count.radius, 10.5, 1e-3);
+    EXPECT_EQ(count.rgb, 0xFFC800u);
 }
 
 TEST_F(PlanDocumentTest, ASaveAppendsToThePlanAndQpdfAcceptsIt) {
