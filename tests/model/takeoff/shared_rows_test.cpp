@@ -20,12 +20,14 @@ using testing::TempFolder;
 
 std::vector<AreaRow> areaRows(const std::vector<std::string>& lines) {
     std::vector<AreaRow> rows;
+    rows.reserve(lines.size());
     for (const std::string& line : lines) rows.push_back(parseAreaRow(line));
     return rows;
 }
 
 std::vector<std::string> texts(const std::vector<AreaRow>& rows) {
     std::vector<std::string> out;
+    out.reserve(rows.size());
     for (const AreaRow& row : rows) out.push_back(areaRowText(row));
     return out;
 }
@@ -257,11 +259,11 @@ TEST_F(SharedFiles, TwoCopiesEnteringInTurnEndAtTheSumOfTheirEntries) {
         << "the other copy's entries show too";
 
     data.write("Projects/07-2612001/Rooms/101.rfs", "8\r\n" + wallN + "\r\n");
-    std::vector<RoomLine> rb = {parseRoomLine(wallN)};
-    std::vector<RoomLine> rc = rb;
-    RoomFileUpdate ur = changeRoomFile(folder(), "101", roomEntry(0, "Wall", "N", "SF", "10", "8"), rb);
+    // Both copies hold the wall line as read before either entered.
+    const std::vector<RoomLine> held = {parseRoomLine(wallN)};
+    RoomFileUpdate ur = changeRoomFile(folder(), "101", roomEntry(0, "Wall", "N", "SF", "10", "8"), held);
     ASSERT_TRUE(ur.ok());
-    ur = changeRoomFile(folder(), "101", roomEntry(0, "Wall", "N", "SF", "10", "8"), rc);
+    ur = changeRoomFile(folder(), "101", roomEntry(0, "Wall", "N", "SF", "10", "8"), held);
     ASSERT_TRUE(ur.ok());
     EXPECT_EQ(data.read("Projects/07-2612001/Rooms/101.rfs"), "8\r\n" + roomRow("Wall", "N", "240", "SF") + "\r\n");
     EXPECT_EQ(ur.lines, (std::vector<std::string>{"8", roomRow("Wall", "N", "240", "SF")}));
