@@ -189,7 +189,14 @@ void OneCopyTakingOff::killed(const CopyRun& run) {
     ASSERT_TRUE(estimate.visible());
     type("Level 1\rBase\r");
     ASSERT_TRUE(meet(run, "row"));
-    enterLengths(run, "row", "1", run.copy == "B" ? 400 : 20, estimate.eLength);
+    if (run.copy == "B") {
+        enterLengths(run, "row", "1", 400, estimate.eLength);
+        return;
+    }
+    // Copy C takes 20 entries (an Enter that waited past the lock's time
+    // keeps its entry, and the next takes it).
+    for (int tries = 0; tries < 100 && taken(run.meeting, "row", run.copy) < 20; ++tries)
+        enterLengths(run, "row", "1", 1, estimate.eLength);
 }
 
 // ---- the tests: two copies on one data folder ----
