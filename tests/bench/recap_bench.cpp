@@ -255,8 +255,9 @@ void RefreshAfterATakeoffEntry(benchmark::State& state) {
         benchmark::DoNotOptimize(recap.data());
     }
 }
-// One Enter of the room finish schedule's walk: a room file saved through
-// the document with one line's quantity grown, then the recap shown made
+// One Enter of the room finish schedule's walk: an entry into one line of a
+// room through the document (the file read again and written under the
+// folder's lock, as the walk saves), then the recap shown made
 // again, at 1,000 and 4,000 rooms. "save" is the time to the file on disk,
 // "total" with the recap.
 void RefreshAfterARoomEntry(benchmark::State& state) {
@@ -270,15 +271,18 @@ void RefreshAfterARoomEntry(benchmark::State& state) {
         std::string lineColor;
         benchmark::DoNotOptimize(reports::recapSheet(in, document.reader(), reports::RecapKind::Overview, lineColor));
     }
-    int entry = 0;
+    // The walk's Enter: the entry added to a line of the room as its file
+    // holds it, under the folder's lock, the room written whole.
+    document.openRoom("R150");
+    if (document.room().lines.empty()) std::abort();
+    std::size_t entry = 0;
     double saveSeconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        std::vector<std::string> lines;
-        lines.reserve(8);
-        for (int k = 0; k < 8; ++k)
-            lines.push_back(takeoff::roomRow(systemName(k), "N", std::to_string(40 + (++entry % 100)), systemUnits(k)));
-        if (!document.saveRoom("R150", "9", lines).ok()) std::abort();
+        const std::size_t at = entry++ % document.room().lines.size();
+        const takeoff::RoomLine& line = document.room().lines[at];
+        const takeoff::RoomEntry typed{line.system, line.surface, line.units, "1", "9"};
+        if (!document.enterRoomQuantity(at, typed, "9").ok()) std::abort();
         saveSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         reports::ReportInputs in;
         std::string lineColor;

@@ -382,15 +382,15 @@ int main(int argc, char** argv) {
     });
     std::printf("held %.1f %.1f\n", heapMB(), before);
 
-    // One takeoff entry: the first row of the first area, its quantity
-    // changed, saved as the takeoff by areas saves a row.
-    int entry = 0;
+    // One takeoff entry: into the first row of the first area, as the
+    // takeoff by areas takes it (the file read again and written under the
+    // folder's lock).
     figure("entry", backend, runs, [&] {
         project::Document& doc = project::openProject();
         if (doc.area().name != "Area 0") doc.openArea("Area 0");
-        takeoff::AreaRow row = doc.area().rows.at(0);
-        row = takeoff::makeAreaRow(row.system, 100 + (++entry % 50), row.units);
-        if (!doc.setAreaRow(0, row).ok()) {
+        const takeoff::AreaRow& row = doc.area().rows.at(0);
+        const takeoff::AreaEntry typed{row.system, std::string(row.units), "1", ""};
+        if (!doc.enterAreaQuantity(0, typed).ok()) {
             std::fprintf(stderr, "the entry was not saved\n");
             std::exit(1);
         }

@@ -1,9 +1,11 @@
 // The area open in the takeoff by areas: its rows as on disk, each change
+// made to the file as it stands (another copy may have changed it) and
 // written at once.
 #include <utility>
 
 #include "model/project/project_document.h"
 #include "model/takeoff/area_files.h"
+#include "model/takeoff/shared_rows.h"
 
 namespace brevan::project {
 
@@ -22,47 +24,57 @@ Document::AreaLoad Document::openArea(std::string_view name) {
 
 void Document::closeArea() { area_ = Area{}; }
 
-Saved Document::writeArea(std::vector<takeoff::AreaRow> rows) {
-    std::vector<std::string> lines;
-    lines.reserve(rows.size());
-    for (takeoff::AreaRow& row : rows) {
-        lines.push_back(takeoff::areaRowText(row));
-        row = takeoff::parseAreaRow(lines.back());
+Saved Document::changeOpenArea(const takeoff::AreaEdit& edit) {
+    if (area_.name.empty()) {
+        // Nothing to save: the rows change as this copy alone would have them.
+        takeoff::AreaEdited edited = takeoff::editAreaRows(edit, area_.rows, area_.rows);
+        for (takeoff::AreaRow& row : edited.rows) row = takeoff::parseAreaRow(takeoff::areaRowText(row));
+        area_.rows = std::move(edited.rows);
+        return Saved{files::kOk, {}, edited.at};
     }
-    // The rows change before the observers hear of them, back again when
-    // the file could not be written.
-    std::vector<takeoff::AreaRow> before = std::exchange(area_.rows, std::move(rows));
-    if (area_.name.empty()) return Saved{};
-    Saved saved = saveArea(area_.name, lines);
-    if (!saved.ok()) area_.rows = std::move(before);
+    const std::optional<ProjectFolder> project = projectFolder();
+    takeoff::AreaFileUpdate update;
+    if (project)
+        update = takeoff::changeAreaFile(*project, area_.name, edit, area_.rows);
+    else
+        update.code = files::kBadFileName;
+    const std::optional<std::string> path = project ? takeoff::areaFilePath(*project, area_.name) : std::nullopt;
+    Saved saved{update.code, path ? *path : messagePath("ATOs/" + area_.name + ".ato"), update.edited.at};
+    // A change not written leaves the rows as they were.
+    if (!saved.ok()) return saved;
+    // The rows as the file now holds them, before the observers hear of them.
+    area_.rows = std::move(update.edited.rows);
+    reader_.wroteArea(area_.name, update.lines);
+    tell(Change::Area, area_.name);
     return saved;
 }
 
-Saved Document::saveOpenArea() { return writeArea(area_.rows); }
+Saved Document::saveOpenArea() { return changeOpenArea(takeoff::AreaEdit{}); }
 
 Saved Document::setAreaRow(std::size_t i, const takeoff::AreaRow& row) {
     if (i >= area_.rows.size()) return Saved{};
-    std::vector<takeoff::AreaRow> rows = area_.rows;
-    rows[i] = row;
-    return writeArea(std::move(rows));
+    return changeOpenArea(takeoff::AreaEdit{takeoff::RowEditKind::Set, i, row, {}, {}});
+}
+
+Saved Document::enterAreaQuantity(std::size_t i, takeoff::AreaEntry entry) {
+    if (i >= area_.rows.size()) return Saved{};
+    return changeOpenArea(takeoff::AreaEdit{takeoff::RowEditKind::Entry, i, {}, std::move(entry), {}});
 }
 
 Saved Document::insertAreaRow(std::size_t i, const takeoff::AreaRow& row) {
     if (i > area_.rows.size()) return Saved{};
-    std::vector<takeoff::AreaRow> rows = area_.rows;
-    rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(i), row);
-    return writeArea(std::move(rows));
+    return changeOpenArea(takeoff::AreaEdit{takeoff::RowEditKind::Insert, i, row, {}, {}});
 }
 
 Saved Document::appendAreaRow(const takeoff::AreaRow& row) { return insertAreaRow(area_.rows.size(), row); }
 
 Saved Document::removeAreaRow(std::size_t i) {
     if (i >= area_.rows.size()) return Saved{};
-    std::vector<takeoff::AreaRow> rows = area_.rows;
-    rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(i));
-    return writeArea(std::move(rows));
+    return changeOpenArea(takeoff::AreaEdit{takeoff::RowEditKind::Remove, i, {}, {}, {}});
 }
 
-Saved Document::replaceAreaRows(const std::vector<takeoff::AreaRow>& rows) { return writeArea(rows); }
+Saved Document::replaceAreaRows(const std::vector<takeoff::AreaRow>& rows) {
+    return changeOpenArea(takeoff::AreaEdit{takeoff::RowEditKind::Whole, 0, {}, {}, rows});
+}
 
 }  // namespace brevan::project

@@ -255,54 +255,6 @@ Saved Document::saveRoom(std::string_view room, std::string_view height, const s
     return Saved{rc, path ? *path : messagePath("Rooms/" + std::string(room) + ".rfs")};
 }
 
-RoomOpened Document::openRoom(std::string_view name) {
-    const std::optional<ProjectFolder> project = projectFolder();
-    takeoff::RoomLoad read;
-    if (project)
-        read = takeoff::readRoomFile(*project, name);
-    else
-        read.code = files::kBadFileName;
-    room_ = Room{std::string(name), {}, {}};
-    if (read.room) {
-        room_.height = std::move(read.room->height);
-        room_.lines = takeoff::parseRoomLines(read.room->rows);
-    }
-    return RoomOpened{read.room.has_value(), read.code};
-}
-
-void Document::closeRoom() { room_ = Room{}; }
-
-Saved Document::setRoomHeight(std::string_view height) {
-    room_.height = std::string(height);
-    if (isBlank(room_.name)) return Saved{};  // no room: nothing to save
-    return saveRoom(room_.name, room_.height, takeoff::roomLineTexts(room_.lines));
-}
-
-Saved Document::setRoomLine(std::size_t at, takeoff::RoomLine line, std::string_view height) {
-    if (at < room_.lines.size()) room_.lines[at] = std::move(line);
-    return setRoomHeight(height);
-}
-
-Saved Document::insertRoomLine(std::size_t at, takeoff::RoomLine line, std::string_view height) {
-    room_.lines.insert(room_.lines.begin() + static_cast<std::ptrdiff_t>(std::min(at, room_.lines.size())),
-                       std::move(line));
-    return setRoomHeight(height);
-}
-
-Saved Document::appendRoomLine(takeoff::RoomLine line, std::string_view height) {
-    return insertRoomLine(room_.lines.size(), std::move(line), height);
-}
-
-Saved Document::removeRoomLine(std::size_t at, std::string_view height) {
-    if (at < room_.lines.size()) room_.lines.erase(room_.lines.begin() + static_cast<std::ptrdiff_t>(at));
-    return setRoomHeight(height);
-}
-
-Saved Document::replaceRoomLines(std::vector<takeoff::RoomLine> lines, std::string_view height) {
-    room_.lines = std::move(lines);
-    return setRoomHeight(height);
-}
-
 files::ListUpdate Document::changeRooms(const std::vector<std::string>& base, const std::vector<std::string>& mine) {
     const std::optional<ProjectFolder> project = projectFolder();
     if (!project) return files::ListUpdate{files::kBadFileName, mine, false};

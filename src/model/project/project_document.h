@@ -26,6 +26,7 @@
 #include "platform/files/list_change.h"
 #include "model/takeoff/adjustment.h"
 #include "model/takeoff/project_reader.h"
+#include "model/takeoff/shared_rows.h"
 #include "model/takeoff/system_lookup.h"
 #include "model/takeoff/takeoff_lines.h"
 
@@ -56,6 +57,10 @@ enum class Change {
 struct Saved {
     ErrorCode code = files::kOk;
     std::string path;
+    // A change to the open area's rows or the open room's lines: where the
+    // row it changed or added now stands among them (another copy may have
+    // moved it), if it made one.
+    std::optional<std::size_t> row = std::nullopt;
     bool ok() const { return code == files::kOk; }
 };
 
@@ -288,13 +293,20 @@ public:
     RoomOpened openRoom(std::string_view name);
     // No room open (nothing is saved).
     void closeRoom();
-    // Each change to the room is saved at once: the height given (the room's
-    // height as of the change) and the lines, places kept open left out;
+    // Each change to the room is made to its file as it stands on disk,
+    // under the folder's lock (another copy of the program may have changed
+    // it: see takeoff/shared_rows.h), and saved at once: the height given
+    // (the room's height as of the change) and the lines, places kept open
+    // left out; the room then holds the lines as the file does, and
     // observers hear Room. An index out of range changes no line (an insert
     // there appends). With no room open the lines change and nothing is
-    // saved. A failed save keeps the change, as the window shows it, and
-    // answers the file it tried.
+    // saved. A failed save (the lock not had in time: kFileLocked) keeps the
+    // change, as the window shows it, and answers the file it tried.
     Saved setRoomLine(std::size_t at, takeoff::RoomLine line, std::string_view height);
+    // An entry of the walk into line `at`: the quantity the file holds for
+    // that line plus this entry. A failed save changes nothing: the entry
+    // stays where it was typed.
+    Saved enterRoomQuantity(std::size_t at, takeoff::RoomEntry entry, std::string_view height);
     Saved insertRoomLine(std::size_t at, takeoff::RoomLine line, std::string_view height);
     Saved appendRoomLine(takeoff::RoomLine line, std::string_view height);
     Saved removeRoomLine(std::size_t at, std::string_view height);
@@ -320,13 +332,20 @@ public:
     AreaLoad openArea(std::string_view name);
     // No area open, its rows gone (also when another project opens).
     void closeArea();
-    // Changes to the open area's rows, each written at once through saveArea,
-    // whose observers hear Area once the file is on disk. A row is kept as
-    // its line reads back (see areaRowText). A save that fails leaves the
-    // rows as they were and answers the file it tried. With no area open the
-    // rows change and nothing is written; an index out of range changes nothing.
-    Saved saveOpenArea();  // the rows as they are
+    // Changes to the open area's rows, each made to the area's file as it
+    // stands on disk, under the folder's lock (another copy of the program
+    // may have changed it: see takeoff/shared_rows.h), and written at once;
+    // the area then holds the rows as the file does, and observers hear Area
+    // once the file is on disk. A row is kept as its line reads back (see
+    // areaRowText). A save that fails (the lock not had in time: kFileLocked)
+    // leaves the rows as they were and answers the file it tried. With no
+    // area open the rows change and nothing is written; an index out of
+    // range changes nothing.
+    Saved saveOpenArea();  // the rows as the file holds them
     Saved setAreaRow(std::size_t i, const takeoff::AreaRow& row);
+    // An entry into row i: the quantity the file holds for that row plus
+    // this entry.
+    Saved enterAreaQuantity(std::size_t i, takeoff::AreaEntry entry);
     Saved insertAreaRow(std::size_t i, const takeoff::AreaRow& row);  // i up to the number of rows
     Saved appendAreaRow(const takeoff::AreaRow& row);
     Saved removeAreaRow(std::size_t i);
@@ -363,7 +382,9 @@ private:
     ObserverList<> handOvers_;
     bool handingOver_ = false;
 
-    Saved writeArea(std::vector<takeoff::AreaRow> rows);
+    // The change made to the open area's or room's file as it stands.
+    Saved changeOpenArea(const takeoff::AreaEdit& edit);
+    Saved changeOpenRoom(const takeoff::RoomEdit& edit);
     Area area_;
 };
 

@@ -139,8 +139,8 @@ void EstimateForm::LoadArea() {
 }
 
 void EstimateForm::SaveArea() {
-    const project::Saved saved = project::openProject().saveOpenArea();
-    if (!saved.ok()) reportSaveFailure(saved.path);
+    // The rows as the area's file holds them (another copy may have changed it).
+    Written(project::openProject().saveOpenArea(), AreaList.listIndex(), AreaList.topIndex());
 }
 
 void EstimateForm::ShowRows(int selected, int top) {
@@ -154,7 +154,7 @@ void EstimateForm::ShowRows(int selected, int top) {
 
 bool EstimateForm::Written(const project::Saved& saved, int selected, int top) {
     if (!saved.ok()) {
-        reportSaveFailure(saved.path);
+        reportSaveFailure(saved.path, saved.code);
         return false;
     }
     ShowRows(selected, top);
@@ -270,24 +270,24 @@ void EstimateForm::DescriptionEnter() {
     const int selected = AreaList.listIndex();
     if (i < count && !document.area().rows[i].blank) {
         entry_.loadSystem();
-        AreaList.setListIndex(static_cast<int>(i));
+        // The system's row among the rows as the file holds them now.
         SaveArea();
+        const std::size_t row = takeoff::findAreaRow(document.area().rows, name);
+        if (row < document.area().rows.size()) AreaList.setListIndex(static_cast<int>(row));
         Hite.setFocus();
     } else if (i == count) {
         entry_.loadSystem();
         // A system's new row: quantity 0.
-        if (!Written(document.appendAreaRow(takeoff::makeAreaRow(name, 0, Units.text())), selected,
-                     AreaList.topIndex()))
-            return;
-        AreaList.setListIndex(rowCount() - 1);
+        const project::Saved saved = document.appendAreaRow(takeoff::makeAreaRow(name, 0, Units.text()));
+        if (!Written(saved, selected, AreaList.topIndex())) return;
+        AreaList.setListIndex(saved.row ? static_cast<int>(*saved.row) : rowCount() - 1);
     } else {
         // The blank row Insert System kept: the new system takes it, and the
         // entries go there, not into the row below.
         entry_.loadSystem();
-        if (!Written(document.setAreaRow(i, takeoff::makeAreaRow(name, 0, Units.text())), selected,
-                     AreaList.topIndex()))
-            return;
-        AreaList.setListIndex(static_cast<int>(i));
+        const project::Saved saved = document.setAreaRow(i, takeoff::makeAreaRow(name, 0, Units.text()));
+        if (!Written(saved, selected, AreaList.topIndex())) return;
+        AreaList.setListIndex(static_cast<int>(saved.row.value_or(i)));
     }
     entry_.loadSystem();
     const UnitClass units = unitClass(Units.text());
@@ -382,13 +382,13 @@ void EstimateForm::LengthEnter() {
     const int selected = AreaList.listIndex();
     // No row to add to: the entry stays in its box.
     if (selected < 0 || static_cast<std::size_t>(selected) >= document.area().rows.size()) return;
-    const double current = document.area().rows[selected].quantity;
-    const double quantity = takeoff::areaTakeoffQuantity(units, current, eLength.text(), Hite.text());
+    // The entry adds to the row as the area's file holds it now (another
+    // copy may have added to it), and the rows show as the file holds them.
+    const project::Saved saved = document.enterAreaQuantity(
+        static_cast<std::size_t>(selected),
+        takeoff::AreaEntry{eDescription.text(), trimmed(Units.text()), eLength.text(), Hite.text()});
     // Not written: the row and the entry stay as they were.
-    if (!Written(
-            document.setAreaRow(selected, takeoff::makeAreaRow(eDescription.text(), quantity, trimmed(Units.text()))),
-            selected, AreaList.topIndex()))
-        return;
+    if (!Written(saved, saved.row ? static_cast<int>(*saved.row) : selected, AreaList.topIndex())) return;
     if (units != UnitClass::Area) shell::program().planWindow().ClearDistanceText();
     entry_.addLengthsEntry(units);
     setPlanDrawMode(0);
@@ -402,7 +402,8 @@ void EstimateForm::LengthEnter() {
 
 void EstimateForm::InsertBlankRow(int selected) {
     // The row selected moves down with the rows below it.
-    Written(project::openProject().insertAreaRow(selected, takeoff::blankAreaRow()), selected + 1, AreaList.topIndex());
+    const project::Saved saved = project::openProject().insertAreaRow(selected, takeoff::blankAreaRow());
+    Written(saved, saved.row ? static_cast<int>(*saved.row) + 1 : selected + 1, AreaList.topIndex());
 }
 
 void EstimateForm::PasteAreaClick() {

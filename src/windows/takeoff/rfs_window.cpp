@@ -157,7 +157,12 @@ void RFSForm::LoadRoom() {
     ShowLines(line < LineCount() ? line : -1, 0);
 }
 
-void RFSForm::SaveRoom() { Report(project::openProject().setRoomHeight(HeightToSave())); }
+void RFSForm::SaveRoom() {
+    const std::vector<std::string> shown = takeoff::roomLineTexts(Lines());
+    Report(project::openProject().setRoomHeight(HeightToSave()));
+    // Lines another copy changed meanwhile show as the room's file holds them.
+    if (takeoff::roomLineTexts(Lines()) != shown) ShowChangedLines(RoomList.listIndex());
+}
 
 std::string RFSForm::HeightToSave(bool fillEmptyBox) {
     std::string how = How.text();
@@ -167,7 +172,7 @@ std::string RFSForm::HeightToSave(bool fillEmptyBox) {
 }
 
 void RFSForm::Report(const project::Saved& saved) {
-    if (!saved.ok()) reportSaveFailure(saved.path);
+    if (!saved.ok()) reportSaveFailure(saved.path, saved.code);
 }
 
 // ---------------------------------------------------------------------------
@@ -349,13 +354,17 @@ void RFSForm::PlaceLine() {
     project::Document& document = project::openProject();
     const std::vector<std::string> rows = takeoff::roomLineTexts(Lines());
     const std::size_t p = takeoff::findSystemRow(rows, Description.text());
+    // Where the line stands among the lines as the room's file holds them.
+    std::size_t placed = p;
     if (p < rows.size() && !isBlank(rows[p])) {
         // The system's line takes the surface and keeps its quantity.
         entry_.loadSystem();
         const takeoff::RoomLine line =
             takeoff::roomLine(Description.text(), Area.text(), Lines()[p].quantityText, Units.text());
         // The height box stays as it is until the line is selected (below).
-        Report(document.setRoomLine(p, line, HeightToSave(false)));
+        const project::Saved saved = document.setRoomLine(p, line, HeightToSave(false));
+        Report(saved);
+        placed = saved.row.value_or(p);
         ShowChangedLines(RoomList.listIndex());
     } else {
         const takeoff::RoomLine line =
@@ -363,14 +372,18 @@ void RFSForm::PlaceLine() {
         Description.setText("");
         Area.setText("");
         if (p < rows.size()) {
-            Report(document.setRoomLine(p, line, HeightToSave()));
+            const project::Saved saved = document.setRoomLine(p, line, HeightToSave());
+            Report(saved);
+            placed = saved.row.value_or(p);
             ShowChangedLines(RoomList.listIndex());
         } else {
-            Report(document.appendRoomLine(line, HeightToSave()));
+            const project::Saved saved = document.appendRoomLine(line, HeightToSave());
+            Report(saved);
+            placed = saved.row.value_or(p);
             ShowChangedLines(LineCount() - 1);
         }
     }
-    if (static_cast<int>(p) < LineCount()) RoomList.setListIndex(static_cast<int>(p));
+    if (static_cast<int>(placed) < LineCount()) RoomList.setListIndex(static_cast<int>(placed));
     // Selecting the line may have emptied the height box: the save then
     // writes the height kept.
     if (const std::string height = HeightToSave(); height != document.room().height)
@@ -573,16 +586,25 @@ void RFSForm::LengthEnter() {
         EstimateRFS();
         return;
     }
-    const double quantity = takeoff::roomTakeoffQuantity(units, row.quantity, Length.text(), How.text());
     setPlanDrawMode(0);
     if (units == UnitClass::Area) entry_.loadSystem();
-    const takeoff::RoomLine line =
-        takeoff::roomLine(Description.text(), Area.text(), takeoff::roomQuantityText(quantity), Units.text());
+    // The entry adds to the line as the room's file holds it now (another
+    // copy may have added to it), and the lines show as the file holds them.
+    // Not written: the entry stays in its box.
+    const project::Saved saved = project::openProject().enterRoomQuantity(
+        selected, takeoff::RoomEntry{Description.text(), Area.text(), Units.text(), Length.text(), How.text()},
+        HeightToSave());
+    if (!saved.ok()) {
+        Report(saved);
+        Length.setFocus();
+        return;
+    }
     entry_.addLengthsEntry(units);
     Length.setText("");
     if (units != UnitClass::Area) Length.setFocus();
-    Report(project::openProject().setRoomLine(selected, line, HeightToSave()));
-    ShowChangedLines(RoomList.listIndex());
+    const int shown = saved.row ? static_cast<int>(*saved.row) : RoomList.listIndex();
+    if (shown != RoomList.listIndex()) currentLineIndex_ = shown;
+    ShowChangedLines(shown);
     shell::program().planWindow().SaveIt();
     setPlanDrawMode(0);
     Length.setFocus();

@@ -149,6 +149,41 @@ TEST_F(AreaTakeoff, ANewAreaTheListCannotTakeStaysInItsBoxUntilItIsSaved) {
     EXPECT_EQ(area("West"), row("Base", "12", "LF") + "\r\n");
 }
 
+TEST_F(AreaTakeoff, AnEntryAddsToTheRowAsTheFileHoldsItAndALockNotHadKeepsItInItsBox) {
+    open();
+    type("Lobby\rBase\r5\r");
+    ASSERT_EQ(area("Lobby"), row("Base", "5", "LF") + "\r\n");
+    // Another copy of the program enters 7 LF of base and a row of its own
+    // into the same area meanwhile.
+    tmp.write("Data/Brevan/Projects/07-2503001/ATOs/Lobby.ato",
+              row("Door", "2", "EA") + "\r\n" + row("Base", "12", "LF") + "\r\n");
+    type("3\r");
+    EXPECT_EQ(area("Lobby"), row("Door", "2", "EA") + "\r\n" + row("Base", "15", "LF") + "\r\n");
+    ASSERT_EQ(window().AreaList.listCount(), 2);
+    EXPECT_EQ(window().AreaList.list(0), row("Door", "2", "EA")) << "the rows as the file holds them";
+    EXPECT_EQ(window().AreaList.list(1), row("Base", "15", "LF"));
+    EXPECT_EQ(window().AreaList.listIndex(), 1) << "the row entered into stays the one selected";
+    EXPECT_TRUE(messages.texts().empty());
+    {
+        // Another copy saves in the project's "ATOs" folder past the wait.
+        LockHeldElsewhere other(data + "Projects/07-2503001/ATOs/Lobby.ato");
+        ASSERT_TRUE(other.held());
+        files::setLockTimeout(std::chrono::milliseconds(100));
+        type("4\r");
+        files::setLockTimeout(std::chrono::milliseconds(0));
+    }
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_NE(messages.shown()[0].text.find("another copy of Brevan is saving it. Nothing was written"),
+              std::string::npos)
+        << messages.shown()[0].text;
+    EXPECT_EQ(area("Lobby"), row("Door", "2", "EA") + "\r\n" + row("Base", "15", "LF") + "\r\n");
+    EXPECT_EQ(window().eLength.text(), "4") << "the entry stays in its box";
+    EXPECT_EQ(window().AreaList.list(1), row("Base", "15", "LF"));
+    // With the lock free, Enter takes it.
+    type("\r");
+    EXPECT_EQ(area("Lobby"), row("Door", "2", "EA") + "\r\n" + row("Base", "19", "LF") + "\r\n");
+}
+
 TEST_F(AreaTakeoff, AnAreaTypedInAnotherLetterCaseIsThatArea) {
     open();
     type("Lobby\rBase\r7\r\r\r");

@@ -350,6 +350,47 @@ TEST_F(RoomSchedule, TheWalkAddsToTheRoomsLineNotTheListsEntry) {
     EXPECT_EQ(window().RoomList.list(0), row("Wall", "N", "180", "SF"));
 }
 
+TEST_F(RoomSchedule, TheWalkAddsToTheLineAsTheFileHoldsItAndALockNotHadKeepsTheEntry) {
+    tmp.write("Data/Brevan/Projects/07-2503001/Rooms/Rooms.brevan", "101\r\nTrue\r\n");
+    tmp.write("Data/Brevan/Projects/07-2503001/Rooms/101.rfs",
+              "8\r\n" + row("Wall", "N", "0", "SF") + "\r\n" + row("Base", "N", "0", "LF") + "\r\n");
+    clickMenu(main().TakeOffRoomFinishSchedule);
+    ASSERT_TRUE(window().Length.hasFocus());
+    ASSERT_EQ(window().Description.text(), "Wall");
+    type("10\r");
+    ASSERT_EQ(room("101"), "8\r\n" + row("Wall", "N", "80", "SF") + "\r\n" + row("Base", "N", "0", "LF") + "\r\n");
+    // Another copy walking the same room enters 10 ft of wall and adds a line above it.
+    const std::string door = row("Door", "E", "2", "EA");
+    tmp.write("Data/Brevan/Projects/07-2503001/Rooms/101.rfs",
+              "8\r\n" + door + "\r\n" + row("Wall", "N", "160", "SF") + "\r\n" + row("Base", "N", "0", "LF") + "\r\n");
+    type("5\r");
+    EXPECT_EQ(room("101"),
+              "8\r\n" + door + "\r\n" + row("Wall", "N", "200", "SF") + "\r\n" + row("Base", "N", "0", "LF") + "\r\n");
+    ASSERT_EQ(window().RoomList.listCount(), 3) << "the lines as the file holds them";
+    EXPECT_EQ(window().RoomList.list(1), row("Wall", "N", "200", "SF"));
+    EXPECT_EQ(window().RoomList.listIndex(), 1) << "the line entered into stays the one selected";
+    {
+        LockHeldElsewhere other(data + "Projects/07-2503001/Rooms/101.rfs");
+        ASSERT_TRUE(other.held());
+        files::setLockTimeout(std::chrono::milliseconds(100));
+        type("2\r");
+        files::setLockTimeout(std::chrono::milliseconds(0));
+    }
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_NE(messages.shown()[0].text.find("another copy of Brevan is saving it. Nothing was written"),
+              std::string::npos)
+        << messages.shown()[0].text;
+    EXPECT_EQ(window().Length.text(), "2") << "the entry stays in its box";
+    EXPECT_EQ(window().RoomList.list(1), row("Wall", "N", "200", "SF"));
+    EXPECT_NE(room("101").find(row("Wall", "N", "200", "SF")), std::string::npos) << "nothing written";
+    type("\r");  // the lock free: the entry is taken
+    EXPECT_EQ(room("101"),
+              "8\r\n" + door + "\r\n" + row("Wall", "N", "216", "SF") + "\r\n" + row("Base", "N", "0", "LF") + "\r\n");
+    // The walk goes on with the next line of the room as the file holds it.
+    type("\r\r");
+    EXPECT_EQ(window().Description.text(), "Base");
+}
+
 TEST_F(RoomSchedule, AChangeKeepsTheLineSelectedAndTheTopLineShown) {
     std::string file = "8\r\n";
     for (int i = 0; i < 30; ++i) {
