@@ -40,9 +40,9 @@ auto* textOf(Values& values, Setting which) {
     return none;
 }
 
-constexpr Setting kTexts[] = {Setting::EstimatorNumber, Setting::EstimatorName, Setting::CompanyName,
-                              Setting::Telephone,       Setting::DataPath,      Setting::LineColor,
-                              Setting::Mode,            Setting::Scale};
+constexpr Setting kTexts[] = {
+    Setting::EstimatorNumber, Setting::EstimatorName, Setting::CompanyName, Setting::Telephone,
+    Setting::DataPath,        Setting::LineColor,     Setting::Mode,        Setting::Scale};
 
 // "1" or "2" (or "3" or "4"), else none of the two.
 std::string oneOf(const std::string& line, const char* first, const char* second) {

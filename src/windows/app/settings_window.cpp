@@ -184,8 +184,8 @@ Settings::Settings() : Window("Settings") {
     AutoCheck.onClick = [this] { settingsModel().changeAutoUpdate(AutoCheck.value()); };
     // What is typed and not yet taken: handed over when a command reads the
     // settings before the box is left.
-    for (Setting which :
-         {Setting::EstimatorNumber, Setting::EstimatorName, Setting::CompanyName, Setting::Telephone, Setting::DataPath})
+    for (Setting which : {Setting::EstimatorNumber, Setting::EstimatorName, Setting::CompanyName, Setting::Telephone,
+                          Setting::DataPath})
         BoxOf(which)->onChange = [this, which] { Typed(which); };
     // The window and the settings live as long as the program: it observes
     // them once, and shows each setting changed by whatever command.

@@ -86,10 +86,10 @@ TEST_F(SettingsModelFile, AReadTellsWhatChangedThenTheRead) {
 
     dir.write("Program/Settings.brevan", settingsFile("07", "/srv/data/"));
     ASSERT_TRUE(settings.read(program));
-    EXPECT_EQ(heard, (std::vector<Setting>{Setting::EstimatorNumber, Setting::EstimatorName, Setting::CompanyName,
-                                           Setting::Telephone, Setting::DataPath, Setting::LineColor, Setting::Mode,
-                                           Setting::Scale, Setting::AutoUpdate, Setting::LineWidth,
-                                           Setting::FileRead}));
+    EXPECT_EQ(heard,
+              (std::vector<Setting>{Setting::EstimatorNumber, Setting::EstimatorName, Setting::CompanyName,
+                                    Setting::Telephone, Setting::DataPath, Setting::LineColor, Setting::Mode,
+                                    Setting::Scale, Setting::AutoUpdate, Setting::LineWidth, Setting::FileRead}));
     const AppSettings& v = settings.values();
     EXPECT_EQ(v.estimatorNumber, "07");
     EXPECT_EQ(v.lineColor, "000000255");
