@@ -43,9 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<SettingsLines> lines = readSettingsFile(file);
     CHECK(lines);
     if (const std::optional<std::string> path = storedDataFolderPath(lines->dataPath); path && !isBlank(*path)) {
-        // A data folder path from the root, never at the root itself.
-        CHECK(path->front() == '/' && path->back() == '/' && path->size() > 1);
-        CHECK(endsWithIgnoringCase(*path, "BREVAN/"));
+        // A folder path from the root, never the root itself.
+        CHECK(path->front() == '/' && path->back() == '/' && path->find_first_not_of('/') != std::string::npos);
         CHECK(storedDataFolderPath(*path) == path);
     }
 

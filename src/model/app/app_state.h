@@ -56,10 +56,12 @@ struct AppSettings {
     std::string estimatorName;
     std::string companyName;
     std::string telephone;
-    std::string dataPath;   // the data folder, ending in "/"
-    int autoUpdate = 1;     // "AutoUpdate Reports": 0, 1 (or 2, greyed)
-    std::string lineColor;  // the default line colour (nine digits)
-    int lineWidth = 3;      // the default line width
+    std::string dataPath;     // the data folder, ending in "/"
+    int autoUpdate = 1;       // "AutoUpdate Reports": 0, 1 (or 2, greyed)
+    std::string lineColor;    // the default line colour (nine digits)
+    int lineWidth = 3;        // the default line width
+    std::string mode = "1";   // the window mode stored: "1", "2" or "" (no option selected)
+    std::string scale = "3";  // the scale stored: "3" U.S., "4" metric, or ""
 };
 
 }  // namespace brevan

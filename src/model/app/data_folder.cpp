@@ -33,8 +33,8 @@ std::string dataFolderPath(std::string p, bool shortGuard) {
 std::optional<std::string> storedDataFolderPath(std::string_view stored) {
     std::string p = files::nativeSeparators(stored);
     if (isBlank(p)) return p;
-    p = dataFolderPath(std::move(p), false);
-    if (p.front() != '/') return std::nullopt;
+    if (p.back() != '/') p += '/';
+    if (p.front() != '/' || p.find_first_not_of('/') == std::string::npos) return std::nullopt;
     for (char ch : p) {
         const auto c = static_cast<unsigned char>(ch);
         if (c < 0x20 || c == 0x7F) return std::nullopt;

@@ -17,13 +17,12 @@ std::string defaultDataPath();
 // it, every path gets both. A blank path stays as it is.
 std::string dataFolderPath(std::string path, bool shortGuard);
 
-// The data path line of the settings file made a data folder path as a path
-// typed in the settings window is when the box is left: "\\" read as "/",
-// then a final "/" and "Brevan/" added where missing (dataFolderPath without
-// the short guard). Nothing when the result is not a full path from the root
-// of the file system or holds a control character: such a line would put
-// the data folders in the working folder or under a garbled name. A blank
-// line is the caller's (it stays blank here).
+// The data path line of the settings file as the program takes it: as
+// stored, "\\" read as "/", with a final "/" added where it is missing.
+// Nothing when it is not a full path from the root of the file system, is
+// the root alone, or holds a control character: such a line would put the
+// data folders in the working folder, at the root or under a garbled name.
+// A blank line is the caller's (it stays blank here).
 std::optional<std::string> storedDataFolderPath(std::string_view stored);
 
 // Tries to create every folder of a path before its last "/".

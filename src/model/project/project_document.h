@@ -397,10 +397,10 @@ using Watch = brevan::Watch<Document>;
 
 // A window's hand-over of what is typed and not yet taken, asked for before
 // each change of the open project for as long as it lives.
-class BeforeChange : public Watch<ObserverList<>> {
+class BeforeChange : public brevan::Watch<ObserverList<>> {
 public:
     BeforeChange(Document& document, std::function<void()> handOver)
-        : Watch<ObserverList<>>(document.handOvers(), std::move(handOver)) {}
+        : brevan::Watch<ObserverList<>>(document.handOvers(), std::move(handOver)) {}
 };
 
 }  // namespace brevan::project

@@ -26,7 +26,7 @@ using forms::form;
 
 namespace {
 
-const std::string& dataPath() { return project::openProject().dataFolder(); }
+const std::string& dataPath() { return shell::dataFolder(); }
 
 struct Field {
     forms::Label* label;

@@ -3,13 +3,11 @@
 #include "windows/app/main_window.h"
 #include "windows/support/messages.h"
 #include "model/app/data_folder.h"
-#include "model/app/settings_file.h"
 #include "windows/support/shell.h"
 #include "windows/support/text_rules.h"
 #include "common/colour.h"
 #include "common/numbers.h"
 #include "platform/files/paths.h"
-#include "platform/files/text_file.h"
 #include "platform/forms/keys.h"
 #include "platform/forms/runtime.h"
 #include "platform/services/services.h"
@@ -17,8 +15,6 @@
 namespace brevan {
 
 namespace {
-
-using files::TextFile;
 
 struct SwatchInfo {
     const char* caption;
@@ -167,21 +163,40 @@ Settings::Settings() : Window("Settings") {
 
     HScroll1.onChange = [this] { SetLineWidth(HScroll1.value()); };
 
-    Option1.onClick = [] { forms::form<Brevan>().ApplyMode1(Brevan::ModeFrom::Option); };
-    Option2.onClick = [] { forms::form<Brevan>().ApplyMode2(Brevan::ModeFrom::Option); };
+    Option1.onClick = [] {
+        settingsModel().change(Setting::Mode, "1");
+        forms::form<Brevan>().ApplyMode1(Brevan::ModeFrom::Option);
+    };
+    Option2.onClick = [] {
+        settingsModel().change(Setting::Mode, "2");
+        forms::form<Brevan>().ApplyMode2(Brevan::ModeFrom::Option);
+    };
 
     // A setting is the program's once it is taken: the box left (Enter
     // leaves it too), the check box clicked, Exit Settings.
-    EstimatorName.onLostFocus = [this] { settingsModel().change(Setting::EstimatorName, EstimatorName.text()); };
-    CompanyName.onLostFocus = [this] { settingsModel().change(Setting::CompanyName, CompanyName.text()); };
-    Telephone.onLostFocus = [this] { settingsModel().change(Setting::Telephone, Telephone.text()); };
+    for (Setting which : {Setting::EstimatorName, Setting::CompanyName, Setting::Telephone}) {
+        forms::TextBox& box = *BoxOf(which);
+        box.onLostFocus = [this, which, &box] {
+            Taken(which);
+            settingsModel().change(which, box.text());
+        };
+    }
     AutoCheck.onClick = [this] { settingsModel().changeAutoUpdate(AutoCheck.value()); };
+    // What is typed and not yet taken: handed over when a command reads the
+    // settings before the box is left.
+    for (Setting which : {Setting::EstimatorNumber, Setting::EstimatorName, Setting::CompanyName, Setting::Telephone,
+                          Setting::DataPath})
+        BoxOf(which)->onChange = [this, which] { Typed(which); };
     // The window and the settings live as long as the program: it observes
     // them once, and shows each setting changed by whatever command.
     settingsModel().observe([this](Setting which) { ShowSetting(which); });
+    settingsModel().setEntry(this);
 
     Command1.onClick = [this] {
-        FixDataPath();
+        // A blank data path line read and not edited is stored as it was
+        // read, the program folder; any other path gets its data folder.
+        const SettingsModel& settings = settingsModel();
+        if (!(settings.dataPathReadBlank() && DataPath.text() == settings.values().dataPath)) FixDataPath();
         TakeSettings();
         // A failed save keeps the window open with what was typed.
         if (SaveSettings()) hide();
@@ -190,11 +205,34 @@ Settings::Settings() : Window("Settings") {
 
 void Settings::onLoad() {
     for (std::size_t i = 0; i < Swatch.size(); ++i) Swatch[i].setBackColor(kSwatches[i].shown);
-    // The window shows its first values until the file is read: they are
-    // the program's settings as well, taken by their commands (the
-    // document's data folder follows the data path's).
-    TakeSettings();
+    // The window shows the settings as they stand until the file is read.
+    ShowAll();
     LoadSettings();
+}
+
+void Settings::onQueryUnload(bool&, forms::UnloadMode mode) {
+    // Closed by its title bar: the edits are lost, and the next use reads
+    // the file again.
+    if (mode == forms::UnloadMode::TitleBar) settingsModel().dropEdits();
+}
+
+void Settings::Typed(Setting which) {
+    if (!showing_) typed_ = typed_ | (1u << static_cast<unsigned>(which));
+}
+
+void Settings::Taken(Setting which) { typed_ = typed_ & ~(1u << static_cast<unsigned>(which)); }
+
+bool Settings::IsTyped(Setting which) const { return (typed_ & (1u << static_cast<unsigned>(which))) != 0; }
+
+void Settings::handOverTyped() {
+    if (!isLoaded() || typed_ == 0u) return;
+    SettingsModel& settings = settingsModel();
+    for (Setting which : {Setting::EstimatorNumber, Setting::EstimatorName, Setting::CompanyName, Setting::Telephone}) {
+        if (!IsTyped(which)) continue;
+        Taken(which);
+        settings.change(which, BoxOf(which)->text());
+    }
+    if (IsTyped(Setting::DataPath)) DataPathLostFocus();
 }
 
 void Settings::SetLineWidth(int width) {
@@ -217,6 +255,7 @@ void Settings::NormaliseEstimatorNumber() {
     std::string digits = numberText(v);
     while (digits.size() < 2) digits.insert(digits.begin(), '0');
     EstimatorNumber.setText(digits);
+    Taken(Setting::EstimatorNumber);
     settingsModel().change(Setting::EstimatorNumber, digits);
 }
 
@@ -235,6 +274,9 @@ forms::TextBox* Settings::BoxOf(Setting which) {
         case Setting::AutoUpdate:
         case Setting::LineColor:
         case Setting::LineWidth:
+        case Setting::Mode:
+        case Setting::Scale:
+        case Setting::FileRead:
             break;
     }
     return nullptr;
@@ -242,32 +284,90 @@ forms::TextBox* Settings::BoxOf(Setting which) {
 
 void Settings::ShowSetting(Setting which) {
     if (!isLoaded()) return;  // told while it unloads
-    const AppSettings& now = appSettings();
-    if (which == Setting::AutoUpdate) {
-        if (AutoCheck.value() != now.autoUpdate) AutoCheck.setValue(now.autoUpdate);
-        return;
-    }
-    if (which == Setting::LineColor) {
-        ColourLine1(now.lineColor);
-        return;
-    }
-    if (which == Setting::LineWidth) {
-        if (Line1.borderWidth() != now.lineWidth) Line1.setBorderWidth(now.lineWidth);
-        // (the bar shows a width of its range; one beyond it stays as it is)
-        if (now.lineWidth >= HScroll1.min() && now.lineWidth <= HScroll1.max() && HScroll1.value() != now.lineWidth)
-            HScroll1.setValue(now.lineWidth);
-        return;
+    const AppSettings& now = settingsModel().values();
+    switch (which) {
+        case Setting::AutoUpdate:
+            if (AutoCheck.value() != now.autoUpdate) AutoCheck.setValue(now.autoUpdate);
+            return;
+        case Setting::LineColor:
+            ColourLine1(now.lineColor);
+            return;
+        case Setting::LineWidth:
+            if (Line1.borderWidth() != now.lineWidth) Line1.setBorderWidth(now.lineWidth);
+            // (the bar shows a width of its range; one beyond it stays as it is)
+            if (now.lineWidth >= HScroll1.min() && now.lineWidth <= HScroll1.max() && HScroll1.value() != now.lineWidth)
+                HScroll1.setValue(now.lineWidth);
+            return;
+        case Setting::Mode:
+        case Setting::Scale:
+            return;  // the options show them when the file is read; a click selected its own
+        case Setting::FileRead:
+            ShowFileRead();
+            return;
+        default:
+            break;
     }
     forms::TextBox* box = BoxOf(which);
     const std::string& value = settingsModel().text(which);
-    if (box && box->text() != value) box->setText(value);
+    if (!box) return;
+    Taken(which);
+    if (box->text() == value) return;
+    showing_ = true;
+    box->setText(value);
+    showing_ = false;
+}
+
+void Settings::ShowAll() {
+    for (Setting which : {Setting::EstimatorNumber, Setting::EstimatorName, Setting::CompanyName, Setting::Telephone,
+                          Setting::DataPath, Setting::AutoUpdate, Setting::LineColor})
+        ShowSetting(which);
+    // The sample line shows the width; the bar moves only when a width is taken.
+    const int width = settingsModel().values().lineWidth;
+    if (Line1.borderWidth() != width) Line1.setBorderWidth(width);
+}
+
+void Settings::ShowFileRead() {
+    SettingsModel& settings = settingsModel();
+    ShowAll();
+    const SettingsLines& lines = settings.lines();
+    if (const std::optional<std::string>& refused = settings.refusedDataPath(); refused) {
+        // Told once for a line refused, however often the file is read.
+        if (refusedDataPathTold_ != *refused) {
+            refusedDataPathTold_ = *refused;
+            services::msgBox("The data path \"" + *refused +
+                             "\" in Settings.brevan is not a full folder path. The data folder " +
+                             settings.values().dataPath + " is used instead.");
+        }
+    }
+    // The bar takes the width line's number (one beyond its range leaves it).
+    HScroll1.setValue(roundToInt(numericValue(lines.lineWidth)));
+
+    // Selecting the stored mode's option applies that mode at once.
+    const std::string mode = settings.values().mode;
+    Option1.setValue(false);
+    Option2.setValue(false);
+    if (mode == "1") {
+        appState().mode = WindowMode::OnSiteTakeoff;
+        Option1.setValue(true);
+    }
+    if (mode == "2") {
+        appState().mode = WindowMode::OnlinePlans;
+        Option2.setValue(true);
+    }
+    const std::string& scale = settings.values().scale;
+    Option3.setValue(false);
+    Option4.setValue(false);
+    if (scale == "3") Option3.setValue(true);
+    if (scale == "4") Option4.setValue(true);
 }
 
 void Settings::TakeSettings() {
     SettingsModel& settings = settingsModel();
     for (Setting which : {Setting::EstimatorNumber, Setting::EstimatorName, Setting::CompanyName, Setting::Telephone,
-                          Setting::DataPath})
+                          Setting::DataPath}) {
+        Taken(which);
         settings.change(which, BoxOf(which)->text());
+    }
     settings.changeAutoUpdate(AutoCheck.value());
     settings.changeLineWidth(Line1.borderWidth());
 }
@@ -276,6 +376,7 @@ void Settings::DataPathEnter() {
     if (isBlank(DataPath.text())) DataPath.setText(programFolderSlash() + "Brevan/");
     const std::string p = dataFolderPath(DataPath.text(), true);
     DataPath.setText(p);
+    Taken(Setting::DataPath);
     settingsModel().change(Setting::DataPath, p);
     createDataFolders(p);
     EstimatorNumber.setFocus();
@@ -285,6 +386,7 @@ void Settings::DataPathLostFocus() {
     const std::string typed = DataPath.text();
     DataPath.setText(isBlank(typed) ? programFolderSlash() + "Brevan/" : dataFolderPath(typed, false));
     FixDataPath();
+    Taken(Setting::DataPath);
     settingsModel().change(Setting::DataPath, DataPath.text());
 }
 
@@ -298,79 +400,16 @@ void Settings::FixDataPath() {
 void Settings::LoadSettings() {
     AppState& state = appState();
     state.programFolder = services::programFolder();
-    // A missing file, or one that cannot be opened, leaves every setting as it is.
-    const std::optional<SettingsLines> file = readSettingsFile(state.programFolder + "/Settings.brevan");
-    if (!file) return;
-
-    EstimatorNumber.setText(file->estimatorNumber);
-    EstimatorName.setText(file->estimatorName);
-    CompanyName.setText(file->companyName);
-    Telephone.setText(file->telephone);
-    // A blank data path would put the data folders in the working folder:
-    // read it as the saver stores a blank path, the program folder.
-    DataPath.setText(isBlank(file->dataPath) ? programFolderSlash() : LoadedDataPath(file->dataPath));
-
-    const std::string colour = file->lineColor.size() == 9 ? file->lineColor : "255000000";
-    ColourLine1(colour);
-    settingsModel().change(Setting::LineColor, colour);
-    state.lineColor = colour;
-
-    if (auto width = wholeNumberOf(file->lineWidth)) SetLineWidth(clampToInt(*width));
-    HScroll1.setValue(roundToInt(numericValue(file->lineWidth)));
-
-    Option1.setValue(false);
-    Option2.setValue(false);
-    if (file->mode == "1") {
-        state.mode = WindowMode::OnSiteTakeoff;
-        Option1.setValue(true);
-    }
-    if (file->mode == "2") {
-        state.mode = WindowMode::OnlinePlans;
-        Option2.setValue(true);
-    }
-
-    if (auto v = wholeNumberOf(file->autoUpdate); v && *v >= 0 && *v <= 2) AutoCheck.setValue(static_cast<int>(*v));
-
-    Option3.setValue(false);
-    Option4.setValue(false);
-    if (file->scale == "3") Option3.setValue(true);
-    if (file->scale == "4") Option4.setValue(true);
-    TakeSettings();
-}
-
-std::string Settings::LoadedDataPath(const std::string& stored) {
-    if (std::optional<std::string> path = storedDataFolderPath(stored)) return *path;
-    std::string fallback = defaultDataPath();
-    // Told once for a line refused, however often the window reads the file.
-    if (refusedDataPathTold_ != stored) {
-        refusedDataPathTold_ = stored;
-        services::msgBox("The data path \"" + stored +
-                         "\" in Settings.brevan is not a full folder path. The data folder " + fallback +
-                         " is used instead.");
-    }
-    return fallback;
+    // A missing file, or one that cannot be opened, leaves every setting as
+    // it is; the model tells what the file changed, then that it was read.
+    (void)settingsModel().read(state.programFolder);
 }
 
 bool Settings::SaveSettings() {
-    const std::string program = services::programFolder();
-    if (DataPath.text() == program + "/Brevan/") createDataFolders(DataPath.text());
-
-    const std::string path = appState().programFolder + "/Settings.brevan";
-    if (isBlank(DataPath.text())) DataPath.setText(program + "/");
-    SettingsLines lines;
-    lines.estimatorNumber = EstimatorNumber.text();
-    lines.estimatorName = EstimatorName.text();
-    lines.companyName = CompanyName.text();
-    lines.telephone = Telephone.text();
-    lines.dataPath = DataPath.text();
-    lines.lineColor = appSettings().lineColor;
-    lines.lineWidth = std::to_string(Line1.borderWidth());
-    // The mode and scale lines are always written, empty when no option of
-    // their group is selected, so the lines after them keep their places.
-    lines.mode = std::string(Option1.value() ? "1" : Option2.value() ? "2" : "");
-    lines.scale = std::string(Option3.value() ? "3" : Option4.value() ? "4" : "");
-    if (writeSettingsFile(path, lines, AutoCheck.value()) != files::kOk) {
-        reportSaveFailure(path);
+    SettingsModel& settings = settingsModel();
+    const std::string folder = appState().programFolder;
+    if (settings.save(folder) != files::kOk) {
+        reportSaveFailure(settings.filePath(folder));
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #pragma once
-// The settings window and its file "Settings.brevan" in the program folder.
+// The settings window: it shows the settings model's values, and gives it
+// the commands the user's entries make (the model reads and writes the file).
 #include <array>
 
 #include "platform/forms/window.h"
@@ -7,7 +8,7 @@
 
 namespace brevan {
 
-class Settings : public forms::Window {
+class Settings : public forms::Window, private SettingsEntry {
 public:
     Settings();
 
@@ -54,16 +55,20 @@ public:
 
     forms::CommandButton Command1{*this, "Command1"};  // "Exit Settings"
 
+    // The settings model reads the settings file; the window shows what it
+    // read, and applies the stored window mode through its option.
     void LoadSettings();
-    // False when the file could not be written (the user was told).
+    // The settings model writes the settings file. False when it could not be
+    // written (the user was told).
     [[nodiscard]] bool SaveSettings();
     void FixDataPath();
-    // What the boxes hold becomes the program's settings (Exit Settings, the
-    // file read): one command a setting.
+    // What the boxes hold becomes the program's settings (Exit Settings): one
+    // command a setting.
     void TakeSettings();
 
 protected:
     void onLoad() override;
+    void onQueryUnload(bool& cancel, forms::UnloadMode mode) override;
 
 private:
     void NormaliseEstimatorNumber();
@@ -72,14 +77,27 @@ private:
     void SwatchClick(std::size_t index);
     void ColourLine1(std::string_view colourText);
     void SetLineWidth(int width);
-    // The data path line of the file as the program takes it: made a data
-    // folder path, or the default data folder (the user told) when it cannot
-    // be one.
-    std::string LoadedDataPath(const std::string& stored);
+    // The file read: every box from the settings, the stored mode's option
+    // selected (which applies the mode), a refused data path line told.
+    void ShowFileRead();
     std::string refusedDataPathTold_;
     // The box of a setting, refilled from the settings when one changes.
     forms::TextBox* BoxOf(Setting which);
     void ShowSetting(Setting which);
+    void ShowAll();
+
+    // SettingsEntry: a box typed and not yet left is handed over before a
+    // command reads the settings, as leaving it would (the estimator number
+    // as it shows, the data path by the rule of leaving its box).
+    void handOverTyped() override;
+    void loadAgain() override { load(); }
+    // The text boxes typed since their setting was last taken or shown, one
+    // bit a Setting.
+    forms::Var<unsigned> typed_{*this, 0u};
+    void Typed(Setting which);
+    void Taken(Setting which);
+    bool IsTyped(Setting which) const;
+    bool showing_ = false;  // a box refilled from the settings
 };
 
 }  // namespace brevan

@@ -25,6 +25,8 @@ class PlanWindowPort;
 
 // The program's working state and its settings, for the program's lifetime.
 AppState& appState();
+// The settings as a command reads them: what is typed in the settings window
+// and not yet taken is handed over first (SettingsModel::inForce).
 AppSettings& appSettings();
 // The settings as the model object that changes them by command and tells.
 // The open project's document follows its data path: a data path taken is
@@ -44,8 +46,9 @@ bool projectLocked();
 // The open project's ID, "" when none is open.
 std::string projectId();
 // The data folder: the document's, kept in step with the settings' data
-// path (its own markups and systems stand when no project is open). Every
-// window reads the data folder's files from here.
+// path (its own markups and systems stand when no project is open), a path
+// typed and not yet taken handed over first. Every window reads the data
+// folder's files from here.
 const std::string& dataFolder();
 
 // The main window's commands and their twins in the plan window. The plan

@@ -13,12 +13,15 @@ namespace brevan {
 AppState& appState() { return forms::Runtime::current().programObject<AppState>(); }
 namespace {
 // The settings of one run of the program. The document's data folder follows
-// the data path each time a command changes it.
+// the data path each time a command changes it; the plan's line colour is
+// the default line colour each time the file is read.
 struct ProgramSettings {
     SettingsModel model;
     ProgramSettings() {
+        project::openProject().setDataFolder(model.values().dataPath);
         model.observe([this](Setting which) {
             if (which == Setting::DataPath) project::openProject().setDataFolder(model.values().dataPath);
+            if (which == Setting::FileRead) appState().lineColor = model.values().lineColor;
         });
     }
     ProgramSettings(const ProgramSettings&) = delete;
@@ -27,7 +30,7 @@ struct ProgramSettings {
 }  // namespace
 
 SettingsModel& settingsModel() { return forms::Runtime::current().programObject<ProgramSettings>().model; }
-AppSettings& appSettings() { return settingsModel().values(); }
+AppSettings& appSettings() { return settingsModel().inForce(); }
 pricing::Catalogue& pricing::catalogue() { return forms::Runtime::current().programObject<Catalogue>(); }
 
 namespace shell {
@@ -54,7 +57,10 @@ bool projectLocked() {
 
 std::string projectId() { return project::openProject().id(); }
 
-const std::string& dataFolder() { return project::openProject().dataFolder(); }
+const std::string& dataFolder() {
+    (void)appSettings();  // a data path typed and not yet taken is handed over first
+    return project::openProject().dataFolder();
+}
 
 }  // namespace shell
 }  // namespace brevan

@@ -9,7 +9,9 @@
 namespace brevan {
 namespace {
 
-TEST(StoredDataFolderPath, TakesTheLineAsTheSettingsWindowTakesATypedPath) {
+// The line is taken as stored: only a missing final separator is added (the
+// settings window adds "Brevan/" to a path typed or saved, not to one read).
+TEST(StoredDataFolderPath, TakesTheLineAsStoredWithItsFinalSeparator) {
     struct Case {
         std::string line;
         std::optional<std::string> path;  // nothing: refused
@@ -18,13 +20,16 @@ TEST(StoredDataFolderPath, TakesTheLineAsTheSettingsWindowTakesATypedPath) {
     const Case cases[] = {
         {"/srv/office/Brevan/", "/srv/office/Brevan/", "a data folder path stays as it is"},
         {"/srv/office/brevan/", "/srv/office/brevan/", "the end is compared without case"},
-        {"/srv/office/mydata", "/srv/office/mydata/Brevan/", "the missing separator and the Brevan folder"},
-        {"/srv/office/mydata/", "/srv/office/mydata/Brevan/", "the Brevan folder"},
+        {"/srv/office/mydata", "/srv/office/mydata/", "the missing separator only, no Brevan folder"},
+        {"/srv/office/mydata/", "/srv/office/mydata/", "a folder of any name stays as it is"},
+        {"/home/kim/Work/", "/home/kim/Work/", "the office's folder as it is"},
         {"/srv/Brevan", "/srv/Brevan/", "the missing separator only"},
-        {"/", "/Brevan/", "never the root of the file system itself"},
-        {"/d", "/d/Brevan/", "short paths too"},
+        {"/d", "/d/", "short paths too"},
         {"\\srv\\office\\Brevan\\", "/srv/office/Brevan/", "a path stored with the other separator"},
-        {"/srv/office\\mydata", "/srv/office/mydata/Brevan/", "separators mixed"},
+        {"/srv/office\\mydata", "/srv/office/mydata/", "separators mixed"},
+        {"/", std::nullopt, "never the root of the file system itself"},
+        {"//", std::nullopt, "the root written twice"},
+        {"\\", std::nullopt, "the root with the other separator"},
         {"mydata", std::nullopt, "a relative path would be the working folder's"},
         {"mydata/Brevan/", std::nullopt, "relative, already a data folder"},
         {"./Brevan/", std::nullopt, "the working folder"},

@@ -48,14 +48,16 @@ TEST_F(SettingsWindow, ASettingIsTakenWhenItsBoxIsLeftAndShownWhoeverChangesIt) 
     open();
     focus(settings().EstimatorName);
     type("Kim");
-    EXPECT_EQ(appSettings().estimatorName, "") << "typed, not yet taken";
+    // (the settings as they stand: a command's read would hand the box over)
+    const AppSettings& held = settingsModel().values();
+    EXPECT_EQ(held.estimatorName, "") << "typed, not yet taken";
     type("\r");  // Enter leaves the box
-    EXPECT_EQ(appSettings().estimatorName, "Kim");
+    EXPECT_EQ(held.estimatorName, "Kim");
     focus(settings().EstimatorNumber);
     type("4");
-    EXPECT_EQ(appSettings().estimatorNumber, "00");
+    EXPECT_EQ(held.estimatorNumber, "00");
     focus(settings().Telephone);
-    EXPECT_EQ(appSettings().estimatorNumber, "04") << "taken as the box made it when left";
+    EXPECT_EQ(held.estimatorNumber, "04") << "taken as the box made it when left";
 
     // Changed by a command, not by the window: the window shows it.
     run([] {
@@ -350,12 +352,28 @@ TEST_F(SettingsWindow, AnEmptyDataPathLineReadsAsTheProgramFolder) {
     writeSettings({"07", "", "", "", "", "255000000", "3", "1", " 1 ", "3"});
     open();
     EXPECT_EQ(settings().DataPath.text(), program + "/");
-    // Like any stored path, Exit Settings gives it its Brevan folder.
+    // Exit Settings stores the program folder, as the saver stores a blank
+    // path: the data folder stays where it was.
+    click(settings().Command1);
+    EXPECT_EQ(fileLines()[4], program + "/");
+    EXPECT_EQ(project::openProject().dataFolder(), program + "/");
+    EXPECT_FALSE(files::folderExists(program + "/Brevan"));
+
+    // Read back after a restart, the line is no longer blank: like any stored
+    // path, Exit Settings then gives it its Brevan folder; so does the box
+    // left (a blank line's path, entered and left, too).
+    runtime.reset();
+    runtime = std::make_unique<forms::Runtime>();
+    writeSettings({"07", "", "", "", "", "255000000", "3", "1", " 1 ", "3"});
+    open();
+    focus(settings().DataPath);
+    focus(settings().EstimatorNumber);
+    EXPECT_EQ(settings().DataPath.text(), program + "/Brevan/");
     click(settings().Command1);
     EXPECT_EQ(fileLines()[4], program + "/Brevan/");
 }
 
-TEST_F(SettingsWindow, TheDataPathReadIsMadeADataFolderOrRefused) {
+TEST_F(SettingsWindow, TheDataPathReadIsTakenAsStoredOrRefused) {
     // The program starts in a working folder of its own, so that folders a
     // relative path would make there are seen.
     const std::string work = tmp.path() + "work";
@@ -367,15 +385,18 @@ TEST_F(SettingsWindow, TheDataPathReadIsMadeADataFolderOrRefused) {
     } inWork(work);
     struct Case {
         std::string line;
-        std::string path;  // what the program takes
+        std::string path;   // what the program takes
+        std::string saved;  // what Exit Settings stores: the path as the window's rule makes it
         bool refused;
     };
     const Case cases[] = {
-        {tmp.path() + "Office/mydata", tmp.path() + "Office/mydata/Brevan/", false},
-        {tmp.path() + "Office/Brevan", tmp.path() + "Office/Brevan/", false},
-        {"mydata", defaultData, true},
-        {"Brevan/", defaultData, true},
-        {std::string("\x1b[Brevan\x01"), defaultData, true},
+        {tmp.path() + "Office/mydata", tmp.path() + "Office/mydata/", tmp.path() + "Office/mydata/Brevan/", false},
+        {tmp.path() + "Office/mydata/", tmp.path() + "Office/mydata/", tmp.path() + "Office/mydata/Brevan/", false},
+        {tmp.path() + "Office/Brevan", tmp.path() + "Office/Brevan/", tmp.path() + "Office/Brevan/", false},
+        {"mydata", defaultData, defaultData, true},
+        {"Brevan/", defaultData, defaultData, true},
+        {"/", defaultData, defaultData, true},
+        {std::string("\x1b[Brevan\x01"), defaultData, defaultData, true},
     };
     for (const Case& c : cases) {
         runtime.reset();
@@ -396,7 +417,7 @@ TEST_F(SettingsWindow, TheDataPathReadIsMadeADataFolderOrRefused) {
         }
         EXPECT_TRUE(std::filesystem::is_empty(work)) << "nothing made in the working folder: " << c.line;
         click(settings().Command1);
-        EXPECT_EQ(fileLines().at(4), c.path) << "Exit Settings stores what the program took";
+        EXPECT_EQ(fileLines().at(4), c.saved) << "Exit Settings stores the path as the window's rule makes it";
     }
     EXPECT_FALSE(files::fileExists(tmp.path() + "Office/mydataProject.num"));
     EXPECT_FALSE(files::folderExists(tmp.path() + "Office/mydataProjects"));
@@ -428,6 +449,92 @@ TEST_F(SettingsWindow, ClosingByTheTitleBarLosesEditsAndRereadsTheFile) {
     forms::user::closeByTitleBar(settings());
     EXPECT_EQ(settings().EstimatorName.text(), "Pat Estimator");
     EXPECT_EQ(settingsFile().substr(0, 4), "07\r\n") << "nothing was saved";
+}
+
+// A command reads a setting as its box shows it, the box typed and not yet
+// left: the estimator number as typed (one digit shows the settings), a data
+// path by the rule of leaving its box (its final "/", its Brevan folder, its
+// folders).
+TEST_F(SettingsWindow, ACommandReadsWhatIsTypedInASettingsBoxNotYetLeft) {
+    struct Case {
+        std::string number;  // typed over 07, no Tab
+        std::string id;      // the new project's ID
+        bool settingsAgain;  // Create shows the settings instead of the information
+    };
+    const Case cases[] = {{"09", "09-2503001", false}, {"9", "9-2503001", true}};
+    for (const Case& c : cases) {
+        runtime.reset();
+        runtime = std::make_unique<forms::Runtime>();
+        writeSettingsFor(data, "1");
+        open();
+        focus(settings().EstimatorNumber);  // the focus selects it all
+        type(c.number);
+        forms::user::activate(main());  // a click on the main window leaves no box
+        clickMenu(main().NewProject);
+        EXPECT_EQ(main().JobID.text(), c.id) << c.number;
+        EXPECT_EQ(settings().EstimatorNumber.text(), c.number) << "the box as typed";
+        EXPECT_EQ(main().JobNFOFrame.visible(), !c.settingsAgain) << c.number;
+        EXPECT_EQ(settings().EstimatorNumber.hasFocus(), c.settingsAgain) << c.number;
+    }
+
+    // A data path typed, then a command that reads it: the path as leaving
+    // the box makes it, its folders made.
+    runtime.reset();
+    runtime = std::make_unique<forms::Runtime>();
+    writeSettingsFor(data, "1");
+    open();
+    focus(settings().DataPath);
+    forms::user::pressKey(forms::keys::Delete);
+    type(tmp.path() + "Deep/Er");
+    forms::user::activate(main());
+    clickMenu(main().OpenProject);
+    EXPECT_EQ(settings().DataPath.text(), tmp.path() + "Deep/Er/Brevan/") << "as leaving the box makes it";
+    EXPECT_EQ(project::openProject().dataFolder(), tmp.path() + "Deep/Er/Brevan/");
+    EXPECT_TRUE(files::folderExists(tmp.path() + "Deep/Er/Brevan")) << "with its folders";
+
+    // Typed, then a project made: the project is the new folder's.
+    std::filesystem::create_directories(tmp.path() + "Other/Brevan/Projects");
+    focus(settings().Telephone);
+    focus(settings().DataPath);
+    forms::user::pressKey(forms::keys::Delete);
+    type(tmp.path() + "Other");
+    forms::user::activate(main());
+    clickMenu(main().NewProject);
+    focus(main().JobName);
+    type("Harbor View");
+    click(main().Command1);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+    EXPECT_EQ(tmp.read("Other/Brevan/Jobs.lst"), "07-2503001   Harbor View\r\n");
+    EXPECT_TRUE(files::folderExists(tmp.path() + "Other/Brevan/Projects/07-2503001"));
+    EXPECT_FALSE(exists("Jobs.lst")) << "nothing in the old data folder";
+    EXPECT_FALSE(tmp.exists("OtherJobs.lst")) << "nothing beside the folder";
+}
+
+// Closed by its title bar, the window's edits are lost even where they were
+// taken: the settings in force are the file's, read again at the next use.
+TEST_F(SettingsWindow, ClosedByItsTitleBarTheSettingsInForceAreTheFiles) {
+    writeSettingsFor(data, "1");
+    open();
+    focus(settings().EstimatorNumber);
+    type("42\t");
+    focus(settings().DataPath);
+    forms::user::pressKey(forms::keys::Delete);
+    type(tmp.path() + "Other\t");
+    ASSERT_EQ(project::openProject().dataFolder(), tmp.path() + "Other/Brevan/") << "taken";
+    forms::user::closeByTitleBar(settings());
+    EXPECT_EQ(project::openProject().dataFolder(), data) << "the file's at once";
+    EXPECT_FALSE(settings().isLoaded());
+
+    // The file changed meanwhile: the next use reads it as it is now.
+    writeSettingsFor(data, "1");
+    tmp.write("Program/Settings.brevan", "08" + settingsFile().substr(2));
+    clickMenu(main().NewProject);
+    EXPECT_EQ(main().JobID.text(), "08-2503001");
+    EXPECT_TRUE(settings().isLoaded()) << "the next use loaded the window";
+    EXPECT_FALSE(settings().visible());
+    EXPECT_EQ(settings().EstimatorNumber.text(), "08");
+    EXPECT_EQ(settings().DataPath.text(), data);
+    EXPECT_EQ(settingsFile().substr(0, 4), "08\r\n") << "nothing was saved";
 }
 
 }  // namespace
