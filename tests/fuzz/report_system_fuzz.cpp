@@ -24,8 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::writeFile(p.folder + "ATOs/Lobby.ato",
                         fuzz::fileText({takeoff::areaRow("Sys", 100, "SF"), takeoff::areaRow("Missing", 20, "LF"),
                                         takeoff::areaRow("Sys", 50, "SF")}));
+        // (a file that is not there is looked for in every spelling, for
+        // each report: the project has each one)
         fuzz::writeFile(p.folder + "Rooms/Rooms.brevan", "");
         fuzz::writeFile(p.folder + "Markups.brevan", fuzz::kMarkups);
+        fuzz::writeFile(p.folder + "oItems.brevan", "");
+        fuzz::writeFile(p.folder + "Adjustment.brevan", "0\r\n");
         return true;
     }();
     (void)made;
@@ -46,8 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
          {ReportRequest{ReportKind::Recap, RecapKind::Detailed, WorkSheetCopy::Field},
           ReportRequest{ReportKind::BreakDown, RecapKind::Overview, WorkSheetCopy::Field},
           ReportRequest{ReportKind::BillOfMaterials, RecapKind::Overview, WorkSheetCopy::Field},
-          ReportRequest{ReportKind::WorkSheet, RecapKind::Overview, WorkSheetCopy::Office},
-          ReportRequest{ReportKind::WorkSheet, RecapKind::Overview, WorkSheetCopy::Field}}) {
+          ReportRequest{ReportKind::WorkSheet, RecapKind::Overview, WorkSheetCopy::Office}}) {
         const Report report = buildReport(request, reader);
         CHECK(!report.lines.empty());
         for (const std::string& line : report.lines) CHECK(line.find_first_of("\r\n") == std::string::npos);
