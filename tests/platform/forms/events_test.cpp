@@ -127,13 +127,9 @@ TEST_F(Events, EntriesSetAtOnceLeaveTheListAsAddingEachWould) {
 // "\xC9t\xE9" (Été) and "\xE9t\xE9" (été) are one name, both after
 // "\xE9cole" (école), by each way of filling the list.
 TEST_F(Events, ASortedListFoldsAccentedLettersAsNamesCompare) {
-    const Lines texts{"\xC9t\xE9", "Zone", "\xE9t\xE9", "area",
-                      "\xE9"
-                      "cole"};
-    const Lines sorted{"area", "Zone",
-                       "\xE9"
-                       "cole",
-                       "\xC9t\xE9", "\xE9t\xE9"};
+    const std::string ete = "\xC9t\xE9", eteSmall = "\xE9t\xE9", ecole = std::string("\xE9") + "cole";
+    const Lines texts{ete, "Zone", eteSmall, "area", ecole};
+    const Lines sorted{"area", "Zone", ecole, ete, eteSmall};
     auto entries = [&] {
         Lines out;
         for (int i = 0; i < e.Items.listCount(); ++i) out.push_back(e.Items.list(i));
