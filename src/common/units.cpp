@@ -1,5 +1,7 @@
 #include "common/units.h"
 
+#include <algorithm>
+
 namespace brevan {
 
 namespace {
@@ -32,6 +34,12 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     for (std::size_t i = 0; i < a.size(); ++i)
         if (upperByte(static_cast<unsigned char>(a[i])) != upperByte(static_cast<unsigned char>(b[i]))) return false;
     return true;
+}
+
+bool lessIgnoringCase(std::string_view a, std::string_view b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return lowerByte(static_cast<unsigned char>(x)) < lowerByte(static_cast<unsigned char>(y));
+    });
 }
 
 UnitClass unitClass(std::string_view code) {

@@ -26,11 +26,7 @@
 
 #include "platform/files/text_file.h"
 #include "model/pricing/system_file.h"
-#include "model/reports/bill_of_materials.h"
-#include "model/reports/breakdown.h"
-#include "model/reports/recap_sheet.h"
-#include "model/reports/takeoff_summation.h"
-#include "model/reports/work_sheet.h"
+#include "model/reports/report_request.h"
 #include "model/project/project_document.h"
 #include "model/takeoff/area_files.h"
 #include "model/takeoff/project_reader.h"
@@ -130,6 +126,15 @@ std::filesystem::path benchFolder() {
     return dir && *dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path() / "brevan-bench-reports";
 }
 
+// A report made as the report window makes it.
+reports::Report made(takeoff::ProjectReader& reader, reports::ReportKind kind,
+                     reports::WorkSheetCopy copy = reports::WorkSheetCopy::Field) {
+    reports::ReportRequest request;
+    request.kind = kind;
+    request.copy = copy;
+    return reports::buildReport(request, reader);
+}
+
 // The I/O floor in the program itself: every file of the project opened
 // and read whole, as many files as the reports read.
 void ReadFiles(benchmark::State& state) {
@@ -152,10 +157,10 @@ void ReadFiles(benchmark::State& state) {
     }
 }
 
-// The office copy as the report window makes it: each line's text goes
-// into the list as it is made, the sheet keeps each line's kind and money.
-// The heap the sheet and the list hold when the copy is shown is counted
-// too.
+// The office copy as the report window makes it: each line's text is
+// written into the report's lines (the list's), the sheet keeps each line's
+// kind and money. The heap the sheet and the lines hold when the copy is
+// shown is counted too.
 void OfficeCopy(benchmark::State& state) {
     const int rooms = static_cast<int>(state.range(0));
     const std::filesystem::path data = benchFolder() / ("rooms-" + std::to_string(rooms));
@@ -165,19 +170,11 @@ void OfficeCopy(benchmark::State& state) {
     std::size_t count = 0;
     for (auto _ : state) {
         const std::size_t before = mallinfo2().uordblks;
-        reports::ReportInputs in;
-        std::string lineColor;
-        pricing::Markups markups;
-        reader.markups(markups);
-        // the list takes each line's text; the sheet keeps its kind and money
-        std::vector<std::string> lines;
-        const reports::WorkSheet sheet =
-            reports::workSheet(in, reader, markups, reports::WorkSheetCopy::Office, lineColor,
-                               [&lines](std::string_view text) { lines.emplace_back(text); });
-        benchmark::DoNotOptimize(lines.data());
-        benchmark::DoNotOptimize(sheet.lines.data());
+        const reports::Report copy = made(reader, reports::ReportKind::WorkSheet, reports::WorkSheetCopy::Office);
+        benchmark::DoNotOptimize(copy.lines.data());
+        benchmark::DoNotOptimize(copy.sheet.lines.data());
         heldMB = static_cast<double>(mallinfo2().uordblks - before) / 1e6;
-        count = lines.size();
+        count = copy.lines.size();
     }
     state.counters["lines"] = static_cast<double>(count);
     state.counters["held_MB"] = heldMB;
@@ -193,46 +190,28 @@ void Recap(benchmark::State& state) {
     takeoff::ProjectReader reader(data.string() + "/", kJob);
     std::size_t lines = 0;
     for (auto _ : state) {
-        reports::ReportInputs in;
-        std::string lineColor;
-        const std::vector<std::string> recap = reports::recapSheet(in, reader, reports::RecapKind::Overview, lineColor);
-        lines = recap.size();
-        benchmark::DoNotOptimize(recap.data());
+        const reports::Report recap = made(reader, reports::ReportKind::Recap);
+        lines = recap.lines.size();
+        benchmark::DoNotOptimize(recap.lines.data());
     }
     state.counters["lines"] = static_cast<double>(lines);
 }
 BENCHMARK(Recap)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // One report of the project of 1,000 rooms.
-template <class Build>
-void Report(benchmark::State& state, Build build) {
+void Report(benchmark::State& state, reports::ReportKind kind) {
     const std::filesystem::path data = benchFolder() / "rooms-1000";
     if (!std::filesystem::exists(data / "Projects" / kJob / "Markups.brevan")) generate(data, 1000);
     const std::string dataPath = data.string() + "/";
     takeoff::ProjectReader reader(dataPath, kJob);
     for (auto _ : state) {
-        reports::ReportInputs in;
-        std::string lineColor;
-        const std::vector<std::string> lines = build(in, reader, lineColor);
-        benchmark::DoNotOptimize(lines.data());
+        const reports::Report report = made(reader, kind);
+        benchmark::DoNotOptimize(report.lines.data());
     }
 }
-void Quantities(benchmark::State& state) {
-    Report(state, [](reports::ReportInputs& in, takeoff::ProjectReader& reader, std::string&) {
-        return reports::quantities(in, reader);
-    });
-}
-void BreakDown(benchmark::State& state) {
-    Report(state, [](reports::ReportInputs& in, takeoff::ProjectReader& reader, std::string& lineColor) {
-        pricing::Markups markups;
-        return reports::breakdownLines(reports::makeBreak(in, reader, markups, lineColor));
-    });
-}
-void BillOfMaterials(benchmark::State& state) {
-    Report(state, [](reports::ReportInputs& in, takeoff::ProjectReader& reader, std::string& lineColor) {
-        return reports::billOfMaterials(in, reader, lineColor);
-    });
-}
+void Quantities(benchmark::State& state) { Report(state, reports::ReportKind::Quantities); }
+void BreakDown(benchmark::State& state) { Report(state, reports::ReportKind::BreakDown); }
+void BillOfMaterials(benchmark::State& state) { Report(state, reports::ReportKind::BillOfMaterials); }
 // One takeoff entry saved through the document (its area file written
 // anew), then the recap made again from the document's reader, as the
 // refresh does with the recap shown.
@@ -248,11 +227,8 @@ void RefreshAfterATakeoffEntry(benchmark::State& state) {
         for (int k = 0; k < 10; ++k)
             rows.push_back(takeoff::areaRow(systemName(k * 7), 100 + (++entry % 50), systemUnits(k * 7)));
         if (!document.saveArea("Area 0", rows).ok()) std::abort();
-        reports::ReportInputs in;
-        std::string lineColor;
-        const std::vector<std::string> recap =
-            reports::recapSheet(in, document.reader(), reports::RecapKind::Overview, lineColor);
-        benchmark::DoNotOptimize(recap.data());
+        const reports::Report recap = made(document.reader(), reports::ReportKind::Recap);
+        benchmark::DoNotOptimize(recap.lines.data());
     }
 }
 // One Enter of the room finish schedule's walk: an entry into one line of a
@@ -266,11 +242,8 @@ void RefreshAfterARoomEntry(benchmark::State& state) {
     if (!std::filesystem::exists(data / "Projects" / kJob / "Markups.brevan")) generate(data, rooms);
     project::Document document;
     document.open(data.string() + "/", kJob);
-    {
-        reports::ReportInputs in;  // the recap was shown before the entry
-        std::string lineColor;
-        benchmark::DoNotOptimize(reports::recapSheet(in, document.reader(), reports::RecapKind::Overview, lineColor));
-    }
+    // the recap was shown before the entry
+    benchmark::DoNotOptimize(made(document.reader(), reports::ReportKind::Recap).lines.data());
     // The walk's Enter: the entry added to a line of the room as its file
     // holds it, under the folder's lock, the room written whole.
     document.openRoom("R150");
@@ -284,11 +257,8 @@ void RefreshAfterARoomEntry(benchmark::State& state) {
         const takeoff::RoomEntry typed{line.system, line.surface, line.units, "1", "9"};
         if (!document.enterRoomQuantity(at, typed, "9").ok()) std::abort();
         saveSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        reports::ReportInputs in;
-        std::string lineColor;
-        const std::vector<std::string> recap =
-            reports::recapSheet(in, document.reader(), reports::RecapKind::Overview, lineColor);
-        benchmark::DoNotOptimize(recap.data());
+        const reports::Report recap = made(document.reader(), reports::ReportKind::Recap);
+        benchmark::DoNotOptimize(recap.lines.data());
     }
     state.counters["save_ms"] = benchmark::Counter(saveSeconds * 1000, benchmark::Counter::kAvgIterations);
 }

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "fuzz_support.h"
-#include "model/reports/recap_sheet.h"
+#include "model/reports/report_request.h"
 #include "model/reports/report_inputs.h"
 
 namespace {
@@ -62,9 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)itemAmount(line);
     }
     CHECK(!loadAdj(in, reader));
-    std::string lineColor;
-    ReportInputs recapInputs;
-    const std::vector<std::string> recap = recapSheet(recapInputs, reader, RecapKind::Overview, lineColor);
+    const std::vector<std::string> recap = buildReport({ReportKind::Recap, RecapKind::Overview}, reader).lines;
     CHECK(recap.size() >= 8 && recap.front() == "Recap Sheet");
     CHECK(recap[recap.size() - 2] == "       excluding unit priced items.");
     for (const std::string& line : recap) CHECK(line.find_first_of("\r\n") == std::string::npos);

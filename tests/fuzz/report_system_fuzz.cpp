@@ -1,44 +1,60 @@
-// A project's system file as the report side loads it, by both title
-// rules. Input: the system file. Whatever it holds, the records are the
-// lines after the separator and the two lines that follow it, and a file
-// that opens always sets the colour.
+// A project's system file as the reports read it. Input: the system file of
+// "Sys", which an area's rows name beside "Missing" (no file). Whatever it
+// holds, its records are the lines after the separator and the two lines
+// that follow it, and every report that prices or walks the rows tells the
+// colour of "Sys" alone, as its file holds it, when the file could be read.
 #include <cstdio>
 
 #include "fuzz_support.h"
-#include "model/reports/report_inputs.h"
+#include "model/pricing/system_file.h"
+#include "model/reports/report_request.h"
+#include "model/reports/report_systems.h"
+#include "model/takeoff/takeoff_lines.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace brevan;
     using namespace brevan::reports;
-    // The project's folder is made once; each input's file replaces the
-    // last input's (the other system stays missing).
-    static const bool made = [] {
+    const fuzz::Project p;
+    // The project's folder is made once, with an area of rows of both
+    // systems and markups; each input's file replaces the last input's (the
+    // other system stays missing).
+    static const bool made = [&p] {
         fuzz::resetScratch();
+        fuzz::writeFile(p.folder + "ATOs/Areas.brevan", "Lobby\r\nTrue\r\n");
+        fuzz::writeFile(p.folder + "ATOs/Lobby.ato",
+                        fuzz::fileText({takeoff::areaRow("Sys", 100, "SF"), takeoff::areaRow("Missing", 20, "LF"),
+                                        takeoff::areaRow("Sys", 50, "SF")}));
+        // (a file that is not there is looked for in every spelling, for
+        // each report: the project has each one)
+        fuzz::writeFile(p.folder + "Rooms/Rooms.brevan", "");
+        fuzz::writeFile(p.folder + "Markups.brevan", fuzz::kMarkups);
+        fuzz::writeFile(p.folder + "oItems.brevan", "");
+        fuzz::writeFile(p.folder + "Adjustment.brevan", "0\r\n");
         return true;
     }();
     (void)made;
     const std::string_view bytes = fuzz::asText(data, size);
-    const std::string dataPath = fuzz::scratch() + "Data/Brevan/";
-    const std::string job = "07-2503001";
-    fuzz::writeFile(dataPath + "Projects/" + job + "/Systems/Sys.sys", bytes);
+    fuzz::writeFile(p.folder + "Systems/Sys.sys", bytes);
 
-    takeoff::ProjectReader reader(dataPath, job);
-    ReportInputs in;
-    in.description = {"Sys", "Missing"};
-    in.systemName = "Sys";
-    std::string lineColor = "kept";
-    loadSystem(in, reader, "Recap Sheet", lineColor);
-    CHECK(in.errCode == files::kOk);
-    const std::vector<pricing::MaterialRecord> records = in.system;
-    if (bytes.find('\x01') == std::string_view::npos) CHECK(records.empty());
-    for (const std::string& line : pricing::linesOf(records)) CHECK(line.find_first_of("\r\n") == std::string::npos);
+    takeoff::ProjectReader reader(p.dataPath, p.job);
+    ReportSystems systems(reader);
+    const ReportSystem& sys = systems.system("Sys");
+    if (bytes.find('\x01') == std::string_view::npos) CHECK(sys.records.empty());
+    for (const std::string& line : pricing::linesOf(sys.records))
+        CHECK(line.find_first_of("\r\n") == std::string::npos);
+    const ReportSystem& missing = systems.system("Missing");
+    CHECK(!missing.read && missing.records.empty() && missing.units.empty() && missing.unitPrice.empty());
 
-    lineColor = "kept";
-    in.walkIndex = 1;
-    loadSystem(in, reader, "Recap Sheet", lineColor);
-    CHECK(in.system.empty() && in.sysUnits.empty() && in.sysUnitPrice.empty() && lineColor == "kept");
-
-    loadSystem1(in, reader, "Project Manager", "", lineColor);
-    CHECK(in.system == records);
+    const SystemColours told = sys.read ? SystemColours{{"Sys", sys.lineColor}} : SystemColours{};
+    for (const ReportRequest& request :
+         {ReportRequest{ReportKind::Recap, RecapKind::Detailed, WorkSheetCopy::Field},
+          ReportRequest{ReportKind::BreakDown, RecapKind::Overview, WorkSheetCopy::Field},
+          ReportRequest{ReportKind::BillOfMaterials, RecapKind::Overview, WorkSheetCopy::Field},
+          ReportRequest{ReportKind::WorkSheet, RecapKind::Overview, WorkSheetCopy::Office}}) {
+        const Report report = buildReport(request, reader);
+        CHECK(!report.lines.empty());
+        for (const std::string& line : report.lines) CHECK(line.find_first_of("\r\n") == std::string::npos);
+        CHECK(report.colours == told);
+    }
     return 0;
 }

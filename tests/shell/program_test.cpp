@@ -39,7 +39,7 @@
 #include "windows/app/settings_window.h"
 #include "windows/pricing/pricing_window.h"
 #include "model/reports/project_fixture.h"
-#include "model/reports/takeoff_summation.h"
+#include "model/reports/report_request.h"
 #include "model/project/project_document.h"
 #include "platform/files/file_lock.h"
 #include "windows/reports/report_window.h"
@@ -1026,9 +1026,8 @@ TEST(TwoCopies, TwoCopiesOnOneDataFolderKeepEachOthersChanges) {
                   tmp.read(project + "ATOs/Areas.brevan").find("CArea\r\nTrue\r\n") != std::string::npos,
               true)
         << tmp.read(project + "ATOs/Areas.brevan");
-    reports::ReportInputs in;
     takeoff::ProjectReader reader(data, "07-2612001");
-    const std::vector<std::string> quantities = reports::quantities(in, reader);
+    const std::vector<std::string> quantities = reports::buildReport({reports::ReportKind::Quantities}, reader).lines;
     bool counted = false;
     std::string shown;
     for (const std::string& line : quantities) {

@@ -94,21 +94,4 @@ std::vector<std::string> billOfMaterials(takeoff::ProjectReader& project, Report
     return billOfMaterialsLines(materialSums(project, systems));
 }
 
-std::vector<std::string> billOfMaterials(ReportInputs& in, takeoff::ProjectReader& project, std::string& lineColor) {
-    ReportSystems systems(project);
-    const std::vector<MaterialSum> materials = materialSums(project, systems);
-    if (const ReportSystem* last = systems.lastRead()) lineColor = last->lineColor;
-    in.description.clear();
-    in.quantity.clear();
-    in.utilList.clear();
-    for (const MaterialSum& m : materials) {
-        in.description.push_back(m.name);
-        in.utilList.push_back(m.units);
-        double n = roundUpTenth(m.quantity);
-        if (n == 0) n = 1;
-        in.quantity.push_back(numberText(n));
-    }
-    return billOfMaterialsLines(materials);
-}
-
 }  // namespace brevan::reports

@@ -6,10 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "model/reports/report_inputs.h"
 #include "model/reports/report_systems.h"
 
 namespace brevan::reports {
+
+inline constexpr std::string_view kBillOfMaterialsTitle = "Bill Of Materials";
 
 // One material of the bill: its name as its records hold it, its summed
 // order quantity (unrounded) and its order units (the record met last
@@ -33,8 +34,5 @@ std::string materialLine(std::string_view name, std::string_view quantity, std::
 // line; quantities rounded up (a tenth or more counts one, 0 becomes 1).
 std::vector<std::string> billOfMaterialsLines(const std::vector<MaterialSum>& materials);
 std::vector<std::string> billOfMaterials(takeoff::ProjectReader& project, ReportSystems& systems);
-// The same; `lineColor` takes the colour of the last system read, when one
-// could be read.
-std::vector<std::string> billOfMaterials(ReportInputs& in, takeoff::ProjectReader& project, std::string& lineColor);
 
 }  // namespace brevan::reports

@@ -76,15 +76,6 @@ Breakdown breakdown(const CostInputs& in, ReportSystems& systems) {
                             numericValue(in.adjustment));
 }
 
-Breakdown makeBreak(ReportInputs& in, takeoff::ProjectReader& project, pricing::Markups& markups,
-                    std::string& lineColor) {
-    loadCostInputs(in, project, markups);
-    ReportSystems systems(project);
-    const Breakdown b = breakdown(costInputsOf(in, markups), systems);
-    if (const ReportSystem* last = systems.lastRead()) lineColor = last->lineColor;
-    return b;
-}
-
 std::vector<std::string> breakdownLines(const Breakdown& b) {
     auto percentLine = [](std::string_view label, double value) {
         return alignedTo(label, numberText(value), 28) + " %";

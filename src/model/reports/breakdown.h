@@ -10,7 +10,6 @@
 
 #include "model/pricing/markups.h"
 #include "model/reports/cost_model.h"
-#include "model/reports/report_inputs.h"
 
 namespace brevan::reports {
 
@@ -37,10 +36,6 @@ Breakdown breakdownFigures(double rawLabour, double rawMaterial, double bottomLi
 // the bottom-line items summed. A project with items but no takeoff is
 // broken down all the same.
 Breakdown breakdown(const CostInputs& inputs, ReportSystems& systems);
-// The same, the inputs read into `in` and `markups`; `lineColor` takes the
-// colour of the last system read, when one could be read.
-Breakdown makeBreak(ReportInputs& in, takeoff::ProjectReader& project, pricing::Markups& markups,
-                    std::string& lineColor);
 
 // The report's 37 lines, title first.
 std::vector<std::string> breakdownLines(const Breakdown& b);

@@ -37,14 +37,6 @@ CostInputs costInputs(takeoff::ProjectReader& project) {
     return in;
 }
 
-bool loadCostInputs(ReportInputs& in, takeoff::ProjectReader& project, pricing::Markups& markups) {
-    loadoiList(in, project);
-    const bool adjustmentMissing = loadAdj(in, project);
-    calculate(in, project);
-    project.markups(markups);
-    return adjustmentMissing;
-}
-
 MaterialCost priceMaterial(const pricing::MaterialRecord& record, double quantity, WageMinimum minimum) {
     const double cost = numericValue(record.cost);
     const double conversion = numericValue(record.conversion);
@@ -140,17 +132,6 @@ double printedTotal(double projectTotal) { return roundHalfUp(projectTotal); }
 
 double wholeManhours(double manhours) { return roundUpTenth(manhours); }
 
-CostInputs costInputsOf(const ReportInputs& in, const pricing::Markups& markups) {
-    CostInputs inputs;
-    inputs.items = in.oiList;
-    inputs.adjustment = in.adjustment;
-    for (std::size_t k = 0; k < in.description.size(); ++k)
-        inputs.sum.push_back(SummedSystem{in.description[k], k < in.quantity.size() ? in.quantity[k] : std::string(),
-                                          k < in.units.size() ? in.units[k] : std::string()});
-    inputs.markups = markups;
-    return inputs;
-}
-
 CostModel costModel(const CostInputs& in, ReportSystems& systems) {
     const MarkupRates rates = markupRates(in.markups);
 
@@ -186,15 +167,6 @@ CostModel costModel(const CostInputs& in, ReportSystems& systems) {
 
     model.manhoursRaw = manhours;
     model.manhours = wholeManhours(manhours);
-    return model;
-}
-
-CostModel runCostModel(ReportInputs& in, takeoff::ProjectReader& project, pricing::Markups& markups,
-                       std::string& lineColor) {
-    loadCostInputs(in, project, markups);
-    ReportSystems systems(project);
-    CostModel model = costModel(costInputsOf(in, markups), systems);
-    if (const ReportSystem* last = systems.lastRead()) lineColor = last->lineColor;
     return model;
 }
 

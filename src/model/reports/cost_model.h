@@ -20,8 +20,7 @@
 
 namespace brevan::reports {
 
-// Title of the recap sheet; the system loader prices the summed system at
-// the walk position under it.
+// Title of the recap sheet.
 inline constexpr std::string_view kRecapSheetTitle = "Recap Sheet";
 
 // The twelve markup rates as numbers (a box that is no number counts 0).
@@ -100,12 +99,6 @@ struct CostInputs {
 // markups, in this order.
 CostInputs costInputs(takeoff::ProjectReader& project);
 
-// The inputs as the report inputs hold them.
-CostInputs costInputsOf(const ReportInputs& in, const pricing::Markups& markups);
-// The inputs into the report inputs, as costInputs reads them. Answers
-// whether the adjustment file is missing.
-bool loadCostInputs(ReportInputs& in, takeoff::ProjectReader& project, pricing::Markups& markups);
-
 // A labour cost below one hour's wage is raised to the wage itself (the
 // recap), or to the wage in whole dollars, a tenth or more counting one (the
 // breakdown).
@@ -139,11 +132,5 @@ double wholeManhours(double manhours);
 // The whole cost model over the inputs, each summed system read through
 // `systems`.
 CostModel costModel(const CostInputs& inputs, ReportSystems& systems);
-
-// The whole cost model over the open project, its inputs into `in` and
-// `markups`. `lineColor` takes the colour of the last system read, when one
-// could be read.
-CostModel runCostModel(ReportInputs& in, takeoff::ProjectReader& project, pricing::Markups& markups,
-                       std::string& lineColor);
 
 }  // namespace brevan::reports

@@ -139,12 +139,4 @@ std::vector<std::string> recapSheet(takeoff::ProjectReader& project, RecapKind k
     return recapLines(costModel(costInputs(project), systems), kind);
 }
 
-std::vector<std::string> recapSheet(ReportInputs& in, takeoff::ProjectReader& project, RecapKind kind,
-                                    std::string& lineColor) {
-    in.prList.clear();
-    pricing::Markups markups;
-    const CostModel model = runCostModel(in, project, markups, lineColor);
-    return recapLines(model, kind);
-}
-
 }  // namespace brevan::reports

@@ -31,9 +31,5 @@ std::vector<std::string> recapLines(const CostModel& model, RecapKind kind);
 // Prices the open project and lays out its recap, each system read through
 // `systems`.
 std::vector<std::string> recapSheet(takeoff::ProjectReader& project, RecapKind kind, ReportSystems& systems);
-// The same; `lineColor` takes the colour of the last system read, when one
-// could be read.
-std::vector<std::string> recapSheet(ReportInputs& in, takeoff::ProjectReader& project, RecapKind kind,
-                                    std::string& lineColor);
 
 }  // namespace brevan::reports

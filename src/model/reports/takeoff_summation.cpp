@@ -78,18 +78,6 @@ TakeoffSum takeoffSum(takeoff::ProjectReader& project) {
     return sum;
 }
 
-void calculate(ReportInputs& in, takeoff::ProjectReader& project) {
-    const TakeoffSum sum = takeoffSum(project);
-    in.description.clear();
-    in.quantity.clear();
-    in.units.clear();
-    for (const SummedSystem& s : sum) {
-        in.description.push_back(s.name);
-        in.quantity.push_back(s.quantity);
-        in.units.push_back(s.units);
-    }
-}
-
 std::string quantityLine(std::string_view name, std::string_view quantity, std::string_view units) {
     const std::size_t used = name.size() + quantity.size();
     // Too long to end in its column: one blank still parts the two.
@@ -107,14 +95,6 @@ std::vector<std::string> quantitiesLines(const TakeoffSum& sum) {
     lines.reserve(sum.size() + 2);
     for (const SummedSystem& s : sum) lines.push_back(quantityLine(s.name, s.quantity, s.units));
     return lines;
-}
-
-std::vector<std::string> quantities(ReportInputs& in, takeoff::ProjectReader& project) {
-    calculate(in, project);
-    TakeoffSum sum;
-    for (std::size_t k = 0; k < in.description.size(); ++k)
-        sum.push_back(SummedSystem{in.description[k], in.quantity[k], in.units[k]});
-    return quantitiesLines(sum);
 }
 
 }  // namespace brevan::reports

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/reports/report_inputs.h"
+#include "model/takeoff/project_reader.h"
 
 namespace brevan::reports {
 
@@ -44,8 +44,6 @@ void addToSum(TakeoffSum& sum, const SummedRow& row);
 // file. A blank row (an empty slot of a takeoff list) is no system and is
 // passed over.
 TakeoffSum takeoffSum(takeoff::ProjectReader& project);
-// The same into the report inputs' `description`, `quantity` and `units`.
-void calculate(ReportInputs& in, takeoff::ProjectReader& project);
 
 // Title of the quantities report (entry 0 of the report list).
 inline constexpr std::string_view kQuantitiesTitle = "Quantities";
@@ -59,8 +57,5 @@ std::string quantityLine(std::string_view name, std::string_view quantity, std::
 // The quantities report of a sum: the title, an empty line and one line per
 // summed system, zero quantities included.
 std::vector<std::string> quantitiesLines(const TakeoffSum& sum);
-// The project's sum and its quantities report (the sum also into `in`, as
-// calculate leaves it).
-std::vector<std::string> quantities(ReportInputs& in, takeoff::ProjectReader& project);
 
 }  // namespace brevan::reports

@@ -487,17 +487,6 @@ WorkSheet workSheet(takeoff::ProjectReader& project, const pricing::Markups& mar
     return Builder(project, markups, copy, systems).build(&texts);
 }
 
-WorkSheet workSheet(ReportInputs& in, takeoff::ProjectReader& project, const pricing::Markups& markups,
-                    WorkSheetCopy copy, std::string& lineColor, const WorkSheetSink& sink) {
-    ReportSystems systems(project);
-    WorkSheet sheet = workSheet(project, markups, copy, systems, sink);
-    if (const ReportSystem* last = systems.lastRead()) {
-        lineColor = last->lineColor;
-        in.system = last->records;
-    }
-    return sheet;
-}
-
 std::string workSheetTotalText(double sum) { return numberText(sum); }
 
 }  // namespace brevan::reports

@@ -13,15 +13,16 @@
 
 #include "model/pricing/markups.h"
 #include "model/reports/cost_model.h"
-#include "model/reports/report_inputs.h"
 #include "model/reports/report_systems.h"
 
 namespace brevan::reports {
 
 enum class WorkSheetCopy { Field, Office };
 
-// The copies' second title line.
+// The copies' title and second title line.
+inline constexpr std::string_view kProjectManagerTitle = "Project Manager";
 inline constexpr std::string_view kOfficeCopyLine = "Office Copy";
+inline constexpr std::string_view kFieldCopyLine = "Field Copy";
 // The rule above the closing lines.
 inline constexpr std::string_view kWorkSheetRule = "_______________________________________________________________";
 inline constexpr std::string_view kUnitPriceItem = "     Unit price item";
@@ -82,10 +83,6 @@ WorkSheet workSheet(takeoff::ProjectReader& project, const pricing::Markups& mar
 // sheet's lines; the sheet's lines keep only their kind and money.
 WorkSheet workSheet(takeoff::ProjectReader& project, const pricing::Markups& markups, WorkSheetCopy copy,
                     ReportSystems& systems, std::vector<std::string>& texts);
-// The same; `lineColor` takes the colour of the last system read, when one
-// could be read (and `in.system` its records).
-WorkSheet workSheet(ReportInputs& in, takeoff::ProjectReader& project, const pricing::Markups& markups,
-                    WorkSheetCopy copy, std::string& lineColor, const WorkSheetSink& sink = {});
 
 // Text of the totals boxes: plain number text ("204").
 std::string workSheetTotalText(double sum);

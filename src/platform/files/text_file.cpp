@@ -21,6 +21,8 @@
 #include <ctime>
 
 #include "common/numbers.h"
+#include "common/text.h"
+#include "common/units.h"
 #include "platform/files/file_lock.h"
 #include "platform/files/paths.h"
 #include "platform/files/read_cache.h"
@@ -114,10 +116,9 @@ bool lastSixAreLettersOrDigits(const std::string& name) {
 bool ourFileName(std::string_view name) {
     const std::size_t point = name.rfind('.');
     if (point == std::string_view::npos) return false;
-    std::string ext(name.substr(point + 1));
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string_view ext = name.substr(point + 1);
     for (std::string_view ours : {"brevan", "lst", "num", "sys", "mat", "ato", "rfs", "brev"})
-        if (ext == ours) return true;
+        if (equalsIgnoringCase(ext, ours)) return true;
     return false;
 }
 
@@ -130,16 +131,7 @@ bool isOurTemporary(const std::string& entry) {
     constexpr std::string_view tmp = ".tmp-", marked = "-marked.pdf";
     if (entry.size() < tmp.size() + 6 + marked.size() || entry.compare(entry.size() - 11, tmp.size(), tmp) != 0)
         return false;
-    std::string plan = entry.substr(entry.size() - 11 - marked.size(), marked.size());
-    for (char& c : plan) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return plan == marked;
-}
-
-bool endsWithIgnoringCase(std::string_view text, std::string_view end) {
-    if (text.size() < end.size()) return false;
-    return std::equal(end.begin(), end.end(), text.end() - static_cast<std::ptrdiff_t>(end.size()), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-    });
+    return equalsIgnoringCase(std::string_view(entry).substr(entry.size() - 11 - marked.size(), marked.size()), marked);
 }
 
 }  // namespace

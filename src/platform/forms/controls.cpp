@@ -1,10 +1,10 @@
 #include "platform/forms/controls.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <system_error>
 
+#include "common/units.h"
 #include "platform/files/paths.h"
 #include "platform/forms/runtime.h"
 #include "platform/forms/window.h"
@@ -13,11 +13,7 @@ namespace brevan::forms {
 
 namespace {
 
-bool lessNoCase(const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
-    });
-}
+bool lessNoCase(const std::string& a, const std::string& b) { return lessIgnoringCase(a, b); }
 
 std::string currentFolder() {
     std::error_code ec;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/reports/project_fixture.h"
+#include "model/reports/report_request.h"
 
 namespace brevan::reports {
 namespace {
@@ -15,9 +16,9 @@ using namespace fixture;
 
 Lines billOf(const TempFolder& data) {
     takeoff::ProjectReader project(data.path(), kJob);
-    ReportInputs in;
-    std::string lineColor;
-    return billOfMaterials(in, project, lineColor);
+    ReportRequest request;
+    request.kind = ReportKind::BillOfMaterials;
+    return buildReport(request, project).lines;
 }
 
 Lines rec(const std::string& name, const std::string& units, const std::string& conversion, const std::string& mode,

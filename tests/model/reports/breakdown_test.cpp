@@ -8,6 +8,7 @@
 
 #include "model/reports/cost_model.h"
 #include "model/reports/project_fixture.h"
+#include "model/reports/report_request.h"
 
 namespace brevan::reports {
 namespace {
@@ -45,10 +46,9 @@ void writeBreakdownProject(const TempFolder& data, const std::string& item, cons
 
 Lines breakdownOf(const TempFolder& data) {
     takeoff::ProjectReader project(data.path(), kJob);
-    ReportInputs in;
-    pricing::Markups markups;
-    std::string lineColor;
-    return breakdownLines(makeBreak(in, project, markups, lineColor));
+    ReportRequest request;
+    request.kind = ReportKind::BreakDown;
+    return buildReport(request, project).lines;
 }
 
 void expectLines(const Lines& actual, const Lines& expected) {

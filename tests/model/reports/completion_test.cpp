@@ -34,16 +34,13 @@ const CompletionBoxes kCleared{"0.00", "0.00", "0.00", "0.00", "0.00", "0.00"};
 // Lines: 0-2 titles, 3 "101", 4 the row, 5 material, 6 labour, 7 "",
 // 8 the rule, then the closing lines.
 WorkSheet roomExampleOffice(const TempFolder& data) {
-    takeoff::ProjectReader project(data.path(), kJob);
     data.write(kProject + "Rooms/Rooms.brevan", file({"101", "True"}));
     data.write(kProject + "Rooms/101.rfs",
                file({"8", padded("Gyp Wall", 21) + padded("NORTH", 11) + rightAligned("120", 14) + " SF"}));
     data.write(kProject + "Systems/Gyp Wall.sys",
                file({"Gyp Wall", "SF", "0", "255000000", "\x01", "", "", "Gyp Board", "SHT", "12.50", "32", "upo", "40",
                      "upm", "10", "35", "", "", ""}));
-    ReportInputs in;
-    std::string lineColor;
-    return workSheet(in, project, tenPercent(), WorkSheetCopy::Office, lineColor);
+    return workSheetOf(data, WorkSheetCopy::Office).sheet;
 }
 
 TEST(Completion, TickMaterialTickLabourUntickLabourUntickMaterial) {

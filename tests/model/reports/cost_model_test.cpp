@@ -70,14 +70,12 @@ TEST(PrintedFigures, WholeDollarsAndHours) {
     EXPECT_EQ(wholeManhours(12.15), 13);
 }
 
-TEST(RunCostModel, PricesTheWholeProject) {
+TEST(CostModel, PricesTheWholeProject) {
     TempFolder data;
     takeoff::ProjectReader project(data.path(), kJob);
     writeProject(data);
-    ReportInputs in;
-    pricing::Markups markups;
-    std::string lineColor;
-    const CostModel model = runCostModel(in, project, markups, lineColor);
+    ReportSystems systems(project);
+    const CostModel model = costModel(costInputs(project), systems);
 
     ASSERT_EQ(model.systems.size(), 4u);
     struct Expect {
@@ -126,17 +124,15 @@ TEST(RunCostModel, PricesTheWholeProject) {
     EXPECT_EQ(model.manhours, 14);
 }
 
-TEST(RunCostModel, WithoutItemsAdjustmentOrMarkupsTheSubtotalStands) {
+TEST(CostModel, WithoutItemsAdjustmentOrMarkupsTheSubtotalStands) {
     TempFolder data;
     takeoff::ProjectReader project(data.path(), kJob);
     writeProject(data);
     data.write(kProject + "oItems.brevan", "");
     data.write(kProject + "Adjustment.brevan", file({"0"}));
     data.write(kProject + "Markups.brevan", file(Lines(12, "0")));
-    ReportInputs in;
-    pricing::Markups markups;
-    std::string lineColor;
-    const CostModel model = runCostModel(in, project, markups, lineColor);
+    ReportSystems systems(project);
+    const CostModel model = costModel(costInputs(project), systems);
     // Without rates: Drywall 778, Paint 237, Sealant 156.
     EXPECT_EQ(model.systemsSubtotal, 778 + 237 + 156);
     EXPECT_EQ(model.totalPrinted, model.systemsSubtotal);

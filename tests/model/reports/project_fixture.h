@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/pricing/markups.h"
+#include "model/reports/report_request.h"
 #include "support/temp_folder.h"
 
 namespace brevan::reports::fixture {
@@ -100,6 +101,28 @@ inline void writeProject(const TempFolder& data, const std::string& base = "") {
     data.write(project + "Markups.brevan", file({"0", ".05", "0", ".1", "0", "0", ".1", "0", "0", "0", "0", "0"}));
     data.write(project + "oItems.brevan", file({padded("Dumpster", 23) + "1500.50"}));
     data.write(project + "Adjustment.brevan", file({"-250"}));
+}
+
+// A work sheet as the program makes it (buildReport), at the markups given
+// (written into the project's markups file first), each line's text put
+// back into its line; and the colours of the systems it read.
+struct BuiltSheet {
+    WorkSheet sheet;
+    SystemColours colours;
+};
+inline BuiltSheet workSheetOf(const TempFolder& data, WorkSheetCopy copy,
+                              const pricing::Markups& markups = tenPercent()) {
+    Lines rates;
+    for (const SharedText& rate : markups) rates.push_back(rate.str());
+    data.write(kProject + "Markups.brevan", file(rates));
+    takeoff::ProjectReader project(data.path(), kJob);
+    ReportRequest request;
+    request.kind = ReportKind::WorkSheet;
+    request.copy = copy;
+    Report report = buildReport(request, project);
+    for (std::size_t i = 0; i < report.sheet.lines.size() && i < report.lines.size(); ++i)
+        report.sheet.lines[i].text = std::move(report.lines[i]);
+    return {std::move(report.sheet), std::move(report.colours)};
 }
 
 }  // namespace brevan::reports::fixture

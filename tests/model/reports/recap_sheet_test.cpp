@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/reports/project_fixture.h"
+#include "model/reports/report_request.h"
 
 namespace brevan::reports {
 namespace {
@@ -17,9 +18,10 @@ using namespace fixture;
 
 std::vector<std::string> recapOf(const TempFolder& data, RecapKind kind) {
     takeoff::ProjectReader project(data.path(), kJob);
-    ReportInputs in;
-    std::string lineColor;
-    return recapSheet(in, project, kind, lineColor);
+    ReportRequest request;
+    request.kind = ReportKind::Recap;
+    request.recap = kind;
+    return buildReport(request, project).lines;
 }
 
 void expectLines(const Lines& actual, const Lines& expected) {

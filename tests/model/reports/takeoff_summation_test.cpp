@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/reports/report_request.h"
 #include "support/temp_folder.h"
 
 namespace brevan::reports {
@@ -100,21 +101,38 @@ void writeProject(const TempFolder& data) {
     data.write(kProject + "ATOs/Hall.ato", file({"", areaRow("Tile", "50", "SF")}));
 }
 
-TEST(Calculate, RoomsThenAreasByFirstMeeting) {
+// The sum's names, quantities and units, each as a list.
+struct Summed {
+    Lines description, quantity, units;
+};
+Summed summed(takeoff::ProjectReader& project) {
+    Summed out;
+    for (const SummedSystem& s : takeoffSum(project)) {
+        out.description.push_back(s.name);
+        out.quantity.push_back(s.quantity);
+        out.units.push_back(s.units);
+    }
+    return out;
+}
+
+// The quantities report as the program makes it.
+Lines quantitiesOf(takeoff::ProjectReader& project) {
+    ReportRequest request;
+    request.kind = ReportKind::Quantities;
+    return buildReport(request, project).lines;
+}
+
+TEST(TakeoffSum, RoomsThenAreasByFirstMeeting) {
     TempFolder data;
     takeoff::ProjectReader project(data.path(), kJob);
     writeProject(data);
-    ReportInputs in;
-    in.description = {"stale"};
-    in.quantity = {"1"};
-    in.units = {"EA"};
-    calculate(in, project);
+    const Summed in = summed(project);
     EXPECT_EQ(in.description, (Lines{"Paint", "Base", "Trim", "paint", "Caulk", "Seal", "Tile"}));
     EXPECT_EQ(in.quantity, (Lines{"250.5", "40", "12.75", "10", "0", ".5", "250"}));
     EXPECT_EQ(in.units, (Lines{"SF", "LF", "LF", "SF", "LF", "GAL", "SF"}));
 }
 
-TEST(Calculate, FirstRowTextKeptLaterRowsSummedAsNumberText) {
+TEST(TakeoffSum, FirstRowTextKeptLaterRowsSummedAsNumberText) {
     TempFolder data;
     takeoff::ProjectReader project(data.path(), kJob);
     data.write(kProject + "Rooms/Rooms.brevan", file({"101", "True"}));
@@ -125,25 +143,21 @@ TEST(Calculate, FirstRowTextKeptLaterRowsSummedAsNumberText) {
                      roomRow("Base", "Base", "0012.50", "LF")}));
     data.write(kProject + "ATOs/Areas.brevan", file({"Lobby", "True"}));
     data.write(kProject + "ATOs/Lobby.ato", file({areaRow("Trim", ".25", "LF")}));
-    ReportInputs in;
-    calculate(in, project);
-    EXPECT_EQ(in.quantity, (Lines{"12.75", "", "0012.50"}));
+    EXPECT_EQ(summed(project).quantity, (Lines{"12.75", "", "0012.50"}));
 }
 
-TEST(Calculate, RoomsThatCannotBeReadGiveNoRows) {
+TEST(TakeoffSum, RoomsThatCannotBeReadGiveNoRows) {
     TempFolder data;
     takeoff::ProjectReader project(data.path(), kJob);
     data.write(kProject + "ATOs/Areas.brevan", file({"Lobby", "True"}));
     data.write(kProject + "ATOs/Lobby.ato", file({areaRow("Tile", "200", "SF")}));
     data.write(kProject + "Rooms/101.rfs", file({"8", roomRow("Paint", "Wall", "5", "SF")}));
     data.write(kProject + "Secret.rfs", file({"8", roomRow("Secret", "Wall", "5", "SF")}));
-    ReportInputs in;
-    calculate(in, project);
-    EXPECT_EQ(in.description, (Lines{"Tile"})) << "no room list: the areas alone";
+    EXPECT_EQ(summed(project).description, (Lines{"Tile"})) << "no room list: the areas alone";
 
     // A room without its file, an unsafe name, then a room that is read.
     data.write(kProject + "Rooms/Rooms.brevan", file({"103", "True", "../Secret", "True", "101", "True"}));
-    calculate(in, project);
+    const Summed in = summed(project);
     EXPECT_EQ(in.description, (Lines{"Paint", "Tile"}));
     EXPECT_EQ(in.quantity, (Lines{"5", "200"}));
 }
@@ -152,8 +166,7 @@ TEST(Quantities, OneLinePerSystemQuantityEndingInColumn32) {
     TempFolder data;
     takeoff::ProjectReader project(data.path(), kJob);
     writeProject(data);
-    ReportInputs in;
-    const Lines report = quantities(in, project);
+    const Lines report = quantitiesOf(project);
     const Lines expected = {
         "Quantities",
         "",
@@ -176,15 +189,13 @@ TEST(Quantities, AnAreaListedInSeveralLetterCasesCountsItsFileOnce) {
                file({"Lobby", "True", "LOBBY", "True", "lobby", "True", "Hall", "True"}));
     data.write(kProject + "ATOs/Lobby.ato", file({areaRow("Base", "21", "LF")}));
     data.write(kProject + "ATOs/Hall.ato", file({areaRow("Base", "4", "LF")}));
-    ReportInputs in;
-    EXPECT_EQ(quantities(in, project), (Lines{"Quantities", "", "Base                          25 LF"}));
+    EXPECT_EQ(quantitiesOf(project), (Lines{"Quantities", "", "Base                          25 LF"}));
 }
 
 TEST(Quantities, NoRoomsAndNoAreas) {
     TempFolder data;
     takeoff::ProjectReader project(data.path(), kJob);
-    ReportInputs in;
-    EXPECT_EQ(quantities(in, project), (Lines{"Quantities", ""}));
+    EXPECT_EQ(quantitiesOf(project), (Lines{"Quantities", ""}));
 }
 
 TEST(QuantityLine, Layout) {

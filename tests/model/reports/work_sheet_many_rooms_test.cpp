@@ -62,14 +62,16 @@ void writeRoomAlone(const TempFolder& data, int p) {
 struct Sheet {
     WorkSheet sheet;
     std::vector<std::string> texts;
-    ReportInputs in;
+    std::vector<pricing::MaterialRecord> lastSystem;  // the records of the system read last
 };
+// The sheet as buildReport makes it: each line's text written into the
+// report's lines.
 Sheet sheetOf(const TempFolder& data, WorkSheetCopy copy) {
     takeoff::ProjectReader project(data.path(), kJob);
     Sheet s;
-    std::string colour;
-    s.sheet = workSheet(s.in, project, tenPercent(), copy, colour,
-                        [&s](std::string_view text) { s.texts.emplace_back(text); });
+    ReportSystems systems(project);
+    s.sheet = workSheet(project, tenPercent(), copy, systems, s.texts);
+    if (const ReportSystem* last = systems.lastRead()) s.lastSystem = last->records;
     return s;
 }
 
@@ -133,8 +135,8 @@ TEST(WorkSheetOfManyRooms, EveryRoomsLinesStandWhereTheSheetOfThatRoomAlonePutsT
             "   This project will take " + std::to_string(static_cast<long long>(hours)) + " manhours to complete");
         // the system read last is the last row's that could be read (the
         // missing Ghost's comes after it)
-        EXPECT_EQ(many.in.system, none.in.system);
-        ASSERT_EQ(many.in.system.size(), 2u);
+        EXPECT_EQ(many.lastSystem, none.lastSystem);
+        ASSERT_EQ(many.lastSystem.size(), 2u);
     }
 }
 

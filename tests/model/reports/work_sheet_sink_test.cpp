@@ -27,11 +27,10 @@ TEST(WorkSheetSink, TheSinkGetsEveryLineInOrderAndTheSheetKeepsKindsAndMoney) {
                                                  roomRow("Drywall", "32", "SF")}));
     for (WorkSheetCopy copy : {WorkSheetCopy::Office, WorkSheetCopy::Field}) {
         SCOPED_TRACE(copy == WorkSheetCopy::Office ? "office copy" : "field copy");
-        ReportInputs plainIn, sinkIn;
-        std::string plainColour, sinkColour;
-        const WorkSheet plain = workSheet(plainIn, project, tenPercent(), copy, plainColour);
+        ReportSystems plainSystems(project), sinkSystems(project);
+        const WorkSheet plain = workSheet(project, tenPercent(), copy, plainSystems);
         std::vector<std::string> texts;
-        const WorkSheet sunk = workSheet(sinkIn, project, tenPercent(), copy, sinkColour,
+        const WorkSheet sunk = workSheet(project, tenPercent(), copy, sinkSystems,
                                          [&texts](std::string_view text) { texts.emplace_back(text); });
         ASSERT_EQ(sunk.lines.size(), plain.lines.size());
         ASSERT_EQ(texts.size(), plain.lines.size());
@@ -48,10 +47,12 @@ TEST(WorkSheetSink, TheSinkGetsEveryLineInOrderAndTheSheetKeepsKindsAndMoney) {
         EXPECT_EQ(sunk.labourSum, plain.labourSum);
         EXPECT_EQ(sunk.materialSum, plain.materialSum);
         EXPECT_EQ(sunk.hoursSum, plain.hoursSum);
-        // the working state as the builder without a sink leaves it
-        EXPECT_EQ(sinkIn.system, plainIn.system);
-        EXPECT_EQ(sinkIn.systemName, plainIn.systemName);
-        EXPECT_EQ(sinkColour, plainColour);
+        // the systems read as the builder without a sink reads them
+        EXPECT_EQ(sinkSystems.colours(), plainSystems.colours());
+        ASSERT_NE(plainSystems.lastRead(), nullptr);
+        ASSERT_NE(sinkSystems.lastRead(), nullptr);
+        EXPECT_EQ(sinkSystems.lastRead()->records, plainSystems.lastRead()->records);
+        EXPECT_EQ(sinkSystems.lastRead()->lineColor, plainSystems.lastRead()->lineColor);
     }
 }
 

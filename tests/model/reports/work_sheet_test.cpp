@@ -74,18 +74,8 @@ std::vector<std::string> texts(const WorkSheet& sheet) {
     return out;
 }
 
-struct Built {
-    WorkSheet sheet;
-    std::string lineColor;
-};
-Built build(const TempFolder& data, WorkSheetCopy copy, const pricing::Markups& markups = tenPercent()) {
-    takeoff::ProjectReader project(data.path(), kJob);
-    ReportInputs in;
-    Built b;
-    b.lineColor = "255000000";
-    b.sheet = workSheet(in, project, markups, copy, b.lineColor);
-    return b;
-}
+using Built = BuiltSheet;
+Built build(const TempFolder& data, WorkSheetCopy copy) { return workSheetOf(data, copy); }
 
 TEST(WorkSheet, RoomExampleBothCopies) {
     TempFolder data;
@@ -116,7 +106,7 @@ TEST(WorkSheet, RoomExampleBothCopies) {
     EXPECT_EQ(workSheetTotalText(office.sheet.totalSum), "204");
     EXPECT_EQ(workSheetTotalText(office.sheet.labourSum), "137");
     EXPECT_EQ(workSheetTotalText(office.sheet.materialSum), "67");
-    EXPECT_EQ(office.lineColor, "000128255");
+    EXPECT_EQ(office.colours, (SystemColours{{"Gyp Wall", "000128255"}}));
 
     // The field copy: no money, the room part's lines open with a place
     // to tick them off, and the closing sentences stand under its rule.
@@ -141,7 +131,7 @@ TEST(WorkSheet, RoomExampleBothCopies) {
     EXPECT_EQ(field.sheet.hoursSum, 3);
     EXPECT_EQ(field.sheet.lines[5].kind, LineKind::Material);
     EXPECT_EQ(field.sheet.lines[6].kind, LineKind::Labour);
-    EXPECT_EQ(field.lineColor, "000128255");
+    EXPECT_EQ(field.colours, (SystemColours{{"Gyp Wall", "000128255"}}));
 }
 
 TEST(WorkSheet, AreaExampleBothCopies) {
@@ -170,7 +160,7 @@ TEST(WorkSheet, AreaExampleBothCopies) {
     EXPECT_EQ(office.sheet.materialSum, 1450);
     EXPECT_EQ(office.sheet.lines[5].money, 1450);
     EXPECT_EQ(office.sheet.lines[6].money, 194);
-    EXPECT_EQ(office.lineColor, "000255000");
+    EXPECT_EQ(office.colours, (SystemColours{{"Acoustic Tile", "000255000"}}));
 
     // The area part of the field copy has no tick places: 5 blanks.
     const Built field = build(data, WorkSheetCopy::Field);
@@ -263,9 +253,9 @@ TEST(WorkSheet, KindsZeroMoneyUnitPriceAndBlankAreaLines) {
     EXPECT_EQ(office.sheet.labourSum, 83);
     EXPECT_EQ(office.sheet.totalSum, 87);
     EXPECT_DOUBLE_EQ(office.sheet.hoursSum, 1.6);
-    // The system read last is Hall's Tape (Kitchen's Ghost, which has no
-    // file, left the colour as it was).
-    EXPECT_EQ(office.lineColor, "000000255");
+    // The systems read, in the order the rows first name them (Kitchen's
+    // Ghost has no file, so no colour).
+    EXPECT_EQ(office.colours, (SystemColours{{"Tape", "000000255"}, {"Paint", "255255000"}}));
 }
 
 TEST(WorkSheet, NoRoomsOrAreasGivesTitleAndClosingLinesOnly) {

@@ -122,6 +122,27 @@ TEST_F(Events, EntriesSetAtOnceLeaveTheListAsAddingEachWould) {
     EXPECT_EQ(e.Items.list(1), "a") << "sorted: after the entry it equals";
 }
 
+// A sorted list orders its entries without case by the program's one
+// folding of the single-byte letters (Windows-1252), whatever the locale:
+// "\xC9t\xE9" (Été) and "\xE9t\xE9" (été) are one name, both after
+// "\xE9cole" (école), by each way of filling the list.
+TEST_F(Events, ASortedListFoldsAccentedLettersAsNamesCompare) {
+    const std::string ete = "\xC9t\xE9", eteSmall = "\xE9t\xE9", ecole = std::string("\xE9") + "cole";
+    const Lines texts{ete, "Zone", eteSmall, "area", ecole};
+    const Lines sorted{"area", "Zone", ecole, ete, eteSmall};
+    auto entries = [&] {
+        Lines out;
+        for (int i = 0; i < e.Items.listCount(); ++i) out.push_back(e.Items.list(i));
+        return out;
+    };
+    e.Items.setSorted(true);
+    for (const std::string& t : texts) e.Items.addItem(t);
+    EXPECT_EQ(entries(), sorted) << "added one by one";
+    e.Items.setItems(texts);
+    EXPECT_EQ(entries(), sorted) << "set at once";
+    EXPECT_EQ(e.Items.newIndex(), 2) << "where the last entry would have gone";
+}
+
 // A list filled with lines kept elsewhere shows those lines, not a copy of
 // them; a change to either side leaves the other as it was.
 TEST_F(Events, EntriesSetAtOnceShareTheCallersLinesUntilEitherChanges) {
