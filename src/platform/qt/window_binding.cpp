@@ -214,13 +214,7 @@ void QtBackend::WindowBinding::update(Prop p) {
                 form->hide();
                 break;
             }
-            owner();
-            if (k.state == forms::WindowState::Maximized)
-                form->showMaximized();
-            else if (k.state == forms::WindowState::Minimized)
-                form->showMinimized();
-            else
-                form->showNormal();
+            if (!owner()) showAsKept();
             break;
         case Prop::Owner:
             owner();
@@ -260,11 +254,13 @@ void QtBackend::WindowBinding::update(Prop p) {
 }
 
 // An owned window stays above its owner without being its child: a
-// transient parent, so that hiding the owner leaves it shown.
-void QtBackend::WindowBinding::owner() {
+// transient parent, so that hiding the owner leaves it shown. The window
+// system keeps a window above another only for a dialog of it (X11 writes
+// WM_TRANSIENT_FOR for no other kind), so an owned window is one, with the
+// buttons of a window all the same. A change of kind hides the real window;
+// one that shows comes back at once, in front. Answers whether it did.
+bool QtBackend::WindowBinding::owner() {
     form->winId();
-    QWindow* mine = form->windowHandle();
-    if (!mine) return;
     QWindow* theirs = nullptr;
     // An owner loaded and kept hidden may have no real window yet: the
     // windows it owns follow it when it is made.
@@ -274,7 +270,33 @@ void QtBackend::WindowBinding::owner() {
             theirs = ow->windowHandle();
         }
     }
-    mine->setTransientParent(theirs);
+    const Qt::WindowFlags kind = theirs ? Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                              Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint
+                                        : Qt::WindowFlags(Qt::Window);
+    bool shownAgain = false;
+    if (form->windowFlags() != kind) {
+        const bool shown = form->isVisible();
+        form->setWindowFlags(kind);
+        form->winId();
+        if (shown && w_.props().visible) shownAgain = true;
+    }
+    if (QWindow* mine = form->windowHandle()) mine->setTransientParent(theirs);
+    if (shownAgain) {
+        showAsKept();
+        if (be_.runtime().activeWindow() == &w_) update(Prop::Active);
+    }
+    return shownAgain;
+}
+
+// The real window shows as the window's state says.
+void QtBackend::WindowBinding::showAsKept() {
+    const auto& k = w_.props();
+    if (k.state == forms::WindowState::Maximized)
+        form->showMaximized();
+    else if (k.state == forms::WindowState::Minimized)
+        form->showMinimized();
+    else
+        form->showNormal();
 }
 
 // A blank command is as wide as its caption when the bar has the room, and
