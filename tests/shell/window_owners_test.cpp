@@ -234,7 +234,7 @@ TEST_F(RightButton, TheRoomNamesPopUpDeletesTheRoom) {
     tmp.write("home/Brevan/Projects/07-2503001/Rooms/Rooms.brevan", "101\r\nTrue\r\n102\r\nTrue\r\n");
     tmp.write("home/Brevan/Projects/07-2503001/Rooms/102.rfs", "9\r\n");
     start();
-    menu('p', 'o');
+    choose(main().OpenProject);
     clickRow(backend.widget(main().JobsList), 0);
     ASSERT_EQ(main().JobID.text(), "07-2503001");
     choose(main().EnterRoomFinishSchedule);
@@ -257,7 +257,7 @@ TEST_F(RightButton, TheRoomNamesPopUpDeletesTheRoom) {
 TEST_F(RightButton, EveryBoxWithAPopUpOfItsOwnShowsThatAndNeverTheToolkitsMenu) {
     writeProject("1");
     start();
-    menu('p', 'o');
+    choose(main().OpenProject);
     clickRow(backend.widget(main().JobsList), 0);
     ASSERT_EQ(main().JobID.text(), "07-2503001");
     choose(main().NonFinishScheduleItems);
@@ -296,7 +296,7 @@ TEST_F(RightButton, EveryBoxWithAPopUpOfItsOwnShowsThatAndNeverTheToolkitsMenu) 
 TEST_F(WindowOwners, TabLeavesEitherNotesBoxAsTyped) {
     writeProject("1");
     start();
-    menu('p', 'o');
+    choose(main().OpenProject);
     clickRow(backend.widget(main().JobsList), 0);
     ASSERT_EQ(main().JobID.text(), "07-2503001");
     menu('p', 'r');  // Project > Project Information

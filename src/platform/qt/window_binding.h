@@ -30,6 +30,10 @@ struct QtBackend::WindowBinding : public QObject {
     // Stays above the owner's real window (when it has one). Answers
     // whether the real window was shown again on the way.
     bool owner();
+    // Shown, it tells the window system again which window owns it: the
+    // owner was hidden and is shown again, and a window manager forgets
+    // the windows that stay above a window while it is hidden.
+    void announceOwner();
 
     QtBackend& be_;
     forms::Window& w_;

@@ -106,8 +106,8 @@ int Reports::LayOutTotals(int width) {
         return 1215;
     }
     // Each label above its box, the three columns side by side; in a frame
-    // narrower still, a row's pairs wrap onto as many lines as they need,
-    // as many to a line as fit (one at the least).
+    // narrower still, the pairs follow one another in lines, as many to a
+    // line as fit (one at the least).
     int stackedWidth = kFrameLeft;
     int columnWidth[3];
     int widest = 0;
@@ -119,11 +119,10 @@ int Reports::LayOutTotals(int width) {
     const bool stacked = width >= stackedWidth;
     const int perLine = stacked ? 3 : std::max(1, (width - kFrameLeft) / (widest + kColumnGap));
     constexpr int kLineHeight = kLabelHeight + kBoxHeight + 30;
-    int top = 60;
+    int top = 60, left = kFrameLeft, placed = 0;
     for (const auto& row : rows) {
-        int left = kFrameLeft;
-        for (int c = 0; c < 3; ++c) {
-            if (c > 0 && c % perLine == 0) {
+        for (int c = 0; c < 3; ++c, ++placed) {
+            if (placed > 0 && placed % perLine == 0) {
                 left = kFrameLeft;
                 top += kLineHeight;
             }
@@ -132,9 +131,8 @@ int Reports::LayOutTotals(int width) {
             row[c].box.move(left, top + kLabelHeight, cell, kBoxHeight);
             left += cell + kColumnGap;
         }
-        top += kLineHeight;
     }
-    return top + 60;
+    return top + kLineHeight + 60;
 }
 
 void Reports::onLoad() { FitReportLists(); }
