@@ -249,6 +249,7 @@ TEST_F(RightButton, TheRoomNamesPopUpDeletesTheRoom) {
     ASSERT_FALSE(asked.empty()) << "no pop-up of the room name";
     EXPECT_EQ(asked.front(), &schedule.RmsPopup);
     std::vector<std::string> rooms;
+    rooms.reserve(static_cast<std::size_t>(schedule.RoomsList.listCount()));
     for (int i = 0; i < schedule.RoomsList.listCount(); ++i) rooms.push_back(schedule.RoomsList.list(i));
     EXPECT_EQ(rooms, std::vector<std::string>{"101"});
     EXPECT_EQ(tmp.read("home/Brevan/Projects/07-2503001/Rooms/Rooms.brevan").find("102"), std::string::npos);
