@@ -150,7 +150,7 @@ TEST_F(ReportLists, TheOfficeCopysTotalsShowWholeAtAnyWidthOfTheWindow) {
     });
     QWidget* window = backend.windowWidget(r);
     ASSERT_NE(window, nullptr);
-    for (int width : {450, 623, 1200}) {
+    for (int width : {300, 420, 450, 623, 1200}) {
         window->resize(width, 600);
         testing::settle();
         ASSERT_EQ(window->width(), width);

@@ -34,6 +34,16 @@ void Window::load() {
     loaded_ = true;
     runtime_->loading(*this);
     onLoad();
+    // Windows that showed owned by it when it unloaded, and show still, are
+    // owned by it again: they stay above it as before it was closed.
+    if (!loaded_) return;
+    for (Window* w : runtime_->loadedWindows())
+        if (w->formerOwner_ == this) {
+            w->formerOwner_ = nullptr;
+            if (!w->p_.visible || w->owner_) continue;
+            w->owner_ = this;
+            w->changed(Prop::Owner);
+        }
 }
 
 bool Window::unload() { return unloadAs(UnloadMode::Code); }
@@ -62,14 +72,17 @@ void Window::discard() {
     for (VarBase* v : vars_) v->reset();
     p_ = pDesign_;
     owner_ = nullptr;
+    formerOwner_ = nullptr;
     activeControl_ = nullptr;
     gotFocusRaised_ = false;
     loaded_ = false;
     innerW_ = innerH_ = -1;
-    // Windows it owned lose their owner and stay as they are.
+    // Windows it owned lose their owner and stay as they are, until it
+    // loads again.
     for (Window* w : runtime_->loadedWindows())
         if (w->owner_ == this) {
             w->owner_ = nullptr;
+            w->formerOwner_ = this;
             w->changed(Prop::Owner);
         }
     if (!runtime_->activeWindow() && formerOwner && formerOwner->loaded_ && formerOwner->p_.visible)
@@ -81,6 +94,7 @@ void Window::show() {
     if (!loaded_) return;
     // Shown again while it shows (as a window's activation may do), a
     // window keeps its owner; a hidden one comes up on its own.
+    if (!p_.visible) formerOwner_ = nullptr;
     if (owner_ && !p_.visible) {
         owner_ = nullptr;
         changed(Prop::Owner);
@@ -93,6 +107,7 @@ void Window::show(Window& owner) {
     if (!loaded_) return;
     if (&owner != this) {
         owner.load();
+        formerOwner_ = nullptr;
         if (owner_ != &owner) {
             owner_ = &owner;
             changed(Prop::Owner);

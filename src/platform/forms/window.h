@@ -61,7 +61,9 @@ public:
     // ---- showing ----
     // Shows the window modeless and activates it. With an owner the window
     // is owned by it (it stays above it); without, a hidden window comes up
-    // owned by nothing, and one already showing keeps its owner.
+    // owned by nothing, and one already showing keeps its owner. A window
+    // whose owner unloads loses it, and is owned by it again when it loads
+    // again while the window still shows.
     void show();
     void show(Window& owner);
     void hide();
@@ -175,6 +177,7 @@ private:
     std::vector<Control*> controls_;
     std::vector<VarBase*> vars_;
     Window* owner_ = nullptr;
+    Window* formerOwner_ = nullptr;  // the owner it lost when that unloaded
     Control* activeControl_ = nullptr;
     bool gotFocusRaised_ = false;
     bool loaded_ = false;

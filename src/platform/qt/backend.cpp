@@ -74,6 +74,21 @@ void QtBackend::windowUnloaded(forms::Window& w) {
     if (rt_.loadedWindows().empty() && !rt_.ended()) finishEventLoop();
 }
 
+void QtBackend::ownerShown(const forms::Window& owner) {
+    // The windows those own in turn follow, after them (a window manager
+    // keeps a window above its owner by the link the owner had when the
+    // window's link was read).
+    std::vector<const forms::Window*> owners{&owner};
+    for (std::size_t i = 0; i < owners.size() && i < windows_.size(); ++i)
+        for (auto& [other, binding] : windows_)
+            if (other->owner() == owners[i] && binding->form->isVisible()) {
+                binding->announceOwner();
+                // above its owner, which may have come up over it
+                if (i > 0 && QGuiApplication::platformName() != QStringLiteral("offscreen")) binding->form->raise();
+                owners.push_back(other);
+            }
+}
+
 forms::Menu* QtBackend::popup(forms::Window& w, forms::Menu& menu) {
     if (popupChooser) return popupChooser(menu);
     makeReal(w);

@@ -55,6 +55,9 @@ public:
     void makeShownWindowsReal();
     // Makes a loaded window real now (nothing when it is not loaded).
     void makeReal(const forms::Window& w);
+    // The real windows of the windows owned by owner, which has just shown,
+    // tell the window system anew whose they are.
+    void ownerShown(const forms::Window& owner);
     // Whether w has its real window (asking makes nothing).
     bool isReal(const forms::Window& w) const { return realWindow(w) != nullptr; }
 

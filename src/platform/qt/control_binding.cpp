@@ -129,8 +129,12 @@ bool ControlBinding::eventFilter(QObject* o, QEvent* e) {
             break;
         }
         case QEvent::ContextMenu:
-            // A pop-up menu of the window's own replaces the widget's menu.
-            if (be_.runtime().popupsShown() != popupsAtPress_) {
+            // A pop-up menu of the window's own replaces the widget's menu:
+            // a box whose window takes its mouse buttons (to show its own
+            // pop-up as the button goes down, or as the pointer moves with it
+            // held) has none of the toolkit's, which would open at the press
+            // and take the pointer's moves from it.
+            if (be_.runtime().popupsShown() != popupsAtPress_ || c_.onMouseDown || c_.onMouseMove || c_.onMouseUp) {
                 popupsAtPress_ = be_.runtime().popupsShown();
                 return true;
             }

@@ -107,6 +107,8 @@ public:
             QObject::connect(line_, &QLineEdit::selectionChanged, this, [this] { selectionFromWidget(); });
         } else {
             text_->setAcceptDrops(false);
+            // Tab moves on to the next box, as it does from a one-line box.
+            text_->setTabChangesFocus(true);
             text_->viewport()->installEventFilter(this);
             // Where an edit falls is told first; the cursor moves next, and
             // then the text is told changed.

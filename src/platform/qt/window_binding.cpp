@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
+#include <cstdint>
+#include <dlfcn.h>
 
 #include "platform/qt/convert.h"
 
@@ -214,13 +216,8 @@ void QtBackend::WindowBinding::update(Prop p) {
                 form->hide();
                 break;
             }
-            owner();
-            if (k.state == forms::WindowState::Maximized)
-                form->showMaximized();
-            else if (k.state == forms::WindowState::Minimized)
-                form->showMinimized();
-            else
-                form->showNormal();
+            if (!owner()) showAsKept();
+            be_.ownerShown(w_);
             break;
         case Prop::Owner:
             owner();
@@ -260,11 +257,13 @@ void QtBackend::WindowBinding::update(Prop p) {
 }
 
 // An owned window stays above its owner without being its child: a
-// transient parent, so that hiding the owner leaves it shown.
-void QtBackend::WindowBinding::owner() {
+// transient parent, so that hiding the owner leaves it shown. The window
+// system keeps a window above another only for a dialog of it (X11 writes
+// WM_TRANSIENT_FOR for no other kind), so an owned window is one, with the
+// buttons of a window all the same. A change of kind hides the real window;
+// one that shows comes back at once, in front. Answers whether it did.
+bool QtBackend::WindowBinding::owner() {
     form->winId();
-    QWindow* mine = form->windowHandle();
-    if (!mine) return;
     QWindow* theirs = nullptr;
     // An owner loaded and kept hidden may have no real window yet: the
     // windows it owns follow it when it is made.
@@ -274,7 +273,77 @@ void QtBackend::WindowBinding::owner() {
             theirs = ow->windowHandle();
         }
     }
-    mine->setTransientParent(theirs);
+    const Qt::WindowFlags kind = theirs ? Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                              Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint
+                                        : Qt::WindowFlags(Qt::Window);
+    bool shownAgain = false;
+    if (form->windowType() != (kind & Qt::WindowType_Mask)) {
+        const bool shown = form->isVisible();
+        form->setWindowFlags(kind);
+        form->winId();
+        if (shown && w_.props().visible) shownAgain = true;
+    }
+    if (QWindow* mine = form->windowHandle()) mine->setTransientParent(theirs);
+    if (shownAgain) {
+        showAsKept();
+        // The window the program has active is so again (its activation
+        // was asked for and answered already; its focused widget is kept).
+        if (be_.runtime().activeWindow() == &w_) form->activateWindow();
+    }
+    return shownAgain;
+}
+
+namespace {
+#if QT_CONFIG(xcb)
+// What of the X11 client library the owner's announcement takes. The
+// library is the one the window system's connection runs on, loaded
+// already; nothing is looked for without it.
+struct XcbCalls {
+    struct Cookie {
+        unsigned int sequence;
+    };
+    using ChangeProperty = Cookie (*)(xcb_connection_t*, std::uint8_t, std::uint32_t, std::uint32_t, std::uint32_t,
+                                      std::uint8_t, std::uint32_t, const void*);
+    using Flush = int (*)(xcb_connection_t*);
+    ChangeProperty changeProperty = nullptr;
+    Flush flush = nullptr;
+    XcbCalls() {
+        void* library = ::dlopen("libxcb.so.1", RTLD_LAZY | RTLD_NOLOAD);
+        if (!library) return;
+        changeProperty = reinterpret_cast<ChangeProperty>(::dlsym(library, "xcb_change_property"));
+        flush = reinterpret_cast<Flush>(::dlsym(library, "xcb_flush"));
+    }
+};
+#endif
+}  // namespace
+
+void QtBackend::WindowBinding::announceOwner() {
+#if QT_CONFIG(xcb)
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) return;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    QWindow* mine = form->windowHandle();
+    if (!x11 || !x11->connection() || !mine || !form->isVisible() || !mine->transientParent()) return;
+    static const XcbCalls xcb;
+    if (!xcb.changeProperty || !xcb.flush) return;
+    // WM_TRANSIENT_FOR (68) of type WINDOW (33), written over with the
+    // same window: the window manager reads it anew.
+    constexpr std::uint32_t kTransientFor = 68, kWindowType = 33;
+    const auto theirs = static_cast<std::uint32_t>(mine->transientParent()->winId());
+    xcb.changeProperty(x11->connection(), 0, static_cast<std::uint32_t>(mine->winId()), kTransientFor, kWindowType, 32,
+                       1, &theirs);
+    xcb.flush(x11->connection());
+#endif
+}
+
+// The real window shows as the window's state says.
+void QtBackend::WindowBinding::showAsKept() {
+    const auto& k = w_.props();
+    if (k.state == forms::WindowState::Maximized)
+        form->showMaximized();
+    else if (k.state == forms::WindowState::Minimized)
+        form->showMinimized();
+    else
+        form->showNormal();
 }
 
 // A blank command is as wide as its caption when the bar has the room, and

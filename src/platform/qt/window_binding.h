@@ -27,8 +27,13 @@ struct QtBackend::WindowBinding : public QObject {
 
     // The widget of one of the window's controls (null when it has none).
     QWidget* widgetOf(const forms::Control& c) const;
-    // Stays above the owner's real window (when it has one).
-    void owner();
+    // Stays above the owner's real window (when it has one). Answers
+    // whether the real window was shown again on the way.
+    bool owner();
+    // Shown, it tells the window system again which window owns it: the
+    // owner was hidden and is shown again, and a window manager forgets
+    // the windows that stay above a window while it is hidden.
+    void announceOwner();
 
     QtBackend& be_;
     forms::Window& w_;
@@ -49,6 +54,7 @@ private:
     void updateMenu(forms::Menu& m, forms::Prop p);
     void update(forms::Prop p);
     void fitSpacers();
+    void showAsKept();
     bool eventFilter(QObject* o, QEvent* e) override;
 };
 

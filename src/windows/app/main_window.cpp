@@ -84,6 +84,19 @@ Brevan::Brevan() : Window("Brevan") {
 
 void Brevan::onInitialize() { Init(); }
 
+// Loaded again after it was closed (by its title bar in the plan window's
+// mode), the window takes the form of the mode that stands, as start-up gave it.
+void Brevan::onLoad() {
+    if (appState().mode == WindowMode::OnlinePlans) TakeModeForm(false);
+}
+
+void Brevan::TakeModeForm(bool estimating) {
+    for (forms::Menu* m : {&Project, &Pricing2, &Estimate, &Reports1, &Settings1, &Docs1, &Exit})
+        m->setVisible(estimating);
+    setCaption(estimating ? "Estimating Beta 1.4" : "Projects");
+    OST1.setVisible(estimating);
+}
+
 void Brevan::Init() {
     // A file-size limit makes a save fail with a message, as a full disk does,
     // instead of ending the program in the middle of it.
@@ -134,9 +147,7 @@ void Brevan::ApplyMode1(ModeFrom from) {
     forms::Window& ost = plan.AsWindow();
     plan.ShowMenusFor(WindowMode::OnSiteTakeoff);
 
-    for (forms::Menu* m : {&Project, &Pricing2, &Estimate, &Reports1, &Settings1, &Docs1, &Exit}) m->setVisible(true);
-    setCaption("Estimating Beta 1.4");
-    OST1.setVisible(true);
+    TakeModeForm(true);
 
     show(ost);
     ost.hide();
@@ -144,6 +155,11 @@ void Brevan::ApplyMode1(ModeFrom from) {
     if (from == ModeFrom::Startup) {
         setFocus();
     } else {
+        // The windows the plan window owns that show (the takeoff and report
+        // windows) stay in front of the main window that now stands for the
+        // program, as they stood in front of the plan window.
+        for (forms::Window* w : forms::Runtime::current().loadedWindows())
+            if (w != this && w->owner() == &ost && w->visible()) w->zOrder();
         Settings& settings = form<Settings>();
         if (settings.visible()) settings.show(*this);
     }
@@ -155,9 +171,7 @@ void Brevan::ApplyMode2(ModeFrom from) {
     forms::Window& ost = plan.AsWindow();
     plan.ShowMenusFor(WindowMode::OnlinePlans);
 
-    for (forms::Menu* m : {&Project, &Pricing2, &Estimate, &Reports1, &Settings1, &Docs1, &Exit, &OST1})
-        m->setVisible(false);
-    setCaption("Projects");
+    TakeModeForm(false);
 
     hide();
     ost.show();

@@ -158,9 +158,13 @@ public:
 
 protected:
     void onInitialize() override;
+    void onLoad() override;
     void onQueryUnload(bool& cancel, forms::UnloadMode mode) override;
 
 private:
+    // The menus and caption of a window mode: the estimating window's own
+    // (true), or the plan window's, where this window is the project list.
+    void TakeModeForm(bool estimating);
     // The open project's identifier (the box JobID shows it).
     static const std::string& OpenId();
     // The open project's document follows the information boxes.

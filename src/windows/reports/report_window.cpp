@@ -105,33 +105,34 @@ int Reports::LayOutTotals(int width) {
         }
         return 1215;
     }
-    // Each label above its box, the three columns side by side.
+    // Each label above its box, the three columns side by side; in a frame
+    // narrower still, the pairs follow one another in lines, as many to a
+    // line as fit (one at the least).
     int stackedWidth = kFrameLeft;
     int columnWidth[3];
+    int widest = 0;
     for (int c = 0; c < 3; ++c) {
         columnWidth[c] = std::max(kLabelWidth[c], kBoxWidth[c]);
         stackedWidth += columnWidth[c] + kColumnGap;
+        widest = std::max(widest, columnWidth[c]);
     }
     const bool stacked = width >= stackedWidth;
-    int top = stacked ? 60 : 120;
+    const int perLine = stacked ? 3 : std::max(1, (width - kFrameLeft) / (widest + kColumnGap));
+    constexpr int kLineHeight = kLabelHeight + kBoxHeight + 30;
+    int top = 60, left = kFrameLeft, placed = 0;
     for (const auto& row : rows) {
-        int left = kFrameLeft;
-        for (int c = 0; c < 3; ++c) {
-            if (stacked) {
-                row[c].label.move(left, top, columnWidth[c], kLabelHeight);
-                row[c].box.move(left, top + kLabelHeight, columnWidth[c], kBoxHeight);
-                left += columnWidth[c] + kColumnGap;
-            } else {
-                // A window narrower still: the side by side layout, its
-                // right end past the frame's.
-                row[c].label.move(left, top, kLabelWidth[c], kLabelHeight);
-                row[c].box.move(left + kLabelWidth[c], top, kBoxWidth[c], kBoxHeight);
-                left += kLabelWidth[c] + kBoxWidth[c] + kColumnGap;
+        for (int c = 0; c < 3; ++c, ++placed) {
+            if (placed > 0 && placed % perLine == 0) {
+                left = kFrameLeft;
+                top += kLineHeight;
             }
+            const int cell = stacked ? columnWidth[c] : widest;
+            row[c].label.move(left, top, cell, kLabelHeight);
+            row[c].box.move(left, top + kLabelHeight, cell, kBoxHeight);
+            left += cell + kColumnGap;
         }
-        top += stacked ? kLabelHeight + kBoxHeight + 30 : 360;
     }
-    return stacked ? top + 60 : 1215;
+    return top + kLineHeight + 60;
 }
 
 void Reports::onLoad() { FitReportLists(); }

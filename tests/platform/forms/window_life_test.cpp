@@ -189,5 +189,33 @@ TEST_F(WindowLife, EndStopsTheProgramAtOnceWithoutUnloadHandling) {
     EXPECT_EQ(e.Name.props().text, "");
 }
 
+// A window whose owner closes loses it while the owner is gone, and is
+// owned by it again when it loads again, if it still shows.
+TEST_F(WindowLife, AnOwnedWindowTakesItsOwnerBackWhenTheOwnerLoadsAgain) {
+    Helper& h = forms::form<Helper>();
+    Entry& e = forms::form<Entry>();
+    h.show();
+    e.show(h);
+    ASSERT_TRUE(rt.closeByTitleBar(h));
+    EXPECT_EQ(e.owner(), nullptr);
+    EXPECT_TRUE(e.visible());
+    h.show();
+    EXPECT_EQ(e.owner(), &h);
+
+    // Hidden meanwhile, or shown on its own: it stays without.
+    for (bool hidden : {true, false}) {
+        ASSERT_TRUE(rt.closeByTitleBar(h));
+        if (hidden)
+            e.hide();
+        else {
+            e.hide();
+            e.show();
+        }
+        h.show();
+        EXPECT_EQ(e.owner(), nullptr) << (hidden ? "hidden" : "shown on its own");
+        e.show(h);
+    }
+}
+
 }  // namespace
 }  // namespace brevan
