@@ -14,6 +14,23 @@ namespace {
 
 constexpr int32_t kLoaderError = -2147221504;  // 0x80040000
 
+// Every type a variant may refer to by reference.
+const VARTYPE kKnownTypes[] = {VT_I2,
+                               VT_I4,
+                               VT_R4,
+                               VT_R8,
+                               VT_CY,
+                               VT_DATE,
+                               VT_BSTR,
+                               VT_DISPATCH,
+                               VT_ERROR,
+                               VT_BOOL,
+                               VT_UNKNOWN,
+                               VT_UI1,
+                               VT_VARIANT,
+                               VT_ARRAY | VT_I4,
+                               VT_ARRAY | VT_VARIANT};
+
 // A variant of any type, its value (or the reference it holds) as given.
 VARIANT Raw(VARTYPE vt, void* reference = nullptr) {
     VARIANT v;
@@ -170,22 +187,7 @@ TEST_F(BadArguments, TheHelpersRaiseWhatInvokeAnswersForAnArgumentItCannotRead) 
                                           {Raw(0x7777), DISP_E_BADVARTYPE},
                                           {Raw(VT_BYREF | VT_EMPTY), DISP_E_BADVARTYPE},
                                           {Raw(VT_BYREF | VT_NULL), DISP_E_BADVARTYPE}};
-    const VARTYPE known[] = {VT_I2,
-                             VT_I4,
-                             VT_R4,
-                             VT_R8,
-                             VT_CY,
-                             VT_DATE,
-                             VT_BSTR,
-                             VT_DISPATCH,
-                             VT_ERROR,
-                             VT_BOOL,
-                             VT_UNKNOWN,
-                             VT_UI1,
-                             VT_VARIANT,
-                             VT_ARRAY | VT_I4,
-                             VT_ARRAY | VT_VARIANT};
-    for (VARTYPE t : known) unreadable.push_back({Raw(VARTYPE(VT_BYREF | t)), E_POINTER});
+    for (VARTYPE t : kKnownTypes) unreadable.push_back({Raw(VARTYPE(VT_BYREF | t)), E_POINTER});
 
     // Each helper that takes a value, with what it would change: a refused
     // argument changes nothing (an Empty taken in its place would: Flags and
@@ -235,22 +237,7 @@ TEST_F(BadArguments, TheHelpersRaiseWhatInvokeAnswersForAnArgumentItCannotRead) 
 }
 
 TEST_F(BadArguments, VariantsReferringToNothingOrOfUnknownTypesAnswerErrors) {
-    const VARTYPE referred[] = {VT_I2,
-                                VT_I4,
-                                VT_R4,
-                                VT_R8,
-                                VT_CY,
-                                VT_DATE,
-                                VT_BSTR,
-                                VT_DISPATCH,
-                                VT_ERROR,
-                                VT_BOOL,
-                                VT_UNKNOWN,
-                                VT_UI1,
-                                VT_VARIANT,
-                                VT_ARRAY | VT_I4,
-                                VT_ARRAY | VT_VARIANT};
-    for (VARTYPE t : referred) {
+    for (VARTYPE t : kKnownTypes) {
         SCOPED_TRACE(testing::Message() << "reference to nothing of type 0x" << std::hex << t);
         const VARIANT nothing = Raw(VT_BYREF | t);
         Variant dest = Variant::Long(7);

@@ -29,7 +29,6 @@
 #include <optional>
 #include <filesystem>
 #include <functional>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -51,6 +50,7 @@
 #include "platform/qt/qt_services.h"
 #include "platform/services/scripted.h"
 #include "platform/viewer/headless_plan_view.h"
+#include "support/child_process.h"
 #include "support/pdf_words.h"
 #include "support/small_pdf.h"
 #include "support/temp_folder.h"
@@ -998,21 +998,11 @@ TEST(TwoCopies, TwoCopiesOnOneDataFolderKeepEachOthersChanges) {
     // Both copies are this test program, each running the copy's test.
     std::vector<pid_t> copies;
     for (const char* copy : {"B", "C"}) {
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) env.emplace_back(*e);
-        env.push_back("BREVAN_SHARED_DATA=" + data);
-        env.push_back(std::string("BREVAN_SHARED_COPY=") + copy);
-        env.push_back("BREVAN_SHARED_MEETING=" + tmp.path() + "meet/");
-        env.push_back("QT_QPA_PLATFORM=offscreen");
-        std::vector<char*> envp;
-        envp.reserve(env.size() + 1);
-        for (std::string& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::string self = "/proc/self/exe";
-        std::string filter = "--gtest_filter=Program.OneCopyOnASharedDataFolder";
-        char* argv[] = {self.data(), filter.data(), nullptr};
-        pid_t pid = 0;
-        ASSERT_EQ(::posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, envp.data()), 0);
+        const pid_t pid =
+            testing::spawnThisTest("Program.OneCopyOnASharedDataFolder",
+                                   {"BREVAN_SHARED_DATA=" + data, std::string("BREVAN_SHARED_COPY=") + copy,
+                                    "BREVAN_SHARED_MEETING=" + tmp.path() + "meet/"});
+        ASSERT_NE(pid, 0);
         copies.push_back(pid);
     }
     for (pid_t pid : copies) {

@@ -4,7 +4,6 @@
 // does; every entry a copy took ends up in the files, and a copy killed in
 // the middle of an entry leaves a whole file with every entry it took.
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +19,7 @@
 
 #include "model/takeoff/takeoff_lines.h"
 #include "platform/files/file_lock.h"
+#include "support/child_process.h"
 #include "support/qt_program.h"
 #include "windows/takeoff/estimate_window.h"
 #include "windows/takeoff/rfs_window.h"
@@ -222,22 +222,11 @@ protected:
     std::vector<pid_t> startCopies(const std::string& part) {
         std::vector<pid_t> copies;
         for (const char* copy : {"B", "C"}) {
-            std::vector<std::string> env;
-            for (char** e = environ; *e; ++e) env.emplace_back(*e);
-            env.push_back("BREVAN_TAKEOFF_DATA=" + data);
-            env.push_back(std::string("BREVAN_TAKEOFF_COPY=") + copy);
-            env.push_back("BREVAN_TAKEOFF_MEETING=" + meeting);
-            env.push_back("BREVAN_TAKEOFF_PART=" + part);
-            env.push_back("QT_QPA_PLATFORM=offscreen");
-            std::vector<char*> envp;
-            envp.reserve(env.size() + 1);
-            for (std::string& e : env) envp.push_back(e.data());
-            envp.push_back(nullptr);
-            std::string self = "/proc/self/exe";
-            std::string filter = "--gtest_filter=SharedTakeoff.OneCopyTakingOff";
-            char* argv[] = {self.data(), filter.data(), nullptr};
-            pid_t pid = 0;
-            EXPECT_EQ(::posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, envp.data()), 0);
+            const pid_t pid =
+                testing::spawnThisTest("SharedTakeoff.OneCopyTakingOff",
+                                       {"BREVAN_TAKEOFF_DATA=" + data, std::string("BREVAN_TAKEOFF_COPY=") + copy,
+                                        "BREVAN_TAKEOFF_MEETING=" + meeting, "BREVAN_TAKEOFF_PART=" + part});
+            EXPECT_NE(pid, 0);
             copies.push_back(pid);
         }
         return copies;

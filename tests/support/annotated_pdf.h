@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/small_pdf.h"
+
 namespace brevan::testing {
 
 struct PlanAnnotation {
@@ -83,15 +85,7 @@ inline std::string annotatedPdf(const std::vector<PlanAnnotation>& annotations, 
         }
         object("<< " + a.entries + ap + " /P 3 0 R >>");
     }
-    const std::size_t xref = out.size();
-    out += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f\r\n";
-    for (std::size_t o : offsets) {
-        char line[32];
-        std::snprintf(line, sizeof line, "%010zu 00000 n\r\n", o);
-        out += line;
-    }
-    out += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
+    appendXrefAndTrailer(out, offsets);
     return out;
 }
 

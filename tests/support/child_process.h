@@ -4,6 +4,7 @@
 // superuser, who may write anywhere) an ordinary user's rights. The child
 // reports what went wrong as text; "" means every check in it held.
 #include <grp.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/files/file_lock.h"
 
@@ -126,5 +128,25 @@ private:
     int release_ = -1;
     bool held_ = false;
 };
+
+// Starts this test program again as another copy of the program: its test
+// `filter` alone, with the environment and `extra` ("NAME=value") and the
+// offscreen platform. Answers the child's process (0 when none started).
+inline pid_t spawnThisTest(const std::string& filter, const std::vector<std::string>& extra) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    env.insert(env.end(), extra.begin(), extra.end());
+    env.push_back("QT_QPA_PLATFORM=offscreen");
+    std::vector<char*> envp;
+    envp.reserve(env.size() + 1);
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string self = "/proc/self/exe";
+    std::string filterArg = "--gtest_filter=" + filter;
+    char* argv[] = {self.data(), filterArg.data(), nullptr};
+    pid_t pid = 0;
+    if (::posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, envp.data()) != 0) return 0;
+    return pid;
+}
 
 }  // namespace brevan::testing

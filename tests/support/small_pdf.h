@@ -13,6 +13,20 @@ struct SmallPage {
     std::size_t padding = 0;  // bytes of comment in the page's content, for a larger plan
 };
 
+// The cross-reference table of the objects at `offsets` (object 1 the
+// catalogue) and the trailer, appended to a PDF's objects.
+inline void appendXrefAndTrailer(std::string& out, const std::vector<std::size_t>& offsets) {
+    const std::size_t xref = out.size();
+    out += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f\r\n";
+    for (std::size_t o : offsets) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%010zu 00000 n\r\n", o);
+        out += line;
+    }
+    out += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+}
+
 inline std::string smallPdf(const std::vector<SmallPage>& pages) {
     std::string out = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
     std::vector<std::size_t> offsets;
@@ -39,15 +53,7 @@ inline std::string smallPdf(const std::vector<SmallPage>& pages) {
         }
         object("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream");
     }
-    const std::size_t xref = out.size();
-    out += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f\r\n";
-    for (std::size_t o : offsets) {
-        char line[32];
-        std::snprintf(line, sizeof line, "%010zu 00000 n\r\n", o);
-        out += line;
-    }
-    out += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
+    appendXrefAndTrailer(out, offsets);
     return out;
 }
 
