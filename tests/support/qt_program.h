@@ -83,7 +83,15 @@ protected:
     void clickBar(const forms::Menu& command) {
         auto* bar = backend.windowWidget(command.window())->findChild<QMenuBar*>();
         ASSERT_NE(bar, nullptr);
-        click(bar, bar->actionGeometry(backend.action(command)).center());
+        QAction* action = backend.action(command);
+        const QRect at = bar->actionGeometry(action);
+        if (at.isEmpty() || !bar->rect().contains(at)) {
+            // Past the end of a bar too narrow for it (a small or scaled
+            // screen): the user picks it from the bar's overflow list.
+            backend.input([&] { action->trigger(); });
+            return;
+        }
+        click(bar, at.center());
     }
     // Settings with "AutoUpdate Reports" on, the data folder in the home
     // folder and the window mode given ("1" or "2").
