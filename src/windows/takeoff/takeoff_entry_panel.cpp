@@ -22,7 +22,7 @@ namespace {
 // settings' default) becomes the plan's pen and mark colour, in feet.
 // Answers the takeoff units, or nothing when no copy could be read.
 std::optional<std::string> makeSystemCurrent(const std::string& name) {
-    const takeoff::SystemLoad load = project::openProject().loadTakeoffSystem(name);
+    const takeoff::SystemLoad load = project::openProject().catalogueFiles().loadTakeoffSystem(name);
     std::optional<std::string> units;
     std::string colour;
     if (load.head) {
@@ -252,7 +252,7 @@ void TakeoffEntryPanel::loadNames() {
     // (the list shown before is not held at once with the list read anew)
     namesOnDisk_ = SharedLines();
     c_.names.clear();
-    namesOnDisk_ = SharedLines((project::openProject().*nameList_.read)().entries);
+    namesOnDisk_ = SharedLines(nameList_.read(project::openProject()).entries);
     fillList(c_.names, namesOnDisk_.get());
 }
 
@@ -271,7 +271,7 @@ bool TakeoffEntryPanel::saveNames() {
     return saveListChange(
         c_.names, namesOnDisk_.get(), listEntries(c_.names),
         [&](const std::vector<std::string>& from, const std::vector<std::string>& to) {
-            return (document.*nameList_.change)(from, to);
+            return nameList_.change(document, from, to);
         },
         document.messagePath(nameList_.fileInProject));
 }
