@@ -1,3 +1,5 @@
+// The open project's bottom-line items and price adjustment, read and saved
+// in its folder and told through the document's notices.
 #include "model/project/bottom_line_files.h"
 
 #include <optional>

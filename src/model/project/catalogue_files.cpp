@@ -1,3 +1,5 @@
+// The catalogue's files of the open project: its copies of the systems and
+// its markups, else the data folder's.
 #include "model/project/catalogue_files.h"
 
 #include <optional>

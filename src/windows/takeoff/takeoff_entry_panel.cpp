@@ -1,5 +1,7 @@
 #include "windows/takeoff/takeoff_entry_panel.h"
 
+#include <utility>
+
 #include "windows/support/messages.h"
 #include "windows/support/plan_window_port.h"
 #include "windows/support/shell.h"
@@ -91,7 +93,7 @@ bool enterPressed(int& key) {
 
 TakeoffEntryPanel::TakeoffEntryPanel(Controls controls, NameList nameList, Manner manner)
     : c_(controls),
-      nameList_(nameList),
+      nameList_(std::move(nameList)),
       manner_(manner),
       autoRoom_(controls.window, false),
       namesOnDisk_(controls.window),

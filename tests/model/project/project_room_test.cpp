@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "model/project/project_document.h"
 #include "support/temp_folder.h"
@@ -143,6 +145,28 @@ TEST_F(OpenRoom, WithNoRoomOpenNothingIsSaved) {
     EXPECT_TRUE(heard.empty());
     EXPECT_EQ(data.read(kRoom), "8\r\n" + wall + "\r\n");
     EXPECT_FALSE(data.exists(std::string("Projects/") + kId + "/Rooms/.rfs"));
+}
+
+// The room and the area open belong to their project: another opened, none,
+// or a new one being made closes both, the room's height with its lines.
+TEST_F(OpenRoom, AnotherProjectClosesTheRoomAndTheAreaOpen) {
+    data.write(kRoom, "8\r\n" + wall + "\r\n");
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"another opened", [&] { document.open(path(), "07-2612002"); }},
+        {"none", [&] { document.close(); }},
+        {"a new one", [&] { document.create(path(), "07-2612003"); }},
+    };
+    for (const auto& [what, change] : changes) {
+        document.open(path(), kId);
+        ASSERT_TRUE(document.room().open("101").found) << what;
+        document.area().open("Lobby");
+        ASSERT_EQ(document.area().name(), "Lobby") << what;
+        change();
+        EXPECT_EQ(document.room().name(), "") << what;
+        EXPECT_EQ(document.room().height(), "") << what;
+        EXPECT_TRUE(document.room().lines().empty()) << what;
+        EXPECT_EQ(document.area().name(), "") << what;
+    }
 }
 
 }  // namespace
