@@ -226,7 +226,7 @@ void RefreshAfterATakeoffEntry(benchmark::State& state) {
         rows.reserve(10);
         for (int k = 0; k < 10; ++k)
             rows.push_back(takeoff::areaRow(systemName(k * 7), 100 + (++entry % 50), systemUnits(k * 7)));
-        if (!document.saveArea("Area 0", rows).ok()) std::abort();
+        if (!document.area().saveArea("Area 0", rows).ok()) std::abort();
         const reports::Report recap = made(document.reader(), reports::ReportKind::Recap);
         benchmark::DoNotOptimize(recap.lines.data());
     }
@@ -246,16 +246,16 @@ void RefreshAfterARoomEntry(benchmark::State& state) {
     benchmark::DoNotOptimize(made(document.reader(), reports::ReportKind::Recap).lines.data());
     // The walk's Enter: the entry added to a line of the room as its file
     // holds it, under the folder's lock, the room written whole.
-    document.openRoom("R150");
-    if (document.room().lines.empty()) std::abort();
+    document.room().open("R150");
+    if (document.room().lines().empty()) std::abort();
     std::size_t entry = 0;
     double saveSeconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        const std::size_t at = entry++ % document.room().lines.size();
-        const takeoff::RoomLine& line = document.room().lines[at];
+        const std::size_t at = entry++ % document.room().lines().size();
+        const takeoff::RoomLine& line = document.room().lines()[at];
         const takeoff::RoomEntry typed{line.system, line.surface, line.units, "1", "9"};
-        if (!document.enterRoomQuantity(at, typed, "9").ok()) std::abort();
+        if (!document.room().enterQuantity(at, typed, "9").ok()) std::abort();
         saveSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const reports::Report recap = made(document.reader(), reports::ReportKind::Recap);
         benchmark::DoNotOptimize(recap.lines.data());

@@ -387,10 +387,10 @@ int main(int argc, char** argv) {
     // folder's lock).
     figure("entry", backend, runs, [&] {
         project::Document& doc = project::openProject();
-        if (doc.area().name != "Area 0") doc.openArea("Area 0");
-        const takeoff::AreaRow& row = doc.area().rows.at(0);
+        if (doc.area().name() != "Area 0") doc.area().open("Area 0");
+        const takeoff::AreaRow& row = doc.area().rows().at(0);
         const takeoff::AreaEntry typed{row.system, std::string(row.units), "1", ""};
-        if (!doc.enterAreaQuantity(0, typed).ok()) {
+        if (!doc.area().enterQuantity(0, typed).ok()) {
             std::fprintf(stderr, "the entry was not saved\n");
             std::exit(1);
         }

@@ -1,6 +1,9 @@
 // The area open in the takeoff by areas: its rows as on disk, each change
 // made to the file as it stands (another copy may have changed it) and
-// written at once.
+// written at once; and the area list.
+#include "model/project/open_area.h"
+
+#include <optional>
 #include <utility>
 
 #include "model/project/project_document.h"
@@ -9,72 +12,107 @@
 
 namespace brevan::project {
 
-Document::AreaLoad Document::openArea(std::string_view name) {
-    const std::optional<ProjectFolder> project = projectFolder();
+namespace {
+takeoff::ListLoad nothingRead() {
+    takeoff::ListLoad none;
+    none.openCode = files::kBadFileName;
+    return none;
+}
+}  // namespace
+
+takeoff::ListLoad OpenArea::readList() const {
+    const std::optional<ProjectFolder> project = document_.projectFolder();
+    return project ? takeoff::readAreasList(*project) : nothingRead();
+}
+
+files::ListUpdate OpenArea::changeList(const std::vector<std::string>& base, const std::vector<std::string>& mine) {
+    const std::optional<ProjectFolder> project = document_.projectFolder();
+    if (!project) return files::ListUpdate{files::kBadFileName, mine, false};
+    files::ListUpdate update = takeoff::changeAreasList(*project, base, mine);
+    if (update.written) document_.tell(Change::AreaList);
+    return update;
+}
+
+Saved OpenArea::saveArea(std::string_view area, const std::vector<std::string>& rows) {
+    const std::optional<ProjectFolder> project = document_.projectFolder();
+    const ErrorCode rc = project ? takeoff::saveAreaFile(*project, area, rows) : files::kBadFileName;
+    if (rc == files::kOk) {
+        document_.reader().wroteArea(area, takeoff::areaFileLines(rows));
+        document_.tell(Change::Area, area);
+    }
+    const std::optional<std::string> path = project ? takeoff::areaFilePath(*project, area) : std::nullopt;
+    return Saved{rc, path ? *path : document_.messagePath("ATOs/" + std::string(area) + ".ato")};
+}
+
+AreaLoad OpenArea::open(std::string_view name) {
+    const std::optional<ProjectFolder> project = document_.projectFolder();
     takeoff::ListLoad read;
     if (project)
         read = takeoff::readAreaFile(*project, name);
     else
         read.openCode = files::kBadFileName;
-    area_.name = std::string(name);
-    area_.rows.clear();
-    for (std::string& line : read.entries) area_.rows.push_back(takeoff::parseAreaRow(std::move(line)));
+    name_ = std::string(name);
+    rows_.clear();
+    for (std::string& line : read.entries) rows_.push_back(takeoff::parseAreaRow(std::move(line)));
     return AreaLoad{read.openCode, read.readCode};
 }
 
-void Document::closeArea() { area_ = Area{}; }
+void OpenArea::close() {
+    name_.clear();
+    rows_.clear();
+}
 
-Saved Document::changeOpenArea(const takeoff::AreaEdit& edit) {
-    if (area_.name.empty()) {
+Saved OpenArea::change(const takeoff::AreaEdit& edit) {
+    if (name_.empty()) {
         // Nothing to save: the rows change as this copy alone would have them.
-        takeoff::AreaEdited edited = takeoff::editAreaRows(edit, area_.rows, area_.rows);
+        takeoff::AreaEdited edited = takeoff::editAreaRows(edit, rows_, rows_);
         for (takeoff::AreaRow& row : edited.rows) row = takeoff::parseAreaRow(takeoff::areaRowText(row));
-        area_.rows = std::move(edited.rows);
+        rows_ = std::move(edited.rows);
         return Saved{files::kOk, {}, edited.at};
     }
-    const std::optional<ProjectFolder> project = projectFolder();
+    const std::optional<ProjectFolder> project = document_.projectFolder();
     takeoff::AreaFileUpdate update;
     if (project)
-        update = takeoff::changeAreaFile(*project, area_.name, edit, area_.rows);
+        update = takeoff::changeAreaFile(*project, name_, edit, rows_);
     else
         update.code = files::kBadFileName;
-    const std::optional<std::string> path = project ? takeoff::areaFilePath(*project, area_.name) : std::nullopt;
-    Saved saved{update.code, path ? *path : messagePath("ATOs/" + area_.name + ".ato"), update.edited.at};
+    const std::optional<std::string> path = project ? takeoff::areaFilePath(*project, name_) : std::nullopt;
+    Saved saved{update.code, path ? *path : document_.messagePath("ATOs/" + name_ + ".ato"), update.edited.at};
     // A change not written leaves the rows as they were.
     if (!saved.ok()) return saved;
     // The rows as the file now holds them, before the observers hear of them.
-    area_.rows = std::move(update.edited.rows);
-    reader_.wroteArea(area_.name, update.lines);
-    tell(Change::Area, area_.name);
+    rows_ = std::move(update.edited.rows);
+    document_.reader().wroteArea(name_, update.lines);
+    document_.tell(Change::Area, name_);
     return saved;
 }
 
-Saved Document::saveOpenArea() { return changeOpenArea(takeoff::AreaEdit{}); }
+Saved OpenArea::save() { return change(takeoff::AreaEdit{}); }
 
-Saved Document::setAreaRow(std::size_t i, const takeoff::AreaRow& row) {
-    if (i >= area_.rows.size()) return Saved{};
-    return changeOpenArea(takeoff::AreaEdit{takeoff::RowEditKind::Set, i, row, {}, {}});
+Saved OpenArea::setRow(std::size_t i, const takeoff::AreaRow& row) {
+    if (i >= rows_.size()) return Saved{};
+    return change(takeoff::AreaEdit{takeoff::RowEditKind::Set, i, row, {}, {}});
 }
 
-Saved Document::enterAreaQuantity(std::size_t i, takeoff::AreaEntry entry) {
-    if (i >= area_.rows.size()) return Saved{};
-    return changeOpenArea(takeoff::AreaEdit{takeoff::RowEditKind::Entry, i, {}, std::move(entry), {}});
+Saved OpenArea::enterQuantity(std::size_t i, takeoff::AreaEntry entry) {
+    if (i >= rows_.size()) return Saved{};
+    return change(takeoff::AreaEdit{takeoff::RowEditKind::Entry, i, {}, std::move(entry), {}});
 }
 
-Saved Document::insertAreaRow(std::size_t i, const takeoff::AreaRow& row) {
-    if (i > area_.rows.size()) return Saved{};
-    return changeOpenArea(takeoff::AreaEdit{takeoff::RowEditKind::Insert, i, row, {}, {}});
+Saved OpenArea::insertRow(std::size_t i, const takeoff::AreaRow& row) {
+    if (i > rows_.size()) return Saved{};
+    return change(takeoff::AreaEdit{takeoff::RowEditKind::Insert, i, row, {}, {}});
 }
 
-Saved Document::appendAreaRow(const takeoff::AreaRow& row) { return insertAreaRow(area_.rows.size(), row); }
+Saved OpenArea::appendRow(const takeoff::AreaRow& row) { return insertRow(rows_.size(), row); }
 
-Saved Document::removeAreaRow(std::size_t i) {
-    if (i >= area_.rows.size()) return Saved{};
-    return changeOpenArea(takeoff::AreaEdit{takeoff::RowEditKind::Remove, i, {}, {}, {}});
+Saved OpenArea::removeRow(std::size_t i) {
+    if (i >= rows_.size()) return Saved{};
+    return change(takeoff::AreaEdit{takeoff::RowEditKind::Remove, i, {}, {}, {}});
 }
 
-Saved Document::replaceAreaRows(const std::vector<takeoff::AreaRow>& rows) {
-    return changeOpenArea(takeoff::AreaEdit{takeoff::RowEditKind::Whole, 0, {}, {}, rows});
+Saved OpenArea::replaceRows(const std::vector<takeoff::AreaRow>& rows) {
+    return change(takeoff::AreaEdit{takeoff::RowEditKind::Whole, 0, {}, {}, rows});
 }
 
 }  // namespace brevan::project

@@ -1,7 +1,10 @@
 // The room open in the room finish schedule: its height and lines as on
 // disk, each change made to the file as it stands (another copy may have
-// changed it) and written at once.
+// changed it) and written at once; and the room list.
+#include "model/project/open_room.h"
+
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "common/text.h"
@@ -11,94 +14,125 @@
 
 namespace brevan::project {
 
-RoomOpened Document::openRoom(std::string_view name) {
-    const std::optional<ProjectFolder> project = projectFolder();
+takeoff::ListLoad OpenRoom::readList() const {
+    const std::optional<ProjectFolder> project = document_.projectFolder();
+    if (project) return takeoff::readRoomsList(*project);
+    takeoff::ListLoad none;
+    none.openCode = files::kBadFileName;
+    return none;
+}
+
+files::ListUpdate OpenRoom::changeList(const std::vector<std::string>& base, const std::vector<std::string>& mine) {
+    const std::optional<ProjectFolder> project = document_.projectFolder();
+    if (!project) return files::ListUpdate{files::kBadFileName, mine, false};
+    files::ListUpdate update = takeoff::changeRoomsList(*project, base, mine);
+    if (update.written) document_.tell(Change::RoomList);
+    return update;
+}
+
+Saved OpenRoom::saveRoom(std::string_view room, std::string_view height, const std::vector<std::string>& rows) {
+    const std::optional<ProjectFolder> project = document_.projectFolder();
+    const ErrorCode rc = project ? takeoff::saveRoomFile(*project, room, height, rows) : files::kBadFileName;
+    if (rc == files::kOk) {
+        document_.reader().wroteRoom(room, takeoff::roomFileLines(height, rows));
+        document_.tell(Change::Room, room);
+    }
+    const std::optional<std::string> path = project ? takeoff::roomFilePath(*project, room) : std::nullopt;
+    return Saved{rc, path ? *path : document_.messagePath("Rooms/" + std::string(room) + ".rfs")};
+}
+
+RoomOpened OpenRoom::open(std::string_view name) {
+    const std::optional<ProjectFolder> project = document_.projectFolder();
     takeoff::RoomLoad read;
     if (project)
         read = takeoff::readRoomFile(*project, name);
     else
         read.code = files::kBadFileName;
-    room_ = Room{std::string(name), {}, {}};
+    name_ = std::string(name);
+    height_.clear();
+    lines_.clear();
     if (read.room) {
-        room_.height = std::move(read.room->height);
-        room_.lines = takeoff::parseRoomLines(read.room->rows);
+        height_ = std::move(read.room->height);
+        lines_ = takeoff::parseRoomLines(read.room->rows);
     }
     return RoomOpened{read.room.has_value(), read.code};
 }
 
-void Document::closeRoom() { room_ = Room{}; }
+void OpenRoom::close() {
+    name_.clear();
+    height_.clear();
+    lines_.clear();
+}
 
-Saved Document::changeOpenRoom(const takeoff::RoomEdit& edit) {
-    // The change as this copy alone makes it: what the room holds when
-    // nothing could be saved (but an entry, which stays in its box).
-    auto alone = [&] {
-        takeoff::RoomFile held{edit.height, {}};
-        for (const takeoff::RoomLine& line : room_.lines)
-            if (std::string text = takeoff::roomLineText(line); !text.empty()) held.rows.push_back(std::move(text));
-        return takeoff::editRoomLines(edit, room_.lines, held);
-    };
-    if (isBlank(room_.name)) {  // no room: nothing to save
-        takeoff::RoomEdited edited = alone();
-        room_.height = std::move(edited.height);
-        room_.lines = std::move(edited.lines);
+takeoff::RoomEdited OpenRoom::alone(const takeoff::RoomEdit& edit) const {
+    takeoff::RoomFile held{edit.height, {}};
+    for (const takeoff::RoomLine& line : lines_)
+        if (std::string text = takeoff::roomLineText(line); !text.empty()) held.rows.push_back(std::move(text));
+    return takeoff::editRoomLines(edit, lines_, held);
+}
+
+Saved OpenRoom::change(const takeoff::RoomEdit& edit) {
+    // What the room holds when nothing could be saved (but an entry, which
+    // stays in its box): the change as this copy alone makes it.
+    if (isBlank(name_)) {  // no room: nothing to save
+        takeoff::RoomEdited edited = alone(edit);
+        height_ = std::move(edited.height);
+        lines_ = std::move(edited.lines);
         return Saved{files::kOk, {}, edited.at};
     }
-    const std::optional<ProjectFolder> project = projectFolder();
+    const std::optional<ProjectFolder> project = document_.projectFolder();
     takeoff::RoomFileUpdate update;
     if (project)
-        update = takeoff::changeRoomFile(*project, room_.name, edit, room_.lines);
+        update = takeoff::changeRoomFile(*project, name_, edit, lines_);
     else
         update.code = files::kBadFileName;
-    const std::optional<std::string> path = project ? takeoff::roomFilePath(*project, room_.name) : std::nullopt;
-    Saved saved{update.code, path ? *path : messagePath("Rooms/" + room_.name + ".rfs"), update.edited.at};
+    const std::optional<std::string> path = project ? takeoff::roomFilePath(*project, name_) : std::nullopt;
+    Saved saved{update.code, path ? *path : document_.messagePath("Rooms/" + name_ + ".rfs"), update.edited.at};
     if (!saved.ok()) {
         if (edit.kind == takeoff::RowEditKind::Entry) return saved;
-        takeoff::RoomEdited edited = alone();
-        room_.height = std::move(edited.height);
-        room_.lines = std::move(edited.lines);
+        takeoff::RoomEdited edited = alone(edit);
+        height_ = std::move(edited.height);
+        lines_ = std::move(edited.lines);
         return saved;
     }
     // The room as its file now holds it, before the observers hear of it.
-    room_.height = std::move(update.edited.height);
-    room_.lines = std::move(update.edited.lines);
-    reader_.wroteRoom(room_.name, update.lines);
-    tell(Change::Room, room_.name);
+    height_ = std::move(update.edited.height);
+    lines_ = std::move(update.edited.lines);
+    document_.reader().wroteRoom(name_, update.lines);
+    document_.tell(Change::Room, name_);
     return saved;
 }
 
-Saved Document::setRoomHeight(std::string_view height) {
-    return changeOpenRoom(takeoff::RoomEdit{takeoff::RowEditKind::None, 0, {}, {}, {}, std::string(height)});
+Saved OpenRoom::setHeight(std::string_view height) {
+    return change(takeoff::RoomEdit{takeoff::RowEditKind::None, 0, {}, {}, {}, std::string(height)});
 }
 
-Saved Document::setRoomLine(std::size_t at, takeoff::RoomLine line, std::string_view height) {
-    if (at >= room_.lines.size()) return setRoomHeight(height);
-    return changeOpenRoom(
-        takeoff::RoomEdit{takeoff::RowEditKind::Set, at, std::move(line), {}, {}, std::string(height)});
+Saved OpenRoom::setLine(std::size_t at, takeoff::RoomLine line, std::string_view height) {
+    if (at >= lines_.size()) return setHeight(height);
+    return change(takeoff::RoomEdit{takeoff::RowEditKind::Set, at, std::move(line), {}, {}, std::string(height)});
 }
 
-Saved Document::enterRoomQuantity(std::size_t at, takeoff::RoomEntry entry, std::string_view height) {
-    if (at >= room_.lines.size()) return Saved{};
-    return changeOpenRoom(
-        takeoff::RoomEdit{takeoff::RowEditKind::Entry, at, {}, std::move(entry), {}, std::string(height)});
+Saved OpenRoom::enterQuantity(std::size_t at, takeoff::RoomEntry entry, std::string_view height) {
+    if (at >= lines_.size()) return Saved{};
+    return change(takeoff::RoomEdit{takeoff::RowEditKind::Entry, at, {}, std::move(entry), {}, std::string(height)});
 }
 
-Saved Document::insertRoomLine(std::size_t at, takeoff::RoomLine line, std::string_view height) {
-    return changeOpenRoom(takeoff::RoomEdit{
-        takeoff::RowEditKind::Insert, std::min(at, room_.lines.size()), std::move(line), {}, {}, std::string(height)});
+Saved OpenRoom::insertLine(std::size_t at, takeoff::RoomLine line, std::string_view height) {
+    return change(takeoff::RoomEdit{
+        takeoff::RowEditKind::Insert, std::min(at, lines_.size()), std::move(line), {}, {}, std::string(height)});
 }
 
-Saved Document::appendRoomLine(takeoff::RoomLine line, std::string_view height) {
-    return insertRoomLine(room_.lines.size(), std::move(line), height);
+Saved OpenRoom::appendLine(takeoff::RoomLine line, std::string_view height) {
+    return insertLine(lines_.size(), std::move(line), height);
 }
 
-Saved Document::removeRoomLine(std::size_t at, std::string_view height) {
-    if (at >= room_.lines.size()) return setRoomHeight(height);
-    return changeOpenRoom(takeoff::RoomEdit{takeoff::RowEditKind::Remove, at, {}, {}, {}, std::string(height)});
+Saved OpenRoom::removeLine(std::size_t at, std::string_view height) {
+    if (at >= lines_.size()) return setHeight(height);
+    return change(takeoff::RoomEdit{takeoff::RowEditKind::Remove, at, {}, {}, {}, std::string(height)});
 }
 
-Saved Document::replaceRoomLines(std::vector<takeoff::RoomLine> lines, std::string_view height) {
-    return changeOpenRoom(
-        takeoff::RoomEdit{takeoff::RowEditKind::Whole, 0, {}, {}, std::move(lines), std::string(height)});
+Saved OpenRoom::replaceLines(std::vector<takeoff::RoomLine> lines, std::string_view height) {
+    return change(takeoff::RoomEdit{takeoff::RowEditKind::Whole, 0, {}, {}, std::move(lines), std::string(height)});
 }
 
 }  // namespace brevan::project

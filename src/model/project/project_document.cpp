@@ -7,14 +7,48 @@
 #include "common/text.h"
 #include "model/app/project_files.h"
 #include "model/plan/plan_files.h"
-#include "model/pricing/exchange_checks.h"
 #include "platform/files/paths.h"
-#include "model/takeoff/adjustment.h"
-#include "model/takeoff/area_files.h"
-#include "model/takeoff/bottom_line.h"
-#include "model/takeoff/room_files.h"
 
 namespace brevan::project {
+
+namespace {
+// What opening a project reads of it, with what the document holds now for
+// what its files do not say.
+struct Read {
+    Document::OpenRead found;
+    ProjectInfo info;
+    PlanState plan;
+    bool locked = false;
+};
+
+Read readFiles(const Document& document, const std::optional<std::string>& listedName) {
+    Read read;
+    const std::optional<std::string> folder = document.folder();
+    read.found.folder = folder ? *folder : document.dataFolder() + "Projects/" + document.id();
+    read.found.folderMissing = !folder || !files::folderExists(*folder);
+    const std::optional<ProjectInfo> info =
+        folder ? readProjectInfo(*folder + "/JobNFO.brevan") : std::optional<ProjectInfo>();
+    read.found.informationRead = info.has_value();
+    // The plan shown stays where the project records none: a file without
+    // a plan keeps the page, zoom and scale shown.
+    read.plan = document.plan();
+    if (info) {
+        read.info = *info;
+        const PlanState recorded = planStateOf(*info);
+        read.plan.location = recorded.location;
+        if (!recorded.location.empty()) read.plan = recorded;
+        // The list's name stands where it is another than the file's.
+        if (listedName && trimmed(*listedName) != info->jobName) read.info.jobName = *listedName;
+    } else {
+        read.info.bidItems = document.information().bidItems;
+        read.info.jobName = listedName.value_or(std::string());
+    }
+    const std::optional<ProjectFolder> project = document.projectFolder();
+    read.locked = project && store::readLockFlag(*project) == "True";
+    return read;
+}
+
+}  // namespace
 
 void Document::setDataFolder(std::string dataFolder) {
     if (dataFolder == dataFolder_) return;
@@ -31,8 +65,8 @@ Document::OpenRead Document::open(std::string dataFolder, std::string id,
     id_ = std::move(id);
     reader_.setProject(dataFolder_, id_);
     if (sameProject) return {};  // the data folder's name only (a setting changed)
-    room_ = Room{};              // a room belongs to its project
-    closeArea();
+    room_.close();               // a room belongs to its project
+    area_.close();
     if (id_.empty()) {
         tell(Change::Closed);
         return {};
@@ -40,7 +74,7 @@ Document::OpenRead Document::open(std::string dataFolder, std::string id,
     // Everything the windows show of the project is read before they hear
     // of it: an observer never sees the new identifier beside the last
     // project's information.
-    Read read = readFiles(listedName);
+    Read read = readFiles(*this, listedName);
     for (InfoField f : kInfoFields) infoField(info_, f) = std::move(infoField(read.info, f));
     plan_ = std::move(read.plan);
     locked_ = read.locked;
@@ -59,41 +93,14 @@ void Document::create(std::string dataFolder, std::string id) {
     plan.scale.unit = plan_.scale.unit;  // the unit label stays for the next plan
     plan_ = std::move(plan);
     if (!another) return;
-    room_ = Room{};
-    closeArea();
+    room_.close();
+    area_.close();
     tell(id_.empty() ? Change::Closed : Change::Opened);
-}
-
-Document::Read Document::readFiles(const std::optional<std::string>& listedName) const {
-    Read read;
-    const std::optional<std::string> folder = this->folder();
-    read.found.folder = folder ? *folder : dataFolder_ + "Projects/" + id_;
-    read.found.folderMissing = !folder || !files::folderExists(*folder);
-    const std::optional<ProjectInfo> info =
-        folder ? readProjectInfo(*folder + "/JobNFO.brevan") : std::optional<ProjectInfo>();
-    read.found.informationRead = info.has_value();
-    // The plan shown stays where the project records none: a file without
-    // a plan keeps the page, zoom and scale shown.
-    read.plan = plan_;
-    if (info) {
-        read.info = *info;
-        const PlanState recorded = planStateOf(*info);
-        read.plan.location = recorded.location;
-        if (!recorded.location.empty()) read.plan = recorded;
-        // The list's name stands where it is another than the file's.
-        if (listedName && trimmed(*listedName) != info->jobName) read.info.jobName = *listedName;
-    } else {
-        read.info.bidItems = info_.bidItems;
-        read.info.jobName = listedName.value_or(std::string());
-    }
-    const std::optional<ProjectFolder> project = projectFolder();
-    read.locked = project && store::readLockFlag(*project) == "True";
-    return read;
 }
 
 Document::OpenRead Document::readInformation(const std::optional<std::string>& listedName) {
     if (id_.empty()) return {};
-    Read read = readFiles(listedName);
+    Read read = readFiles(*this, listedName);
     setInformation(read.info);
     changePlan(std::move(read.plan));
     if (read.locked != locked_) {
@@ -192,10 +199,6 @@ std::optional<ProjectFolder> Document::projectFolder() const {
     return projectFolderOf(dataFolder_, id_);
 }
 
-std::optional<std::string> Document::folderOf(std::string_view id) const {
-    return brevan::projectFolder(dataFolder_, id);
-}
-
 Creation Document::createFiles(std::string_view name, std::string_view estimator, std::string_view date) const {
     return createProject(dataFolder_, id_, name, estimator, date);
 }
@@ -223,59 +226,6 @@ std::string Document::messagePath(std::string_view relative) const {
     path += '/';
     path += relative;
     return path;
-}
-
-Saved Document::saveArea(std::string_view area, const std::vector<std::string>& rows) {
-    const std::optional<ProjectFolder> project = projectFolder();
-    const ErrorCode rc = project ? takeoff::saveAreaFile(*project, area, rows) : files::kBadFileName;
-    if (rc == files::kOk) {
-        reader_.wroteArea(area, takeoff::areaFileLines(rows));
-        tell(Change::Area, area);
-    }
-    const std::optional<std::string> path = project ? takeoff::areaFilePath(*project, area) : std::nullopt;
-    return Saved{rc, path ? *path : messagePath("ATOs/" + std::string(area) + ".ato")};
-}
-
-files::ListUpdate Document::changeAreas(const std::vector<std::string>& base, const std::vector<std::string>& mine) {
-    const std::optional<ProjectFolder> project = projectFolder();
-    if (!project) return files::ListUpdate{files::kBadFileName, mine, false};
-    files::ListUpdate update = takeoff::changeAreasList(*project, base, mine);
-    if (update.written) tell(Change::AreaList);
-    return update;
-}
-
-Saved Document::saveRoom(std::string_view room, std::string_view height, const std::vector<std::string>& rows) {
-    const std::optional<ProjectFolder> project = projectFolder();
-    const ErrorCode rc = project ? takeoff::saveRoomFile(*project, room, height, rows) : files::kBadFileName;
-    if (rc == files::kOk) {
-        reader_.wroteRoom(room, takeoff::roomFileLines(height, rows));
-        tell(Change::Room, room);
-    }
-    const std::optional<std::string> path = project ? takeoff::roomFilePath(*project, room) : std::nullopt;
-    return Saved{rc, path ? *path : messagePath("Rooms/" + std::string(room) + ".rfs")};
-}
-
-files::ListUpdate Document::changeRooms(const std::vector<std::string>& base, const std::vector<std::string>& mine) {
-    const std::optional<ProjectFolder> project = projectFolder();
-    if (!project) return files::ListUpdate{files::kBadFileName, mine, false};
-    files::ListUpdate update = takeoff::changeRoomsList(*project, base, mine);
-    if (update.written) tell(Change::RoomList);
-    return update;
-}
-
-files::ListUpdate Document::changeItems(const std::vector<std::string>& base, const std::vector<std::string>& mine) {
-    const std::optional<ProjectFolder> project = projectFolder();
-    if (!project) return files::ListUpdate{files::kBadFileName, mine, false};
-    files::ListUpdate update = takeoff::changeProjectItems(*project, base, mine);
-    if (update.written) tell(Change::Items);
-    return update;
-}
-
-Saved Document::saveAdjustment(std::string_view amount) {
-    const std::optional<ProjectFolder> project = projectFolder();
-    const ErrorCode rc = project ? takeoff::saveAdjustment(*project, amount) : files::kBadFileName;
-    if (rc == files::kOk) tell(Change::Adjustment);
-    return Saved{rc, project ? takeoff::adjustmentPath(*project) : messagePath("Adjustment.brevan")};
 }
 
 const char* infoFieldName(InfoField field) {
@@ -352,86 +302,6 @@ ErrorCode Document::saveInformation(const std::string& path, const ProjectInfo& 
 
 ErrorCode Document::savePlanNotes(const std::string& path, const std::string& notes) {
     return plan::writePlanNotes(path, notes);
-}
-
-// ---- the catalogue's files ----
-
-std::optional<pricing::SystemData> Document::loadSystem(std::string_view name) const {
-    return pricing::loadSystem(dataFolder_, projectFolder(), name);
-}
-
-std::optional<std::string> Document::systemPath(std::string_view name) const {
-    if (!isOpen()) return pricing::librarySystemPath(dataFolder_, name);
-    const std::optional<ProjectFolder> project = projectFolder();
-    return project ? pricing::projectSystemPath(*project, name) : std::nullopt;
-}
-
-pricing::SaveOutcome Document::saveSystem(pricing::SystemData& system) {
-    const std::optional<ProjectFolder> project = projectFolder();
-    if (isOpen() && !project && !system.name.empty()) return pricing::SaveOutcome{true, {}};
-    return pricing::saveSystem(dataFolder_, project, system);
-}
-
-void Document::deleteSystem(std::string_view name) {
-    if (const std::optional<std::string> path = systemPath(name)) (void)files::deleteFile(*path);
-}
-
-takeoff::SystemLoad Document::loadTakeoffSystem(std::string_view name) {
-    const std::optional<ProjectFolder> project = projectFolder();
-    if (!project) {
-        takeoff::SystemLoad none;
-        none.code = files::kBadFileName;
-        return none;
-    }
-    return takeoff::loadTakeoffSystem(dataFolder_, *project, name);
-}
-
-bool Document::loadMarkups(pricing::Markups& markups, pricing::MarkupsFileState* read) const {
-    return pricing::loadMarkups(dataFolder_, projectFolder(), markups, read);
-}
-
-pricing::MarkupsFileState Document::markupsFileState() const {
-    return pricing::markupsFileState(dataFolder_, projectFolder());
-}
-
-Saved Document::saveMarkups(const pricing::Markups& markups) {
-    const std::optional<ProjectFolder> project = projectFolder();
-    const ErrorCode rc = pricing::saveMarkups(dataFolder_, project, markups);
-    return Saved{rc, pricing::markupsPath(dataFolder_, project)};
-}
-
-bool Document::exportReplacesOwnFile(std::string_view name, std::string_view target) const {
-    return pricing::exportReplacesOwnFile(dataFolder_, projectFolder(), name, target);
-}
-
-// ---- reads of the open project's files ----
-
-namespace {
-takeoff::ListLoad nothingRead() {
-    takeoff::ListLoad none;
-    none.openCode = files::kBadFileName;
-    return none;
-}
-}  // namespace
-
-takeoff::AdjustmentLoad Document::readAdjustment() const {
-    const std::optional<ProjectFolder> project = projectFolder();
-    return project ? takeoff::readAdjustment(*project) : takeoff::readAdjustmentFile(std::nullopt);
-}
-
-takeoff::ListLoad Document::readItems() const {
-    const std::optional<ProjectFolder> project = projectFolder();
-    return project ? takeoff::readProjectItems(*project) : nothingRead();
-}
-
-takeoff::ListLoad Document::readAreaList() const {
-    const std::optional<ProjectFolder> project = projectFolder();
-    return project ? takeoff::readAreasList(*project) : nothingRead();
-}
-
-takeoff::ListLoad Document::readRoomList() const {
-    const std::optional<ProjectFolder> project = projectFolder();
-    return project ? takeoff::readRoomsList(*project) : nothingRead();
 }
 
 Document& openProject() {

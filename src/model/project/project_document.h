@@ -4,6 +4,13 @@
 // into it; whatever depends on the project (the report shown, say) observes
 // it instead of being called by each window that saves something.
 //
+// The document itself holds the project's identity (open, create, close),
+// its information, lock and plan state. The open area, the open room, the
+// bottom line and the catalogue's files are objects of their own that it
+// holds and hands out (area(), room(), bottomLine(), catalogueFiles():
+// open_area.h, open_room.h, bottom_line_files.h, catalogue_files.h); their
+// changes are told through the document's notices.
+//
 // The document saves at each change, as the program always has, through the
 // model savers of the takeoff and the project information, and tells its
 // observers what changed once the file is written.
@@ -18,51 +25,19 @@
 #include "common/data_paths.h"
 #include "common/observers.h"
 #include "model/app/project_info.h"
-#include "model/pricing/markups.h"
-#include "model/pricing/system_file.h"
+#include "model/project/bottom_line_files.h"
+#include "model/project/catalogue_files.h"
+#include "model/project/open_area.h"
+#include "model/project/open_room.h"
 #include "model/project/plan_state.h"
+#include "model/project/project_notices.h"
 #include "model/project/project_store.h"
-#include "platform/files/error_codes.h"
-#include "platform/files/list_change.h"
-#include "model/takeoff/adjustment.h"
 #include "model/takeoff/project_reader.h"
-#include "model/takeoff/shared_rows.h"
-#include "model/takeoff/system_lookup.h"
-#include "model/takeoff/takeoff_lines.h"
+#include "platform/files/error_codes.h"
 
 namespace brevan::project {
 
 using files::ErrorCode;
-
-// What a notice is about.
-enum class Change {
-    Opened,          // another project is open (or a new one is being made)
-    Closed,          // no project is open
-    Information,     // the project information was saved
-    AreaList,        // an area was added, renamed or removed
-    Area,            // an area's rows (name: the area)
-    RoomList,        // a room was added or removed
-    Room,            // a room's height and lines (name: the room)
-    Items,           // the bottom-line items
-    Adjustment,      // the price adjustment
-    PlanView,        // the plan shown, its page, zoom or scale
-    InformationSet,  // the information held changed unsaved (read, emptied, one field given; name: the field)
-    Lock,            // the project was locked or unlocked
-    Pasted,          // another project's files were copied over the open project's
-};
-
-// A save's outcome: its code, and the file it wrote or tried (named as the
-// project's file would be even where a name cannot stand in a path), for the
-// message of a save that failed.
-struct Saved {
-    ErrorCode code = files::kOk;
-    std::string path;
-    // A change to the open area's rows or the open room's lines: where the
-    // row it changed or added now stands among them (another copy may have
-    // moved it), if it made one.
-    std::optional<std::size_t> row = std::nullopt;
-    bool ok() const { return code == files::kOk; }
-};
 
 // The fields of the project information the main window edits.
 enum class InfoField { Name, BidDate, Addenda, Phase, BidItems, Inclusions, Exclusions, Architect, Notes };
@@ -74,28 +49,6 @@ const char* infoFieldName(InfoField field);
 // The field of a record.
 std::string& infoField(ProjectInfo& info, InfoField field);
 const std::string& infoField(const ProjectInfo& info, InfoField field);
-
-struct Notice {
-    Change what;
-    std::string name;  // the area or room, where there is one
-    // Another project is open, or none: what a window shows of the last one goes.
-    bool projectChanged() const { return what == Change::Opened || what == Change::Closed; }
-};
-
-// The room open in the room finish schedule: its name (also its file's),
-// its height line and its lines, places kept open included.
-struct Room {
-    std::string name;  // "" (or blank) when no room is open
-    std::string height;
-    std::vector<takeoff::RoomLine> lines;
-};
-
-// What opening a room read: found when its file could be opened (a room
-// without a file has no lines yet); the code of the last step that failed.
-struct RoomOpened {
-    bool found = false;
-    ErrorCode code = files::kOk;
-};
 
 // Observers (observe, forget) are called in the order they came, after the
 // change is on disk.
@@ -153,9 +106,6 @@ public:
     std::optional<std::string> folder() const;
     // The same as the model's file functions take it.
     std::optional<ProjectFolder> projectFolder() const;
-    // The folder of another project of the data folder (the one copied, to
-    // paste it): none for an identifier that cannot name a folder.
-    std::optional<std::string> folderOf(std::string_view id) const;
 
     // ---- the open project in the project store (the data folder's list,
     // numbering and folders; see project_store.h) ----
@@ -236,13 +186,7 @@ public:
     // many changes a hand-over itself sets off).
     void handOver();
 
-    // ---- changes, each saved at once in the open project's folder ----
-    Saved saveArea(std::string_view area, const std::vector<std::string>& rows);
-    files::ListUpdate changeAreas(const std::vector<std::string>& base, const std::vector<std::string>& mine);
-    Saved saveRoom(std::string_view room, std::string_view height, const std::vector<std::string>& rows);
-    files::ListUpdate changeRooms(const std::vector<std::string>& base, const std::vector<std::string>& mine);
-    files::ListUpdate changeItems(const std::vector<std::string>& base, const std::vector<std::string>& mine);
-    Saved saveAdjustment(std::string_view amount);
+    // ---- the project information and plan notes, saved ----
     // The information as the user left it (its nine fields become the
     // information held), with the plan fields given, written to path.
     ErrorCode saveInformation(const std::string& path, const ProjectInfo& info);
@@ -252,112 +196,23 @@ public:
     // window shows them.
     ErrorCode savePlanNotes(const std::string& path, const std::string& notes);
 
-    // ---- the catalogue's files: the open project's copies, else the data folder's ----
-    // The system of that name as the catalogue finds it: the open project's
-    // copy, else the library's. Nothing for a new system.
-    std::optional<pricing::SystemData> loadSystem(std::string_view name) const;
-    // The file the catalogue reads the system from: the open project's copy
-    // with one open, else the library's; nothing for a name (or identifier)
-    // that cannot stand in a path.
-    std::optional<std::string> systemPath(std::string_view name) const;
-    // Writes the library copy and, with a project open, the project copy.
-    // A project whose identifier cannot name a folder writes neither (bad
-    // name). The catalogue's observers are told by the catalogue.
-    pricing::SaveOutcome saveSystem(pricing::SystemData& system);
-    // Deletes the file systemPath names, where there is one.
-    void deleteSystem(std::string_view name);
-    // The system of the takeoff windows: the project's copy, made from the
-    // library's on first use (kBadFileName with no project or an identifier
-    // that cannot name a folder).
-    takeoff::SystemLoad loadTakeoffSystem(std::string_view name);
-    // The twelve markups: the open project's file, else the data folder's
-    // (see pricing::loadMarkups); the state of the file a load reads now.
-    bool loadMarkups(pricing::Markups& markups, pricing::MarkupsFileState* read = nullptr) const;
-    pricing::MarkupsFileState markupsFileState() const;
-    // Writes the open project's file, else the data folder's; the path is
-    // the file written or tried.
-    Saved saveMarkups(const pricing::Markups& markups);
-    // Whether an exchange file written to target would be the catalogue's
-    // own file of the system (the library's or the open project's).
-    bool exportReplacesOwnFile(std::string_view name, std::string_view target) const;
-
-    // ---- reads of the open project's files (nothing read without one) ----
-    takeoff::AdjustmentLoad readAdjustment() const;
-    takeoff::ListLoad readItems() const;
-    takeoff::ListLoad readAreaList() const;
-    takeoff::ListLoad readRoomList() const;
-
-    // ---- the room open in the room finish schedule ----
-    const Room& room() const { return room_; }
-    // Reads the room's file: its height and lines (empty lines left out).
-    RoomOpened openRoom(std::string_view name);
-    // No room open (nothing is saved).
-    void closeRoom();
-    // Each change to the room is made to its file as it stands on disk,
-    // under the folder's lock (another copy of the program may have changed
-    // it: see takeoff/shared_rows.h), and saved at once: the height given
-    // (the room's height as of the change) and the lines, places kept open
-    // left out; the room then holds the lines as the file does, and
-    // observers hear Room. An index out of range changes no line (an insert
-    // there appends). With no room open the lines change and nothing is
-    // saved. A failed save (the lock not had in time: kFileLocked) keeps the
-    // change, as the window shows it, and answers the file it tried.
-    Saved setRoomLine(std::size_t at, takeoff::RoomLine line, std::string_view height);
-    // An entry of the walk into line `at`: the quantity the file holds for
-    // that line plus this entry. A failed save changes nothing: the entry
-    // stays where it was typed.
-    Saved enterRoomQuantity(std::size_t at, takeoff::RoomEntry entry, std::string_view height);
-    Saved insertRoomLine(std::size_t at, takeoff::RoomLine line, std::string_view height);
-    Saved appendRoomLine(takeoff::RoomLine line, std::string_view height);
-    Saved removeRoomLine(std::size_t at, std::string_view height);
-    // Every line at once (a room pasted).
-    Saved replaceRoomLines(std::vector<takeoff::RoomLine> lines, std::string_view height);
-    // The lines as they are, with this height.
-    Saved setRoomHeight(std::string_view height);
-
-    // ---- the area open in the takeoff by areas ----
-    struct Area {
-        std::string name;                    // "" when none is open
-        std::vector<takeoff::AreaRow> rows;  // as on disk
-    };
-    struct AreaLoad {
-        ErrorCode openCode = files::kOk;
-        ErrorCode readCode = files::kOk;  // a read that failed after the open
-        bool opened() const { return openCode == files::kOk; }
-    };
-    const Area& area() const { return area_; }
-    // Reads the area's file: its rows become the open area's; none when the
-    // file cannot be opened (a new area has no file yet), the rows before a
-    // read that failed. Nothing is told: nothing changed on disk.
-    AreaLoad openArea(std::string_view name);
-    // No area open, its rows gone (also when another project opens).
-    void closeArea();
-    // Changes to the open area's rows, each made to the area's file as it
-    // stands on disk, under the folder's lock (another copy of the program
-    // may have changed it: see takeoff/shared_rows.h), and written at once;
-    // the area then holds the rows as the file does, and observers hear Area
-    // once the file is on disk. A row is kept as its line reads back (see
-    // areaRowText). A save that fails (the lock not had in time: kFileLocked)
-    // leaves the rows as they were and answers the file it tried. With no
-    // area open the rows change and nothing is written; an index out of
-    // range changes nothing.
-    Saved saveOpenArea();  // the rows as the file holds them
-    Saved setAreaRow(std::size_t i, const takeoff::AreaRow& row);
-    // An entry into row i: the quantity the file holds for that row plus
-    // this entry.
-    Saved enterAreaQuantity(std::size_t i, takeoff::AreaEntry entry);
-    Saved insertAreaRow(std::size_t i, const takeoff::AreaRow& row);  // i up to the number of rows
-    Saved appendAreaRow(const takeoff::AreaRow& row);
-    Saved removeAreaRow(std::size_t i);
-    Saved replaceAreaRows(const std::vector<takeoff::AreaRow>& rows);  // Paste
+    // ---- the open project's parts, each an object of its own ----
+    // The area open in the takeoff by areas, and the area list.
+    OpenArea& area() { return area_; }
+    // The room open in the room finish schedule, and the room list.
+    OpenRoom& room() { return room_; }
+    // The bottom-line items and the price adjustment.
+    BottomLine& bottomLine() { return bottomLine_; }
+    // The catalogue's files: the open project's copies, else the data folder's.
+    CatalogueFiles& catalogueFiles() { return catalogueFiles_; }
 
     // A file of the open project as a message names it: "<data>Projects/<id>/<relative>".
     std::string messagePath(std::string_view relative) const;
 
     // ---- the open project's files as the reports read them ----
     // The reader of the open project's files (it follows open()); what the
-    // document saves of an area's or a room's rows it hands the reader too,
-    // so a report does not read them again.
+    // open area and room save of their rows they hand the reader too, so a
+    // report does not read them again.
     takeoff::ProjectReader& reader() { return reader_; }
 
 private:
@@ -365,27 +220,23 @@ private:
 
     void tell(Change what, std::string_view name = {});
     void changePlan(PlanState plan);
-    struct Read {
-        OpenRead found;
-        ProjectInfo info;
-        PlanState plan;
-        bool locked = false;
-    };
-    Read readFiles(const std::optional<std::string>& listedName) const;
 
     std::string dataFolder_;
     std::string id_;
     bool locked_ = false;
     PlanState plan_;
     ProjectInfo info_;
-    Room room_;
     ObserverList<> handOvers_;
     bool handingOver_ = false;
 
-    // The change made to the open area's or room's file as it stands.
-    Saved changeOpenArea(const takeoff::AreaEdit& edit);
-    Saved changeOpenRoom(const takeoff::RoomEdit& edit);
-    Area area_;
+    // The parts tell through the document's notices.
+    friend class OpenArea;
+    friend class OpenRoom;
+    friend class BottomLine;
+    OpenArea area_{*this};
+    OpenRoom room_{*this};
+    BottomLine bottomLine_{*this};
+    CatalogueFiles catalogueFiles_{*this};
 };
 
 // The program's open project.

@@ -10,6 +10,7 @@
 #include "windows/app/settings_window.h"
 #include "windows/support/shell.h"
 #include "windows/support/text_rules.h"
+#include "common/data_paths.h"
 #include "common/units.h"
 #include "platform/files/paths.h"
 #include "platform/forms/runtime.h"
@@ -202,7 +203,7 @@ void Brevan::PasteProjectClick() {
         services::msgBox("No project is open to paste " + source + " into.\rOpen or create the project first.");
         return;
     }
-    const std::optional<std::string> sourceFolder = project::openProject().folderOf(source);
+    const std::optional<std::string> sourceFolder = brevan::projectFolder(project::openProject().dataFolder(), source);
     if (!sourceFolder) {
         reportBadProjectId(source);
         return;

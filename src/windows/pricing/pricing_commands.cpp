@@ -38,7 +38,7 @@ void Pricing::SystemDeleteClick() {
     names.erase(entry);
     fillList(DescriptionsList, names);
     SaveDescriptions();
-    project::openProject().deleteSystem(Description.text());
+    project::openProject().catalogueFiles().deleteSystem(Description.text());
     systemPanel_.ClearStuff();
     Description.setFocus();
 }
@@ -112,7 +112,7 @@ void Pricing::Export() {
     }
     // The exchange file has no notes and no separator: written over the
     // catalogue's own file of the system, it would spoil it.
-    if (project::openProject().exportReplacesOwnFile(name, *target)) {
+    if (project::openProject().catalogueFiles().exportReplacesOwnFile(name, *target)) {
         services::msgBox("The catalogue's own file of " + name + " cannot be replaced by an export.\r" +
                          "Choose another folder.");
         return;

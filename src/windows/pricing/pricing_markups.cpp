@@ -28,7 +28,7 @@ PricingMarkupPanel::PricingMarkupPanel(Pricing& window)
 
 void PricingMarkupPanel::LoadMarkups() {
     const pricing::Markups& markups = catalogue().markups();
-    const project::Document& document = project::openProject();
+    const project::CatalogueFiles& catalogueFiles = project::openProject().catalogueFiles();
     // The file read last, unchanged, and every rate still the text it gave
     // (the box's and the catalogue's): a load would leave all as it is. (The
     // start-up and the estimate load the markups again and again, and a
@@ -37,13 +37,13 @@ void PricingMarkupPanel::LoadMarkups() {
     const auto rateAsRead = [&](std::size_t i) {
         return markups[i].sharesWith(asRead[i]) && w_.MarkupBox[i].props().text.sharesWith(asRead[i]);
     };
-    bool unchanged = markupsRead_->settled && document.markupsFileState() == markupsRead_.get();
+    bool unchanged = markupsRead_->settled && catalogueFiles.markupsFileState() == markupsRead_.get();
     for (std::size_t i = 0; unchanged && i < pricing::kMarkupCount; ++i) unchanged = rateAsRead(i);
     if (unchanged) return;
 
     pricing::MarkupsFileState state;
     pricing::Markups read = markups;
-    if (!document.loadMarkups(read, &state)) {
+    if (!catalogueFiles.loadMarkups(read, &state)) {
         markupsRead_ = pricing::MarkupsFileState{};
         return;
     }
@@ -62,7 +62,7 @@ void PricingMarkupPanel::SaveMarkups() {
     HandMarkups();
     std::string tried;
     if (catalogue().saveMarkups([&](const pricing::Markups& markups) {
-            const project::Saved saved = project::openProject().saveMarkups(markups);
+            const project::Saved saved = project::openProject().catalogueFiles().saveMarkups(markups);
             tried = saved.path;
             return saved.code;
         }) != files::kOk)

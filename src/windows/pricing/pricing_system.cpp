@@ -54,7 +54,7 @@ PricingSystemPanel::PricingSystemPanel(Pricing& window)
 
 void PricingSystemPanel::LoadSystem() {
     if (isBlank(w_.Description.text())) return;
-    std::optional<pricing::SystemData> read = project::openProject().loadSystem(w_.Description.text());
+    std::optional<pricing::SystemData> read = project::openProject().catalogueFiles().loadSystem(w_.Description.text());
     if (!read) {
         // A new system: nothing is read, the fields keep what they hold.
         systemAsShown_ = std::nullopt;
@@ -98,7 +98,7 @@ void PricingSystemPanel::ShowForOpenProject() {
     // with the rest of what is typed).
     const std::string name = catalogue().system().name;
     std::optional<pricing::SystemData> read;
-    if (!isBlank(name)) read = project::openProject().loadSystem(name);
+    if (!isBlank(name)) read = project::openProject().catalogueFiles().loadSystem(name);
     if (!read) {
         ClearSystem();
         return;
@@ -137,8 +137,8 @@ void PricingSystemPanel::SaveSystem() {
     HandSystem();
     if (w_.Description.text().empty()) return;
     // The catalogue tells its observers (the report shown) once it is written.
-    pricing::SaveOutcome out =
-        catalogue().saveSystem([](pricing::SystemData& system) { return project::openProject().saveSystem(system); });
+    pricing::SaveOutcome out = catalogue().saveSystem(
+        [](pricing::SystemData& system) { return project::openProject().catalogueFiles().saveSystem(system); });
     if (out.badName)
         services::msgBox(std::string("\"").append(w_.Description.text()) + "\" cannot be the name of a system file.");
     for (const std::string& path : out.failed) reportSaveFailure(path);

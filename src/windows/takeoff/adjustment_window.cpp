@@ -39,12 +39,12 @@ void AdjustmentForm::LoadAdj() {
 
 void AdjustmentForm::ShowAdj() {
     // Read afresh for the open project: another project's amount is never shown.
-    const takeoff::AdjustmentLoad read = project::openProject().readAdjustment();
+    const takeoff::AdjustmentLoad read = project::openProject().bottomLine().readAdjustment();
     Adjustment.setText(read.text ? *read.text : std::string());
 }
 
 void AdjustmentForm::SaveAdj() {
-    const project::Saved saved = project::openProject().saveAdjustment(Adjustment.text());
+    const project::Saved saved = project::openProject().bottomLine().saveAdjustment(Adjustment.text());
     if (!saved.ok()) reportSaveFailure(saved.path);
 }
 

@@ -84,7 +84,7 @@ void BottomLine::SaveItems() {
 }
 
 void BottomLine::LoadoiList() {
-    linesOnDisk_ = SharedLines(project::openProject().readItems().entries);
+    linesOnDisk_ = SharedLines(project::openProject().bottomLine().readItems().entries);
     fillList(oiList, linesOnDisk_.get());
 }
 
@@ -93,7 +93,7 @@ void BottomLine::SaveoiList() {
     saveListChange(
         oiList, linesOnDisk_.get(), listEntries(oiList),
         [&](const std::vector<std::string>& from, const std::vector<std::string>& to) {
-            return document.changeItems(from, to);
+            return document.bottomLine().changeItems(from, to);
         },
         document.messagePath("oItems.brevan"));
 }

@@ -17,8 +17,9 @@ EstimateForm::EstimateForm()
     : Window("EstimateForm"),
       entry_({*this, Area, AreasList, eDescription, DescriptionsList, Units, Hite, eLength, Lengths, AreaList, CopyArea,
               AutoRoom, OST1, SystemInsert},
-             {.read = &project::Document::readAreaList,
-              .change = &project::Document::changeAreas,
+             {.read = [](project::Document& document) { return document.area().readList(); },
+              .change = [](project::Document& document, const std::vector<std::string>& base,
+                           const std::vector<std::string>& mine) { return document.area().changeList(base, mine); },
               .fileInProject = "ATOs/Areas.brevan"},
              {.nameKind = "an area",
               .systemNotFound = " Not Found",
@@ -42,7 +43,7 @@ void EstimateForm::Layout() {
 void EstimateForm::onLoad() {
     setKeyPreview(true);
     // The rows list starts empty: so does the area open in the document.
-    project::openProject().closeArea();
+    project::openProject().area().close();
 }
 
 void EstimateForm::Connect() {
@@ -56,7 +57,7 @@ void EstimateForm::Connect() {
     entry_.keepRowsIn({.rows =
                            [] {
                                std::vector<std::string> lines;
-                               for (const takeoff::AreaRow& row : project::openProject().area().rows)
+                               for (const takeoff::AreaRow& row : project::openProject().area().rows())
                                    lines.push_back(takeoff::areaRowText(row));
                                return lines;
                            },
@@ -124,13 +125,13 @@ void EstimateForm::LoadDescriptions() {
 
 namespace {
 // How many rows the open area has (the list shows as many).
-int rowCount() { return static_cast<int>(project::openProject().area().rows.size()); }
+int rowCount() { return static_cast<int>(project::openProject().area().rows().size()); }
 }  // namespace
 
 void EstimateForm::LoadArea() {
     const int remembered = AreaList.listIndex();
     AreaList.clear();
-    const project::Document::AreaLoad read = project::openProject().openArea(Area.text());
+    const project::AreaLoad read = project::openProject().area().open(Area.text());
     if (!read.opened()) return;
     ShowRows(-1, 0);
     if (read.readCode != files::kOk) return;
@@ -140,12 +141,13 @@ void EstimateForm::LoadArea() {
 
 void EstimateForm::SaveArea() {
     // The rows as the area's file holds them (another copy may have changed it).
-    Written(project::openProject().saveOpenArea(), AreaList.listIndex(), AreaList.topIndex());
+    Written(project::openProject().area().save(), AreaList.listIndex(), AreaList.topIndex());
 }
 
 void EstimateForm::ShowRows(int selected, int top) {
     std::vector<std::string> texts;
-    for (const takeoff::AreaRow& row : project::openProject().area().rows) texts.push_back(takeoff::areaRowShown(row));
+    for (const takeoff::AreaRow& row : project::openProject().area().rows())
+        texts.push_back(takeoff::areaRowShown(row));
     AreaList.clear();
     AreaList.setItems(std::move(texts));
     AreaList.selectSilently(selected < rowCount() ? selected : -1);
@@ -218,7 +220,7 @@ void EstimateForm::AreasDeleteClick() {
         if (AreasList.list(i) != Area.text()) continue;
         AreasList.removeItem(i);
         Area.setText("");
-        project::openProject().closeArea();
+        project::openProject().area().close();
         AreaList.clear();
         entry_.saveNames();
         AreasList.setVisible(true);
@@ -265,27 +267,27 @@ void EstimateForm::DescriptionEnter() {
         return;
     }
     project::Document& document = project::openProject();
-    const std::size_t count = document.area().rows.size();
-    const std::size_t i = takeoff::findAreaRow(document.area().rows, name);
+    const std::size_t count = document.area().rows().size();
+    const std::size_t i = takeoff::findAreaRow(document.area().rows(), name);
     const int selected = AreaList.listIndex();
-    if (i < count && !document.area().rows[i].blank) {
+    if (i < count && !document.area().rows()[i].blank) {
         entry_.loadSystem();
         // The system's row among the rows as the file holds them now.
         SaveArea();
-        const std::size_t row = takeoff::findAreaRow(document.area().rows, name);
-        if (row < document.area().rows.size()) AreaList.setListIndex(static_cast<int>(row));
+        const std::size_t row = takeoff::findAreaRow(document.area().rows(), name);
+        if (row < document.area().rows().size()) AreaList.setListIndex(static_cast<int>(row));
         Hite.setFocus();
     } else if (i == count) {
         entry_.loadSystem();
         // A system's new row: quantity 0.
-        const project::Saved saved = document.appendAreaRow(takeoff::makeAreaRow(name, 0, Units.text()));
+        const project::Saved saved = document.area().appendRow(takeoff::makeAreaRow(name, 0, Units.text()));
         if (!Written(saved, selected, AreaList.topIndex())) return;
         AreaList.setListIndex(saved.row ? static_cast<int>(*saved.row) : rowCount() - 1);
     } else {
         // The blank row Insert System kept: the new system takes it, and the
         // entries go there, not into the row below.
         entry_.loadSystem();
-        const project::Saved saved = document.setAreaRow(i, takeoff::makeAreaRow(name, 0, Units.text()));
+        const project::Saved saved = document.area().setRow(i, takeoff::makeAreaRow(name, 0, Units.text()));
         if (!Written(saved, selected, AreaList.topIndex())) return;
         AreaList.setListIndex(static_cast<int>(saved.row.value_or(i)));
     }
@@ -299,7 +301,7 @@ void EstimateForm::DescriptionEnter() {
 }
 
 void EstimateForm::AreaRowClick() {
-    const std::vector<takeoff::AreaRow>& rows = project::openProject().area().rows;
+    const std::vector<takeoff::AreaRow>& rows = project::openProject().area().rows();
     const int selected = AreaList.listIndex();
     if (selected < 0 || static_cast<std::size_t>(selected) >= rows.size() || rows[selected].blank) return;
     eDescription.setText(rows[selected].system);
@@ -331,7 +333,7 @@ void EstimateForm::AreaRowMouseDown(int button) {
 void EstimateForm::SystemDeleteClick() {
     const int selected = AreaList.listIndex();
     if (selected < 0) return;
-    if (!Written(project::openProject().removeAreaRow(selected), -1, AreaList.topIndex())) return;
+    if (!Written(project::openProject().area().removeRow(selected), -1, AreaList.topIndex())) return;
     eDescription.setText("");
     eDescription.setFocus();
 }
@@ -381,10 +383,10 @@ void EstimateForm::LengthEnter() {
     project::Document& document = project::openProject();
     const int selected = AreaList.listIndex();
     // No row to add to: the entry stays in its box.
-    if (selected < 0 || static_cast<std::size_t>(selected) >= document.area().rows.size()) return;
+    if (selected < 0 || static_cast<std::size_t>(selected) >= document.area().rows().size()) return;
     // The entry adds to the row as the area's file holds it now (another
     // copy may have added to it), and the rows show as the file holds them.
-    const project::Saved saved = document.enterAreaQuantity(
+    const project::Saved saved = document.area().enterQuantity(
         static_cast<std::size_t>(selected),
         takeoff::AreaEntry{eDescription.text(), trimmed(Units.text()), eLength.text(), Hite.text()});
     // Not written: the row and the entry stay as they were.
@@ -402,7 +404,7 @@ void EstimateForm::LengthEnter() {
 
 void EstimateForm::InsertBlankRow(int selected) {
     // The row selected moves down with the rows below it.
-    const project::Saved saved = project::openProject().insertAreaRow(selected, takeoff::blankAreaRow());
+    const project::Saved saved = project::openProject().area().insertRow(selected, takeoff::blankAreaRow());
     Written(saved, saved.row ? static_cast<int>(*saved.row) + 1 : selected + 1, AreaList.topIndex());
 }
 
@@ -412,14 +414,14 @@ void EstimateForm::PasteAreaClick() {
     std::vector<takeoff::AreaRow> rows;
     for (const std::string& line : copied->rows) rows.push_back(takeoff::parseAreaRow(line));
     Hite.setText(copied->height);
-    if (!Written(project::openProject().replaceAreaRows(rows), -1, 0)) return;
+    if (!Written(project::openProject().area().replaceRows(rows), -1, 0)) return;
     if (rowCount() > 0) AreaList.setListIndex(rowCount() - 1);
     Hite.setFocus();
 }
 
 void EstimateForm::ExitClick() {
     for (forms::TextBox* box : {&Area, &Hite, &eLength}) box->setText("");
-    project::openProject().closeArea();
+    project::openProject().area().close();
     AreaList.clear();
     hide();
 }

@@ -18,8 +18,9 @@ RFSForm::RFSForm()
     : Window("RFSForm"),
       entry_({*this, Room, RoomsList, Description, DescriptionsList, Units, How, Length, Lengths, RoomList, CopyRoom,
               AutoRoom, OST1, RmListInsert},
-             {.read = &project::Document::readRoomList,
-              .change = &project::Document::changeRooms,
+             {.read = [](project::Document& document) { return document.room().readList(); },
+              .change = [](project::Document& document, const std::vector<std::string>& base,
+                           const std::vector<std::string>& mine) { return document.room().changeList(base, mine); },
               .fileInProject = "Rooms/Rooms.brevan"},
              {.nameKind = "a room",
               .systemNotFound = " System Name Not Found",
@@ -54,7 +55,7 @@ void RFSForm::Layout() {
 }
 
 void RFSForm::onLoad() {
-    project::openProject().closeRoom();  // the list starts empty
+    project::openProject().room().close();  // the list starts empty
     Init();
     setKeyPreview(true);
 }
@@ -113,7 +114,7 @@ void RFSForm::Init() {
 
 void RFSForm::Clear() {
     for (forms::TextBox* box : {&Room, &Description, &Units, &Area, &How, &Length}) box->setText("");
-    project::openProject().closeRoom();
+    project::openProject().room().close();
     ShowLines(-1, 0);
     Lengths.clear();
     currentRoomIndex_ = 0;
@@ -143,12 +144,12 @@ void RFSForm::LoadDescriptions() {
 
 void RFSForm::LoadRoom() {
     project::Document& document = project::openProject();
-    const project::RoomOpened opened = document.openRoom(Room.text());
+    const project::RoomOpened opened = document.room().open(Room.text());
     if (!opened.found) {
         ShowLines(-1, 0);
         return;
     }
-    const std::string& height = document.room().height;
+    const std::string& height = document.room().height();
     How.setText(height);
     copyHeight_ = height;
     if (Flag() == takeoff::ScheduleMode::Entry) heightValue_ = takeoff::entryValue(height);
@@ -159,7 +160,7 @@ void RFSForm::LoadRoom() {
 
 void RFSForm::SaveRoom() {
     const std::vector<std::string> shown = takeoff::roomLineTexts(Lines());
-    Report(project::openProject().setRoomHeight(HeightToSave()));
+    Report(project::openProject().room().setHeight(HeightToSave()));
     // Lines another copy changed meanwhile show as the room's file holds them.
     if (takeoff::roomLineTexts(Lines()) != shown) ShowChangedLines(RoomList.listIndex());
 }
@@ -178,7 +179,7 @@ void RFSForm::Report(const project::Saved& saved) {
 // ---------------------------------------------------------------------------
 // The lines shown
 
-const std::vector<takeoff::RoomLine>& RFSForm::Lines() const { return project::openProject().room().lines; }
+const std::vector<takeoff::RoomLine>& RFSForm::Lines() const { return project::openProject().room().lines(); }
 
 const takeoff::RoomLine* RFSForm::SelectedLine() const {
     const int selected = RoomList.listIndex();
@@ -267,7 +268,7 @@ void RFSForm::RmsDeleteClick() {
     if (Room.text().empty()) return;
     const int at = indexExactly(RoomsList, Room.text());
     if (at >= 0) RoomsList.removeItem(at);
-    project::openProject().closeRoom();
+    project::openProject().room().close();
     ShowLines(-1, 0);
     Room.setText("");
     entry_.saveNames();
@@ -362,7 +363,7 @@ void RFSForm::PlaceLine() {
         const takeoff::RoomLine line =
             takeoff::roomLine(Description.text(), Area.text(), Lines()[p].quantityText, Units.text());
         // The height box stays as it is until the line is selected (below).
-        const project::Saved saved = document.setRoomLine(p, line, HeightToSave(false));
+        const project::Saved saved = document.room().setLine(p, line, HeightToSave(false));
         Report(saved);
         placed = saved.row.value_or(p);
         ShowChangedLines(RoomList.listIndex());
@@ -372,12 +373,12 @@ void RFSForm::PlaceLine() {
         Description.setText("");
         Area.setText("");
         if (p < rows.size()) {
-            const project::Saved saved = document.setRoomLine(p, line, HeightToSave());
+            const project::Saved saved = document.room().setLine(p, line, HeightToSave());
             Report(saved);
             placed = saved.row.value_or(p);
             ShowChangedLines(RoomList.listIndex());
         } else {
-            const project::Saved saved = document.appendRoomLine(line, HeightToSave());
+            const project::Saved saved = document.room().appendLine(line, HeightToSave());
             Report(saved);
             placed = saved.row.value_or(p);
             ShowChangedLines(LineCount() - 1);
@@ -386,8 +387,8 @@ void RFSForm::PlaceLine() {
     if (static_cast<int>(placed) < LineCount()) RoomList.setListIndex(static_cast<int>(placed));
     // Selecting the line may have emptied the height box: the save then
     // writes the height kept.
-    if (const std::string height = HeightToSave(); height != document.room().height)
-        Report(document.setRoomHeight(height));
+    if (const std::string height = HeightToSave(); height != document.room().height())
+        Report(document.room().setHeight(height));
     Area.setText("");
     Description.setText("");
     Description.setFocus();
@@ -399,12 +400,12 @@ void RFSForm::RmListDeleteClick() {
     Description.setText("");
     Area.setText("");
     Description.setFocus();
-    Report(project::openProject().removeRoomLine(static_cast<std::size_t>(selected), HeightToSave()));
+    Report(project::openProject().room().removeLine(static_cast<std::size_t>(selected), HeightToSave()));
     ShowChangedLines(-1);  // the selected line went
 }
 
 void RFSForm::InsertOpenPlace(int at) {
-    Report(project::openProject().insertRoomLine(static_cast<std::size_t>(at), takeoff::RoomLine{}, HeightToSave()));
+    Report(project::openProject().room().insertLine(static_cast<std::size_t>(at), takeoff::RoomLine{}, HeightToSave()));
     const int selected = RoomList.listIndex();
     ShowChangedLines(selected >= at ? selected + 1 : selected);
 }
@@ -457,7 +458,7 @@ void RFSForm::HowEnter() {
     Lengths.clear();
     Lengths.setVisible(false);
     for (forms::TextBox* box : {&Description, &Units, &Area, &How}) box->setText("");
-    project::openProject().closeRoom();
+    project::openProject().room().close();
     ShowLines(-1, 0);
 }
 
@@ -469,7 +470,7 @@ void RFSForm::PasteRoomClick() {
     if (!copied) return;
     How.setText(copied->height);
     copyHeight_ = How.text();
-    Report(project::openProject().replaceRoomLines(takeoff::parseRoomLines(copied->rows), HeightToSave()));
+    Report(project::openProject().room().replaceLines(takeoff::parseRoomLines(copied->rows), HeightToSave()));
     ShowLines(LineCount() - 1, 0);
 }
 
@@ -591,7 +592,7 @@ void RFSForm::LengthEnter() {
     // The entry adds to the line as the room's file holds it now (another
     // copy may have added to it), and the lines show as the file holds them.
     // Not written: the entry stays in its box.
-    const project::Saved saved = project::openProject().enterRoomQuantity(
+    const project::Saved saved = project::openProject().room().enterQuantity(
         selected, takeoff::RoomEntry{Description.text(), Area.text(), Units.text(), Length.text(), How.text()},
         HeightToSave());
     if (!saved.ok()) {

@@ -1,5 +1,7 @@
 #include "windows/takeoff/takeoff_entry_panel.h"
 
+#include <utility>
+
 #include "windows/support/messages.h"
 #include "windows/support/plan_window_port.h"
 #include "windows/support/shell.h"
@@ -22,7 +24,7 @@ namespace {
 // settings' default) becomes the plan's pen and mark colour, in feet.
 // Answers the takeoff units, or nothing when no copy could be read.
 std::optional<std::string> makeSystemCurrent(const std::string& name) {
-    const takeoff::SystemLoad load = project::openProject().loadTakeoffSystem(name);
+    const takeoff::SystemLoad load = project::openProject().catalogueFiles().loadTakeoffSystem(name);
     std::optional<std::string> units;
     std::string colour;
     if (load.head) {
@@ -91,7 +93,7 @@ bool enterPressed(int& key) {
 
 TakeoffEntryPanel::TakeoffEntryPanel(Controls controls, NameList nameList, Manner manner)
     : c_(controls),
-      nameList_(nameList),
+      nameList_(std::move(nameList)),
       manner_(manner),
       autoRoom_(controls.window, false),
       namesOnDisk_(controls.window),
@@ -252,7 +254,7 @@ void TakeoffEntryPanel::loadNames() {
     // (the list shown before is not held at once with the list read anew)
     namesOnDisk_ = SharedLines();
     c_.names.clear();
-    namesOnDisk_ = SharedLines((project::openProject().*nameList_.read)().entries);
+    namesOnDisk_ = SharedLines(nameList_.read(project::openProject()).entries);
     fillList(c_.names, namesOnDisk_.get());
 }
 
@@ -271,7 +273,7 @@ bool TakeoffEntryPanel::saveNames() {
     return saveListChange(
         c_.names, namesOnDisk_.get(), listEntries(c_.names),
         [&](const std::vector<std::string>& from, const std::vector<std::string>& to) {
-            return (document.*nameList_.change)(from, to);
+            return nameList_.change(document, from, to);
         },
         document.messagePath(nameList_.fileInProject));
 }

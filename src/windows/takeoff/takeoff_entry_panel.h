@@ -43,9 +43,10 @@ public:
     // The project's list of names: how the document reads and changes it,
     // and the file a failed save names.
     struct NameList {
-        takeoff::ListLoad (project::Document::*read)() const;
-        files::ListUpdate (project::Document::*change)(const std::vector<std::string>& base,
-                                                       const std::vector<std::string>& mine);
+        std::function<takeoff::ListLoad(project::Document&)> read;
+        std::function<files::ListUpdate(project::Document&, const std::vector<std::string>& base,
+                                        const std::vector<std::string>& mine)>
+            change;
         const char* fileInProject;  // e.g. "ATOs/Areas.brevan"
     };
 

@@ -32,9 +32,9 @@ std::string file(const std::vector<std::string>& lines) {
     return out;
 }
 
-std::vector<std::string> lines(const Document& d) {
+std::vector<std::string> lines(Document& d) {
     std::vector<std::string> out;
-    for (const AreaRow& row : d.area().rows) out.push_back(takeoff::areaRowText(row));
+    for (const AreaRow& row : d.area().rows()) out.push_back(takeoff::areaRowText(row));
     return out;
 }
 
@@ -57,35 +57,35 @@ protected:
 };
 
 TEST_F(OpenArea, ReadsItsRowsAndTellsNothing) {
-    const Document::AreaLoad load = d.openArea("Lobby");
+    const AreaLoad load = d.area().open("Lobby");
     EXPECT_TRUE(load.opened());
     EXPECT_EQ(load.readCode, files::kOk);
-    EXPECT_EQ(d.area().name, "Lobby");
-    ASSERT_EQ(d.area().rows.size(), 4u);
-    EXPECT_EQ(d.area().rows[0].system, "Paint 12 SF");
-    EXPECT_TRUE(d.area().rows[1].blank);
-    EXPECT_EQ(d.area().rows[2].system, "Wall");
-    EXPECT_EQ(d.area().rows[2].quantity, 1234);
-    EXPECT_EQ(d.area().rows[2].units, "SF");
-    EXPECT_EQ(d.area().rows[3].quantity, 19);
+    EXPECT_EQ(d.area().name(), "Lobby");
+    ASSERT_EQ(d.area().rows().size(), 4u);
+    EXPECT_EQ(d.area().rows()[0].system, "Paint 12 SF");
+    EXPECT_TRUE(d.area().rows()[1].blank);
+    EXPECT_EQ(d.area().rows()[2].system, "Wall");
+    EXPECT_EQ(d.area().rows()[2].quantity, 1234);
+    EXPECT_EQ(d.area().rows()[2].units, "SF");
+    EXPECT_EQ(d.area().rows()[3].quantity, 19);
     EXPECT_EQ(lines(d), (std::vector<std::string>{kOdd, "", kComma, kBase}));
     EXPECT_TRUE(told.empty());
 
     // Saved as it is: byte for byte.
-    EXPECT_TRUE(d.saveOpenArea().ok());
+    EXPECT_TRUE(d.area().save().ok());
     EXPECT_EQ(data.read(kLobby), file({kOdd, "", kComma, kBase}));
     EXPECT_EQ(told, std::vector<std::string>{"Lobby"});
 
     // A new area has no file and no rows.
-    const Document::AreaLoad none = d.openArea("Hall");
+    const AreaLoad none = d.area().open("Hall");
     EXPECT_FALSE(none.opened());
     EXPECT_EQ(none.openCode, files::kFileNotFound);
-    EXPECT_EQ(d.area().name, "Hall");
-    EXPECT_TRUE(d.area().rows.empty());
+    EXPECT_EQ(d.area().name(), "Hall");
+    EXPECT_TRUE(d.area().rows().empty());
 }
 
 TEST_F(OpenArea, EachChangeIsWrittenAtOnceAndToldOnce) {
-    d.openArea("Lobby");
+    d.area().open("Lobby");
     const std::string base31 = areaRow("Base", 31, "LF");
     const std::string door = areaRow("Door", 0, "EA");
     struct Step {
@@ -94,24 +94,24 @@ TEST_F(OpenArea, EachChangeIsWrittenAtOnceAndToldOnce) {
         std::vector<std::string> rows;  // the file's lines after it
     };
     const Step steps[] = {
-        {"an entry", [&] { return d.setAreaRow(3, makeAreaRow("Base", 31, "LF")); }, {kOdd, "", kComma, base31}},
+        {"an entry", [&] { return d.area().setRow(3, makeAreaRow("Base", 31, "LF")); }, {kOdd, "", kComma, base31}},
         {"a blank row inserted",
-         [&] { return d.insertAreaRow(2, takeoff::blankAreaRow()); },
+         [&] { return d.area().insertRow(2, takeoff::blankAreaRow()); },
          {kOdd, "", "", kComma, base31}},
         {"a system takes a blank row",
-         [&] { return d.setAreaRow(1, makeAreaRow("Door", 0, "EA")); },
+         [&] { return d.area().setRow(1, makeAreaRow("Door", 0, "EA")); },
          {kOdd, door, "", kComma, base31}},
         {"a system added",
-         [&] { return d.appendAreaRow(makeAreaRow("Trim", 0, "LF")); },
+         [&] { return d.area().appendRow(makeAreaRow("Trim", 0, "LF")); },
          {kOdd, door, "", kComma, base31, areaRow("Trim", 0, "LF")}},
-        {"a row removed", [&] { return d.removeAreaRow(0); }, {door, "", kComma, base31, areaRow("Trim", 0, "LF")}},
+        {"a row removed", [&] { return d.area().removeRow(0); }, {door, "", kComma, base31, areaRow("Trim", 0, "LF")}},
         {"rows pasted",
          [&] {
-             return d.replaceAreaRows({takeoff::parseAreaRow(kOdd), takeoff::blankAreaRow()});
+             return d.area().replaceRows({takeoff::parseAreaRow(kOdd), takeoff::blankAreaRow()});
          },
          {kOdd, ""}},
         {"a row inserted at the end",
-         [&] { return d.insertAreaRow(2, makeAreaRow("Wall", 8, "SF")); },
+         [&] { return d.area().insertRow(2, makeAreaRow("Wall", 8, "SF")); },
          {kOdd, "", areaRow("Wall", 8, "SF")}},
     };
     std::size_t heard = 0;
@@ -127,20 +127,21 @@ TEST_F(OpenArea, EachChangeIsWrittenAtOnceAndToldOnce) {
 
     // Rows the change does not reach: nothing written, nothing told.
     data.write(kLobby, "as it was\r\n");
-    for (const Saved& saved : {d.setAreaRow(3, makeAreaRow("Base", 1, "LF")), d.removeAreaRow(3),
-                               d.insertAreaRow(4, takeoff::blankAreaRow())})
+    for (const Saved& saved : {d.area().setRow(3, makeAreaRow("Base", 1, "LF")), d.area().removeRow(3),
+                               d.area().insertRow(4, takeoff::blankAreaRow())})
         EXPECT_TRUE(saved.path.empty());
     EXPECT_EQ(data.read(kLobby), "as it was\r\n");
     EXPECT_EQ(told.size(), heard);
 }
 
 TEST_F(OpenArea, AFailedSaveNamesItsFileAndKeepsTheRows) {
-    d.openArea("Lobby");
+    d.area().open("Lobby");
     std::filesystem::remove_all(data.path() + "Projects/" + kJob + "/ATOs");
     const std::vector<std::string> before = lines(d);
     for (const Saved& saved :
-         {d.setAreaRow(0, makeAreaRow("Paint", 13, "SF")), d.insertAreaRow(0, takeoff::blankAreaRow()),
-          d.appendAreaRow(makeAreaRow("Trim", 0, "LF")), d.removeAreaRow(0), d.replaceAreaRows({}), d.saveOpenArea()}) {
+         {d.area().setRow(0, makeAreaRow("Paint", 13, "SF")), d.area().insertRow(0, takeoff::blankAreaRow()),
+          d.area().appendRow(makeAreaRow("Trim", 0, "LF")), d.area().removeRow(0), d.area().replaceRows({}),
+          d.area().save()}) {
         EXPECT_FALSE(saved.ok());
         EXPECT_EQ(saved.path, data.path() + kLobby) << "the file it tried";
     }
@@ -148,29 +149,29 @@ TEST_F(OpenArea, AFailedSaveNamesItsFileAndKeepsTheRows) {
     EXPECT_TRUE(told.empty());
 
     // A name that cannot stand in a path is named as its file would be.
-    d.openArea("..");
-    const Saved refused = d.appendAreaRow(makeAreaRow("Trim", 0, "LF"));
+    d.area().open("..");
+    const Saved refused = d.area().appendRow(makeAreaRow("Trim", 0, "LF"));
     EXPECT_FALSE(refused.ok());
     EXPECT_EQ(refused.path, data.path() + "Projects/07-2612001/ATOs/...ato");
-    EXPECT_TRUE(d.area().rows.empty());
+    EXPECT_TRUE(d.area().rows().empty());
 }
 
 TEST_F(OpenArea, NoAreaOpenWritesNothingAndAnotherProjectClosesIt) {
     // No area: the rows change and nothing is written.
-    EXPECT_TRUE(d.appendAreaRow(makeAreaRow("Trim", 0, "LF")).ok());
+    EXPECT_TRUE(d.area().appendRow(makeAreaRow("Trim", 0, "LF")).ok());
     EXPECT_EQ(lines(d), std::vector<std::string>{areaRow("Trim", 0, "LF")});
     EXPECT_EQ(data.read(kLobby), file({kOdd, "", kComma, kBase}));
     EXPECT_TRUE(told.empty());
 
-    d.openArea("Lobby");
+    d.area().open("Lobby");
     d.open(data.path(), "07-2612002");
-    EXPECT_EQ(d.area().name, "");
-    EXPECT_TRUE(d.area().rows.empty());
+    EXPECT_EQ(d.area().name(), "");
+    EXPECT_TRUE(d.area().rows().empty());
     d.open(data.path(), kJob);
-    d.openArea("Lobby");
-    d.closeArea();
-    EXPECT_TRUE(d.area().rows.empty());
-    EXPECT_TRUE(d.setAreaRow(0, makeAreaRow("Paint", 1, "SF")).path.empty());
+    d.area().open("Lobby");
+    d.area().close();
+    EXPECT_TRUE(d.area().rows().empty());
+    EXPECT_TRUE(d.area().setRow(0, makeAreaRow("Paint", 1, "SF")).path.empty());
     EXPECT_EQ(data.read(kLobby), file({kOdd, "", kComma, kBase}));
 }
 

@@ -36,12 +36,12 @@ TEST(ProjectDocument, EachSavedChangeIsToldWithWhatChanged) {
     Heard heard(d);
     d.open(data.path(), "07-2612001");
     d.open(data.path(), "07-2612001");  // the same project: nothing to tell
-    EXPECT_TRUE(d.saveArea("Lobby", {"Base                             19 LF"}).ok());
-    EXPECT_TRUE(d.changeAreas({}, {"Lobby"}).written);
-    EXPECT_TRUE(d.saveRoom("101", "8", {"Base                 N                       0 LF"}).ok());
-    EXPECT_TRUE(d.changeRooms({}, {"101"}).written);
-    EXPECT_TRUE(d.changeItems({}, {"Permit                   12.50"}).written);
-    EXPECT_TRUE(d.saveAdjustment("250").ok());
+    EXPECT_TRUE(d.area().saveArea("Lobby", {"Base                             19 LF"}).ok());
+    EXPECT_TRUE(d.area().changeList({}, {"Lobby"}).written);
+    EXPECT_TRUE(d.room().saveRoom("101", "8", {"Base                 N                       0 LF"}).ok());
+    EXPECT_TRUE(d.room().changeList({}, {"101"}).written);
+    EXPECT_TRUE(d.bottomLine().changeItems({}, {"Permit                   12.50"}).written);
+    EXPECT_TRUE(d.bottomLine().saveAdjustment("250").ok());
     d.open(data.path(), "");
     EXPECT_EQ(heard.notices, (std::vector<std::string>{"Opened", "Area Lobby", "AreaList", "Room 101", "RoomList",
                                                        "Items", "Adjustment", "Closed"}));
@@ -60,13 +60,13 @@ TEST(ProjectDocument, AFailedSaveTellsNothing) {
     Document d;
     d.open(data.path(), "07-2612001");
     Heard heard(d);
-    const Saved area = d.saveArea("Lobby", {"Base 1 LF"});
+    const Saved area = d.area().saveArea("Lobby", {"Base 1 LF"});
     EXPECT_FALSE(area.ok());
     EXPECT_EQ(area.path, data.path() + "Projects/07-2612001/ATOs/Lobby.ato") << "the file it tried";
-    EXPECT_FALSE(d.saveRoom("101", "8", {}).ok());
+    EXPECT_FALSE(d.room().saveRoom("101", "8", {}).ok());
     // A name that cannot stand in a path is named as the file would be.
-    EXPECT_EQ(d.saveArea("..", {"Base 1 LF"}).path, data.path() + "Projects/07-2612001/ATOs/...ato");
-    EXPECT_FALSE(d.changeAreas({}, {"Lobby"}).written);
+    EXPECT_EQ(d.area().saveArea("..", {"Base 1 LF"}).path, data.path() + "Projects/07-2612001/ATOs/...ato");
+    EXPECT_FALSE(d.area().changeList({}, {"Lobby"}).written);
     EXPECT_TRUE(heard.notices.empty());
 }
 
@@ -163,14 +163,14 @@ TEST(ProjectDocument, TheDataFolderHeldIsWhereTheOpenProjectsFilesGo) {
     d.setDataFolder(first);
     d.openHere("07-2612001");
     Heard heard(d);
-    EXPECT_TRUE(d.saveAdjustment("1").ok());
+    EXPECT_TRUE(d.bottomLine().saveAdjustment("1").ok());
     d.setDataFolder(second);
     EXPECT_EQ(d.id(), "07-2612001") << "the project stays open";
     EXPECT_EQ(d.folder(), second + "Projects/07-2612001");
-    EXPECT_TRUE(d.saveAdjustment("2").ok());
+    EXPECT_TRUE(d.bottomLine().saveAdjustment("2").ok());
     EXPECT_EQ(data.read("First/Projects/07-2612001/Adjustment.brevan"), "1\r\n");
     EXPECT_EQ(data.read("Second/Projects/07-2612001/Adjustment.brevan"), "2\r\n");
-    EXPECT_EQ(d.readAdjustment().text, "2") << "read from the folder held now";
+    EXPECT_EQ(d.bottomLine().readAdjustment().text, "2") << "read from the folder held now";
     d.close();
     EXPECT_EQ(d.dataFolder(), second) << "closing keeps the data folder";
     EXPECT_EQ(heard.notices, (std::vector<std::string>{"Adjustment", "Adjustment", "Closed"}));
@@ -186,25 +186,26 @@ TEST(ProjectDocument, TheCataloguesFilesGoToTheOpenProjectAndTheDataFolder) {
     wall.name = "Wall A";
     wall.units = "SF";
     wall.unitPrice = "2.50";
-    EXPECT_TRUE(d.saveSystem(wall).failed.empty());
+    EXPECT_TRUE(d.catalogueFiles().saveSystem(wall).failed.empty());
     EXPECT_TRUE(data.exists("Systems/Wall A.sys"));
-    EXPECT_EQ(d.systemPath("Wall A"), data.path() + "Systems/Wall A.sys") << "no project: the library's";
+    EXPECT_EQ(d.catalogueFiles().systemPath("Wall A"), data.path() + "Systems/Wall A.sys")
+        << "no project: the library's";
     pricing::Markups markups;
     for (SharedText& m : markups) m = SharedText(std::string("0.10"));
-    EXPECT_EQ(d.saveMarkups(markups).path, data.path() + "Markups.brevan");
+    EXPECT_EQ(d.catalogueFiles().saveMarkups(markups).path, data.path() + "Markups.brevan");
 
     d.openHere("07-2612001");
     wall.unitPrice = "3.00";
-    EXPECT_TRUE(d.saveSystem(wall).failed.empty());
+    EXPECT_TRUE(d.catalogueFiles().saveSystem(wall).failed.empty());
     EXPECT_EQ(data.read("Projects/07-2612001/Systems/Wall A.sys"), data.read("Systems/Wall A.sys"));
-    EXPECT_EQ(d.systemPath("Wall A"), data.path() + "Projects/07-2612001/Systems/Wall A.sys");
-    EXPECT_EQ(d.loadSystem("Wall A")->unitPrice, "3.00");
+    EXPECT_EQ(d.catalogueFiles().systemPath("Wall A"), data.path() + "Projects/07-2612001/Systems/Wall A.sys");
+    EXPECT_EQ(d.catalogueFiles().loadSystem("Wall A")->unitPrice, "3.00");
     markups[pricing::MOH] = SharedText(std::string("0.25"));
-    const Saved saved = d.saveMarkups(markups);
+    const Saved saved = d.catalogueFiles().saveMarkups(markups);
     EXPECT_TRUE(saved.ok());
     EXPECT_EQ(saved.path, data.path() + "Projects/07-2612001/Markups.brevan");
     pricing::Markups read;
-    ASSERT_TRUE(d.loadMarkups(read));
+    ASSERT_TRUE(d.catalogueFiles().loadMarkups(read));
     EXPECT_EQ(read[pricing::MOH], "0.25") << "the project's file first";
     EXPECT_EQ(data.read("Markups.brevan").substr(0, 6), "0.10\r\n") << "the data folder's stays";
 
@@ -231,10 +232,10 @@ TEST(ProjectDocument, NamesOutsideAsciiBecomeFileNamesInUtf8) {
         wall.name = "W\xE4nd";
         wall.units = "SF";
         wall.unitPrice = "2.50";
-        EXPECT_TRUE(d.saveSystem(wall).failed.empty());
-        EXPECT_TRUE(d.saveArea("B\xFChne", {"Base                             19 LF"}).ok());
-        EXPECT_TRUE(d.changeAreas({}, {"B\xFChne"}).written);
-        EXPECT_TRUE(d.saveRoom("B\xFCro", "8", {"Base                 N                       0 LF"}).ok());
+        EXPECT_TRUE(d.catalogueFiles().saveSystem(wall).failed.empty());
+        EXPECT_TRUE(d.area().saveArea("B\xFChne", {"Base                             19 LF"}).ok());
+        EXPECT_TRUE(d.area().changeList({}, {"B\xFChne"}).written);
+        EXPECT_TRUE(d.room().saveRoom("B\xFCro", "8", {"Base                 N                       0 LF"}).ok());
         const std::string project = "Projects/07-2612001/";
         for (const char* onDisk :
              {"Systems/W\xC3\xA4nd.sys", "Projects/07-2612001/Systems/W\xC3\xA4nd.sys",
@@ -245,17 +246,17 @@ TEST(ProjectDocument, NamesOutsideAsciiBecomeFileNamesInUtf8) {
             EXPECT_FALSE(data.exists(oneByte)) << oneByte;
         EXPECT_EQ(data.read(project + "ATOs/Areas.brevan"), "B\xFChne\r\nTrue\r\n") << "lists keep the text";
 
-        EXPECT_EQ(d.loadSystem("W\xE4nd")->unitPrice, "2.50");
-        ASSERT_TRUE(d.loadSystem("w\xC4ND")) << "in any case";
-        EXPECT_EQ(d.loadSystem("w\xC4ND")->name, "W\xE4nd");
-        EXPECT_TRUE(d.openArea("B\xFChne").opened());
-        ASSERT_EQ(d.area().rows.size(), 1u);
-        EXPECT_TRUE(d.openRoom("B\xFCro").found);
-        EXPECT_EQ(d.room().height, "8");
+        EXPECT_EQ(d.catalogueFiles().loadSystem("W\xE4nd")->unitPrice, "2.50");
+        ASSERT_TRUE(d.catalogueFiles().loadSystem("w\xC4ND")) << "in any case";
+        EXPECT_EQ(d.catalogueFiles().loadSystem("w\xC4ND")->name, "W\xE4nd");
+        EXPECT_TRUE(d.area().open("B\xFChne").opened());
+        ASSERT_EQ(d.area().rows().size(), 1u);
+        EXPECT_TRUE(d.room().open("B\xFCro").found);
+        EXPECT_EQ(d.room().height(), "8");
 
         // named one byte a character by the version before
         data.write(project + "Systems/R\xE4um.sys", data.read(project + "Systems/W\xC3\xA4nd.sys"));
-        EXPECT_EQ(d.loadSystem("R\xE4um")->unitPrice, "2.50");
+        EXPECT_EQ(d.catalogueFiles().loadSystem("R\xE4um")->unitPrice, "2.50");
     }
     std::setlocale(LC_ALL, "C");
 }
@@ -270,20 +271,20 @@ TEST(ProjectDocument, NoProjectFileIsReachedWithoutAFolder) {
         d.setDataFolder(data.path());
         d.openHere(id);
         EXPECT_EQ(d.projectFolder().has_value(), false) << id;
-        EXPECT_EQ(d.saveAdjustment("1").code, files::kBadFileName) << id;
-        EXPECT_EQ(d.saveArea("Lobby", {"Base 1 LF"}).code, files::kBadFileName) << id;
-        EXPECT_EQ(d.saveRoom("101", "8", {}).code, files::kBadFileName) << id;
-        EXPECT_EQ(d.changeAreas({}, {"Lobby"}).code, files::kBadFileName) << id;
-        EXPECT_EQ(d.changeRooms({}, {"101"}).code, files::kBadFileName) << id;
-        EXPECT_EQ(d.changeItems({}, {"Permit"}).code, files::kBadFileName) << id;
+        EXPECT_EQ(d.bottomLine().saveAdjustment("1").code, files::kBadFileName) << id;
+        EXPECT_EQ(d.area().saveArea("Lobby", {"Base 1 LF"}).code, files::kBadFileName) << id;
+        EXPECT_EQ(d.room().saveRoom("101", "8", {}).code, files::kBadFileName) << id;
+        EXPECT_EQ(d.area().changeList({}, {"Lobby"}).code, files::kBadFileName) << id;
+        EXPECT_EQ(d.room().changeList({}, {"101"}).code, files::kBadFileName) << id;
+        EXPECT_EQ(d.bottomLine().changeItems({}, {"Permit"}).code, files::kBadFileName) << id;
         EXPECT_EQ(d.lock(true).code, files::kBadFileName) << id;
-        EXPECT_EQ(d.readAdjustment().code, files::kBadFileName) << id;
-        EXPECT_EQ(d.readItems().openCode, files::kBadFileName) << id;
-        EXPECT_EQ(d.readAreaList().openCode, files::kBadFileName) << id;
-        EXPECT_EQ(d.readRoomList().openCode, files::kBadFileName) << id;
-        EXPECT_EQ(d.loadTakeoffSystem("Paint").code, files::kBadFileName) << id;
-        EXPECT_EQ(d.openRoom("101").code, files::kBadFileName) << id;
-        EXPECT_EQ(d.openArea("Lobby").openCode, files::kBadFileName) << id;
+        EXPECT_EQ(d.bottomLine().readAdjustment().code, files::kBadFileName) << id;
+        EXPECT_EQ(d.bottomLine().readItems().openCode, files::kBadFileName) << id;
+        EXPECT_EQ(d.area().readList().openCode, files::kBadFileName) << id;
+        EXPECT_EQ(d.room().readList().openCode, files::kBadFileName) << id;
+        EXPECT_EQ(d.catalogueFiles().loadTakeoffSystem("Paint").code, files::kBadFileName) << id;
+        EXPECT_EQ(d.room().open("101").code, files::kBadFileName) << id;
+        EXPECT_EQ(d.area().open("Lobby").openCode, files::kBadFileName) << id;
         EXPECT_FALSE(d.pasteFiles(data.path() + "Systems", "Copy").empty()) << id << ": a paste into nothing fails";
     }
     // An open project that cannot have a folder saves no copy of a system,
@@ -294,10 +295,10 @@ TEST(ProjectDocument, NoProjectFileIsReachedWithoutAFolder) {
     pricing::SystemData paint;
     paint.name = "Paint";
     paint.unitPrice = "9.99";
-    EXPECT_TRUE(d.saveSystem(paint).badName);
+    EXPECT_TRUE(d.catalogueFiles().saveSystem(paint).badName);
     EXPECT_EQ(data.read("Systems/Paint.sys"), "Paint\r\nSF\r\n1.50\r\n\r\n");
-    EXPECT_EQ(d.systemPath("Paint"), std::nullopt);
-    d.deleteSystem("Paint");
+    EXPECT_EQ(d.catalogueFiles().systemPath("Paint"), std::nullopt);
+    d.catalogueFiles().deleteSystem("Paint");
     EXPECT_TRUE(data.exists("Systems/Paint.sys")) << "the library's copy is not the open project's";
     EXPECT_EQ(std::filesystem::exists(data.path() + "Adjustment.brevan"), false);
     EXPECT_EQ(std::filesystem::exists(data.path() + "Projects"), false) << "nothing made";
