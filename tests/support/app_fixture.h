@@ -39,6 +39,15 @@ protected:
         OST::setViewerFactory(
             [](forms::PictureBox&, forms::PictureBox&) { return std::make_unique<viewer::HeadlessPlanView>(); });
     }
+    // The plan window's viewer from now on: a headless one whose plans have
+    // `pages` pages.
+    static void useViewerOf(int pages) {
+        OST::setViewerFactory([pages](forms::PictureBox&, forms::PictureBox&) {
+            auto view = std::make_unique<viewer::HeadlessPlanView>();
+            view->setPageCountForTests(pages);
+            return view;
+        });
+    }
     ~AppTest() override {
         runtime.reset();
         ::setenv("HOME", oldHome_.c_str(), 1);

@@ -26,6 +26,7 @@
 #include "platform/qt/plan_viewer.h"
 #include "platform/viewer/plan_document.h"
 #include "support/annotated_pdf.h"
+#include "support/plan_view_on_screen.h"
 #include "support/qt_application.h"
 #include "support/temp_folder.h"
 
@@ -35,6 +36,7 @@ namespace {
 using qt::PlanRenderer;
 using testing::kMarkupPoints;
 using testing::MarkupPoint;
+using testing::PlanViewOnScreen;
 
 int run(const std::string& command) {
     const int status = std::system((command + " >/dev/null 2>&1").c_str());
@@ -141,61 +143,6 @@ TEST_F(PlanAnnotations, ThePlansAnnotationsAreDrawnAsPdftoppmDrawsThem) {
         }
     }
 }
-
-class PlanWindowForTest final : public forms::Window {
-public:
-    PlanWindowForTest() : Window("PlanAnnotationsWindow") { move(0, 0, 12000, 9000); }
-    forms::PictureBox drawing{*this, "drawing"};
-    forms::PictureBox thumbnails{*this, "thumbnails"};
-};
-
-// A plan view on screen: the thumbnails on its left, the drawing beside them.
-struct PlanViewOnScreen {
-    forms::Runtime rt;
-    qt::QtBackend backend{rt};
-    std::unique_ptr<viewer::PlanView> view;
-    QListWidget* list = nullptr;
-    QWidget* canvas = nullptr;
-    PlanViewOnScreen() {
-        PlanWindowForTest& w = forms::form<PlanWindowForTest>();
-        backend.input([&] {
-            w.thumbnails.move(0, 0, 2000, 8000);
-            w.drawing.move(2000, 0, 9000, 8000);
-            w.show();
-        });
-        testing::settle();
-        view = qt::makePlanView(w.drawing, w.thumbnails);
-        if (!view) return;
-        list = qobject_cast<QListWidget*>(qt::planThumbnailsOf(*view));
-        canvas = qt::planCanvasOf(*view);
-    }
-    ~PlanViewOnScreen() { view.reset(); }
-    bool ready() const { return view && list && canvas; }
-    void waitForRenders() {
-        for (int i = 0; i < 3; ++i) {
-            testing::settle();
-            qt::waitForPlanRenders(*view);
-        }
-    }
-    // What the drawing shows, in the view's own pixels (the page from its
-    // top left corner, the scale of the view's zoom): the grab of the screen
-    // at the page's place, scaled back from the screen's pixels.
-    QImage page() {
-        const QImage grab = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const qreal ratio = grab.devicePixelRatio();
-        // the page is white on the view's grey, its top left corner first
-        for (int y = 0; y < grab.height(); ++y)
-            for (int x = 0; x < grab.width(); ++x)
-                if (grab.pixel(x, y) != qRgb(128, 128, 128)) {
-                    QImage shown = grab.copy(x, y, grab.width() - x, grab.height() - y);
-                    shown.setDevicePixelRatio(1);
-                    return shown.scaled(
-                        QSize(static_cast<int>(shown.width() / ratio), static_cast<int>(shown.height() / ratio)),
-                        Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-                }
-        return {};
-    }
-};
 
 // The plan in the view at two zooms, and its thumbnail: the markup where
 // pdftoppm draws it.

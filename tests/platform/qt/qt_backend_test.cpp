@@ -26,6 +26,7 @@
 #include "platform/qt/qt_services.h"
 #include "platform/services/scripted.h"
 #include "support/list_rows.h"
+#include "support/plan_view_on_screen.h"
 
 namespace brevan {
 namespace {
@@ -33,6 +34,8 @@ namespace {
 using sample::Entry;
 using sample::Helper;
 using sample::journal;
+using testing::PlanViewOnScreen;
+using testing::PlanWindowForTest;
 using Lines = std::vector<std::string>;
 
 // The application lives from the first test that needs it until the test
@@ -1078,38 +1081,6 @@ struct Events final : viewer::PlanViewEvents {
         seen.push_back("wheel " + std::to_string(steps));
         return true;
     }
-};
-
-class PlanWindowForTest final : public forms::Window {
-public:
-    PlanWindowForTest() : Window("PlanWindowForTest") { move(0, 0, 12000, 9000); }
-    forms::PictureBox drawing{*this, "drawing"};
-    forms::PictureBox thumbnails{*this, "thumbnails"};
-};
-
-// A plan view in a plan window on screen: the thumbnails' box on its left,
-// the drawing's beside it (in twips).
-struct PlanViewOnScreen {
-    forms::Runtime rt;
-    qt::QtBackend backend{rt};
-    std::unique_ptr<viewer::PlanView> view;
-    explicit PlanViewOnScreen(int thumbnailsWidth = 2000) {
-        PlanWindowForTest& w = forms::form<PlanWindowForTest>();
-        backend.input([&] {
-            w.thumbnails.move(0, 0, thumbnailsWidth, 8000);
-            w.drawing.move(thumbnailsWidth, 0, 11000 - thumbnailsWidth, 8000);
-            w.show();
-        });
-        settle();
-        view = qt::makePlanView(w.drawing, w.thumbnails);
-        if (!view) return;
-        list = qobject_cast<QListWidget*>(qt::planThumbnailsOf(*view));
-        canvas = qt::planCanvasOf(*view);
-    }
-    ~PlanViewOnScreen() { view.reset(); }
-    bool ready() const { return view && list && canvas; }
-    QListWidget* list = nullptr;
-    QWidget* canvas = nullptr;
 };
 
 TEST_F(PlanRendering, TheViewOpensTurnsPagesAndCountsMarks) {

@@ -35,13 +35,7 @@ protected:
     const std::string a = "07-2503001";
     const std::string b = "07-2503002";
 
-    DocumentShownEverywhere() {
-        OST::setViewerFactory([](forms::PictureBox&, forms::PictureBox&) {
-            auto view = std::make_unique<viewer::HeadlessPlanView>();
-            view->setPageCountForTests(12);
-            return view;
-        });
-    }
+    DocumentShownEverywhere() { useViewerOf(12); }
     void SetUp() override {
         writeSettingsFor(data, "1");
         tmp.write("Program/Blank.pdf", "%PDF-1.4");

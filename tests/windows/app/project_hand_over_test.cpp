@@ -56,13 +56,7 @@ std::vector<std::string> filesUnder(const std::string& folder) {
 
 class HandOverFixture : public AppTest {
 protected:
-    HandOverFixture() {
-        OST::setViewerFactory([](forms::PictureBox&, forms::PictureBox&) {
-            auto view = std::make_unique<viewer::HeadlessPlanView>();
-            view->setPageCountForTests(12);
-            return view;
-        });
-    }
+    HandOverFixture() { useViewerOf(12); }
 
     // Two projects, each with its plan, scale, architect, copies of the
     // systems Paint and Wall, and markups of its own; the library has its

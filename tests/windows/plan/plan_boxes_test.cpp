@@ -20,13 +20,7 @@ const std::string kInchLabel = "\" =             '";
 
 class PlanBoxes : public AppTest {
 protected:
-    PlanBoxes() {
-        OST::setViewerFactory([](forms::PictureBox&, forms::PictureBox&) {
-            auto view = std::make_unique<viewer::HeadlessPlanView>();
-            view->setPageCountForTests(12);
-            return view;
-        });
-    }
+    PlanBoxes() { useViewerOf(12); }
     void startIn(const std::string& mode) {
         writeSettingsFor(data, mode);
         tmp.write("Program/Blank.pdf", "%PDF-1.4");

@@ -16,13 +16,7 @@ using forms::user::type;
 
 class PlanBrowser : public AppTest {
 protected:
-    PlanBrowser() {
-        OST::setViewerFactory([](forms::PictureBox&, forms::PictureBox&) {
-            auto view = std::make_unique<viewer::HeadlessPlanView>();
-            view->setPageCountForTests(14);
-            return view;
-        });
-    }
+    PlanBrowser() { useViewerOf(14); }
     void startIn(const std::string& mode, bool withProject = true) {
         writeSettingsFor(data, mode);
         tmp.write("Sheets/North/A101.pdf", "%PDF");

@@ -27,14 +27,6 @@ protected:
         tmp.write("Sheets/A101.pdf", "%PDF");
         openFirst();
     }
-    // Plans of a number of pages.
-    static void useViewerOf(int pages) {
-        OST::setViewerFactory([pages](forms::PictureBox&, forms::PictureBox&) {
-            auto view = std::make_unique<viewer::HeadlessPlanView>();
-            view->setPageCountForTests(pages);
-            return view;
-        });
-    }
     void openFirst() {
         clickMenu(ost().OpenProject);
         clickItem(main().JobsList, 0);
