@@ -7,6 +7,7 @@
 #include "platform/files/file_lock.h"
 #include "platform/files/paths.h"
 #include "platform/files/text_file.h"
+#include "platform/files/working_files.h"
 
 namespace brevan::store {
 

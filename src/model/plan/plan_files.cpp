@@ -73,7 +73,7 @@ files::ErrorCode copyPlanOnce(const std::string& sourcePath, const std::string& 
         // a file system without hard links: a rename, looked before
         struct stat st {};
         if (::stat(target.c_str(), &st) != 0 && ::rename(pattern.c_str(), target.c_str()) != 0)
-            rc = files::errorCode(errno, target);
+            rc = files::pathErrorCode(errno, target);
     }
     ::unlink(pattern.c_str());
     return rc;

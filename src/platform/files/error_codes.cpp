@@ -1,22 +1,15 @@
 #include "platform/files/error_codes.h"
 
 #include <cerrno>
-#include <string>
-
-#include "platform/files/paths.h"
 
 namespace brevan::files {
 
-ErrorCode errorCode(int err, std::string_view path) {
+ErrorCode errorCode(int err) {
     switch (err) {
         case 0:
             return kOk;
-        case ENOENT: {
-            if (path.empty()) return kFileNotFound;
-            const std::string folder = folderOf(path);
-            return folderExists(folder.empty() ? std::string_view(".") : std::string_view(folder)) ? kFileNotFound
-                                                                                                   : kPathNotFound;
-        }
+        case ENOENT:
+            return kFileNotFound;
         case ENOTDIR:
             return kPathNotFound;
         case EACCES:

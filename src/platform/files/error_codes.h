@@ -2,8 +2,6 @@
 // The error codes of file operations. Loaders keep the code of a failed step
 // and go on; a few codes select a fallback (a missing file is an empty list).
 
-#include <string_view>
-
 namespace brevan::files {
 
 enum ErrorCode : int {
@@ -25,11 +23,11 @@ enum ErrorCode : int {
 
 // What an operating-system error (errno) means as a file error code: the one
 // mapping for every file operation, so one fault gives one message wherever
-// it happens. `path` is what the failed call named: a missing entry is
-// "file not found" (53) in a folder that exists, "path not found" (76) when
-// its folder is missing too. A full disk, a quota and a file-size limit are
-// all a full disk.
-ErrorCode errorCode(int err, std::string_view path = {});
+// it happens. A missing entry is "file not found" (53): where the failed
+// call named a path, files::pathErrorCode (paths.h) tells a missing folder
+// (76) from it. A full disk, a quota and a file-size limit are all a full
+// disk.
+ErrorCode errorCode(int err);
 
 // Keeps the code of the last failed step of a procedure, the way a loader
 // "records the error code and goes on with the next statement".

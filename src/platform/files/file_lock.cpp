@@ -80,7 +80,7 @@ ErrorCode FolderLock::lock(std::string_view path) {
     if (fd < 0)
         return errno == ENOENT || errno == ENOTDIR || errno == EACCES || errno == EROFS || errno == EPERM
                    ? kOk
-                   : errorCode(errno, key);
+                   : pathErrorCode(errno, key);
     const auto deadline = std::chrono::steady_clock::now() + lockTimeout();
     for (;;) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) break;

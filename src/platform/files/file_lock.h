@@ -14,11 +14,9 @@
 #include <string_view>
 
 #include "platform/files/error_codes.h"
+#include "platform/files/working_files.h"
 
 namespace brevan::files {
-
-// The name of the lock file each shared folder gets.
-inline constexpr std::string_view kLockFileName = ".brevan.lock";
 
 // How long a saver waits for another copy before it gives up.
 std::chrono::milliseconds lockTimeout();

@@ -13,7 +13,7 @@
 #include "common/units.h"
 #include "platform/files/file_names.h"
 #include "platform/files/error_codes.h"
-#include "platform/files/text_file.h"
+#include "platform/files/working_files.h"
 
 namespace brevan::files {
 
@@ -282,7 +282,14 @@ bool wildcardMatch(std::string_view pattern, std::string_view name) {
     return p == pattern.size();
 }
 
-ErrorCode missingFileCode(std::string_view resolvedPath) { return errorCode(ENOENT, resolvedPath); }
+ErrorCode pathErrorCode(int err, std::string_view path) {
+    if (err != ENOENT || path.empty()) return errorCode(err);
+    const std::string folder = folderOf(path);
+    return folderExists(folder.empty() ? std::string_view(".") : std::string_view(folder)) ? kFileNotFound
+                                                                                           : kPathNotFound;
+}
+
+ErrorCode missingFileCode(std::string_view resolvedPath) { return pathErrorCode(ENOENT, resolvedPath); }
 
 bool fileExists(std::string_view path) { return !path.empty() && isFile(resolvePath(path)); }
 
@@ -312,7 +319,7 @@ ErrorCode makeFolder(std::string_view path) {
     if (::mkdir(target.c_str(), 0777) == 0) return kOk;
     // A folder made where one stands is an access error, not a file that exists.
     if (errno == EEXIST) return kPathFileAccess;
-    return errorCode(errno, target);
+    return pathErrorCode(errno, target);
 }
 
 void makeFolders(std::string_view path) {
@@ -336,7 +343,7 @@ ErrorCode deleteFile(std::string_view path) {
     std::string target = resolvePath(path);
     if (!isFile(target)) return missingFileCode(target);
     if (::unlink(target.c_str()) == 0) return kOk;
-    return errorCode(errno, target);
+    return pathErrorCode(errno, target);
 }
 
 ErrorCode deleteFiles(std::string_view pathPattern) {
@@ -352,7 +359,7 @@ ErrorCode deleteFiles(std::string_view pathPattern) {
         if (::unlink(full.c_str()) == 0) {
             if (result == kFileNotFound) result = kOk;
         } else {
-            result = errorCode(errno, full);
+            result = pathErrorCode(errno, full);
         }
     }
     return result;
@@ -398,20 +405,6 @@ std::vector<std::string> listFolders(std::string_view folder) {
         if (isFolder(joined(resolved, entry))) names.push_back(programName(entry));
     sortIgnoringCase(names);
     return names;
-}
-
-ErrorCode copyTextFile(std::string_view from, std::string_view to) {
-    TextFile in;
-    if (ErrorCode rc = in.open(from, TextFile::Mode::Input)) return rc;
-    TextFile out;
-    if (ErrorCode rc = out.open(to, TextFile::Mode::Output)) return rc;
-    std::string line;
-    while (!in.atEnd()) {
-        if (ErrorCode rc = in.readLine(line)) return rc;
-        if (ErrorCode rc = out.writeLine(line)) return rc;
-    }
-    (void)in.close();
-    return out.close();
 }
 
 }  // namespace brevan::files

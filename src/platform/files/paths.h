@@ -53,6 +53,11 @@ std::string folderOf(std::string_view path);
 // pattern ending in ".*" also matches names without an extension.
 bool wildcardMatch(std::string_view pattern, std::string_view name);
 
+// The code of a failed call (errno) that named `path`: as errorCode, but a
+// missing entry is "file not found" (53) in a folder that exists and "path
+// not found" (76) when its folder is missing too.
+ErrorCode pathErrorCode(int err, std::string_view path);
+
 bool fileExists(std::string_view path);
 // For a path that names no file: 53 when its folder exists, 76 otherwise.
 ErrorCode missingFileCode(std::string_view resolvedPath);
@@ -83,9 +88,5 @@ ErrorCode deleteFile(std::string_view path);
 std::vector<std::string> listFiles(std::string_view folder, std::string_view patterns = "*");
 // The names of the subfolders of a folder, sorted without regard to case.
 std::vector<std::string> listFolders(std::string_view folder);
-
-// Copies a text file line by line (lines written with CR LF). The copy is
-// written through a temporary file. Codes of the failed open, read or write.
-[[nodiscard]] ErrorCode copyTextFile(std::string_view from, std::string_view to);
 
 }  // namespace brevan::files

@@ -21,23 +21,6 @@ namespace brevan::files {
 // the save reports it like a full disk. Called once at start-up.
 void ignoreFileSizeSignal();
 
-// A save killed midway leaves its temporary file behind: ".<file>.XXXXXX" of
-// a text file's save, "<plan>-Marked.pdf.tmp-XXXXXX" of a marked plan written
-// whole. The first time in a run that the program writes into a folder or
-// lists it, every such file there older than the program's start goes (one
-// made since may be another copy's save in progress). Later calls for the
-// same folder do nothing, so a folder of thousands of rooms is looked
-// through once.
-void removeStaleTemporaries(std::string_view folder);
-
-// Whether a folder entry is one of the program's own files that hold no
-// data: the lock file of a shared folder (".brevan.lock"), the lock beside a
-// plan (".<plan>.pdf.lock") or the temporary file of a save (above).
-bool isOwnWorkingFile(std::string_view entry);
-// Removes those of a folder (regular files only), whatever their age: for a
-// folder that is being deleted. True when one was removed.
-bool removeOwnWorkingFiles(std::string_view folder);
-
 class TextFile {
 public:
     enum class Mode { Input, Output, Append };
@@ -104,5 +87,9 @@ private:
 
     void abandon();
 };
+
+// Copies a text file line by line (lines written with CR LF). The copy is
+// written through a temporary file. Codes of the failed open, read or write.
+[[nodiscard]] ErrorCode copyTextFile(std::string_view from, std::string_view to);
 
 }  // namespace brevan::files

@@ -3,6 +3,7 @@
 #include "platform/viewer/plan_file_source.h"
 #include "platform/viewer/plan_lock.h"
 #include "platform/files/text_file.h"
+#include "platform/files/working_files.h"
 
 #include <fcntl.h>
 #include <linux/fs.h>

@@ -311,7 +311,7 @@ TEST(ErrorCodes, EachErrorHasOneCodeWhereverItHappens) {
         {EISDIR, "", kPathFileAccess},
         {0, "", kOk},
     };
-    for (const Case& c : cases) EXPECT_EQ(errorCode(c.err, c.path), c.code) << c.err << " " << c.path;
+    for (const Case& c : cases) EXPECT_EQ(pathErrorCode(c.err, c.path), c.code) << c.err << " " << c.path;
 }
 
 }  // namespace
