@@ -4,6 +4,7 @@
 // error code or raises its error; none may bring the client down.
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <tuple>
 
 #include "plotik/dialogs.h"
@@ -232,6 +233,129 @@ TEST_F(BadArguments, TheHelpersRaiseWhatInvokeAnswersForAnArgumentItCannotRead) 
             std::memcpy(static_cast<VARIANT*>(&held), &u.value, sizeof(VARIANT));  // holds nothing to free
             EXPECT_EQ(Catch([&] { h.call(held); }).number, u.answer);
             EXPECT_EQ(state(), before);
+        }
+    }
+}
+
+TEST_F(BadArguments, AnArrayOfVariantsWithAnElementThatCannotBeCopiedIsRefusedWhole) {
+    // Three colours as Variants, element 1 of each kind: a good one (the
+    // control, copied and taken) or one that cannot be copied, put in place as
+    // a careless client writes it (SafeArrayPutElement would refuse it).
+    const int32_t colors[] = {0x00010203, 0x00040506, 0x00070809};
+    auto array = [&](const VARIANT& element) {
+        SAFEARRAY* a = SafeArrayCreateVector(VT_VARIANT, 0, 3);
+        auto* data = static_cast<VARIANT*>(a->pvData);
+        data[0] = Long(colors[0]);
+        data[1] = element;
+        data[2] = Long(colors[2]);
+        return a;
+    };
+    // The same bad element an array deeper: an array of Variants holding such an
+    // array (which the outer array of its case then owns).
+    auto nested = [&](const VARIANT& element) {
+        VARIANT inner = Raw(VT_ARRAY | VT_VARIANT);
+        inner.parray = array(element);
+        return inner;
+    };
+    struct Kind {
+        const char* what;
+        VARIANT element;
+        HRESULT answer;
+    };
+    const Kind kinds[] = {
+        {"a good array", Long(colors[1]), S_OK},
+        {"an element of type 99", Raw(99), DISP_E_BADVARTYPE},
+        {"an element of type 0x7777", Raw(0x7777), DISP_E_BADVARTYPE},
+        {"a by-reference Empty to nothing", Raw(VT_BYREF | VT_EMPTY), DISP_E_BADVARTYPE},
+        {"a by-reference Null to nothing", Raw(VT_BYREF | VT_NULL), DISP_E_BADVARTYPE},
+        {"an array holding an element of type 99", nested(Raw(99)), DISP_E_BADVARTYPE},
+    };
+    auto customColors = [&] {
+        Variant v = GetProperty(dialog_.Get(), u"CustomColors");
+        std::vector<int32_t> out(3);
+        for (int32_t k = 0; k < 3; ++k) SafeArrayGetElement(v.parray, &k, &out[size_t(k)]);
+        return out;
+    };
+    const std::vector<int32_t> before = customColors();
+    ASSERT_NE(before, std::vector<int32_t>(std::begin(colors), std::end(colors)));
+    const int32_t bad = HresultToErrorNumber(DISP_E_BADVARTYPE);
+    ASSERT_EQ(uint32_t(bad), 0x80020008u);
+
+    // Each helper that could take the array as the new CustomColors.
+    struct Helper {
+        const char* what;
+        std::function<void(const VARIANT&)> call;
+    };
+    const Helper helpers[] = {
+        {"PutProperty", [&](const VARIANT& v) { PutProperty(dialog_.Get(), u"CustomColors", v); }},
+        {"InvokeByName",
+         [&](const VARIANT& v) { InvokeByName(dialog_.Get(), u"CustomColors", DISPATCH_PROPERTYPUT, {v}); }},
+        {"InvokeById",
+         [&](const VARIANT& v) {
+             InvokeById(dialog_.Get(), plotikbase::dispid::CommonDialog_CustomColors, DISPATCH_PROPERTYPUT, {v});
+         }},
+        {"Invoke", [&](const VARIANT& v) {
+             if (int32_t number = RawCall(dialog_.Get(), u"CustomColors", DISPATCH_PROPERTYPUT, {v}))
+                 throw Error(number, u"Invoke failed");
+         }}};
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.what);
+        Variant held = Variant::Array(array(k.element), VT_VARIANT);
+
+        Variant dest = Variant::Long(7);
+        EXPECT_EQ(VariantCopy(&dest, &held), k.answer);
+        SAFEARRAY* copy = nullptr;
+        EXPECT_EQ(SafeArrayCopy(held.parray, &copy), k.answer);
+        Variant element = Variant::Long(7);
+        const int32_t one = 1;
+        EXPECT_EQ(SafeArrayGetElement(held.parray, &one, &element), k.answer);
+        Variant byReference;
+        byReference.vt = VT_BYREF | VT_VARIANT;
+        byReference.pvarVal = &held;
+        Variant followed = Variant::Long(7);
+        EXPECT_EQ(VariantCopyInd(&followed, &byReference), k.answer);
+        byReference.vt = VT_EMPTY;  // it owns nothing
+        if (k.answer == S_OK) {
+            ASSERT_EQ(dest.vt, VT_ARRAY | VT_VARIANT);
+            EXPECT_NE(dest.parray, held.parray);
+            ASSERT_NE(copy, nullptr);
+            VARIANT copied;
+            ASSERT_EQ(SafeArrayGetElement(copy, &one, &copied), S_OK);
+            EXPECT_EQ(copied.vt, VT_I4);
+            EXPECT_EQ(copied.lVal, colors[1]);
+            SafeArrayDestroy(copy);
+            EXPECT_EQ(element.vt, VT_I4);
+            EXPECT_EQ(element.lVal, colors[1]);
+            EXPECT_EQ(followed.vt, VT_ARRAY | VT_VARIANT);
+        } else {
+            EXPECT_EQ(dest.vt, VT_I4) << "left as it was";
+            EXPECT_EQ(dest.lVal, 7);
+            EXPECT_EQ(copy, nullptr) << "nothing copied";
+            EXPECT_EQ(element.vt, VT_I4) << "left as it was";
+            EXPECT_EQ(element.lVal, 7);
+            EXPECT_EQ(followed.vt, VT_I4) << "left as it was";
+            // Putting the element into a good array is refused the same, the element kept.
+            Variant good = Variant::Array(array(Long(colors[1])), VT_VARIANT);
+            VARIANT odd = static_cast<VARIANT*>(held.parray->pvData)[1];
+            EXPECT_EQ(SafeArrayPutElement(good.parray, &one, &odd), k.answer);
+            EXPECT_EQ(static_cast<VARIANT*>(good.parray->pvData)[1].lVal, colors[1]);
+        }
+
+        for (const Helper& h : helpers) {
+            SCOPED_TRACE(h.what);
+            // The colours as they were (the control's helpers took the new ones).
+            SAFEARRAY* was = SafeArrayCreateVector(VT_I4, 0, 3);
+            for (int32_t i = 0; i < 3; ++i) SafeArrayPutElement(was, &i, &before[size_t(i)]);
+            PutProperty(dialog_.Get(), u"CustomColors", Variant::Array(was, VT_I4));
+            ASSERT_EQ(customColors(), before);
+            Raised r = Catch([&] { h.call(held); });
+            if (k.answer == S_OK) {
+                EXPECT_EQ(r.number, 0);
+                EXPECT_EQ(customColors(), std::vector<int32_t>(std::begin(colors), std::end(colors)));
+            } else {
+                EXPECT_EQ(r.number, bad);
+                EXPECT_EQ(customColors(), before) << "the property keeps its value";
+            }
         }
     }
 }

@@ -99,6 +99,8 @@ private:
     void LayOutOwnBars(win::HWND hwnd);
     void BarAction(win::HWND hwnd, int bar, int action);
     void BarReleased(win::HWND hwnd, int bar);
+    void BarMoved(win::HWND hwnd, int bar, int value);
+    void BarRanged(win::HWND hwnd);
     bool BarEvent(win::HWND hwnd, QObject* watched, QEvent* event);
     bool RunFileDialog(win::OPENFILENAMEW* ofn, bool save);
     // Settings the program merged into a printer's device mode, by printer.

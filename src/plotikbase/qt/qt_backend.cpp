@@ -29,6 +29,8 @@
 #include <QFontDialog>
 #include <QRegularExpression>
 #include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -255,6 +257,9 @@ QScrollBar* QtBackend::ScrollBar(win::HWND hwnd, int bar) {
             QObject::connect(b, &QAbstractSlider::actionTriggered, this,
                              [this, hwnd, i](int action) { BarAction(hwnd, i, action); });
             QObject::connect(b, &QAbstractSlider::sliderReleased, this, [this, hwnd, i] { BarReleased(hwnd, i); });
+            QObject::connect(b, &QAbstractSlider::valueChanged, this,
+                             [this, hwnd, i](int value) { BarMoved(hwnd, i, value); });
+            QObject::connect(b, &QAbstractSlider::rangeChanged, this, [this, hwnd] { BarRanged(hwnd); });
             QObject::connect(b, &QObject::destroyed, this, [this, b] { barOwners_.remove(b); });
         }
         if (m.viewport)
@@ -347,6 +352,9 @@ void QtBackend::BarAction(win::HWND hwnd, int bar, int action) {
             request = win::SB_BOTTOM;
             break;
         case QAbstractSlider::SliderMove:
+            // Only a dragged thumb tracks; a program that moves the slider
+            // moves the bar, which reaches the window as the value changes.
+            if (!b->isSliderDown()) return;
             request = win::SB_THUMBTRACK;
             break;
         default:
@@ -380,6 +388,34 @@ void QtBackend::BarReleased(win::HWND hwnd, int bar) {
     win::SetScrollTracking(hwnd, bar, false, 0);
     win::SendMessage(hwnd, msg, MakeScrollParam(win::SB_ENDSCROLL, 0), 0);
     SyncBars(hwnd);
+}
+
+// Any other move of the bar (Qt's "Scroll here", a scroll area that brings a
+// child into view, a program that sets the bar's value) reaches the window as
+// the thumb let go at the new place would: SB_THUMBPOSITION, then SB_ENDSCROLL.
+// The window's own moves come through SyncBars; after an action or a drag step
+// already forwarded the bar stands where the window has it, and is not told twice.
+void QtBackend::BarMoved(win::HWND hwnd, int bar, int value) {
+    if (adjusting_) return;
+    win::ScrollBarState state;
+    // A thumb in the user's hand reports where it is let go (BarReleased).
+    if (!win::GetScrollBarState(hwnd, bar, &state) || state.tracking || value == state.info.nPos) return;
+    const win::UINT msg = bar == win::SB_HORZ ? win::WM_HSCROLL : win::WM_VSCROLL;
+    win::SetScrollTracking(hwnd, bar, true, value);
+    win::SendMessage(hwnd, msg, MakeScrollParam(win::SB_THUMBPOSITION, value), 0);
+    win::SetScrollTracking(hwnd, bar, false, 0);
+    win::SendMessage(hwnd, msg, MakeScrollParam(win::SB_ENDSCROLL, 0), 0);
+    SyncBars(hwnd);
+}
+
+// A range the window did not set (a scroll area fitting its bars to its child)
+// goes back to the window's before the bar's value is pulled into it: the
+// window's bars keep their range, and their value moves only by the user.
+void QtBackend::BarRanged(win::HWND hwnd) {
+    if (adjusting_) return;
+    SyncBars(hwnd);
+    // The area sets the page step after the range: that goes back too.
+    QTimer::singleShot(0, this, [this, hwnd] { SyncBars(hwnd); });
 }
 
 namespace {
@@ -648,6 +684,28 @@ public:
     QLineEdit* sizeEdit = nullptr;
     int32_t dpi = 96;
 
+    // Sizes from min to max points only (CF_LIMITSIZE): the size list hides the
+    // others, each time the dialog fills it again, and OK refuses a typed size
+    // outside, says so and stays open.
+    void LimitSizes(int32_t min, int32_t max) {
+        sizeMin_ = min;
+        sizeMax_ = max;
+        limited_ = true;
+        // The size list: the dialog's list of whole numbers (families and styles are names).
+        for (QListView* list : findChildren<QListView*>()) {
+            QAbstractItemModel* model = list->model();
+            if (!model || model->rowCount() == 0) continue;
+            bool numbers = true;
+            for (int row = 0; row < model->rowCount() && numbers; ++row)
+                model->index(row, 0).data().toString().toInt(&numbers);
+            if (numbers) sizeList = list;
+        }
+        if (!sizeList) return;
+        QObject::connect(sizeList->model(), &QAbstractItemModel::modelReset, sizeList, [this] { HideSizes(); });
+        HideSizes();
+    }
+    QListView* sizeList = nullptr;
+
     // What the dialog shows now, into the session.
     void Show() {
         QFont f = currentFont();
@@ -672,7 +730,29 @@ public:
 protected:
     void accept() override {
         Show();
+        if (limited_ && (session->pointTenths < sizeMin_ * 10 || session->pointTenths > sizeMax_ * 10)) {
+            QMessageBox::warning(this, windowTitle(),
+                                 QFontDialog::tr("Size must be between %1 and %2 points.").arg(sizeMin_).arg(sizeMax_));
+            if (sizeEdit) {
+                sizeEdit->setFocus();
+                sizeEdit->selectAll();
+            }
+            return;
+        }
         QFontDialog::accept();
+    }
+
+private:
+    bool limited_ = false;
+    int32_t sizeMin_ = 0, sizeMax_ = 0;
+
+    void HideSizes() {
+        QAbstractItemModel* model = sizeList->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            bool number = false;
+            const int points = model->index(row, 0).data().toString().toInt(&number);
+            sizeList->setRowHidden(row, !number || points < sizeMin_ || points > sizeMax_);
+        }
     }
 };
 
@@ -728,6 +808,7 @@ bool QtBackend::ChooseFont(win::CHOOSEFONTW* cf) {
         start.setUnderline(lf.lfUnderline);
         start.setStrikeOut(lf.lfStrikeOut);
         dialog.setCurrentFont(start);
+        if (cf->Flags & win::CF_LIMITSIZE) dialog.LimitSizes(cf->nSizeMin, cf->nSizeMax);
         if (dialog.sizeEdit && session.pointTenths > 0)
             dialog.sizeEdit->setText(QString::number(session.pointTenths / 10.0, 'g', 4));
         if (cf->Flags & win::CF_APPLY)

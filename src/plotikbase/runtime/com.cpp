@@ -568,7 +568,9 @@ void ClearElement(VARTYPE vt, void* p) {
     }
 }
 
-void CopyElement(VARTYPE vt, void* dest, const void* src, uint32_t size) {
+// Copies one element into uninitialised storage. A variant element that cannot
+// be copied answers its failure and leaves dest an Empty.
+HRESULT CopyElement(VARTYPE vt, void* dest, const void* src, uint32_t size) {
     switch (vt) {
         case VT_BSTR: {
             BSTR s = *static_cast<BSTR const*>(src);
@@ -584,11 +586,11 @@ void CopyElement(VARTYPE vt, void* dest, const void* src, uint32_t size) {
         }
         case VT_VARIANT:
             VariantInit(static_cast<VARIANT*>(dest));
-            VariantCopy(static_cast<VARIANT*>(dest), static_cast<const VARIANT*>(src));
-            break;
+            return VariantCopy(static_cast<VARIANT*>(dest), static_cast<const VARIANT*>(src));
         default:
             std::memcpy(dest, src, size);
     }
+    return S_OK;
 }
 
 HRESULT ElementPointer(SAFEARRAY* a, const int32_t* indices, void** out) {
@@ -655,9 +657,15 @@ HRESULT SafeArrayCopy(SAFEARRAY* a, SAFEARRAY** out) {
     SAFEARRAY* c = SafeArrayCreate(vt, a->cDims, bounds.data());
     if (!c) return E_OUTOFMEMORY;
     size_t count = ElementCount(a);
-    for (size_t i = 0; i < count; ++i)
-        CopyElement(vt, static_cast<char*>(c->pvData) + i * a->cbElements,
-                    static_cast<char*>(a->pvData) + i * a->cbElements, a->cbElements);
+    for (size_t i = 0; i < count; ++i) {
+        HRESULT hr = CopyElement(vt, static_cast<char*>(c->pvData) + i * a->cbElements,
+                                 static_cast<char*>(a->pvData) + i * a->cbElements, a->cbElements);
+        if (Failed(hr)) {
+            // An element that cannot be copied fails the whole copy: no array with a hole.
+            SafeArrayDestroy(c);
+            return hr;
+        }
+    }
     *out = c;
     return S_OK;
 }
@@ -691,9 +699,15 @@ HRESULT SafeArrayGetElement(SAFEARRAY* a, const int32_t* indices, void* out) {
     HRESULT hr = ElementPointer(a, indices, &p);
     if (Failed(hr)) return hr;
     VARTYPE vt = StoredType(a);
-    if (vt == VT_VARIANT) VariantInit(static_cast<VARIANT*>(out));
-    CopyElement(vt, out, p, a->cbElements);
-    return S_OK;
+    if (vt == VT_VARIANT) {
+        // Into a copy first: an element that cannot be copied leaves out as it was.
+        VARIANT copy;
+        HRESULT copied = CopyElement(vt, &copy, p, a->cbElements);
+        if (Failed(copied)) return copied;
+        *static_cast<VARIANT*>(out) = copy;
+        return S_OK;
+    }
+    return CopyElement(vt, out, p, a->cbElements);
 }
 
 HRESULT SafeArrayPutElement(SAFEARRAY* a, const int32_t* indices, const void* value) {
@@ -709,9 +723,17 @@ HRESULT SafeArrayPutElement(SAFEARRAY* a, const int32_t* indices, const void* va
         BSTR s = *static_cast<BSTR const*>(value);
         if (s && !IsLiveString(s)) return E_INVALIDARG;
     }
+    if (vt == VT_VARIANT) {
+        // A value that cannot be copied leaves the element as it was.
+        VARIANT copy;
+        hr = CopyElement(vt, &copy, value, a->cbElements);
+        if (Failed(hr)) return hr;
+        ClearElement(vt, p);
+        *static_cast<VARIANT*>(p) = copy;
+        return S_OK;
+    }
     ClearElement(vt, p);
-    CopyElement(vt, p, value, a->cbElements);
-    return S_OK;
+    return CopyElement(vt, p, value, a->cbElements);
 }
 
 // ---- errors ---------------------------------------------------------------------------

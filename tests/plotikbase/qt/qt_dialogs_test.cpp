@@ -11,7 +11,6 @@
 #ifdef PLOTIK_QT_PRINTING
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -21,11 +20,14 @@
 #include <QStyleOptionButton>
 #include <QTest>
 #endif
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QValidator>
 #include <QPushButton>
@@ -235,6 +237,118 @@ TEST_F(QtDialogs, TheRealFontDialogOpensAtWholePointsAndOkWritesThemBack) {
             EXPECT_FLOAT_EQ(float(GetProperty(dialog_.Get(), u"FontSize").ToDouble()), float(st.points));
         }
     }
+}
+
+TEST_F(QtDialogs, WithLimitSizeTheRealFontDialogOffersAndTakesOnlyTheSizesInTheRange) {
+    PutProperty(dialog_.Get(), u"Flags", Variant::Long(plotikbase::CdlCFLimitSize));
+    PutProperty(dialog_.Get(), u"Min", Variant::Long(12));
+    PutProperty(dialog_.Get(), u"Max", Variant::Long(20));
+    PutProperty(dialog_.Get(), u"FontSize", Variant::Single(16));
+    auto click = [](QWidget* w, QPoint at) {
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(w, &e);
+        }
+    };
+    auto type = [](QWidget* w, const QString& text) {
+        for (QChar ch : text)
+            for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                QKeyEvent e(t, Qt::Key_0 + (ch.unicode() - u'0'), Qt::NoModifier, QString(ch));
+                QApplication::sendEvent(w, &e);
+            }
+    };
+    // The message boxes that come up, each read and answered with its OK.
+    QStringList messages;
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            messages << box->text();
+            QAbstractButton* ok = box->button(QMessageBox::Ok);
+            if (ok)
+                click(ok, ok->rect().center());
+            else
+                box->close();
+        }
+    });
+    answer.start();
+
+    QStringList listed, offered;
+    std::vector<std::pair<std::string, bool>>
+        refused;  // a typed size, and whether the dialog stayed open with a message
+    bool chosen = false;
+    WhenUp<QFontDialog>([&](QFontDialog* d) {
+        QLineEdit* size = nullptr;
+        for (QLineEdit* e : d->findChildren<QLineEdit*>())
+            if (e->validator() && e->validator()->inherits("QDoubleValidator")) size = e;
+        // The size list: the list of whole numbers (the others list names).
+        QListView* sizes = nullptr;
+        for (QListView* list : d->findChildren<QListView*>()) {
+            bool numbers = list->model()->rowCount() > 0;
+            for (int row = 0; row < list->model()->rowCount() && numbers; ++row)
+                list->model()->index(row, 0).data().toString().toInt(&numbers);
+            if (numbers) sizes = list;
+        }
+        auto* buttons = d->findChild<QDialogButtonBox*>();
+        QPushButton* ok = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
+        if (!size || !sizes || !ok) {
+            d->reject();
+            return;
+        }
+        for (int row = 0; row < sizes->model()->rowCount(); ++row) {
+            const QString text = sizes->model()->index(row, 0).data().toString();
+            listed << text;
+            if (!sizes->isRowHidden(row)) offered << text;
+        }
+        for (const QString& typed : {QString("8"), QString("30")}) {
+            const qsizetype before = messages.size();
+            size->setFocus();
+            size->selectAll();
+            type(size, typed);
+            click(ok, ok->rect().center());
+            refused.emplace_back(size->text().toStdString(), d->isVisible() && messages.size() == before + 1);
+        }
+        // The user picks 14 from the list and presses OK.
+        for (int row = 0; row < sizes->model()->rowCount(); ++row) {
+            const QModelIndex index = sizes->model()->index(row, 0);
+            if (index.data().toString() != "14" || sizes->isRowHidden(row)) continue;
+            sizes->scrollTo(index);
+            click(sizes->viewport(), sizes->visualRect(index).center());
+            chosen = size->text() == "14";
+        }
+        click(ok, ok->rect().center());
+    });
+    EXPECT_TRUE(CallMethod(dialog_.Get(), u"ShowFont").ToBool());
+    answer.stop();
+
+    ASSERT_FALSE(listed.isEmpty()) << "the dialog has a size list";
+    EXPECT_TRUE(listed.contains("8")) << "the font has sizes outside the range";
+    QStringList within;
+    for (const QString& s : listed)
+        if (s.toInt() >= 12 && s.toInt() <= 20) within << s;
+    EXPECT_EQ(offered.join(' ').toStdString(), within.join(' ').toStdString())
+        << "only the sizes from 12 to 20 are offered";
+    EXPECT_TRUE(offered.contains("14"));
+    EXPECT_EQ(refused, (std::vector<std::pair<std::string, bool>>{{"8", true}, {"30", true}}))
+        << "a typed size outside is refused and the dialog stays open";
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[0].contains("12") && messages[0].contains("20")) << messages[0].toStdString();
+    EXPECT_TRUE(chosen) << "14 picked from the list";
+    EXPECT_FLOAT_EQ(float(GetProperty(dialog_.Get(), u"FontSize").ToDouble()), 14.0f);
+}
+
+TEST_F(QtDialogs, WithLimitSizeAMaximumBelowTheMinimumFailsAsBefore) {
+    PutProperty(dialog_.Get(), u"Flags", Variant::Long(plotikbase::CdlCFLimitSize));
+    PutProperty(dialog_.Get(), u"Min", Variant::Long(20));
+    PutProperty(dialog_.Get(), u"Max", Variant::Long(12));
+    try {
+        CallMethod(dialog_.Get(), u"ShowFont");
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number, 24573);
+    }
+    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<QFontDialog*>(w) && w->isVisible());
 }
 
 TEST_F(QtDialogs, TheRealFontDialogKeepsTheRecordsFamilyAndStyle) {

@@ -6,9 +6,12 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWindow>
@@ -49,6 +52,67 @@ protected:
         PutProperty(bars_.Get(), name, std::move(value), {Variant::Long(bar)});
     }
     int32_t Value(int32_t bar) { return GetProperty(bars_.Get(), u"Value", {Variant::Long(bar)}).ToLong(); }
+
+    // The bar's track between the thumb and the arrow that adds (below or to the right).
+    static QRect TrackAfterThumb(QScrollBar* bar) {
+        QStyleOptionSlider opt;
+        opt.initFrom(bar);
+        opt.subControls = QStyle::SC_All;
+        opt.activeSubControls = QStyle::SC_None;
+        opt.orientation = bar->orientation();
+        if (bar->orientation() == Qt::Horizontal) opt.state |= QStyle::State_Horizontal;
+        opt.minimum = bar->minimum();
+        opt.maximum = bar->maximum();
+        opt.sliderPosition = bar->sliderPosition();
+        opt.sliderValue = bar->value();
+        opt.singleStep = bar->singleStep();
+        opt.pageStep = bar->pageStep();
+        opt.upsideDown = bar->invertedAppearance();
+        return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarAddPage, bar);
+    }
+    // The user right-clicks a bar at a point of its own, then clicks an item of
+    // the bar's own menu that comes up. Whether the item was there to click.
+    bool PickFromBarMenu(QScrollBar* bar, QPoint onBar, const QString& item) {
+        QWindow* window = area_.windowHandle();
+        if (!window) return false;
+        const QPoint at = bar->mapTo(&area_, onBar);
+        if (area_.childAt(at) != bar) return false;
+        auto send = [](QWindow* to, QEvent::Type type, QPoint local, QPoint global, Qt::MouseButton button,
+                       Qt::MouseButtons held) {
+            QMouseEvent e(type, QPointF(local), QPointF(global), button, held, Qt::NoModifier);
+            QApplication::sendEvent(to, &e);
+        };
+        bool picked = false, menuSeen = false;
+        QTimer hand;
+        hand.setInterval(10);
+        QObject::connect(&hand, &QTimer::timeout, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || !menu->windowHandle()) return;
+            hand.stop();
+            menuSeen = true;
+            for (QAction* action : menu->actions())
+                if (action->text() == item) {
+                    const QPoint p = menu->actionGeometry(action).center();
+                    send(menu->windowHandle(), QEvent::MouseButtonPress, p, menu->mapToGlobal(p), Qt::LeftButton,
+                         Qt::LeftButton);
+                    send(menu->windowHandle(), QEvent::MouseButtonRelease, p, menu->mapToGlobal(p), Qt::LeftButton,
+                         Qt::NoButton);
+                    picked = true;
+                    return;
+                }
+            menu->close();
+        });
+        hand.start();
+        send(window, QEvent::MouseButtonPress, at, window->mapToGlobal(at), Qt::RightButton, Qt::RightButton);
+        send(window, QEvent::MouseButtonRelease, at, window->mapToGlobal(at), Qt::RightButton, Qt::NoButton);
+        QElapsedTimer waited;
+        waited.start();
+        while ((!menuSeen || QApplication::activePopupWidget()) && waited.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        hand.stop();
+        QApplication::processEvents();
+        return picked;
+    }
 
     qt::QtBackend backend_;
     QScrollArea area_;
@@ -154,6 +218,91 @@ TEST_F(QtBars, ARightPressAndItsReleaseOnABarEachRaiseScrollClick) {
         << "the press and the release";
     EXPECT_EQ(menus, 1) << "the bar's menu still opens";
     EXPECT_EQ(clicksBeforeMenu, 2u) << "after the release";
+}
+
+TEST_F(QtBars, ScrollHereAndEveryOtherMoveOfABarReachTheObject) {
+    CallMethod(bars_.Get(), u"Create", {Variant::Long(window_)});
+    PutProperty(bars_.Get(), u"Orientation", Variant::Long(plotikbase::efsoBoth));
+    for (int32_t bar : {plotikbase::efsHorizontal, plotikbase::efsVertical}) {
+        Put(u"Enabled", bar, Variant::Bool(true));
+        Put(u"LargeChange", bar, Variant::Long(10));
+        Put(u"Max", bar, Variant::Long(100));
+        Put(u"Value", bar, Variant::Long(40));
+    }
+    // What the object says at each Change and Scrolled, and its Value then.
+    struct Notice {
+        DISPID id;
+        int32_t bar;
+        int32_t value;
+        bool operator==(const Notice&) const = default;
+    };
+    std::vector<Notice> notices;
+    ComPtr<IDispatch> sink = MakeEventSink(plotikbase::DIID___CScrollBars, [&](DISPID id, std::vector<VARIANT*>& args) {
+        if (id != plotikbase::dispid::ScrollBarsEvent_Change && id != plotikbase::dispid::ScrollBarsEvent_Scrolled)
+            return;
+        const int32_t bar = Variant(*args[0]).ToLong();
+        notices.push_back({id, bar, Value(bar)});
+    });
+    ConnectEvents(bars_.Get(), plotikbase::DIID___CScrollBars, sink.Get());
+    constexpr DISPID Change = plotikbase::dispid::ScrollBarsEvent_Change;
+    constexpr DISPID Scrolled = plotikbase::dispid::ScrollBarsEvent_Scrolled;
+
+    struct Case {
+        int32_t bar;
+        QScrollBar* real;
+        const char* pageItem;  // a menu item whose move the bar's action already reports
+    };
+    for (const Case& c : {Case{plotikbase::efsHorizontal, area_.horizontalScrollBar(), "Page right"},
+                          Case{plotikbase::efsVertical, area_.verticalScrollBar(), "Page down"}}) {
+        SCOPED_TRACE(c.pageItem);
+        QScrollBar* real = c.real;
+        ASSERT_EQ(real->value(), 40);
+
+        // "Scroll here" on the track past the thumb: the thumb jumps there, and
+        // the object hears of it as of a thumb let go there.
+        const QRect track = TrackAfterThumb(real);
+        ASSERT_FALSE(track.isEmpty());
+        notices.clear();
+        ASSERT_TRUE(PickFromBarMenu(real, track.center(), "Scroll here"));
+        const int32_t thumb = real->value();
+        EXPECT_GT(thumb, 40) << "the thumb went past its old place";
+        EXPECT_EQ(Value(c.bar), thumb);
+        EXPECT_EQ(notices, (std::vector<Notice>{{Change, c.bar, thumb}, {Scrolled, c.bar, thumb}}));
+
+        // So the client's own put of the old place is no put of an unchanged value:
+        // the bar goes back, and the put tells of no scroll.
+        notices.clear();
+        Put(u"Value", c.bar, Variant::Long(40));
+        EXPECT_EQ(real->value(), 40);
+        EXPECT_EQ(notices, (std::vector<Notice>{{Change, c.bar, 40}}));
+
+        // An item whose move the bar's own action reports is told once.
+        notices.clear();
+        ASSERT_TRUE(PickFromBarMenu(real, TrackAfterThumb(real).center(), c.pageItem));
+        EXPECT_EQ(real->value(), 50);
+        EXPECT_EQ(notices, (std::vector<Notice>{{Change, c.bar, 50}, {Scrolled, c.bar, 50}}));
+
+        // A program that sets the Qt bar itself moves it as the user would.
+        notices.clear();
+        real->setValue(70);
+        EXPECT_EQ(Value(c.bar), 70);
+        EXPECT_EQ(real->value(), 70);
+        EXPECT_EQ(notices, (std::vector<Notice>{{Change, c.bar, 70}, {Scrolled, c.bar, 70}}));
+    }
+
+    // The scroll area fitting its bars to its child when it is resized moves no
+    // bar: the bars keep the object's range and place, and nothing is told.
+    notices.clear();
+    area_.resize(260, 190);
+    QApplication::processEvents();
+    for (QScrollBar* real : {area_.horizontalScrollBar(), area_.verticalScrollBar()}) {
+        EXPECT_EQ(real->maximum(), 101);
+        EXPECT_EQ(real->pageStep(), 10);
+        EXPECT_EQ(real->value(), 70);
+    }
+    EXPECT_EQ(Value(plotikbase::efsHorizontal), 70);
+    EXPECT_EQ(Value(plotikbase::efsVertical), 70);
+    EXPECT_TRUE(notices.empty());
 }
 
 TEST_F(QtBars, FlatStylesAndTheOrientationReachTheRealBars) {

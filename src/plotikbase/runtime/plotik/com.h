@@ -301,7 +301,8 @@ struct VARIANT {
 PLOTIK_API void VariantInit(VARIANT* v);
 PLOTIK_API HRESULT VariantClear(VARIANT* v);
 // Copies a variant (a by-reference one as the reference). A type the runtime does
-// not know answers DISP_E_BADVARTYPE and leaves dest as it was.
+// not know answers DISP_E_BADVARTYPE and leaves dest as it was; so does an array
+// of variants with such an element, at any depth (see SafeArrayCopy).
 PLOTIK_API HRESULT VariantCopy(VARIANT* dest, const VARIANT* src);
 // Copies the value a by-reference variant refers to (a plain variant is copied as
 // is): a null reference answers E_POINTER, an unknown type DISP_E_BADVARTYPE.
@@ -330,6 +331,9 @@ struct SAFEARRAY {
 PLOTIK_API SAFEARRAY* SafeArrayCreate(VARTYPE vt, uint32_t dims, const SAFEARRAYBOUND* bounds);
 PLOTIK_API SAFEARRAY* SafeArrayCreateVector(VARTYPE vt, int32_t lowerBound, uint32_t elements);
 PLOTIK_API HRESULT SafeArrayDestroy(SAFEARRAY* array);
+// Copies an array and every element. An element that cannot be copied (a
+// variant of a type the runtime does not know, a by-reference Empty or Null)
+// fails the copy with its code (DISP_E_BADVARTYPE): *out is null, nothing copied.
 PLOTIK_API HRESULT SafeArrayCopy(SAFEARRAY* array, SAFEARRAY** out);
 PLOTIK_API uint32_t SafeArrayGetDim(SAFEARRAY* array);
 PLOTIK_API HRESULT SafeArrayGetVartype(SAFEARRAY* array, VARTYPE* vt);
@@ -352,7 +356,9 @@ PLOTIK_API HRESULT SafeArrayGetUBound(SAFEARRAY* array, uint32_t dim, int32_t* b
 // to anything but a live string of SysAllocString (a null BSTR is the empty
 // string) answers E_INVALIDARG and leaves the element as it was. Indices outside
 // the bounds answer DISP_E_BADINDEX. GetElement gives the caller a copy (a new
-// string, an added reference, a copied variant) that the caller frees.
+// string, an added reference, a copied variant) that the caller frees. A variant
+// that cannot be copied, read from or put into a variant array, answers its copy's
+// code (DISP_E_BADVARTYPE) and leaves out, or the element, as it was.
 PLOTIK_API HRESULT SafeArrayGetElement(SAFEARRAY* array, const int32_t* indices, void* out);
 PLOTIK_API HRESULT SafeArrayPutElement(SAFEARRAY* array, const int32_t* indices, const void* value);
 
