@@ -168,6 +168,7 @@ TEST_F(TakeoffWindowsFollowTheProject, AChangeOfDataFolderClosesTheProjectAndWri
         type("101\r");
         ASSERT_EQ(project::openProject().area().name(), "Lobby");
         ASSERT_EQ(project::openProject().room().name(), "101");
+        ASSERT_EQ(main().JobName.text(), "First");
         const std::map<std::string, std::string> first = filesUnder(data + "Projects/07-2503001");
         const std::map<std::string, std::string> other = filesUnder(second + "Projects/07-2503001");
 
@@ -179,6 +180,7 @@ TEST_F(TakeoffWindowsFollowTheProject, AChangeOfDataFolderClosesTheProjectAndWri
         EXPECT_EQ(project::openProject().dataFolder(), second);
         EXPECT_EQ(project::openProject().id(), "") << "the project open was the old folder's";
         EXPECT_EQ(main().JobID.text(), "");
+        EXPECT_EQ(main().JobName.text(), "") << "cleared as Clear Project clears it";
 
         // Entries in the area shown and in the room shown.
         forms::user::focus(areas.eLength);
