@@ -42,6 +42,8 @@ std::optional<std::string> storedDataFolderPath(std::string_view stored) {
     return p;
 }
 
+bool isAcceptedDataPath(std::string_view typed) { return isBlank(typed) || storedDataFolderPath(typed).has_value(); }
+
 void createFolderChain(const std::string& path) {
     std::size_t last = path.find_last_of('/');
     if (last != std::string::npos && last > 0) files::makeFolders(path.substr(0, last));

@@ -24,6 +24,10 @@ std::string dataFolderPath(std::string path, bool shortGuard);
 // data folders in the working folder, at the root or under a garbled name.
 // A blank line is the caller's (it stays blank here).
 std::optional<std::string> storedDataFolderPath(std::string_view stored);
+// Whether a data path typed may become the data path: blank (the program
+// folder stands for it), or a path storedDataFolderPath takes, so that a
+// path taken is one the next read of the settings file takes too.
+bool isAcceptedDataPath(std::string_view typed);
 
 // Tries to create every folder of a path before its last "/".
 void createFolderChain(const std::string& path);

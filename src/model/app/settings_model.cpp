@@ -77,11 +77,23 @@ const std::string& SettingsModel::text(Setting which) const {
 }
 
 void SettingsModel::change(Setting which, std::string text) {
+    if (which == Setting::DataPath) {
+        (void)changeDataPath(std::move(text));
+        return;
+    }
     std::string* held = textOf(values_, which);
     if (!held || *held == text) return;
     *held = std::move(text);
-    if (which == Setting::DataPath) dataPathReadBlank_ = false;
     tell(which);
+}
+
+bool SettingsModel::changeDataPath(std::string path) {
+    if (!isAcceptedDataPath(path)) return false;
+    if (values_.dataPath == path) return true;
+    values_.dataPath = std::move(path);
+    dataPathReadBlank_ = false;
+    tell(Setting::DataPath);
+    return true;
 }
 
 void SettingsModel::changeAutoUpdate(int value) {

@@ -66,8 +66,14 @@ public:
 
     // A text setting as it stands ("" for AutoUpdate and LineWidth, numbers).
     const std::string& text(Setting which) const;
-    // A text setting taken; observers hear it when it changed.
+    // A text setting taken; observers hear it when it changed. A data path
+    // is taken as changeDataPath takes it.
     void change(Setting which, std::string text);
+    // A data path taken: blank, or a full folder path that is not the root
+    // alone (isAcceptedDataPath). Any other is refused (false): the data
+    // path in force stays and nobody is told, so no path is held, used or
+    // saved that the next read of the file would refuse.
+    [[nodiscard]] bool changeDataPath(std::string path);
     // "AutoUpdate Reports" taken: 0, 1 or 2.
     void changeAutoUpdate(int value);
     // The default line width taken.

@@ -52,6 +52,9 @@ Read readFiles(const Document& document, const std::optional<std::string>& liste
 
 void Document::setDataFolder(std::string dataFolder) {
     if (dataFolder == dataFolder_) return;
+    // The project open is the old folder's: closed there, it writes nothing
+    // into a project of the same identifier in the new one.
+    if (isOpen()) close();
     dataFolder_ = std::move(dataFolder);
     reader_.setProject(dataFolder_, id_);
 }
@@ -59,13 +62,14 @@ void Document::setDataFolder(std::string dataFolder) {
 Document::OpenRead Document::open(std::string dataFolder, std::string id,
                                   const std::optional<std::string>& listedName) {
     if (id == id_ && dataFolder == dataFolder_) return {};
-    const bool sameProject = id == id_;
-    if (!sameProject) handOver();
+    // None to none in another folder: the data folder's name only.
+    const bool none = id.empty() && id_.empty();
+    if (!none) handOver();
     dataFolder_ = std::move(dataFolder);
     id_ = std::move(id);
     reader_.setProject(dataFolder_, id_);
-    if (sameProject) return {};  // the data folder's name only (a setting changed)
-    room_.close();               // a room belongs to its project
+    if (none) return {};
+    room_.close();  // a room belongs to its project
     area_.close();
     if (id_.empty()) {
         tell(Change::Closed);
@@ -83,7 +87,8 @@ Document::OpenRead Document::open(std::string dataFolder, std::string id,
 }
 
 void Document::create(std::string dataFolder, std::string id) {
-    const bool another = id != id_;
+    // (the same identifier in another data folder is another project)
+    const bool another = id != id_ || (!id_.empty() && dataFolder != dataFolder_);
     if (another) handOver();
     dataFolder_ = std::move(dataFolder);
     id_ = std::move(id);
@@ -293,11 +298,19 @@ void Document::emptyInformation() {
     setInformation(empty);
 }
 
-ErrorCode Document::saveInformation(const std::string& path, const ProjectInfo& info) {
-    for (InfoField f : kInfoFields) infoField(info_, f) = infoField(info, f);
+Saved Document::saveInformation(ProjectInfo info, const PlanState& plan) {
+    const std::optional<std::string> project = folder();
+    const std::string path = project ? *project + "/JobNFO.brevan" : messagePath("JobNFO.brevan");
+    if (!project) return Saved{files::kBadFileName, path};
+    info.jobId = id_;
+    recordPlan(plan, info);
     const ErrorCode rc = writeProjectInfo(path, info);
-    if (rc == files::kOk) tell(Change::Information);
-    return rc;
+    if (rc != files::kOk) return Saved{rc, path};
+    // What the file holds now is the document's.
+    for (InfoField f : kInfoFields) infoField(info_, f) = std::move(infoField(info, f));
+    changePlan(plan);
+    tell(Change::Information);
+    return Saved{files::kOk, path};
 }
 
 ErrorCode Document::savePlanNotes(const std::string& path, const std::string& notes) {

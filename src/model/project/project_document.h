@@ -59,8 +59,9 @@ public:
     // every file of the data folder and of the open project is read from and
     // written to. The program keeps it in step with the settings: a data
     // path taken by the settings' command is the folder of the next read or
-    // save. The open project stays open and its files are looked for in the
-    // new folder (nobody is told: the identifier is the same).
+    // save. A project belongs to the data folder it was opened from: one
+    // open when the folder changes is closed first (close: what is typed for
+    // it is handed over into it, then observers hear Closed).
     const std::string& dataFolder() const { return dataFolder_; }
     void setDataFolder(std::string dataFolder);
 
@@ -75,7 +76,8 @@ public:
     // separator; it becomes the data folder held), or none with an
     // identifier of "". Its information, lock flag and plan state are read first
     // (readInformation), then observers hear Opened, once; Closed for none,
-    // and nothing when both stay. The area and room open belong to the
+    // and nothing when both stay. The same identifier in another data
+    // folder is another project. The area and room open belong to the
     // project they were opened in. listedName: see readInformation.
     OpenRead open(std::string dataFolder, std::string id, const std::optional<std::string>& listedName = std::nullopt);
     // The same in the data folder held (dataFolder()).
@@ -187,9 +189,15 @@ public:
     void handOver();
 
     // ---- the project information and plan notes, saved ----
-    // The information as the user left it (its nine fields become the
-    // information held), with the plan fields given, written to path.
-    ErrorCode saveInformation(const std::string& path, const ProjectInfo& info);
+    // The information as the user left it (its nine fields) with the plan
+    // state given, written to the open project's "JobNFO.brevan" under its
+    // identifier. Only once the file is written does the document take them:
+    // the nine fields become the information held (not told as
+    // InformationSet), the plan state the plan shown (PlanView told when it
+    // changed), then observers hear Information. A save that fails changes
+    // nothing, tells nothing and answers the file it tried (kBadFileName
+    // where the project has no folder).
+    Saved saveInformation(ProjectInfo info, const PlanState& plan);
     // The plan notes, written whole to path (the open project's
     // "Plans/PlanNotes.brevan", or the file of the project they were read
     // for when another has opened since). Nobody is told: only the plan

@@ -347,7 +347,9 @@ bool Brevan::SaveJobNFO() {
 
     PlanWindowPort& planWindow = shell::program().planWindow();
     project::Document& document = project::openProject();
-    const project::PlanState& shown = document.plan();
+    // The plan state saved with the information: the document takes it
+    // only once the file is written.
+    project::PlanState shown = document.plan();
     std::string plan = shown.location;
     if (!plan.empty()) {
         // The plan is recorded as the project's own marked copy, in the
@@ -361,24 +363,18 @@ bool Brevan::SaveJobNFO() {
         while (plan.size() >= 7 && plan.compare(plan.size() - 7, 7, "-Marked") == 0) plan.erase(plan.size() - 7);
         if (endsWithIgnoringCase(plan, ".PDF")) plan.erase(plan.size() - 4);
         const std::string marked = files::spelledPath(*folder + "/Plans/") + plan + "-Marked.pdf";
-        if (files::fileExists(marked) || !files::fileExists(original)) document.setPlanLocation(marked);
+        if (files::fileExists(marked) || !files::fileExists(original)) shown.location = marked;
     }
 
     // What the boxes hold is the information the user leaves.
     // The scroll positions are the plan view's.
     if (viewer::PlanView* view = planWindow.PlanViewer()) {
-        std::array<double, 3> scroll{};
-        for (int bar = 0; bar < 3; ++bar) scroll[static_cast<std::size_t>(bar)] = view->scrollPosition(bar);
-        document.setScroll(scroll);
+        for (int bar = 0; bar < 3; ++bar) shown.scroll[static_cast<std::size_t>(bar)] = view->scrollPosition(bar);
     }
-    ProjectInfo info = TypedInformation();
-    info.jobId = OpenId();
-    project::recordPlan(shown, info);
-
-    const std::string path = *folder + "/JobNFO.brevan";
-    const files::ErrorCode rc = project::openProject().saveInformation(path, info);
-    if (rc != files::kOk) {
-        reportSaveFailure(path);
+    // A save that fails leaves the document as it was, and the boxes as typed.
+    const project::Saved saved = document.saveInformation(TypedInformation(), shown);
+    if (!saved.ok()) {
+        reportSaveFailure(saved.path);
         return false;
     }
     return true;

@@ -62,6 +62,13 @@ void fieldRow(forms::Label& label, std::string_view caption, forms::TextBox& box
 // "/" after the program folder (which comes without one).
 std::string programFolderSlash() { return services::programFolder() + "/"; }
 
+// A data path refused, where it was found ("" typed, " in Settings.brevan"
+// read), and the data folder used instead.
+std::string refusedDataPathMessage(const std::string& path, std::string_view where, const std::string& used) {
+    return "The data path \"" + path + "\"" + std::string(where) + " is not a full folder path. The data folder " +
+           used + " is used instead.";
+}
+
 }  // namespace
 
 Settings::Settings() : Window("Settings") {
@@ -193,6 +200,8 @@ Settings::Settings() : Window("Settings") {
     settingsModel().setEntry(this);
 
     Command1.onClick = [this] {
+        // A data path refused gives way to the one in force, which is saved.
+        (void)RefuseTypedDataPath();
         // A blank data path line read and not edited is stored as it was
         // read, the program folder; any other path gets its data folder.
         const SettingsModel& settings = settingsModel();
@@ -334,9 +343,7 @@ void Settings::ShowFileRead() {
         // Told once for a line refused, however often the file is read.
         if (refusedDataPathTold_ != *refused) {
             refusedDataPathTold_ = *refused;
-            services::msgBox("The data path \"" + *refused +
-                             "\" in Settings.brevan is not a full folder path. The data folder " +
-                             settings.values().dataPath + " is used instead.");
+            services::msgBox(refusedDataPathMessage(*refused, " in Settings.brevan", settings.values().dataPath));
         }
     }
     // The bar takes the width line's number (one beyond its range leaves it).
@@ -372,17 +379,32 @@ void Settings::TakeSettings() {
     settings.changeLineWidth(Line1.borderWidth());
 }
 
+bool Settings::RefuseTypedDataPath() {
+    const std::string typed = DataPath.text();
+    if (isAcceptedDataPath(typed)) return false;
+    // Nothing is made of it: the path in force stays, and the box shows it.
+    const std::string inForce = settingsModel().values().dataPath;
+    Taken(Setting::DataPath);
+    showing_ = true;
+    DataPath.setText(inForce);
+    showing_ = false;
+    services::msgBox(refusedDataPathMessage(typed, "", inForce));
+    return true;
+}
+
 void Settings::DataPathEnter() {
     if (isBlank(DataPath.text())) DataPath.setText(programFolderSlash() + "Brevan/");
+    if (RefuseTypedDataPath()) return;  // the box keeps the focus
     const std::string p = dataFolderPath(DataPath.text(), true);
     DataPath.setText(p);
     Taken(Setting::DataPath);
-    settingsModel().change(Setting::DataPath, p);
+    if (!settingsModel().changeDataPath(p)) return;
     createDataFolders(p);
     EstimatorNumber.setFocus();
 }
 
 void Settings::DataPathLostFocus() {
+    if (RefuseTypedDataPath()) return;
     const std::string typed = DataPath.text();
     DataPath.setText(isBlank(typed) ? programFolderSlash() + "Brevan/" : dataFolderPath(typed, false));
     FixDataPath();

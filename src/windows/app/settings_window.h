@@ -74,6 +74,10 @@ private:
     void NormaliseEstimatorNumber();
     void DataPathEnter();
     void DataPathLostFocus();
+    // A data path typed that is no full folder path, or the root alone: the
+    // user is told, the box shows the path in force again (true). Nothing
+    // is made of it, and it is never taken.
+    bool RefuseTypedDataPath();
     void SwatchClick(std::size_t index);
     void ColourLine1(std::string_view colourText);
     void SetLineWidth(int width);

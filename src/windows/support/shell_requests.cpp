@@ -20,9 +20,22 @@ struct ProgramSettings {
     ProgramSettings() {
         project::openProject().setDataFolder(model.values().dataPath);
         model.observe([this](Setting which) {
-            if (which == Setting::DataPath) project::openProject().setDataFolder(model.values().dataPath);
+            if (which == Setting::DataPath) useDataFolder(model.values().dataPath);
             if (which == Setting::FileRead) appState().lineColor = model.values().lineColor;
         });
+    }
+    // A project belongs to the data folder it was opened from: before
+    // another folder is used, the open project is cleared as Clear Project
+    // clears it (what is typed for it handed over into it first), and the
+    // plan window names none.
+    static void useDataFolder(const std::string& folder) {
+        project::Document& document = project::openProject();
+        if (folder == document.dataFolder()) return;
+        if (document.isOpen()) {
+            shell::program().clearProject(shell::From::MainWindow);
+            shell::program().planWindow().ShowProjectName("");
+        }
+        document.setDataFolder(folder);
     }
     ProgramSettings(const ProgramSettings&) = delete;
     ProgramSettings& operator=(const ProgramSettings&) = delete;

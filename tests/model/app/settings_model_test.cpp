@@ -116,6 +116,45 @@ TEST_F(SettingsModelFile, SavedAsReadWithABlankDataPathTheProgramFolder) {
     EXPECT_EQ(settings.values().dataPath, program + "/");
 }
 
+// A data path taken by a command is held to the rule a line read is: one
+// that is no full folder path, or the root alone, is refused, told to
+// nobody, and never saved, so the next read refuses nothing; a full path is
+// taken, and a blank one is stored as the program folder.
+TEST_F(SettingsModelFile, ADataPathThatIsNoFullFolderPathIsNeverTakenNorSaved) {
+    const std::string good = dir.path() + "Good/Brevan/";
+    struct Case {
+        std::string typed;
+        bool taken;
+        std::string saved;  // line 5 once saved
+    };
+    const Case cases[] = {
+        {"abc/Brevan/", false, good},
+        {"Brevan/", false, good},
+        {"/", false, good},
+        {"//", false, good},
+        {" /srv/Brevan/", false, good},
+        {"C:\\Brevan\\", false, good},
+        {dir.path() + "Work/Brevan/", true, dir.path() + "Work/Brevan/"},
+        {"", true, program + "/"},
+    };
+    for (const Case& c : cases) {
+        SettingsModel settings;
+        dir.write("Program/Settings.brevan", settingsFile("07", good));
+        ASSERT_TRUE(settings.read(program));
+        std::vector<Setting> heard;
+        settings.observe([&heard](Setting which) { heard.push_back(which); });
+        EXPECT_EQ(settings.changeDataPath(c.typed), c.taken) << c.typed;
+        settings.change(Setting::DataPath, c.typed);  // the general command holds to the rule too
+        EXPECT_EQ(settings.values().dataPath, c.taken ? c.typed : good) << c.typed;
+        EXPECT_EQ(heard.size(), c.taken ? 1u : 0u) << c.typed;
+        ASSERT_EQ(settings.save(program), files::kOk);
+        EXPECT_EQ(line(4), c.saved) << c.typed;
+        SettingsModel next;
+        ASSERT_TRUE(next.read(program));
+        EXPECT_FALSE(next.refusedDataPath().has_value()) << "the next start refuses nothing: " << c.typed;
+    }
+}
+
 // What the settings window edits and does not save is dropped: the settings
 // go back to the file's at once (each change told), and the file is read
 // again at the next use.

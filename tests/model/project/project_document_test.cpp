@@ -133,6 +133,59 @@ TEST(ProjectDocument, OpenReadsTheInformationLockAndPlanBeforeItTells) {
     EXPECT_EQ(heard.size(), 1u);
 }
 
+// The information is saved first and taken after: a write that fails
+// leaves the information held, the plan state and the observers as they
+// were; the same save written takes both and tells them.
+TEST(ProjectDocument, AFailedInformationSaveChangesNothing) {
+    TempFolder data;
+    const std::string folder = "Projects/07-2612001/";
+    std::filesystem::create_directories(data.path() + folder);
+    const std::string file = "07-2612001\r\nHarbor\r\nMay 1\r\n\r\nBid\r\nWalls\r\n\r\n\r\nR. Lee\r\n" + data.path() +
+                             "A101.pdf\r\n2/3\r\n4\r\n 299 \r\n0 \r\n0 \r\n1/4\r\n1\r\nu\r\n\r\nnote\r\n";
+    data.write(folder + "JobNFO.brevan", file);
+    Document d;
+    d.open(data.path(), "07-2612001");
+    const ProjectInfo before = d.information();
+    const PlanState planBefore = d.plan();
+    std::vector<Change> told;
+    d.observe([&](const Notice& n) { told.push_back(n.what); });
+
+    ProjectInfo typed = before;
+    typed.jobName = "Harbor View";
+    typed.architect = "K. Oh";
+    PlanState plan = planBefore;
+    plan.location = data.path() + folder + "Plans/A101-Marked.pdf";
+    plan.scroll = {120, 40, 0};
+    // A folder in the file's place: the write cannot put the file there.
+    std::filesystem::remove(data.path() + folder + "JobNFO.brevan");
+    std::filesystem::create_directories(data.path() + folder + "JobNFO.brevan/held");
+    const Saved failed = d.saveInformation(typed, plan);
+    EXPECT_FALSE(failed.ok());
+    EXPECT_EQ(failed.path, data.path() + folder + "JobNFO.brevan") << "the file it tried";
+    EXPECT_EQ(d.information().jobName, "Harbor");
+    EXPECT_EQ(d.information().architect, "R. Lee");
+    EXPECT_TRUE(d.plan() == planBefore) << "the plan state as it was";
+    EXPECT_TRUE(told.empty()) << "nothing told";
+
+    std::filesystem::remove_all(data.path() + folder + "JobNFO.brevan");
+    const Saved saved = d.saveInformation(typed, plan);
+    EXPECT_TRUE(saved.ok());
+    EXPECT_EQ(d.information().jobName, "Harbor View");
+    EXPECT_EQ(d.information().architect, "K. Oh");
+    EXPECT_TRUE(d.plan() == plan);
+    EXPECT_EQ(told, (std::vector<Change>{Change::PlanView, Change::Information}));
+    const std::optional<ProjectInfo> written = readProjectInfo(data.path() + folder + "JobNFO.brevan");
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->jobId, "07-2612001");
+    EXPECT_EQ(written->jobName, "Harbor View");
+    EXPECT_EQ(written->planLocation, plan.location);
+    EXPECT_EQ(written->scrollPositions[0], 120);
+
+    // No project open: no file, nothing taken.
+    d.close();
+    EXPECT_EQ(d.saveInformation(typed, plan).code, files::kBadFileName);
+}
+
 TEST(ProjectDocument, LockingIsSavedThenTold) {
     TempFolder data;
     std::filesystem::create_directories(data.path() + "Projects/07-2612001");
@@ -153,27 +206,64 @@ TEST(ProjectDocument, LockingIsSavedThenTold) {
     EXPECT_EQ(told, 1);
 }
 
+// A project belongs to the data folder it was opened from: when the data
+// folder changes, the project open is closed (what is typed for it handed
+// over while it is still open), and nothing of it, its area or its room
+// reaches the project of the same identifier in the new folder.
 TEST(ProjectDocument, TheDataFolderHeldIsWhereTheOpenProjectsFilesGo) {
     TempFolder data;
     const std::string first = data.path() + "First/";
     const std::string second = data.path() + "Second/";
-    for (const std::string& folder : {first, second})
-        std::filesystem::create_directories(folder + "Projects/07-2612001");
+    for (const std::string& folder : {first, second}) {
+        std::filesystem::create_directories(folder + "Projects/07-2612001/ATOs");
+        std::filesystem::create_directories(folder + "Projects/07-2612001/Rooms");
+    }
+    const std::string area = "Base                              5 LF\r\n";
+    const std::string room = "8\r\nBase                 N                       5 LF\r\n";
+    for (const char* folder : {"First/", "Second/"}) {
+        data.write(std::string(folder) + "Projects/07-2612001/ATOs/Level 1.ato", area);
+        data.write(std::string(folder) + "Projects/07-2612001/Rooms/101.rfs", room);
+    }
+    data.write("Second/Projects/07-2612001/JobNFO.brevan", "07-2612001\r\nSecond's\r\n");
     Document d;
     d.setDataFolder(first);
     d.openHere("07-2612001");
+    ASSERT_TRUE(d.area().open("Level 1").opened());
+    ASSERT_TRUE(d.room().open("101").found);
+    std::vector<std::string> asked;  // the folder open at each hand-over
+    BeforeChange handOver(d, [&] { asked.push_back(d.folder().value_or("none")); });
     Heard heard(d);
     EXPECT_TRUE(d.bottomLine().saveAdjustment("1").ok());
     d.setDataFolder(second);
-    EXPECT_EQ(d.id(), "07-2612001") << "the project stays open";
-    EXPECT_EQ(d.folder(), second + "Projects/07-2612001");
-    EXPECT_TRUE(d.bottomLine().saveAdjustment("2").ok());
+    EXPECT_EQ(asked, std::vector<std::string>{first + "Projects/07-2612001"}) << "handed over into the old folder";
+    EXPECT_EQ(d.id(), "") << "the project open is the old folder's: closed";
+    EXPECT_EQ(d.area().name(), "");
+    EXPECT_EQ(d.room().name(), "");
+    // Nothing reaches the new folder's project of the same identifier.
+    EXPECT_EQ(d.bottomLine().saveAdjustment("2").code, files::kBadFileName);
+    EXPECT_TRUE(d.area().rows().empty());
+    (void)d.area().enterQuantity(0, {"Base", "LF", "7", ""});
+    EXPECT_FALSE(d.room().saveRoom("101", "9", {}).ok());
+    EXPECT_EQ(data.read("Second/Projects/07-2612001/ATOs/Level 1.ato"), area);
+    EXPECT_EQ(data.read("Second/Projects/07-2612001/Rooms/101.rfs"), room);
+    EXPECT_FALSE(data.exists("Second/Projects/07-2612001/Adjustment.brevan"));
     EXPECT_EQ(data.read("First/Projects/07-2612001/Adjustment.brevan"), "1\r\n");
+
+    // Opened there, it is the new folder's project, read from its files.
+    d.openHere("07-2612001");
+    EXPECT_EQ(d.folder(), second + "Projects/07-2612001");
+    EXPECT_EQ(d.information().jobName, "Second's");
+    EXPECT_TRUE(d.bottomLine().saveAdjustment("2").ok());
     EXPECT_EQ(data.read("Second/Projects/07-2612001/Adjustment.brevan"), "2\r\n");
     EXPECT_EQ(d.bottomLine().readAdjustment().text, "2") << "read from the folder held now";
+    // The same identifier opened in another folder is another project too.
+    d.open(first, "07-2612001");
+    EXPECT_EQ(d.information().jobName, "");
+    EXPECT_EQ(d.bottomLine().readAdjustment().text, "1");
     d.close();
-    EXPECT_EQ(d.dataFolder(), second) << "closing keeps the data folder";
-    EXPECT_EQ(heard.notices, (std::vector<std::string>{"Adjustment", "Adjustment", "Closed"}));
+    EXPECT_EQ(d.dataFolder(), first) << "closing keeps the data folder";
+    EXPECT_EQ(heard.notices,
+              (std::vector<std::string>{"Adjustment", "Closed", "Opened", "Adjustment", "Opened", "Closed"}));
 }
 
 TEST(ProjectDocument, TheCataloguesFilesGoToTheOpenProjectAndTheDataFolder) {
@@ -327,7 +417,7 @@ TEST(ProjectDocument, WhatIsTypedIsHandedOverBeforeTheOpenProjectChanges) {
 
     d.openHere("07-2612001");
     d.openHere("07-2612001");                          // the same: no change
-    d.open(data.path() + "Elsewhere/", "07-2612001");  // the data folder only
+    d.open(data.path() + "Elsewhere/", "07-2612001");  // another folder's project of the same identifier
     d.open(data.path(), "07-2612001");
     d.createHere("07-2612003");
     d.createHere("07-2612003");  // the same number
@@ -344,8 +434,8 @@ TEST(ProjectDocument, WhatIsTypedIsHandedOverBeforeTheOpenProjectChanges) {
     reopen = true;
     d.openHere("07-2612009");
     EXPECT_EQ(d.id(), "07-2612009");
-    EXPECT_EQ(asked, (std::vector<std::string>{"", "07-2612001 here", "07-2612003", "07-2612001 here",
-                                               "07-2612001 here", "07-2612001", ""}));
+    EXPECT_EQ(asked, (std::vector<std::string>{"", "07-2612001 here", "07-2612001", "07-2612001 here", "07-2612003",
+                                               "07-2612001 here", "07-2612001 here", "07-2612001", ""}));
     EXPECT_EQ(std::count(told.begin(), told.end(), "Pasted"), 1);
 }
 

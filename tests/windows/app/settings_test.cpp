@@ -1,6 +1,8 @@
 #include "support/app_fixture.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 
 #include "common/colour.h"
 #include "platform/forms/keys.h"
@@ -421,6 +423,78 @@ TEST_F(SettingsWindow, TheDataPathReadIsTakenAsStoredOrRefused) {
     }
     EXPECT_FALSE(files::fileExists(tmp.path() + "Office/mydataProject.num"));
     EXPECT_FALSE(files::folderExists(tmp.path() + "Office/mydataProjects"));
+}
+
+// A data path typed is held to the rule a line read is. One that is no full
+// folder path is refused by every command that takes it (Enter, leaving the
+// box, Exit Settings, a command that reads the settings), with the message a
+// line read gets: nothing is made of it, the path in force stays and shows
+// in the box, and it is never saved. A full path and a blank box are taken
+// by their rules.
+TEST_F(SettingsWindow, ATypedDataPathThatIsNoFullFolderPathIsRefusedByEveryCommand) {
+    // The program works in a folder of its own, so that folders a relative
+    // path would make there are seen.
+    const std::string work = tmp.path() + "work";
+    ASSERT_TRUE(std::filesystem::create_directories(work));
+    struct WorkingFolder {
+        explicit WorkingFolder(const std::string& folder) { std::filesystem::current_path(folder); }
+        ~WorkingFolder() { std::filesystem::current_path(old); }
+        std::filesystem::path old = std::filesystem::current_path();
+    } inWork(work);
+    struct Way {
+        const char* name;
+        std::function<void()> take;  // takes the path typed into the box
+    };
+    const Way ways[] = {
+        {"Enter", [] { type("\r"); }},
+        {"leaving the box", [] { type("\t"); }},
+        {"Exit Settings", [this] { click(settings().Command1); }},
+        {"Create Project",
+         [this] {
+             forms::user::activate(main());  // a click on the main window leaves no box
+             clickMenu(main().NewProject);
+         }},
+    };
+    struct Case {
+        std::string typed;
+        std::string path;  // the data path in force after it; "" where it is refused
+    };
+    const Case cases[] = {
+        {"abc", ""},
+        {"Brevan/", ""},
+        {"abc\\Brevan", ""},
+        {tmp.path() + "Typed", tmp.path() + "Typed/Brevan/"},
+        {"", program + "/Brevan/"},
+    };
+    for (const Way& way : ways) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(way.name) + ": \"" + c.typed + "\"");
+            runtime.reset();
+            runtime = std::make_unique<forms::Runtime>();
+            messages.clear();
+            writeSettingsFor(data, "1");
+            open();
+            focus(settings().DataPath);
+            forms::user::pressKey(forms::keys::Delete);  // the focus selected it all
+            type(c.typed);
+            way.take();
+            const std::string taken = c.path.empty() ? data : c.path;
+            EXPECT_EQ(settingsModel().values().dataPath, taken);
+            EXPECT_EQ(project::openProject().dataFolder(), taken);
+            EXPECT_EQ(settings().DataPath.text(), taken) << "the box shows the path in force";
+            if (c.path.empty()) {
+                EXPECT_EQ(messages.texts(), std::vector<std::string>{"The data path \"" + c.typed +
+                                                                     "\" is not a full folder path. The data folder " +
+                                                                     data + " is used instead."});
+            } else {
+                EXPECT_EQ(messages.texts(), std::vector<std::string>{});
+            }
+            EXPECT_TRUE(std::filesystem::is_empty(work)) << "nothing made in the working folder";
+            if (!settings().visible()) clickMenu(main().Settings1);
+            click(settings().Command1);
+            EXPECT_EQ(fileLines().at(4), taken) << "saved: the path in force";
+        }
+    }
 }
 
 TEST_F(SettingsWindow, SwatchesSetTheDefaultLineColourOnly) {

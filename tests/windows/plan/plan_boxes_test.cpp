@@ -3,6 +3,7 @@
 // commands, or the main window's project commands. What is typed into a box
 // becomes the project's only as the plan window takes it (Enter, leaving the
 // box), never key by key.
+#include <filesystem>
 #include <vector>
 
 #include "support/app_fixture.h"
@@ -186,6 +187,42 @@ TEST_F(PlanBoxes, ATypedZoomLevelIsRecordedAsTyped) {
     clickMenu(ost().ZoomIn);
     EXPECT_EQ(ost().ZoomLevel.text(), "6");
     EXPECT_NE(info().find("\r\n6\r\n"), std::string::npos) << info();
+}
+
+// The plan window saves the project information as the plan view moves: a
+// save that cannot be written says so and leaves the project's plan state
+// as the file has it (the view stays where the user scrolled it); the next
+// save written takes the view's place.
+TEST_F(PlanBoxes, AFailedSaveOfTheInformationLeavesThePlanStateAsItWas) {
+    runtime.reset();
+    runtime = std::make_unique<forms::Runtime>();
+    startIn("2");
+    writeProject();
+    clickMenu(ost().OpenProject);
+    clickItem(main().JobsList, 0);
+    ASSERT_EQ(main().JobID.text(), "07-2503001");
+    ASSERT_TRUE(ost().visible());
+    const project::PlanState before = project::openProject().plan();
+    const std::string file = data + "Projects/07-2503001/JobNFO.brevan";
+    std::vector<project::Change> told;
+    project::Watch watch(project::openProject(), [&](const project::Notice& n) { told.push_back(n.what); });
+    messages.clear();
+
+    // A folder in the file's place: the save cannot put the file there.
+    std::filesystem::remove(file);
+    std::filesystem::create_directories(file + "/held");
+    run([&] { view().userScroll(0, 500); });
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"Could not write " + file + "."});
+    EXPECT_TRUE(project::openProject().plan() == before) << "the plan state as the file has it";
+    EXPECT_TRUE(told.empty()) << "nothing told";
+    EXPECT_EQ(view().scrollPosition(0), 500) << "the view stays where it was scrolled";
+
+    std::filesystem::remove_all(file);
+    run([&] { view().userScroll(0, 600); });
+    EXPECT_EQ(messages.texts().size(), 1u);
+    EXPECT_EQ(project::openProject().plan().scroll[0], 600);
+    EXPECT_EQ(told, (std::vector<project::Change>{project::Change::PlanView, project::Change::Information}));
+    EXPECT_NE(info().find("\r\n 600 \r\n"), std::string::npos) << info();
 }
 
 }  // namespace

@@ -3,11 +3,16 @@
 #include "support/app_fixture.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "model/project/project_document.h"
+#include "platform/forms/keys.h"
 #include "windows/takeoff/adjustment_window.h"
 #include "windows/takeoff/bottom_line_window.h"
 #include "windows/takeoff/estimate_window.h"
@@ -111,6 +116,83 @@ TEST_F(TakeoffWindowsFollowTheProject, AnotherProjectOrNoneOpenedElsewhereRefill
         EXPECT_EQ(none.find("202"), std::string::npos) << none;
         EXPECT_EQ(none.find("Bond"), std::string::npos) << none;
         EXPECT_EQ(none.find("75"), std::string::npos) << none;
+    }
+}
+
+// Every file of a folder and its subfolders with its bytes.
+std::map<std::string, std::string> filesUnder(const std::string& folder) {
+    std::map<std::string, std::string> out;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        out[entry.path().string().substr(folder.size())] =
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return out;
+}
+
+// A project belongs to the data folder it was opened from. With an area and
+// a room open, the data path changed to a folder that holds a project of the
+// same identifier, by each command that takes a typed path, closes the
+// project first: the entries that follow in the area and the room shown
+// write nothing into the new folder's project, nor into the old one's.
+TEST_F(TakeoffWindowsFollowTheProject, AChangeOfDataFolderClosesTheProjectAndWritesIntoNoOtherFolder) {
+    const std::string second = tmp.path() + "Second/Brevan/";
+    struct Way {
+        const char* name;
+        std::function<void()> take;  // takes the path typed into the box
+    };
+    const Way ways[] = {
+        {"Enter", [] { type("\r"); }},
+        {"leaving the box", [] { type("\t"); }},
+        {"Exit Settings", [this] { forms::user::click(settings().Command1); }},
+        {"a command that reads the path typed",
+         [this] {
+             forms::user::activate(main());
+             clickMenu(main().OpenProject);
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        runtime.reset();
+        runtime = std::make_unique<forms::Runtime>();
+        SetUp();
+        std::filesystem::remove_all(tmp.path() + "Second");
+        std::filesystem::copy(tmp.path() + "Data", tmp.path() + "Second", std::filesystem::copy_options::recursive);
+        EstimateForm& areas = forms::form<EstimateForm>();
+        RFSForm& rooms = forms::form<RFSForm>();
+        clickMenu(main().NonFinishScheduleItems);
+        type("Lobby\rBase\r");
+        ASSERT_TRUE(areas.eLength.hasFocus());
+        clickMenu(main().EnterRoomFinishSchedule);
+        type("101\r");
+        ASSERT_EQ(project::openProject().area().name(), "Lobby");
+        ASSERT_EQ(project::openProject().room().name(), "101");
+        ASSERT_EQ(main().JobName.text(), "First");
+        const std::map<std::string, std::string> first = filesUnder(data + "Projects/07-2503001");
+        const std::map<std::string, std::string> other = filesUnder(second + "Projects/07-2503001");
+
+        clickMenu(main().Settings1);
+        forms::user::focus(settings().DataPath);
+        forms::user::pressKey(forms::keys::Delete);  // the focus selected it all
+        type(second);
+        way.take();
+        EXPECT_EQ(project::openProject().dataFolder(), second);
+        EXPECT_EQ(project::openProject().id(), "") << "the project open was the old folder's";
+        EXPECT_EQ(main().JobID.text(), "");
+        EXPECT_EQ(main().JobName.text(), "") << "cleared as Clear Project clears it";
+
+        // Entries in the area shown and in the room shown.
+        forms::user::focus(areas.eLength);
+        type("7\r");
+        forms::user::focus(areas.Area);
+        type("Lobby\rBase\r7\r");
+        forms::user::focus(rooms.Description);
+        type("Base\rS\r\r9\r");
+        forms::user::focus(rooms.Room);
+        type("101\rBase\rS\r\r9\r");
+        EXPECT_EQ(filesUnder(second + "Projects/07-2503001"), other) << "nothing written into the new folder's";
+        EXPECT_EQ(filesUnder(data + "Projects/07-2503001"), first) << "nor into the old folder's";
     }
 }
 
