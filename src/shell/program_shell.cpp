@@ -100,6 +100,12 @@ public:
             settings.show(owner);
         }
     }
+    void applyChosenMode(int mode) override {
+        if (mode == 1)
+            form<Brevan>().ApplyMode1(Brevan::ModeFrom::Option);
+        else
+            form<Brevan>().ApplyMode2(Brevan::ModeFrom::Option);
+    }
 
     void showDocumentation(forms::Window& owner) override { form<Docs>().show(owner); }
 

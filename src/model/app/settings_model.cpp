@@ -55,8 +55,8 @@ SettingsModel::SettingsModel() {
     saved_ = values_;
 }
 
-AppSettings& SettingsModel::inForce() {
-    if (handingOver_) return values_;
+void SettingsModel::takeTyped() {
+    if (handingOver_) return;
     handingOver_ = true;
     if (entry_) {
         if (readAtNextUse_) {
@@ -67,7 +67,6 @@ AppSettings& SettingsModel::inForce() {
     }
     if (readAtNextUse_) read(programFolder_);  // no window loaded it: read here
     handingOver_ = false;
-    return values_;
 }
 
 const std::string& SettingsModel::text(Setting which) const {

@@ -60,9 +60,10 @@ public:
     // The values as they stand, for whoever shows or changes them.
     AppSettings& values() { return values_; }
     const AppSettings& values() const { return values_; }
-    // The values a command reads: what is typed and not taken is handed over
-    // first, and settings whose edits were dropped are read again.
-    AppSettings& inForce();
+    // Before a command reads the values: what is typed and not taken is
+    // handed over, and settings whose edits were dropped are read again (each
+    // change told). The command then reads values().
+    void takeTyped();
 
     // A text setting as it stands ("" for AutoUpdate and LineWidth, numbers).
     const std::string& text(Setting which) const;

@@ -6,11 +6,11 @@
 #include <QDateTime>
 #include <QMenu>
 #include <QMessageBox>
+#include <QThread>
 #include <algorithm>
 #include <exception>
 
 #include "platform/qt/convert.h"
-#include "platform/qt/qt_services.h"
 #include "platform/qt/window_binding.h"
 
 namespace brevan::qt {
@@ -221,6 +221,10 @@ QtBackend* running() {
     return dynamic_cast<QtBackend*>(forms::Runtime::current().backend());
 }
 }  // namespace
+
+void finishEventLoop() {
+    if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
+}
 
 void makeShownWindowsReal() {
     if (QtBackend* be = running()) be->makeShownWindowsReal();

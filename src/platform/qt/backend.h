@@ -136,6 +136,12 @@ int run(int argc, char** argv, const std::function<void()>& start);
 // run() does this first.
 void keepFreedMemory();
 
+// Tells the running event loops to finish, so the program ends. Outside any
+// event loop (before the program's loop starts) it does nothing: Qt would
+// otherwise keep the request and make every later loop, such as a message
+// box's, return at once.
+void finishEventLoop();
+
 // The running backend's makeShownWindowsReal and makeReal (nothing without one).
 void makeShownWindowsReal();
 void makeReal(const forms::Window& w);

@@ -1,7 +1,5 @@
 #include "platform/qt/qt_services.h"
 
-#include <QThread>
-
 #include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
@@ -266,10 +264,6 @@ int QtScreen::heightTwips() const {
 }
 
 void QtProgram::doEvents() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
-
-void finishEventLoop() {
-    if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
-}
 
 void QtProgram::end() {
     finishEventLoop();

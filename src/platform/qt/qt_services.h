@@ -14,12 +14,6 @@ class QPrinter;
 
 namespace brevan::qt {
 
-// Tells the running event loops to finish, so the program ends. Outside any
-// event loop (before the program's loop starts) it does nothing: Qt would
-// otherwise keep the request and make every later loop, such as a message
-// box's, return at once.
-void finishEventLoop();
-
 class QtMessageBoxes final : public services::MessageBoxes {
 public:
     services::Answer show(std::string_view text, services::Buttons buttons, std::string_view title) override;

@@ -1,6 +1,5 @@
 #include "windows/app/settings_window.h"
 
-#include "windows/app/main_window.h"
 #include "windows/support/messages.h"
 #include "model/app/data_folder.h"
 #include "windows/support/shell.h"
@@ -172,11 +171,11 @@ Settings::Settings() : Window("Settings") {
 
     Option1.onClick = [] {
         settingsModel().change(Setting::Mode, "1");
-        forms::form<Brevan>().ApplyMode1(Brevan::ModeFrom::Option);
+        shell::program().applyChosenMode(1);
     };
     Option2.onClick = [] {
         settingsModel().change(Setting::Mode, "2");
-        forms::form<Brevan>().ApplyMode2(Brevan::ModeFrom::Option);
+        shell::program().applyChosenMode(2);
     };
 
     // A setting is the program's once it is taken: the box left (Enter

@@ -26,8 +26,8 @@ class PlanWindowPort;
 // The program's working state and its settings, for the program's lifetime.
 AppState& appState();
 // The settings as a command reads them: what is typed in the settings window
-// and not yet taken is handed over first (SettingsModel::inForce).
-AppSettings& appSettings();
+// and not yet taken is handed over first (SettingsModel::takeTyped).
+const AppSettings& appSettings();
 // The settings as the model object that changes them by command and tells.
 // The open project's document follows its data path: a data path taken is
 // the document's data folder at once.
@@ -66,6 +66,9 @@ public:
     virtual void showMainWindow(bool focus = false) = 0;
     // Shows the settings window owned by owner, or hides it when it shows.
     virtual void toggleSettings(forms::Window& owner) = 0;
+    // The window mode chosen in the settings window (1 "On Site Takeoff", 2
+    // "Online Plans"), stored already: the main window takes it on.
+    virtual void applyChosenMode(int mode) = 0;
     // Shows the pricing window (owned by owner when one is given) or hides it
     // when it shows; a locked project is said so and left as it is.
     virtual void togglePricing(forms::Window* owner = nullptr) = 0;

@@ -43,7 +43,11 @@ struct ProgramSettings {
 }  // namespace
 
 SettingsModel& settingsModel() { return forms::Runtime::current().programObject<ProgramSettings>().model; }
-AppSettings& appSettings() { return settingsModel().inForce(); }
+const AppSettings& appSettings() {
+    SettingsModel& model = settingsModel();
+    model.takeTyped();
+    return model.values();
+}
 pricing::Catalogue& pricing::catalogue() { return forms::Runtime::current().programObject<Catalogue>(); }
 
 namespace shell {

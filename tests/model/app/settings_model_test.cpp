@@ -174,7 +174,8 @@ TEST_F(SettingsModelFile, EditsDroppedAreTheFilesAgainAndTheFileIsReadAtTheNextU
     EXPECT_TRUE(settings.readAtNextUse());
 
     dir.write("Program/Settings.brevan", settingsFile("08", "/srv/data/"));
-    EXPECT_EQ(settings.inForce().estimatorNumber, "08") << "the file as it is at the next use";
+    settings.takeTyped();
+    EXPECT_EQ(settings.values().estimatorNumber, "08") << "the file as it is at the next use";
     EXPECT_FALSE(settings.readAtNextUse());
     EXPECT_EQ(heard.back(), Setting::FileRead);
 }
@@ -187,7 +188,7 @@ struct Entry final : SettingsEntry {
         ++handed;
         if (!typed.empty()) model.change(Setting::EstimatorNumber, typed);
         typed.clear();
-        (void)model.inForce();  // a read during the hand-over hands nothing over again
+        model.takeTyped();  // a read during the hand-over hands nothing over again
     }
     void loadAgain() override {
         ++loaded;
@@ -209,12 +210,14 @@ TEST_F(SettingsModelFile, ACommandsReadHasTheTypedEntryHandedOverFirst) {
 
     entry.typed = "09";
     EXPECT_EQ(settings.values().estimatorNumber, "07") << "as it stands";
-    EXPECT_EQ(settings.inForce().estimatorNumber, "09") << "as a command reads it";
+    settings.takeTyped();
+    EXPECT_EQ(settings.values().estimatorNumber, "09") << "as a command reads it";
     EXPECT_EQ(entry.handed, 1);
 
     settings.dropEdits();
     dir.write("Program/Settings.brevan", settingsFile("08", "/srv/data/"));
-    EXPECT_EQ(settings.inForce().estimatorNumber, "08");
+    settings.takeTyped();
+    EXPECT_EQ(settings.values().estimatorNumber, "08");
     EXPECT_EQ(entry.loaded, 1) << "the window loaded again reads the file";
     EXPECT_EQ(entry.handed, 1);
 }

@@ -63,7 +63,7 @@ TEST_F(ProjectOpen, TheInformationReportShowsOnlyTheProjectOpenedAnywhere) {
     makeProject(a, "Alpha");
     makeProject(b, "Beta");
     listBoth();
-    appSettings().autoUpdate = 1;
+    settingsModel().values().autoUpdate = 1;
     openFromList(0);
     clickMenu(main().ProjectNFO);
     ASSERT_NE(reportText().find("Alpha architect"), std::string::npos) << reportText();

@@ -83,7 +83,7 @@ TEST_F(PlanCommands, CreateAndProjectInformationBringUpTheMainWindow) {
     EXPECT_FALSE(main().JobNFOFrame.visible());
 
     // An estimator number that is not two characters: the settings window.
-    run([&] { appSettings().estimatorNumber = "7"; });
+    run([&] { settingsModel().values().estimatorNumber = "7"; });
     clickMenu(ost().NewProject);
     EXPECT_TRUE(settings().visible());
 }

@@ -239,7 +239,7 @@ TEST_F(ReportWindow, TheProjectInformationIsMadeFromTheFieldsAsTheyStand) {
     // without reading the project again (which would lose it).
     run([&] {
         main().Phase.setText("Construction");
-        appSettings().autoUpdate = 1;
+        settingsModel().values().autoUpdate = 1;
     });
     run([] { shell::program().refreshReport(); });
     EXPECT_EQ(reports().Reporter.list(8), "  Phase Of Project:      Construction");
@@ -252,7 +252,7 @@ TEST_F(ReportWindow, TheRefreshKeepsTheDetailedRecap) {
     // LOH .2 now: Int(75) = 75.
     tmp.write("Data/Brevan/" + reports::fixture::kProject + "Markups.brevan",
               "0\r\n.05\r\n0\r\n.2\r\n0\r\n0\r\n.1\r\n0\r\n0\r\n0\r\n0\r\n0\r\n");
-    run([&] { appSettings().autoUpdate = 1; });
+    run([&] { settingsModel().values().autoUpdate = 1; });
     run([] { shell::program().refreshReport(); });
     EXPECT_EQ(reports().Reporter.list(4), "          Labor Overhead              75.00");
 }
@@ -367,7 +367,7 @@ TEST_F(ProjectManagerCopies, TickingTheOfficeCopyCountsTheWorkDone) {
     // gone, the percentages as the last tick left them; the flag "False".
     forms::user::clickItem(r.Reporter1, 5);
     EXPECT_EQ(boxes(), (B{"67.00", "0.00", "67.00", "32.84", ".00", "100.00"}));
-    run([&] { appSettings().autoUpdate = 1; });
+    run([&] { settingsModel().values().autoUpdate = 1; });
     run([] { shell::program().refreshReport(); });
     EXPECT_FALSE(r.Reporter1.selected(5));
     EXPECT_EQ(boxes(), (B{"0.00", "0.00", "0.00", "32.84", ".00", "100.00"}));
@@ -396,7 +396,7 @@ TEST_F(ProjectManagerCopies, TheFieldCopyShowsItsClosingLines) {
     EXPECT_EQ(lines[lines.size() - 2], "   excluding all unit priced descriptions and quantities.");
     EXPECT_EQ(r.Reporter1.listCount(), 0);
 
-    run([&] { appSettings().autoUpdate = 1; });
+    run([&] { settingsModel().values().autoUpdate = 1; });
     run([] { shell::program().refreshReport(); });
     EXPECT_EQ(shown(), lines);
     EXPECT_EQ(r.Flag.text(), "False");
