@@ -59,6 +59,11 @@ void Document::setDataFolder(std::string dataFolder) {
 Document::OpenRead Document::open(std::string dataFolder, std::string id,
                                   const std::optional<std::string>& listedName) {
     if (id == id_ && dataFolder == dataFolder_) return {};
+    if (!id.empty() && !projectFolderOf(dataFolder, id)) {
+        OpenRead refused;
+        refused.refused = true;
+        return refused;
+    }
     const bool sameProject = id == id_;
     if (!sameProject) handOver();
     dataFolder_ = std::move(dataFolder);
