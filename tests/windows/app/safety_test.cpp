@@ -87,10 +87,11 @@ TEST_F(Safety, HostileListEntriesReachNothingOutsideTheProjectFolders) {
         clickMenu(main().LockProject);
         clickMenu(main().DeleteProject);
 
-        // Should the identifier reach the box some other way, the commands
-        // still refuse it.
+        // Should the identifier reach the document some other way (the
+        // document opens no such identifier; a project being made holds the
+        // number it was given), the commands still refuse it.
         run([&] {
-            main().SetProject(id);
+            project::openProject().createHere(id);
             main().JobName.setText("Victim");
         });
         messages.answer(services::Answer::Yes);
