@@ -37,15 +37,4 @@ std::uint32_t packRgb(const Rgb& rgb) {
     return c(rgb.red) | (c(rgb.green) << 8) | (c(rgb.blue) << 16);
 }
 
-Rgb unpackRgb(std::uint32_t packed) {
-    return Rgb{static_cast<int>(packed & 0xFF), static_cast<int>((packed >> 8) & 0xFF),
-               static_cast<int>((packed >> 16) & 0xFF)};
-}
-
-Rgb colourOrDefault(std::string_view text, std::string_view fallback) {
-    if (auto c = parseColourText(text)) return *c;
-    if (auto c = parseColourText(fallback)) return *c;
-    return Rgb{};
-}
-
 }  // namespace brevan

@@ -25,11 +25,5 @@ std::optional<Rgb> parseColourText(std::string_view text);
 std::string colourText(const Rgb& rgb);
 
 std::uint32_t packRgb(const Rgb& rgb);
-Rgb unpackRgb(std::uint32_t packed);
-
-// The colour of a colour text, or the fallback colour text's colour when the
-// text is not a colour (a system without a colour of its own draws in the
-// default line colour).
-Rgb colourOrDefault(std::string_view text, std::string_view fallback);
 
 }  // namespace brevan

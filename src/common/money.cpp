@@ -25,8 +25,4 @@ std::string moneyText(double value) {
 
 std::string moneyTextOf(std::string_view text) { return moneyText(numericValue(text)); }
 
-std::string roundedDollarsText(double value) { return numberText(roundHalfUp(value)) + ".00"; }
-
-std::string cutDollarsText(double value) { return numberText(intFloor(value)) + ".00"; }
-
 }  // namespace brevan

@@ -12,10 +12,4 @@ std::string moneyText(double value);
 // The same for a text, through its numeric value.
 std::string moneyTextOf(std::string_view text);
 
-// Whole dollars for recaps and breakdowns, followed by ".00":
-// rounded (integer part of value + 0.5) ...
-std::string roundedDollarsText(double value);
-// ... or cut (integer part of value).
-std::string cutDollarsText(double value);
-
 }  // namespace brevan

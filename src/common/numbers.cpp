@@ -159,6 +159,17 @@ std::string numberFieldText(double value) {
     return text;
 }
 
+std::string fixedPointText(double units, std::size_t places) {
+    std::string digits = numberText(std::fabs(units));
+    if (digits.size() < places) digits.insert(0, places - digits.size(), '0');
+    const std::size_t point = digits.size() - places;
+    std::string text = units < 0 ? "-" : "";
+    text.append(digits, 0, point);
+    text += '.';
+    text.append(digits, point, std::string::npos);
+    return text;
+}
+
 std::string tenthsText(double value, bool groupThousands) {
     if (!std::isfinite(value)) value = 0;
     const long long tenths = std::llround(std::fabs(value) * 10);

@@ -2,6 +2,7 @@
 // Numbers held as text: reading the leading number of a text, writing a
 // number back as text, and the rounding idioms of the estimating arithmetic.
 // Nothing here depends on the C library's locale.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,11 @@ int roundToInt(double value);
 // A number written "as a number" to a file: a sign blank (or "-"), the number
 // text and a trailing blank: " 5 ", "-2.5 ", " .25 ".
 std::string numberFieldText(double value);
+// A whole number of hundredths, thousandths, ... as fixed-point text: its
+// digits (numberText), at least `places` of them, with the point before the
+// last `places` and a "-" for negatives: (1234, 2) -> "12.34", (5, 2) ->
+// ".05", (0, 3) -> ".000", (-32843, 3) -> "-32.843".
+std::string fixedPointText(double units, std::size_t places);
 // A value to one decimal ("#,##0.0" with thousands grouped, "0.0" without):
 // a measured length as the plan shows it.
 std::string tenthsText(double value, bool groupThousands);

@@ -49,9 +49,4 @@ UnitClass unitClass(std::string_view code) {
     return UnitClass::Area;
 }
 
-bool isPricingCountUnit(std::string_view code) {
-    std::string u = upperCase(code);
-    return u == "EA" || u == "CT";
-}
-
 }  // namespace brevan

@@ -11,9 +11,6 @@ enum class UnitClass { Linear, Count, Area };
 // "COUNT" are counts; every other code is an area unit.
 UnitClass unitClass(std::string_view code);
 
-// The pricing window's narrower rule: only "EA" and "CT" are count units.
-bool isPricingCountUnit(std::string_view code);
-
 // Upper case of a text in the program's single-byte character set
 // (ASCII letters and the accented Latin-1 letters). These are the program's
 // one rule of letter case, whatever the locale: names are compared and

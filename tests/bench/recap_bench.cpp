@@ -212,21 +212,23 @@ void Report(benchmark::State& state, reports::ReportKind kind) {
 void Quantities(benchmark::State& state) { Report(state, reports::ReportKind::Quantities); }
 void BreakDown(benchmark::State& state) { Report(state, reports::ReportKind::BreakDown); }
 void BillOfMaterials(benchmark::State& state) { Report(state, reports::ReportKind::BillOfMaterials); }
-// One takeoff entry saved through the document (its area file written
-// anew), then the recap made again from the document's reader, as the
+// One takeoff entry saved through the document as the takeoff by areas
+// saves it (the area's file read again and written anew under the folder's
+// lock), then the recap made again from the document's reader, as the
 // refresh does with the recap shown.
 void RefreshAfterATakeoffEntry(benchmark::State& state) {
     const std::filesystem::path data = benchFolder() / "rooms-1000";
     if (!std::filesystem::exists(data / "Projects" / kJob / "Markups.brevan")) generate(data, 1000);
     project::Document document;
     document.open(data.string() + "/", kJob);
-    int entry = 0;
+    document.area().open("Area 0");
+    if (document.area().rows().empty()) std::abort();
+    std::size_t entry = 0;
     for (auto _ : state) {
-        std::vector<std::string> rows;
-        rows.reserve(10);
-        for (int k = 0; k < 10; ++k)
-            rows.push_back(takeoff::areaRow(systemName(k * 7), 100 + (++entry % 50), systemUnits(k * 7)));
-        if (!document.area().saveArea("Area 0", rows).ok()) std::abort();
+        const std::size_t at = entry++ % document.area().rows().size();
+        const takeoff::AreaRow& row = document.area().rows()[at];
+        const takeoff::AreaEntry typed{row.system, row.units.str(), "1", "9"};
+        if (!document.area().enterQuantity(at, typed).ok()) std::abort();
         const reports::Report recap = made(document.reader(), reports::ReportKind::Recap);
         benchmark::DoNotOptimize(recap.lines.data());
     }

@@ -21,13 +21,6 @@ TEST(ColourText, WritesAndPacksWithRedInTheLowByte) {
     EXPECT_EQ(packRgb(Rgb{255, 0, 0}), 0x0000FFu);
     EXPECT_EQ(packRgb(Rgb{0, 0, 255}), 0xFF0000u);
     EXPECT_EQ(packRgb(Rgb{1, 2, 3}), 0x030201u);
-    EXPECT_EQ(unpackRgb(0x030201u), (Rgb{1, 2, 3}));
-}
-
-TEST(ColourText, FallsBackToTheDefaultLineColour) {
-    EXPECT_EQ(colourOrDefault("", "000255000"), (Rgb{0, 255, 0}));
-    EXPECT_EQ(colourOrDefault("NoColor", "000255000"), (Rgb{0, 255, 0}));
-    EXPECT_EQ(colourOrDefault("000000255", "000255000"), (Rgb{0, 0, 255}));
 }
 
 }  // namespace

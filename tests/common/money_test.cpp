@@ -23,15 +23,5 @@ TEST(MoneyText, OfATextUsesItsNumericValue) {
     EXPECT_EQ(moneyTextOf("-.05"), "-.05");
 }
 
-TEST(WholeDollars, RoundedOrCutWithPointZeroZero) {
-    EXPECT_EQ(roundedDollarsText(1234.49), "1234.00");
-    EXPECT_EQ(roundedDollarsText(1234.5), "1235.00");
-    EXPECT_EQ(roundedDollarsText(0.2), "0.00");
-    EXPECT_EQ(roundedDollarsText(-3.5), "-3.00");
-    EXPECT_EQ(cutDollarsText(1234.99), "1234.00");
-    EXPECT_EQ(cutDollarsText(-0.5), "-1.00");
-    EXPECT_EQ(cutDollarsText(0), "0.00");
-}
-
 }  // namespace
 }  // namespace brevan

@@ -141,10 +141,27 @@ TEST(Rounding, NumbersReadFromFilesStayInRange) {
     EXPECT_EQ(roundToInt(numericValue("1e400")), std::numeric_limits<int>::max());
 }
 
+// The one fixed-point text of hundredths (a unit price, a share) and
+// thousandths (a share on an untick).
+TEST(FixedPointText, DigitsWithThePointBeforeTheLastPlaces) {
+    struct Case {
+        double units;
+        std::size_t places;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1234, 2, "12.34"}, {333, 2, "3.33"},       {40, 2, ".40"},         {5, 2, ".05"},    {0, 2, ".00"},
+        {100, 2, "1.00"},   {-5, 2, "-.05"},        {32843, 3, "32.843"},   {500, 3, ".500"}, {0, 3, ".000"},
+        {7, 3, ".007"},     {-32843, 3, "-32.843"}, {100000, 3, "100.000"}, {12, 1, "1.2"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fixedPointText(c.units, c.places), c.text) << c.units << " " << c.places;
+}
+
 TEST(NumberText, NeverShowsInfinityOrNotANumber) {
     for (double v : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
                      std::numeric_limits<double>::quiet_NaN(), 1e307, -1e307, numericValue("1e999")}) {
-        for (const std::string& text : {numberText(v), moneyText(v), roundedDollarsText(v), cutDollarsText(v)}) {
+        for (const std::string& text :
+             {numberText(v), moneyText(v), numberText(roundHalfUp(v)), numberText(intFloor(v))}) {
             EXPECT_EQ(text.find("inf"), std::string::npos) << v;
             EXPECT_EQ(text.find("nan"), std::string::npos) << v;
         }

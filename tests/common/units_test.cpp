@@ -17,14 +17,6 @@ TEST(UnitClasses, ComparedInUpperCase) {
     for (auto [code, cls] : cases) EXPECT_EQ(unitClass(code), cls) << '"' << code << '"';
 }
 
-TEST(UnitClasses, PricingCountsOnlyEaAndCt) {
-    EXPECT_TRUE(isPricingCountUnit("EA"));
-    EXPECT_TRUE(isPricingCountUnit("ct"));
-    EXPECT_FALSE(isPricingCountUnit("EACH"));
-    EXPECT_FALSE(isPricingCountUnit("COUNT"));
-    EXPECT_FALSE(isPricingCountUnit("LF"));
-}
-
 TEST(CaseRules, SingleByteLettersIncludingAccents) {
     EXPECT_TRUE(equalsIgnoringCase("ATOs", "atos"));
     EXPECT_TRUE(equalsIgnoringCase("\xC9t\xE9", "\xE9T\xC9"));  // Été / éTÉ in Windows-1252

@@ -11,8 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace brevan;
     const std::string_view text = fuzz::asText(data, size);
     for (double v : {numericValue(text), takeoffValue(text)}) {
-        for (const std::string& shown : {numberText(v), numberFieldText(v), moneyText(v), roundedDollarsText(v),
-                                         cutDollarsText(v), numberText(round15(v))}) {
+        for (const std::string& shown : {numberText(v), numberFieldText(v), moneyText(v), numberText(roundHalfUp(v)),
+                                         numberText(intFloor(v)), numberText(round15(v))}) {
             if (shown.find("inf") != std::string::npos || shown.find("nan") != std::string::npos) std::abort();
         }
         (void)roundToInt(v);

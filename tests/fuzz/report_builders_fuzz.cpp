@@ -131,11 +131,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const WorkSheetLine& line : sheet.lines) {
             const bool kept = completion.tick(line);
             CHECK(kept == (line.kind == LineKind::Material || line.kind == LineKind::Labour));
-            finite = finite && std::isfinite(completion.completeSum());
+            finite = finite && std::isfinite(line.money);
         }
         for (const WorkSheetLine& line : sheet.lines) completion.untick(line);
         // whole dollars add and subtract exactly while they stay small
-        if (finite && std::fabs(sheet.totalSum) < 1e12) CHECK(completion.completeSum() == 0);
+        if (finite && std::fabs(sheet.totalSum) < 1e12) CHECK(completion.boxes().tc == completedText(0));
     }
     return 0;
 }

@@ -1,4 +1,4 @@
-// The bottom-line items and the adjustment as the report side loads them.
+// The bottom-line items and the adjustment as the cost model reads them.
 // Input: "oItems.brevan" and "Adjustment.brevan", "\n--\n" between them.
 // Every item line is one whole line without outer blanks, and its amount
 // is a number. The recap of a project with these items and adjustment
@@ -7,8 +7,8 @@
 #include <cstdio>
 
 #include "fuzz_support.h"
+#include "model/reports/cost_model.h"
 #include "model/reports/report_request.h"
-#include "model/reports/report_inputs.h"
 
 namespace {
 
@@ -18,9 +18,8 @@ void anotherProjectOnce(const std::string& dataPath) {
     static const bool made = [&dataPath] {
         using namespace brevan;
         fuzz::writeFile(dataPath + "Projects/07-2503002/oItems.brevan", "");
-        reports::ReportInputs in;
         takeoff::ProjectReader another(dataPath, "07-2503002");
-        CHECK(reports::loadAdj(in, another) && in.adjustment.empty());
+        CHECK(reports::costInputs(another).adjustment.empty() && another.adjustment()->code == files::kFileNotFound);
         return true;
     }();
     (void)made;
@@ -54,14 +53,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::writeParts(rest, {project + "oItems.brevan", project + "Adjustment.brevan"});
 
     takeoff::ProjectReader reader(dataPath, job);
-    ReportInputs in;
-    loadoiList(in, reader);
-    for (const std::string& line : in.oiList) {
+    const CostInputs in = costInputs(reader);
+    for (const std::string& line : in.items) {
         CHECK(line.find_first_of("\r\n") == std::string::npos);
         CHECK(line.empty() || (line.front() != ' ' && line.back() != ' '));
         (void)itemAmount(line);
     }
-    CHECK(!loadAdj(in, reader));
+    CHECK(reader.adjustment()->code != files::kFileNotFound);
     const std::vector<std::string> recap = buildReport({ReportKind::Recap, RecapKind::Overview}, reader).lines;
     CHECK(recap.size() >= 8 && recap.front() == "Recap Sheet");
     CHECK(recap[recap.size() - 2] == "       excluding unit priced items.");

@@ -19,9 +19,9 @@ std::string savedBytes(brevan::pricing::SystemData& system) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace brevan;
     pricing::SystemData first = pricing::parseSystemFile(fuzz::asText(data, size));
-    for (std::size_t k = 0; k <= first.recordCount(); ++k) (void)first.record(k);
+    for (std::size_t k = 0; k <= first.records.size(); ++k) (void)first.record(k);
     // Only the last record may be short, and the records give back the lines they were made of.
-    for (std::size_t k = 0; k + 1 < first.recordCount(); ++k) CHECK(first.records[k].lines == pricing::kRecordLines);
+    for (std::size_t k = 0; k + 1 < first.records.size(); ++k) CHECK(first.records[k].lines == pricing::kRecordLines);
     CHECK(pricing::recordsOf(pricing::linesOf(first.records)) == first.records);
     const std::string eup = pricing::estimatedUnitPrice(first.records, pricing::Markups{});
     if (eup.find("inf") != std::string::npos || eup.find("nan") != std::string::npos) std::abort();

@@ -33,6 +33,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "support/last_message.h"
 #include "windows/app/main_window.h"
 #include "windows/app/docs_window.h"
 #include "windows/app/settings_window.h"
@@ -58,6 +59,8 @@
 #include "platform/qt/plan_renderer.h"
 #include "platform/qt/plan_viewer.h"
 #include "platform/viewer/plan_document.h"
+
+using brevan::testing::lastMessage;
 
 namespace brevan {
 namespace {
@@ -319,7 +322,7 @@ TEST_F(Program, APrintedSystemReadsBackFromItsPdf) {
     messages.onShow = nullptr;
     ASSERT_FALSE(pdfPrinter.lastPdf().isEmpty()) << "no PDF was written";
     ASSERT_EQ(messages.texts().size(), said + 1);
-    EXPECT_EQ(messages.texts().back(),
+    EXPECT_EQ(lastMessage(messages),
               "There is no printer: the system Wall A was written to " + pdfPrinter.lastPdf().toStdString() + ".");
     EXPECT_EQ(pagesWhenSaid, 1u) << "said once the file was whole";
     const std::vector<testing::PdfPage> pages = testing::pdfPages(pdfPrinter.lastPdf().toStdString());

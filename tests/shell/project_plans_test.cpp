@@ -13,9 +13,12 @@
 
 #include "model/project/project_document.h"
 #include "platform/qt/plan_viewer.h"
+#include "support/last_message.h"
 #include "support/qt_program.h"
 #include "support/pdf_words.h"
 #include "support/small_pdf.h"
+
+using brevan::testing::lastMessage;
 
 namespace brevan {
 namespace {
@@ -69,13 +72,13 @@ TEST_F(ProjectPlans, AProjectWhoseMarkedPlanWasSavedIsDeletedWhole) {
     clickBar(plan().Save);
     ASSERT_TRUE(tmp.exists(folder + "/Plans/A101-Marked.pdf"));
     ASSERT_TRUE(tmp.exists(folder + "/Plans/.A101-Marked.pdf.lock")) << "the save's lock stays beside the plan";
-    ASSERT_TRUE(messages.texts().empty()) << messages.texts().back();
+    ASSERT_TRUE(messages.texts().empty()) << lastMessage(messages);
 
     messages.answer(services::Answer::Yes);
     activate(plan());
     menu('r', 'd');  // Projects > Delete Project
     ASSERT_FALSE(messages.texts().empty());
-    EXPECT_EQ(messages.texts().back(), "Delete " + id + "\rDel Test ?") << "asked, and nothing more said";
+    EXPECT_EQ(lastMessage(messages), "Delete " + id + "\rDel Test ?") << "asked, and nothing more said";
     EXPECT_FALSE(tmp.exists(folder)) << "the project's folders are gone";
     EXPECT_EQ(tmp.read("home/Brevan/Jobs.lst").find(id), std::string::npos) << "and its entry";
     EXPECT_EQ(main().JobID.text(), "");
@@ -168,7 +171,7 @@ TEST_F(ProjectPlans, APlanNamedOutsideAsciiOpensFromThePlanLocationAndTheBrowser
     EXPECT_EQ(plan().Plotik()->documentPath(), typed);
     EXPECT_EQ(plan().Plotik()->pageCount(), 1);
     EXPECT_EQ(plan().Plotik()->infoText().rfind("Pl\xE4n \xFC.pdf, page 1 of 1", 0), 0u) << plan().Plotik()->infoText();
-    EXPECT_TRUE(messages.texts().empty()) << messages.texts().back();
+    EXPECT_TRUE(messages.texts().empty()) << lastMessage(messages);
 
     // another plan, then this one again from the browser's list
     backend.input([&] { plan().PlanLocation.selectAll(); });
@@ -184,7 +187,7 @@ TEST_F(ProjectPlans, APlanNamedOutsideAsciiOpensFromThePlanLocationAndTheBrowser
     clickRow(backend.widget(plan().File1), 1);
     EXPECT_EQ(plan().Plotik()->documentPath(), typed);
     EXPECT_EQ(plan().PlanLocation.text(), typed);
-    EXPECT_TRUE(messages.texts().empty()) << messages.texts().back();
+    EXPECT_TRUE(messages.texts().empty()) << lastMessage(messages);
 
     if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is there: nothing is written";
     std::size_t pagesWhenSaid = 0;

@@ -36,11 +36,6 @@ std::string jobsListPath(std::string_view dataPath) { return dataFile(dataPath, 
 
 std::string projectNumberPath(std::string_view dataPath) { return dataFile(dataPath, "Project.num"); }
 
-std::string projectPath(const ProjectFolder& project, std::string_view relative) {
-    if (relative.empty()) return project.path;
-    return project.path + "/" + std::string(relative);
-}
-
 std::string lockFilePath(const ProjectFolder& project) { return project.path + "Locked.brevan"; }
 
 std::string entryText(std::string_view jobId, std::string_view jobName) {

@@ -17,8 +17,6 @@ using files::ErrorCode;
 
 std::string jobsListPath(std::string_view dataPath);       // dataPath + "Jobs.lst"
 std::string projectNumberPath(std::string_view dataPath);  // dataPath + "Project.num"
-// "<data>/Projects/<id>/<relative>" (the folder itself for none).
-std::string projectPath(const ProjectFolder& project, std::string_view relative);
 // "<data>/Projects/<id>Locked.brevan", beside the project folder.
 std::string lockFilePath(const ProjectFolder& project);
 

@@ -61,9 +61,4 @@ files::ListUpdate changeDescriptions(const std::string& path, const std::vector<
     return changeList(path, base, mine);
 }
 
-files::ErrorCode writeDescriptions(const std::string& path, const std::vector<std::string>& names) {
-    if (!names.empty() && names.front().empty()) return files::kOk;
-    return writeList(path, names);
-}
-
 }  // namespace brevan::pricing

@@ -23,16 +23,13 @@ std::vector<std::string> readList(const std::string& path);
 std::vector<std::string> parseList(std::string_view bytes);
 [[nodiscard]] files::ErrorCode writeList(const std::string& path, const std::vector<std::string>& entries);
 
-// The system-name list is not written while its first entry is empty (the
-// file keeps what it had; answers kOk); an empty list, after the last
-// system was deleted, is written as an empty file.
-[[nodiscard]] files::ErrorCode writeDescriptions(const std::string& path, const std::vector<std::string>& names);
-
 // Another copy of the program may change these lists too: a save applies
 // this copy's one change, from `base` (the list as this copy last read or
 // wrote it) to `mine`, to the list as it is on disk, under the folder's lock
-// (see files::updateSharedList). The system names keep their rule: a list
-// whose first entry is empty is not written.
+// (see files::updateSharedList). The system-name list is not written while
+// its first entry is empty (the file keeps what it had; answers kOk); an
+// empty list, after the last system was deleted, is written as an empty
+// file.
 files::ListUpdate changeList(const std::string& path, const std::vector<std::string>& base,
                              const std::vector<std::string>& mine);
 files::ListUpdate changeDescriptions(const std::string& path, const std::vector<std::string>& base,

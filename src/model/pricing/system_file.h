@@ -113,7 +113,6 @@ struct SystemData {
     // the last one short.
     std::vector<MaterialRecord> records;
 
-    std::size_t recordCount() const { return records.size(); }
     // Record k; an empty record past the end.
     const MaterialRecord& record(std::size_t k) const;
 

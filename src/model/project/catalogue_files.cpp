@@ -50,6 +50,7 @@ pricing::MarkupsFileState CatalogueFiles::markupsFileState() const {
 
 Saved CatalogueFiles::saveMarkups(const pricing::Markups& markups) {
     const std::optional<ProjectFolder> project = document_.projectFolder();
+    if (document_.isOpen() && !project) return Saved{files::kBadFileName, document_.messagePath("Markups.brevan")};
     const ErrorCode rc = pricing::saveMarkups(document_.dataFolder(), project, markups);
     return Saved{rc, pricing::markupsPath(document_.dataFolder(), project)};
 }

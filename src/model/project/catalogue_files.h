@@ -43,8 +43,9 @@ public:
     // (see pricing::loadMarkups); the state of the file a load reads now.
     bool loadMarkups(pricing::Markups& markups, pricing::MarkupsFileState* read = nullptr) const;
     pricing::MarkupsFileState markupsFileState() const;
-    // Writes the open project's file, else the data folder's; the path is
-    // the file written or tried.
+    // Writes the open project's file, else (no project open) the data
+    // folder's; the path is the file written or tried. A project whose
+    // identifier cannot name a folder writes neither (kBadFileName).
     Saved saveMarkups(const pricing::Markups& markups);
     // Whether an exchange file written to target would be the catalogue's
     // own file of the system (the library's or the open project's).

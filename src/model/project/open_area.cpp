@@ -33,17 +33,6 @@ files::ListUpdate OpenArea::changeList(const std::vector<std::string>& base, con
     return update;
 }
 
-Saved OpenArea::saveArea(std::string_view area, const std::vector<std::string>& rows) {
-    const std::optional<ProjectFolder> project = document_.projectFolder();
-    const ErrorCode rc = project ? takeoff::saveAreaFile(*project, area, rows) : files::kBadFileName;
-    if (rc == files::kOk) {
-        document_.reader().wroteArea(area, takeoff::areaFileLines(rows));
-        document_.tell(Change::Area, area);
-    }
-    const std::optional<std::string> path = project ? takeoff::areaFilePath(*project, area) : std::nullopt;
-    return Saved{rc, path ? *path : document_.messagePath("ATOs/" + std::string(area) + ".ato")};
-}
-
 AreaLoad OpenArea::open(std::string_view name) {
     const std::optional<ProjectFolder> project = document_.projectFolder();
     takeoff::ListLoad read;

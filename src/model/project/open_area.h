@@ -1,9 +1,8 @@
 #pragma once
 // The open project's areas, as the takeoff by areas edits them: the area
-// list, an area's rows written whole, and the area open with its rows as
-// on disk. The document holds it (openProject().area()); its changes are
-// told through the document's notices (Area, AreaList), once the file is
-// written.
+// list, and the area open with its rows as on disk. The document holds it
+// (openProject().area()); its changes are told through the document's
+// notices (Area, AreaList), once the file is written.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -35,8 +34,6 @@ public:
     // ---- the area list and any area's rows (nothing written without a project open) ----
     takeoff::ListLoad readList() const;
     files::ListUpdate changeList(const std::vector<std::string>& base, const std::vector<std::string>& mine);
-    // The rows of an area written whole, as the lines given.
-    Saved saveArea(std::string_view area, const std::vector<std::string>& rows);
 
     // ---- the area open ----
     const std::string& name() const { return name_; }                    // "" when none is open

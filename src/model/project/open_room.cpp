@@ -30,17 +30,6 @@ files::ListUpdate OpenRoom::changeList(const std::vector<std::string>& base, con
     return update;
 }
 
-Saved OpenRoom::saveRoom(std::string_view room, std::string_view height, const std::vector<std::string>& rows) {
-    const std::optional<ProjectFolder> project = document_.projectFolder();
-    const ErrorCode rc = project ? takeoff::saveRoomFile(*project, room, height, rows) : files::kBadFileName;
-    if (rc == files::kOk) {
-        document_.reader().wroteRoom(room, takeoff::roomFileLines(height, rows));
-        document_.tell(Change::Room, room);
-    }
-    const std::optional<std::string> path = project ? takeoff::roomFilePath(*project, room) : std::nullopt;
-    return Saved{rc, path ? *path : document_.messagePath("Rooms/" + std::string(room) + ".rfs")};
-}
-
 RoomOpened OpenRoom::open(std::string_view name) {
     const std::optional<ProjectFolder> project = document_.projectFolder();
     takeoff::RoomLoad read;

@@ -1,9 +1,8 @@
 #pragma once
 // The open project's rooms, as the room finish schedule edits them: the room
-// list, a room's rows written whole, and the room open with its height line
-// and lines as on disk. The document holds it (openProject().room()); its
-// changes are told through the document's notices (Room, RoomList), once
-// the file is written.
+// list, and the room open with its height line and lines as on disk. The
+// document holds it (openProject().room()); its changes are told through
+// the document's notices (Room, RoomList), once the file is written.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -35,8 +34,6 @@ public:
     // ---- the room list and any room's rows (nothing written without a project open) ----
     takeoff::ListLoad readList() const;
     files::ListUpdate changeList(const std::vector<std::string>& base, const std::vector<std::string>& mine);
-    // A room's file written whole: its height and lines.
-    Saved saveRoom(std::string_view room, std::string_view height, const std::vector<std::string>& rows);
 
     // ---- the room open: its name (also its file's), height line and lines,
     // places kept open included ----

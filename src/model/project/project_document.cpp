@@ -62,6 +62,11 @@ void Document::setDataFolder(std::string dataFolder) {
 Document::OpenRead Document::open(std::string dataFolder, std::string id,
                                   const std::optional<std::string>& listedName) {
     if (id == id_ && dataFolder == dataFolder_) return {};
+    if (!id.empty() && !projectFolderOf(dataFolder, id)) {
+        OpenRead refused;
+        refused.refused = true;
+        return refused;
+    }
     // None to none in another folder: the data folder's name only.
     const bool none = id.empty() && id_.empty();
     if (!none) handOver();

@@ -71,6 +71,7 @@ public:
         bool informationRead = false;  // its "JobNFO.brevan" was read
         bool folderMissing = false;    // its folder does not exist
         std::string folder;            // the folder looked for
+        bool refused = false;          // the identifier cannot name a project folder: nothing opened
     };
     // Opens the project of this identifier in this data folder (ending in a
     // separator; it becomes the data folder held), or none with an
@@ -78,7 +79,10 @@ public:
     // (readInformation), then observers hear Opened, once; Closed for none,
     // and nothing when both stay. The same identifier in another data
     // folder is another project. The area and room open belong to the
-    // project they were opened in. listedName: see readInformation.
+    // project they were opened in. listedName: see readInformation. An
+    // identifier that cannot name a folder of the data folder's "Projects"
+    // (the project list is a file anyone can edit) is refused: nothing
+    // changes, nobody is told.
     OpenRead open(std::string dataFolder, std::string id, const std::optional<std::string>& listedName = std::nullopt);
     // The same in the data folder held (dataFolder()).
     OpenRead openHere(std::string id, const std::optional<std::string>& listedName = std::nullopt) {

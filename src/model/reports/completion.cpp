@@ -21,16 +21,7 @@ std::string sharePercentText(double part, double whole, const std::string& shown
     return eupText(intFloor(share * 100));
 }
 
-std::string thousandthsText(double thousandths) {
-    std::string digits = numberText(std::fabs(thousandths));
-    if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
-    const std::size_t point = digits.size() - 3;
-    std::string text = thousandths < 0 ? "-" : "";
-    text.append(digits, 0, point);
-    text += '.';
-    text.append(digits, point, std::string::npos);
-    return text;
-}
+std::string thousandthsText(double thousandths) { return fixedPointText(thousandths, 3); }
 
 void Completion::reset(const WorkSheet& sheet) {
     totalSum_ = sheet.totalSum;

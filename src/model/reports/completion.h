@@ -36,7 +36,6 @@ public:
     void untick(const WorkSheetLine& line);
 
     const CompletionBoxes& boxes() const { return boxes_; }
-    double completeSum() const { return completeSum_; }
 
 private:
     double totalSum_ = 0, labourSum_ = 0, materialSum_ = 0;

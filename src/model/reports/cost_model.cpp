@@ -28,13 +28,18 @@ CostInputs costInputs(takeoff::ProjectReader& project) {
     CostInputs in;
     in.items = project.items()->entries;
     const std::shared_ptr<const takeoff::AdjustmentLoad> adjustment = project.adjustment();
-    if (!adjustment->text)
-        in.adjustmentMissing = adjustment->code == files::kFileNotFound;
-    else if (adjustment->code == files::kOk)
-        in.adjustment = *adjustment->text;
+    if (adjustment->text && adjustment->code == files::kOk) in.adjustment = *adjustment->text;
     in.sum = takeoffSum(project);
     project.markups(in.markups);
     return in;
+}
+
+double itemAmount(std::string_view line) {
+    const std::size_t end = line.find_last_not_of(" \t");
+    if (end == std::string_view::npos) return 0;
+    line = line.substr(0, end + 1);
+    const std::size_t blank = line.find_last_of(" \t");
+    return numericValue(blank == std::string_view::npos ? line : line.substr(blank + 1));
 }
 
 MaterialCost priceMaterial(const pricing::MaterialRecord& record, double quantity, WageMinimum minimum) {
@@ -62,16 +67,7 @@ MaterialCost priceMaterial(const pricing::MaterialRecord& record, double quantit
 
 double eup(double total, double quantity) { return intFloor(total / quantity * 100 + 0.05); }
 
-std::string eupText(double hundredths) {
-    std::string digits = numberText(std::fabs(hundredths));
-    if (digits.size() < 2) digits = std::string(2 - digits.size(), '0') + digits;
-    const std::size_t point = digits.size() - 2;
-    std::string text = hundredths < 0 ? "-" : "";
-    text.append(digits, 0, point);
-    text += '.';
-    text.append(digits, point, std::string::npos);
-    return text;
-}
+std::string eupText(double hundredths) { return fixedPointText(hundredths, 2); }
 
 SystemCost priceSystem(const ReportSystem& system, double quantity, const MarkupRates& rates) {
     SystemCost s;

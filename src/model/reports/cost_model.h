@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "model/pricing/markups.h"
-#include "model/reports/report_inputs.h"
 #include "model/reports/report_systems.h"
 #include "model/reports/takeoff_summation.h"
+#include "model/takeoff/project_reader.h"
 
 namespace brevan::reports {
 
@@ -90,14 +90,20 @@ struct CostModel {
 // What the cost model prices, as the project's files hold it.
 struct CostInputs {
     std::vector<std::string> items;  // the bottom-line item lines
-    std::string adjustment;          // the adjustment as its file holds it; "" none
-    bool adjustmentMissing = false;  // no adjustment file (the price adjustment window is then hidden)
+    std::string adjustment;          // the adjustment as its file holds it (its first value); "" none
     TakeoffSum sum;
     pricing::Markups markups;
 };
 // The bottom-line items, the adjustment, the takeoff sum and the project's
-// markups, in this order.
+// markups, in this order, through the open project's reader. The items are
+// the lines of "oItems.brevan", each whole with its outer blanks dropped (a
+// comma stays in its item's name). An adjustment file that is missing or
+// cannot be read gives no adjustment. Nothing shows a message.
 CostInputs costInputs(takeoff::ProjectReader& project);
+
+// The amount of a bottom-line item line: the number that ends the line
+// (trailing blanks aside), however long the name before it.
+double itemAmount(std::string_view line);
 
 // A labour cost below one hour's wage is raised to the wage itself (the
 // recap), or to the wage in whole dollars, a tenth or more counting one (the

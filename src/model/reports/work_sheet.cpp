@@ -103,20 +103,16 @@ double readBack(double hundredths) {
     return numericValue(eupText(hundredths));
 }
 
-// The numbers of one material record, read once for every row of its system.
-struct MaterialFigures {
-    double cost, conversion, labourQuantity, waste, wage;
-    std::optional<pricing::ConversionMode> conversionMode;
-    std::optional<pricing::LabourMode> labourMode;
-};
+}  // namespace
 
-MaterialFigures figuresOf(const pricing::MaterialRecord& r) {
+MaterialFigures materialFigures(const pricing::MaterialRecord& r) {
     return MaterialFigures{numericValue(r.cost),  numericValue(r.conversion), numericValue(r.labour),
                            numericValue(r.waste), numericValue(r.wage),       r.conversionMode.mode(),
                            r.labourMode.mode()};
 }
 
-WorkSheetQuantities quantitiesOf(const MaterialFigures& m, double materialTakeoff, double labourTakeoff, bool roomRow) {
+WorkSheetQuantities workSheetQuantities(const MaterialFigures& m, double materialTakeoff, double labourTakeoff,
+                                        bool roomRow) {
     double q = converted(materialTakeoff, m.conversion, m.conversionMode, pricing::ConversionMode::UnitsPerOrderUnit,
                          pricing::ConversionMode::OrderUnitsPerUnit);
     q = q + m.waste / 100 * q;
@@ -129,8 +125,8 @@ WorkSheetQuantities quantitiesOf(const MaterialFigures& m, double materialTakeof
     return shown;
 }
 
-WorkSheetMoney moneyOf(const MaterialFigures& figures, const WorkSheetQuantities& shown, const MarkupRates& rates,
-                       bool roomRow) {
+WorkSheetMoney workSheetMoney(const MaterialFigures& figures, const WorkSheetQuantities& shown,
+                              const MarkupRates& rates, bool roomRow) {
     // The shown values as their texts give them back.
     const double quantity = readBack(shown.quantity);
     const double manhours = readBack(shown.manhours);
@@ -155,6 +151,8 @@ WorkSheetMoney moneyOf(const MaterialFigures& figures, const WorkSheetQuantities
     }
     return money;
 }
+
+namespace {
 
 // One piece of the sheet, in order: a line of its own (a title, a room's or
 // an area's name, a blank), or a takeoff row with the lines under it.
@@ -313,7 +311,7 @@ private:
     const std::vector<MaterialFigures>& figuresOfSystem(const ReportSystem& system) {
         auto [it, isNew] = figures_.try_emplace(&system);
         if (isNew)
-            for (const pricing::MaterialRecord& r : system.records) it->second.push_back(figuresOf(r));
+            for (const pricing::MaterialRecord& r : system.records) it->second.push_back(materialFigures(r));
         return it->second;
     }
     std::string& textAt(std::size_t line) { return texts_ ? (*texts_)[line] : sheet_.lines[line].text; }
@@ -396,7 +394,7 @@ private:
             std::size_t line = piece.first + 1;
             for (std::size_t k = 0; k < records.size(); ++k, line += 2) {
                 const MaterialFigures& figure = figures[k];
-                const WorkSheetQuantities shown = quantitiesOf(figure, materialTakeoff, labourTakeoff, roomRow);
+                const WorkSheetQuantities shown = workSheetQuantities(figure, materialTakeoff, labourTakeoff, roomRow);
                 b_.hours_[line + 1] = readBack(shown.manhours);
                 const std::string_view name = records[k].name;
                 const std::string_view unit = records[k].orderUnit;
@@ -419,7 +417,7 @@ private:
                     put(line + 1, labour, LineKind::Labour);
                     continue;
                 }
-                const WorkSheetMoney money = moneyOf(figure, shown, b_.rates_, roomRow);
+                const WorkSheetMoney money = workSheetMoney(figure, shown, b_.rates_, roomRow);
                 if (roomRow) {
                     material += ' ';
                     appendRight(material, Hundredths(money.material * 100).text(), 13);
@@ -462,16 +460,6 @@ private:
 };
 
 }  // namespace
-
-WorkSheetQuantities workSheetQuantities(const pricing::MaterialRecord& record, double materialTakeoff,
-                                        double labourTakeoff, bool roomRow) {
-    return quantitiesOf(figuresOf(record), materialTakeoff, labourTakeoff, roomRow);
-}
-
-WorkSheetMoney workSheetMoney(const pricing::MaterialRecord& record, const WorkSheetQuantities& shown,
-                              const MarkupRates& rates, bool roomRow) {
-    return moneyOf(figuresOf(record), shown, rates, roomRow);
-}
 
 WorkSheet workSheet(takeoff::ProjectReader& project, const pricing::Markups& markups, WorkSheetCopy copy,
                     ReportSystems& systems, const WorkSheetSink& sink) {

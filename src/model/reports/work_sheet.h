@@ -7,11 +7,13 @@
 // records what it is when it is made, so the totals and the ticking of
 // lines never guess a line's kind from its text.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "model/pricing/markups.h"
+#include "model/pricing/system_file.h"
 #include "model/reports/cost_model.h"
 #include "model/reports/report_systems.h"
 
@@ -46,6 +48,14 @@ struct WorkSheet {
     double hoursSum = 0;                                  // the manhours shown on labour lines
 };
 
+// The numbers of one material record, read once for every row of its system.
+struct MaterialFigures {
+    double cost, conversion, labourQuantity, waste, wage;
+    std::optional<pricing::ConversionMode> conversionMode;
+    std::optional<pricing::LabourMode> labourMode;
+};
+MaterialFigures materialFigures(const pricing::MaterialRecord& record);
+
 // The order quantity and manhours of one material for one row, as shown.
 struct WorkSheetQuantities {
     double quantity = 0;  // whole hundredths of an order unit, waste included
@@ -54,8 +64,8 @@ struct WorkSheetQuantities {
 // Room rows cut the quantity to hundredths, area rows round it. A flag
 // naming neither mode leaves the takeoff quantity as it is; a conversion or
 // labour quantity of 0 that divides gives 0.
-WorkSheetQuantities workSheetQuantities(const pricing::MaterialRecord& record, double materialTakeoff,
-                                        double labourTakeoff, bool roomRow);
+WorkSheetQuantities workSheetQuantities(const MaterialFigures& figures, double materialTakeoff, double labourTakeoff,
+                                        bool roomRow);
 
 // The money of one material and of its labour, whole dollars: each priced
 // by itself with its own markups. Room and area rows round their labour
@@ -64,7 +74,7 @@ struct WorkSheetMoney {
     double material = 0;
     double labour = 0;
 };
-WorkSheetMoney workSheetMoney(const pricing::MaterialRecord& record, const WorkSheetQuantities& shown,
+WorkSheetMoney workSheetMoney(const MaterialFigures& figures, const WorkSheetQuantities& shown,
                               const MarkupRates& rates, bool roomRow);
 
 // Where the lines' texts go as they are made, in order, when the caller

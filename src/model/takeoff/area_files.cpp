@@ -12,10 +12,6 @@ std::optional<std::string> areaFilePath(const ProjectFolder& folder, std::string
 
 ListLoad readAreasList(const ProjectFolder& folder) { return readListFile(areasListPath(folder), ListReading::Pairs); }
 
-ErrorCode saveAreasList(const ProjectFolder& folder, const std::vector<std::string>& areas) {
-    return writePairFile(areasListPath(folder), areas);
-}
-
 files::ListUpdate changeAreasList(const ProjectFolder& folder, const std::vector<std::string>& base,
                                   const std::vector<std::string>& mine) {
     return changeListFile(areasListPath(folder), ListReading::Pairs, base, mine);

@@ -18,7 +18,6 @@ std::optional<std::string> areaFilePath(const ProjectFolder& folder, std::string
 // The areas, the first line of each pair (a file of an odd number of
 // lines still gives its last name). Missing file or folder: empty.
 ListLoad readAreasList(const ProjectFolder& folder);
-[[nodiscard]] ErrorCode saveAreasList(const ProjectFolder& folder, const std::vector<std::string>& areas);
 // This copy's one change to the area list, applied to the list on disk
 // (see changeListFile).
 files::ListUpdate changeAreasList(const ProjectFolder& folder, const std::vector<std::string>& base,

@@ -13,16 +13,8 @@ ListLoad readKnownItems(std::string_view dataPath) {
     return readListFile(knownItemsPath(dataPath), ListReading::TrimmedLines);
 }
 
-ErrorCode saveKnownItems(std::string_view dataPath, const std::vector<std::string>& names) {
-    return writeListFile(knownItemsPath(dataPath), names);
-}
-
 ListLoad readProjectItems(const ProjectFolder& folder) {
     return readListFile(projectItemsPath(folder), ListReading::Lines);
-}
-
-ErrorCode saveProjectItems(const ProjectFolder& folder, const std::vector<std::string>& lines) {
-    return writeListFile(projectItemsPath(folder), lines);
 }
 
 files::ListUpdate changeKnownItems(std::string_view dataPath, const std::vector<std::string>& base,

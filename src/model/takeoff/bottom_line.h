@@ -21,13 +21,11 @@ std::string projectItemsPath(const ProjectFolder& folder);
 // stored with a leading blank comes back without it); a comma or a double
 // quote stays part of its name. A missing file is an empty list.
 ListLoad readKnownItems(std::string_view dataPath);
-[[nodiscard]] ErrorCode saveKnownItems(std::string_view dataPath, const std::vector<std::string>& names);
 files::ListUpdate changeKnownItems(std::string_view dataPath, const std::vector<std::string>& base,
                                    const std::vector<std::string>& mine);
 // The item lines as they were written, so their columns hold (also for an
 // item without a name) and a comma in a name does not split its line.
 ListLoad readProjectItems(const ProjectFolder& folder);
-[[nodiscard]] ErrorCode saveProjectItems(const ProjectFolder& folder, const std::vector<std::string>& lines);
 // This copy's one change to the item lines, applied to the lines on disk.
 files::ListUpdate changeProjectItems(const ProjectFolder& folder, const std::vector<std::string>& base,
                                      const std::vector<std::string>& mine);

@@ -16,10 +16,6 @@ std::string surfaceNamesPath(std::string_view dataPath) { return dataFolderFile(
 
 ListLoad readRoomsList(const ProjectFolder& folder) { return readListFile(roomsListPath(folder), ListReading::Pairs); }
 
-ErrorCode saveRoomsList(const ProjectFolder& folder, const std::vector<std::string>& rooms) {
-    return writePairFile(roomsListPath(folder), rooms);
-}
-
 files::ListUpdate changeRoomsList(const ProjectFolder& folder, const std::vector<std::string>& base,
                                   const std::vector<std::string>& mine) {
     return changeListFile(roomsListPath(folder), ListReading::Pairs, base, mine);
@@ -140,10 +136,6 @@ std::string roomHeightToSave(ScheduleMode mode, std::string& heightBox, std::str
 
 ListLoad readSurfaceNames(std::string_view dataPath) {
     return readListFile(surfaceNamesPath(dataPath), ListReading::Lines);
-}
-
-ErrorCode saveSurfaceNames(std::string_view dataPath, const std::vector<std::string>& names) {
-    return writeListFile(surfaceNamesPath(dataPath), names);
 }
 
 files::ListUpdate changeSurfaceNames(std::string_view dataPath, const std::vector<std::string>& base,

@@ -19,7 +19,6 @@ std::string surfaceNamesPath(std::string_view dataPath);
 // The rooms, the first line of each pair; a last name without its "True"
 // line still counts. A missing file (or no project) is an empty list.
 ListLoad readRoomsList(const ProjectFolder& folder);
-[[nodiscard]] ErrorCode saveRoomsList(const ProjectFolder& folder, const std::vector<std::string>& rooms);
 // This copy's one change to the room list, applied to the list on disk.
 files::ListUpdate changeRoomsList(const ProjectFolder& folder, const std::vector<std::string>& base,
                                   const std::vector<std::string>& mine);
@@ -74,7 +73,6 @@ std::string roomHeightToSave(ScheduleMode mode, std::string& heightBox, std::str
 
 // The surface names, whole lines in file order.
 ListLoad readSurfaceNames(std::string_view dataPath);
-[[nodiscard]] ErrorCode saveSurfaceNames(std::string_view dataPath, const std::vector<std::string>& names);
 files::ListUpdate changeSurfaceNames(std::string_view dataPath, const std::vector<std::string>& base,
                                      const std::vector<std::string>& mine);
 

@@ -108,6 +108,13 @@ std::optional<std::size_t> editRows(RowEditKind kind, std::size_t at, const Row&
 
 }  // namespace
 
+FileBeforeChange fileBeforeChange(ErrorCode openCode, ErrorCode readCode) {
+    if (openCode == files::kFileNotFound || openCode == files::kPathNotFound) return FileBeforeChange::Missing;
+    if (openCode != files::kOk) return FileBeforeChange::Refused;
+    if (readCode == files::kOk || readCode == files::kInputPastEnd) return FileBeforeChange::Read;
+    return FileBeforeChange::Refused;
+}
+
 AreaEdited editAreaRows(const AreaEdit& edit, const std::vector<AreaRow>& held, std::vector<AreaRow> onDisk) {
     if (edit.kind == RowEditKind::Whole) return AreaEdited{edit.rows, std::nullopt};
     const bool heldOpen = false;  // an area's blank row is a row of its file
@@ -132,14 +139,15 @@ AreaFileUpdate changeAreaFile(const ProjectFolder& folder, std::string_view area
     files::FolderLock lock;
     if ((update.code = lock.lock(*path))) return update;
     ListLoad read = readAreaFile(folder, area);
-    if ((!read.opened() && !read.missing()) || read.readCode != files::kOk) {
+    const FileBeforeChange before = fileBeforeChange(read.openCode, read.readCode);
+    if (before == FileBeforeChange::Refused) {
         update.code = read.code();
         return update;
     }
     // A file that is not there holds nothing another copy wrote (a copy
     // that removes every row writes the file empty): the rows held stand.
     std::vector<AreaRow> onDisk;
-    if (read.missing()) onDisk = held;
+    if (before == FileBeforeChange::Missing) onDisk = held;
     onDisk.reserve(read.entries.size() + 1);
     for (std::string& line : read.entries) onDisk.push_back(parseAreaRow(std::move(line)));
     files::readWritePause();
@@ -221,18 +229,16 @@ RoomFileUpdate changeRoomFile(const ProjectFolder& folder, std::string_view room
     files::FolderLock lock;
     if ((update.code = lock.lock(*path))) return update;
     RoomLoad read = readRoomFile(path);
-    const bool missing = read.code == files::kFileNotFound || read.code == files::kPathNotFound;
-    if (!read.room && !missing) {
-        update.code = read.code;
-        return update;
-    }
-    if (read.room && read.code != files::kOk && read.code != files::kInputPastEnd) {
+    // Without a room the code is the open's, with one the read's.
+    const FileBeforeChange before =
+        read.room ? fileBeforeChange(files::kOk, read.code) : fileBeforeChange(read.code, files::kOk);
+    if (before == FileBeforeChange::Refused) {
         update.code = read.code;
         return update;
     }
     // A file that is not there: the lines held stand (see changeAreaFile).
     RoomFile onDisk;
-    if (read.room) {
+    if (read.room) {  // read (a missing file gives none)
         onDisk = std::move(*read.room);
     } else {
         for (const RoomLine& line : held)

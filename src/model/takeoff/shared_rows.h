@@ -35,6 +35,16 @@ enum class RowEditKind {
     Whole,   // the rows become `rows` (Paste)
 };
 
+// How an area's or a room's file, read again before a change, stands; one
+// rule for both. A file that is not there (nor its folder) holds nothing
+// another copy wrote: the rows held stand, and the change is made to them.
+// A file read to its end is changed; a read past its end (an empty room
+// file has no height line to read) left nothing of it unread, so it counts
+// as read. Any other failure, to open the file or to read it, leaves it as
+// it is, unwritten (the change answers that code).
+enum class FileBeforeChange { Missing, Read, Refused };
+FileBeforeChange fileBeforeChange(ErrorCode openCode, ErrorCode readCode);
+
 // ---- an area's rows ----------------------------------------------------------
 // An entry: the row takes `system` and `units` and, as its quantity, the
 // takeoff by areas' sum of the quantity in the file and this entry (entry

@@ -17,11 +17,6 @@ ListLoad readDescriptions(std::string_view dataPath) {
     return readListFile(descriptionsPath(dataPath), ListReading::Fields);
 }
 
-ErrorCode saveDescriptions(std::string_view dataPath, const std::vector<std::string>& names) {
-    if (names.empty() || isBlank(names.front())) return files::kOk;
-    return writeListFile(descriptionsPath(dataPath), names);
-}
-
 files::ListUpdate changeDescriptions(std::string_view dataPath, const std::vector<std::string>& base,
                                      const std::vector<std::string>& mine) {
     if (mine.empty() || isBlank(mine.front())) return files::ListUpdate{files::kOk, mine, false};

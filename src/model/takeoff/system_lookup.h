@@ -20,11 +20,9 @@ std::string descriptionsPath(std::string_view dataPath);
 // decides what a missing file (missing()), another failure to open, or a
 // failed read (readCode) means for its list.
 ListLoad readDescriptions(std::string_view dataPath);
-// Writes the names one a line. A list that is empty or whose first entry
-// is blank is not written (an empty list never empties the file): kOk.
-[[nodiscard]] ErrorCode saveDescriptions(std::string_view dataPath, const std::vector<std::string>& names);
-// This copy's one change to the names, applied to the list on disk; the
-// same rule: a list that is empty or begins blank is not written.
+// This copy's one change to the names, applied to the list on disk. A
+// list that is empty or whose first entry is blank is not written (an
+// empty list never empties the file): kOk.
 files::ListUpdate changeDescriptions(std::string_view dataPath, const std::vector<std::string>& base,
                                      const std::vector<std::string>& mine);
 

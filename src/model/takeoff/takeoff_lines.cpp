@@ -42,8 +42,6 @@ std::string areaRow(std::string_view system, double quantity, std::string_view u
     return row;
 }
 
-std::string newAreaRow(std::string_view system, std::string_view units) { return areaRow(system, 0.0, units); }
-
 std::string areaRowSystem(std::string_view row) { return trimmed(columnsView(row, 0, kAreaNameColumns)); }
 
 double areaRowQuantity(std::string_view row) {

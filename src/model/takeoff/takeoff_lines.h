@@ -25,8 +25,6 @@ inline constexpr double kAreaQuantityMin = -99999999999999.0;  // "-" and 14 dig
 // rounded half up if it has a fraction). A name longer than its 20 columns
 // is cut so that the quantity keeps its columns.
 std::string areaRow(std::string_view system, double quantity, std::string_view units);
-// A new row: quantity 0.
-std::string newAreaRow(std::string_view system, std::string_view units);
 
 struct AreaRow {
     std::string system;   // columns 1-20, blanks trimmed

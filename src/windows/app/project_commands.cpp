@@ -106,18 +106,21 @@ void Brevan::JobsListClick() {
     const int index = JobsList.listIndex();
     if (index < 0) return;
     const std::string entry = JobsList.list(index);
-    // The list is a file anyone can edit: an entry whose identifier cannot
-    // name a folder under "Projects" opens nothing.
-    if (!isSafeName(store::entryId(entry))) {
-        reportBadProjectId(store::entryId(entry));
-        return;
-    }
     // The document reads the project whole (information, lock, plan) and
     // then tells every window; the same project chosen again is read again.
+    // The list is a file anyone can edit: the document refuses an entry
+    // whose identifier cannot name a folder under "Projects", and it opens
+    // nothing.
     const std::string id = store::entryId(entry);
     project::Document& document = project::openProject();
-    const project::Document::OpenRead found =
-        document.id() == id ? document.readInformation(ListedName()) : document.openHere(id, ListedName());
+    project::Document::OpenRead found;
+    found.refused = id.empty();  // an entry without an identifier names no project (nor does it close one)
+    if (!found.refused)
+        found = document.id() == id ? document.readInformation(ListedName()) : document.openHere(id, ListedName());
+    if (found.refused) {
+        reportBadProjectId(id);
+        return;
+    }
     JobsList.setVisible(false);
     JobNFOFrame.setVisible(false);
     PlanWindowPort& plan = shell::program().planWindow();

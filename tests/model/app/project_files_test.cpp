@@ -12,8 +12,7 @@ namespace {
 using brevan::testing::TempFolder;
 
 TEST(ProjectFiles, PathsOnlyFromSafeIdentifiers) {
-    EXPECT_EQ(projectPath(*brevan::projectFolderOf("/d/Brevan/", "07-2612001"), "JobNFO.brevan"),
-              "/d/Brevan/Projects/07-2612001/JobNFO.brevan");
+    EXPECT_EQ(brevan::projectFolderOf("/d/Brevan/", "07-2612001")->path, "/d/Brevan/Projects/07-2612001");
     EXPECT_EQ(lockFilePath(*brevan::projectFolderOf("/d/Brevan/", "07-2612001")),
               "/d/Brevan/Projects/07-2612001Locked.brevan");
     for (const char* id : {"", ".", "..", "../x", "a/b", "a\\b", "a\x1f"}) {

@@ -22,12 +22,12 @@ TEST(CatalogueLists, EntriesLineForLineEmptyOnesKept) {
 TEST(CatalogueLists, TheSystemNamesAreNotWrittenWhileTheFirstIsEmpty) {
     TempFolder dir;
     dir.write("Descriptions.brevan", "Wall A\r\n");
-    EXPECT_EQ(writeDescriptions(dir / "Descriptions.brevan", {"", "Wall B"}), files::kOk);
+    EXPECT_EQ(changeDescriptions(dir / "Descriptions.brevan", {"Wall A"}, {"", "Wall B"}).code, files::kOk);
     EXPECT_EQ(dir.read("Descriptions.brevan"), "Wall A\r\n");
-    ASSERT_EQ(writeDescriptions(dir / "Descriptions.brevan", {"Ceiling", "Wall A"}), files::kOk);
+    ASSERT_EQ(changeDescriptions(dir / "Descriptions.brevan", {"Wall A"}, {"Ceiling", "Wall A"}).code, files::kOk);
     EXPECT_EQ(dir.read("Descriptions.brevan"), "Ceiling\r\nWall A\r\n");
     // The last system deleted: the list is empty, and so is the file.
-    ASSERT_EQ(writeDescriptions(dir / "Descriptions.brevan", {}), files::kOk);
+    ASSERT_EQ(changeDescriptions(dir / "Descriptions.brevan", {"Ceiling", "Wall A"}, {}).code, files::kOk);
     EXPECT_EQ(dir.read("Descriptions.brevan"), "");
 }
 

@@ -65,7 +65,7 @@ TEST(SystemFile, EmptyNotesAndNoMaterialsMakeEightLines) {
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->notes, "");
     EXPECT_TRUE(back->records.empty());
-    EXPECT_EQ(back->recordCount(), 0u);
+    EXPECT_EQ(back->records.size(), 0u);
 }
 
 TEST(SystemFile, ShortAndOddFilesLoadWithTheirFallbacks) {

@@ -7,11 +7,14 @@
 
 #include "model/project/project_document.h"
 #include "model/takeoff/takeoff_lines.h"
+#include "support/document_saves.h"
 #include "support/temp_folder.h"
 
 namespace brevan::project {
 namespace {
 
+using testing::saveAreaRows;
+using testing::saveRoomLines;
 using testing::TempFolder;
 using Lines = std::vector<std::string>;
 
@@ -40,7 +43,7 @@ TEST_F(DocumentReader, ItReadsTheProjectOpen) {
 
 TEST_F(DocumentReader, AnAreaSavedIsNotReadAgain) {
     const std::string base = takeoff::areaRow("Base", 19, "LF");
-    ASSERT_TRUE(document.area().saveArea("Lobby", {base, "   ", takeoff::areaRow("Paint", 400, "SF")}).ok());
+    ASSERT_TRUE(saveAreaRows(document, "Lobby", {base, "   ", takeoff::areaRow("Paint", 400, "SF")}).ok());
     takeoff::ProjectReader& reader = document.reader();
     const std::size_t before = reader.filesParsed();
     // A blank row is stored as an empty line, and reads back as one.
@@ -55,7 +58,7 @@ TEST_F(DocumentReader, AnAreaSavedIsNotReadAgain) {
 
 TEST_F(DocumentReader, ARoomSavedIsNotReadAgainUnlessItsHeightReadsOtherwise) {
     const std::string row = "Base                 N                      12 LF";
-    ASSERT_TRUE(document.room().saveRoom("101", "8", {row, "", row}).ok());
+    ASSERT_TRUE(saveRoomLines(document, "101", "8", {row, "", row}).ok());
     takeoff::ProjectReader& reader = document.reader();
     const std::size_t before = reader.filesParsed();
     EXPECT_EQ(reader.roomRows("101")->rows, (Lines{row, row})) << "empty lines are never stored";
@@ -63,7 +66,7 @@ TEST_F(DocumentReader, ARoomSavedIsNotReadAgainUnlessItsHeightReadsOtherwise) {
 
     // A height with a comma: its value ends there and the rest of its line
     // reads as a row, as the file is read.
-    ASSERT_TRUE(document.room().saveRoom("102", "8, 9", {row}).ok());
+    ASSERT_TRUE(saveRoomLines(document, "102", "8, 9", {row}).ok());
     EXPECT_EQ(reader.roomRows("102")->rows, (Lines{" 9", row}));
     EXPECT_EQ(reader.filesParsed(), before + 1);
 }

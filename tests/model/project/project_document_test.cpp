@@ -9,11 +9,14 @@
 #include <filesystem>
 #include <utility>
 
+#include "support/document_saves.h"
 #include "support/temp_folder.h"
 
 namespace brevan::project {
 namespace {
 
+using testing::saveAreaRows;
+using testing::saveRoomLines;
 using testing::TempFolder;
 
 struct Heard {
@@ -36,9 +39,9 @@ TEST(ProjectDocument, EachSavedChangeIsToldWithWhatChanged) {
     Heard heard(d);
     d.open(data.path(), "07-2612001");
     d.open(data.path(), "07-2612001");  // the same project: nothing to tell
-    EXPECT_TRUE(d.area().saveArea("Lobby", {"Base                             19 LF"}).ok());
+    EXPECT_TRUE(saveAreaRows(d, "Lobby", {"Base                             19 LF"}).ok());
     EXPECT_TRUE(d.area().changeList({}, {"Lobby"}).written);
-    EXPECT_TRUE(d.room().saveRoom("101", "8", {"Base                 N                       0 LF"}).ok());
+    EXPECT_TRUE(saveRoomLines(d, "101", "8", {"Base                 N                       0 LF"}).ok());
     EXPECT_TRUE(d.room().changeList({}, {"101"}).written);
     EXPECT_TRUE(d.bottomLine().changeItems({}, {"Permit                   12.50"}).written);
     EXPECT_TRUE(d.bottomLine().saveAdjustment("250").ok());
@@ -60,12 +63,12 @@ TEST(ProjectDocument, AFailedSaveTellsNothing) {
     Document d;
     d.open(data.path(), "07-2612001");
     Heard heard(d);
-    const Saved area = d.area().saveArea("Lobby", {"Base 1 LF"});
+    const Saved area = saveAreaRows(d, "Lobby", {"Base 1 LF"});
     EXPECT_FALSE(area.ok());
     EXPECT_EQ(area.path, data.path() + "Projects/07-2612001/ATOs/Lobby.ato") << "the file it tried";
-    EXPECT_FALSE(d.room().saveRoom("101", "8", {}).ok());
+    EXPECT_FALSE(saveRoomLines(d, "101", "8", {}).ok());
     // A name that cannot stand in a path is named as the file would be.
-    EXPECT_EQ(d.area().saveArea("..", {"Base 1 LF"}).path, data.path() + "Projects/07-2612001/ATOs/...ato");
+    EXPECT_EQ(saveAreaRows(d, "..", {"Base 1 LF"}).path, data.path() + "Projects/07-2612001/ATOs/...ato");
     EXPECT_FALSE(d.area().changeList({}, {"Lobby"}).written);
     EXPECT_TRUE(heard.notices.empty());
 }
@@ -243,7 +246,7 @@ TEST(ProjectDocument, TheDataFolderHeldIsWhereTheOpenProjectsFilesGo) {
     EXPECT_EQ(d.bottomLine().saveAdjustment("2").code, files::kBadFileName);
     EXPECT_TRUE(d.area().rows().empty());
     (void)d.area().enterQuantity(0, {"Base", "LF", "7", ""});
-    EXPECT_FALSE(d.room().saveRoom("101", "9", {}).ok());
+    EXPECT_FALSE(saveRoomLines(d, "101", "9", {}).ok());
     EXPECT_EQ(data.read("Second/Projects/07-2612001/ATOs/Level 1.ato"), area);
     EXPECT_EQ(data.read("Second/Projects/07-2612001/Rooms/101.rfs"), room);
     EXPECT_FALSE(data.exists("Second/Projects/07-2612001/Adjustment.brevan"));
@@ -323,9 +326,9 @@ TEST(ProjectDocument, NamesOutsideAsciiBecomeFileNamesInUtf8) {
         wall.units = "SF";
         wall.unitPrice = "2.50";
         EXPECT_TRUE(d.catalogueFiles().saveSystem(wall).failed.empty());
-        EXPECT_TRUE(d.area().saveArea("B\xFChne", {"Base                             19 LF"}).ok());
+        EXPECT_TRUE(saveAreaRows(d, "B\xFChne", {"Base                             19 LF"}).ok());
         EXPECT_TRUE(d.area().changeList({}, {"B\xFChne"}).written);
-        EXPECT_TRUE(d.room().saveRoom("B\xFCro", "8", {"Base                 N                       0 LF"}).ok());
+        EXPECT_TRUE(saveRoomLines(d, "B\xFCro", "8", {"Base                 N                       0 LF"}).ok());
         const std::string project = "Projects/07-2612001/";
         for (const char* onDisk :
              {"Systems/W\xC3\xA4nd.sys", "Projects/07-2612001/Systems/W\xC3\xA4nd.sys",
@@ -355,15 +358,16 @@ TEST(ProjectDocument, NoProjectFileIsReachedWithoutAFolder) {
     TempFolder data;
     std::filesystem::create_directories(data.path() + "Systems");
     data.write("Systems/Paint.sys", "Paint\r\nSF\r\n1.50\r\n\r\n");
-    // No project open, and an identifier that cannot name a folder.
+    // No project open, and a project being made whose identifier cannot
+    // name a folder (an estimator number typed in the settings makes it).
     for (const char* id : {"", "..", "a/b"}) {
         Document d;
         d.setDataFolder(data.path());
-        d.openHere(id);
+        d.createHere(id);
         EXPECT_EQ(d.projectFolder().has_value(), false) << id;
         EXPECT_EQ(d.bottomLine().saveAdjustment("1").code, files::kBadFileName) << id;
-        EXPECT_EQ(d.area().saveArea("Lobby", {"Base 1 LF"}).code, files::kBadFileName) << id;
-        EXPECT_EQ(d.room().saveRoom("101", "8", {}).code, files::kBadFileName) << id;
+        EXPECT_EQ(saveAreaRows(d, "Lobby", {"Base 1 LF"}).code, files::kBadFileName) << id;
+        EXPECT_EQ(saveRoomLines(d, "101", "8", {}).code, files::kBadFileName) << id;
         EXPECT_EQ(d.area().changeList({}, {"Lobby"}).code, files::kBadFileName) << id;
         EXPECT_EQ(d.room().changeList({}, {"101"}).code, files::kBadFileName) << id;
         EXPECT_EQ(d.bottomLine().changeItems({}, {"Permit"}).code, files::kBadFileName) << id;
@@ -381,7 +385,7 @@ TEST(ProjectDocument, NoProjectFileIsReachedWithoutAFolder) {
     // not even the library's.
     Document d;
     d.setDataFolder(data.path());
-    d.openHere("..");
+    d.createHere("..");
     pricing::SystemData paint;
     paint.name = "Paint";
     paint.unitPrice = "9.99";
@@ -392,6 +396,39 @@ TEST(ProjectDocument, NoProjectFileIsReachedWithoutAFolder) {
     EXPECT_TRUE(data.exists("Systems/Paint.sys")) << "the library's copy is not the open project's";
     EXPECT_EQ(std::filesystem::exists(data.path() + "Adjustment.brevan"), false);
     EXPECT_EQ(std::filesystem::exists(data.path() + "Projects"), false) << "nothing made";
+}
+
+// The project list is a file anyone can edit: an identifier that cannot
+// name a folder of "Projects" is not opened, and the project open stays,
+// untold. A project being made with such an identifier has no folder, and
+// its markups are written nowhere, not to the data folder's file.
+TEST(ProjectDocument, AnIdentifierThatCannotNameAFolderIsRefused) {
+    TempFolder data;
+    std::filesystem::create_directories(data.path() + "Projects/07-2612001");
+    data.write("Markups.brevan", "1\r\n");
+    Document d;
+    d.open(data.path(), "07-2612001");
+    Heard heard(d);
+    for (const char* id : {"..", ".", "a/b", "../07-2612001", "07\x01"}) {
+        EXPECT_TRUE(d.openHere(id).refused) << id;
+        EXPECT_TRUE(d.open(data.path() + "Other/", id).refused) << id;
+        EXPECT_EQ(d.id(), "07-2612001") << id;
+        EXPECT_EQ(d.dataFolder(), data.path()) << id;
+    }
+    EXPECT_TRUE(heard.notices.empty());
+    EXPECT_FALSE(d.openHere("07-2612002").refused) << "a safe identifier opens, its folder there or not";
+    EXPECT_FALSE(d.openHere("").refused) << "none: the project closes";
+
+    pricing::Markups markups;
+    markups.fill("0.5");
+    d.createHere("..");
+    const Saved saved = d.catalogueFiles().saveMarkups(markups);
+    EXPECT_EQ(saved.code, files::kBadFileName);
+    EXPECT_EQ(saved.path, data.path() + "Projects/../Markups.brevan") << "the file as a message names it";
+    EXPECT_EQ(data.read("Markups.brevan"), "1\r\n") << "not the data folder's";
+    d.close();
+    EXPECT_TRUE(d.catalogueFiles().saveMarkups(markups).ok()) << "no project open: the data folder's";
+    EXPECT_NE(data.read("Markups.brevan"), "1\r\n");
 }
 
 // Before the open project changes, each hand-over registered is asked

@@ -52,7 +52,7 @@ TEST(Completion, TickMaterialTickLabourUntickLabourUntickMaterial) {
     Completion completion;
     completion.reset(sheet);
     EXPECT_EQ(completion.boxes(), kCleared);
-    EXPECT_EQ(completion.completeSum(), 0);
+    EXPECT_EQ(completion.boxes().tc, completedText(0));
 
     enum Action { Tick, Untick };
     struct Step {
@@ -77,7 +77,7 @@ TEST(Completion, TickMaterialTickLabourUntickLabourUntickMaterial) {
             EXPECT_TRUE(completion.tick(sheet.lines[s.line])) << s.what;
         else
             completion.untick(sheet.lines[s.line]);
-        EXPECT_EQ(completion.completeSum(), s.completeSum) << s.what;
+        EXPECT_EQ(completion.boxes().tc, completedText(s.completeSum)) << s.what;
         EXPECT_EQ(completion.boxes(), s.boxes) << s.what;
     }
 }
@@ -97,7 +97,7 @@ TEST(Completion, ClicksOnLinesThatAreNotPricedKeepNoTickAndChangeNothing) {
         EXPECT_FALSE(completion.tick(line)) << line.text;
         completion.untick(line);
         EXPECT_EQ(completion.boxes(), afterTick) << line.text;
-        EXPECT_EQ(completion.completeSum(), 67) << line.text;
+        EXPECT_EQ(completion.boxes().tc, completedText(67)) << line.text;
     }
     // Titles, the room name, the row line (which ends in money too), the
     // empty line, the rule and the closing lines.
@@ -198,7 +198,7 @@ TEST(Completion, ResetAfterTicksStartsAgain) {
     completion.tick(sheet.lines[6]);
     completion.reset(sheet);
     EXPECT_EQ(completion.boxes(), (CompletionBoxes{"0.00", "0.00", "0.00", "100.00", "100.00", "100.00"}));
-    EXPECT_EQ(completion.completeSum(), 0);
+    EXPECT_EQ(completion.boxes().tc, completedText(0));
     // The first tick after the build counts from zero.
     EXPECT_TRUE(completion.tick(sheet.lines[6]));
     // 137 x 100 / 204 = 67.156...: 6715.

@@ -9,7 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "common/numbers.h"
 #include "model/reports/project_fixture.h"
+#include "model/reports/report_lines.h"
 
 namespace brevan::reports {
 namespace {
@@ -68,6 +70,18 @@ TEST(PrintedFigures, WholeDollarsAndHours) {
     EXPECT_EQ(printedTotal(2882.45), 2882);
     EXPECT_EQ(wholeManhours(12.05), 12);
     EXPECT_EQ(wholeManhours(12.15), 13);
+}
+
+// Whole dollars as the recaps and breakdowns write them, followed by ".00":
+// rounded (a total as printed) or cut (a part the detailed recap shows).
+TEST(PrintedFigures, WholeDollarsRoundedOrCutWithPointZeroZero) {
+    EXPECT_EQ(amountLine("", printedTotal(1234.49), 0), "1234.00");
+    EXPECT_EQ(amountLine("", printedTotal(1234.5), 0), "1235.00");
+    EXPECT_EQ(amountLine("", printedTotal(0.2), 0), "0.00");
+    EXPECT_EQ(amountLine("", printedTotal(-3.5), 0), "-3.00");
+    EXPECT_EQ(amountLine("", intFloor(1234.99), 0), "1234.00");
+    EXPECT_EQ(amountLine("", intFloor(-0.5), 0), "-1.00");
+    EXPECT_EQ(amountLine("", intFloor(0), 0), "0.00");
 }
 
 TEST(CostModel, PricesTheWholeProject) {

@@ -309,7 +309,7 @@ TEST(WorkSheetQuantities, CutRoundModesAndZeroDivisors) {
     };
     for (const Case& c : cases) {
         const WorkSheetQuantities shown =
-            workSheetQuantities(pricing::recordOf(c.record), c.takeoff, c.takeoff, c.roomRow);
+            workSheetQuantities(materialFigures(pricing::recordOf(c.record)), c.takeoff, c.takeoff, c.roomRow);
         EXPECT_EQ(shown.quantity, c.quantity) << c.what;
         EXPECT_EQ(shown.manhours, c.manhours) << c.what;
     }
@@ -340,7 +340,8 @@ TEST(WorkSheetMoney, MaterialAndLabourOfRoomAndAreaRows) {
         {"zero cost", material("M", "EA", "0", "", "", "", "", "", "0"), {500, 0}, true, 0, 0},
     };
     for (const Case& c : cases) {
-        const WorkSheetMoney money = workSheetMoney(pricing::recordOf(c.record), c.shown, rates, c.roomRow);
+        const WorkSheetMoney money =
+            workSheetMoney(materialFigures(pricing::recordOf(c.record)), c.shown, rates, c.roomRow);
         EXPECT_EQ(money.material, c.material) << c.what;
         EXPECT_EQ(money.labour, c.labour) << c.what;
     }

@@ -24,7 +24,7 @@ struct Project {
 
 TEST(AreasList, NamesEachFollowedByTrue) {
     Project p;
-    ASSERT_EQ(saveAreasList(*brevan::projectFolderOf(p.data.path(), kJob), {"Room 1", "Lobby"}), files::kOk);
+    ASSERT_EQ(changeAreasList(*brevan::projectFolderOf(p.data.path(), kJob), {}, {"Room 1", "Lobby"}).code, files::kOk);
     EXPECT_EQ(p.data.read(kAtos + "Areas.brevan"), "Room 1\r\nTrue\r\nLobby\r\nTrue\r\n");
     EXPECT_EQ(readAreasList(*brevan::projectFolderOf(p.data.path(), kJob)).entries,
               (std::vector<std::string>{"Room 1", "Lobby"}));
@@ -33,7 +33,7 @@ TEST(AreasList, NamesEachFollowedByTrue) {
     EXPECT_EQ(readAreasList(*brevan::projectFolderOf(p.data.path(), kJob)).entries,
               (std::vector<std::string>{"First", "Second"}))
         << "three lines: two areas";
-    ASSERT_EQ(saveAreasList(*brevan::projectFolderOf(p.data.path(), kJob), {}), files::kOk);
+    ASSERT_EQ(changeAreasList(*brevan::projectFolderOf(p.data.path(), kJob), {"First", "Second"}, {}).code, files::kOk);
     EXPECT_EQ(p.data.read(kAtos + "Areas.brevan"), "");
 }
 
@@ -43,7 +43,8 @@ TEST(AreasList, AProjectWithoutAreas) {
     EXPECT_TRUE(readAreasList(*brevan::projectFolderOf(p.data.path(), kJob)).missing());
     std::filesystem::remove_all(p.data / kAtos);
     EXPECT_TRUE(readAreasList(*brevan::projectFolderOf(p.data.path(), kJob)).missing()) << "no ATOs folder";
-    EXPECT_EQ(saveAreasList(*brevan::projectFolderOf(p.data.path(), kJob), {"Room 1"}), files::kPathNotFound);
+    EXPECT_EQ(changeAreasList(*brevan::projectFolderOf(p.data.path(), kJob), {}, {"Room 1"}).code,
+              files::kPathNotFound);
     // No folder for the identifier: no file of the project is reached.
     EXPECT_FALSE(brevan::projectFolderOf(p.data.path(), "..").has_value());
 }

@@ -77,7 +77,7 @@ TEST(KnownItems, NewNamesGetALeadingBlank) {
     EXPECT_EQ(names, (std::vector<std::string>{"Permit", "Bond", " Dumpster", " Dumpster"}));
 
     TempFolder data;
-    ASSERT_EQ(saveKnownItems(data.path(), names), files::kOk);
+    ASSERT_EQ(changeKnownItems(data.path(), {}, names).code, files::kOk);
     EXPECT_EQ(data.read("Items.brevan"), "Permit\r\nBond\r\n Dumpster\r\n Dumpster\r\n");
     EXPECT_EQ(readKnownItems(data.path()).entries,
               (std::vector<std::string>{"Permit", "Bond", "Dumpster", "Dumpster"}));
@@ -99,7 +99,7 @@ TEST(ProjectItems, LinesAsWritten) {
     putItemLine(lines, "Permit", "12.50");
     putItemLine(lines, "Smith, Inc", "99.00");
     putItemLine(lines, "", "5.00");
-    ASSERT_EQ(saveProjectItems(*brevan::projectFolderOf(data.path(), kJob), lines), files::kOk);
+    ASSERT_EQ(changeProjectItems(*brevan::projectFolderOf(data.path(), kJob), {}, lines).code, files::kOk);
     const std::string bytes =
         "Permit" + blanks(19) + "12.50\r\nSmith, Inc" + blanks(15) + "99.00\r\n" + blanks(26) + "5.00\r\n";
     EXPECT_EQ(data.read("Projects/07-2503001/oItems.brevan"), bytes);
@@ -109,15 +109,17 @@ TEST(ProjectItems, LinesAsWritten) {
     EXPECT_EQ(itemLineName(back.entries[2]), "") << "the columns of a line without a name hold";
     EXPECT_EQ(itemLinePrice(back.entries[2]), "5.00");
 
+    const std::vector<std::string> before = lines;
     lines.erase(lines.begin());
-    ASSERT_EQ(saveProjectItems(*brevan::projectFolderOf(data.path(), kJob), lines), files::kOk);
+    ASSERT_EQ(changeProjectItems(*brevan::projectFolderOf(data.path(), kJob), before, lines).code, files::kOk);
     EXPECT_EQ(readProjectItems(*brevan::projectFolderOf(data.path(), kJob)).entries, lines);
 
     // No folder for the identifier: no file of the project is reached.
     EXPECT_FALSE(brevan::projectFolderOf(data.path(), "").has_value());
     // No folder for the identifier: no file of the project is reached.
     EXPECT_FALSE(brevan::projectFolderOf(data.path(), "").has_value());
-    EXPECT_EQ(saveProjectItems(*brevan::projectFolderOf(data.path(), "07-2503999"), lines), files::kPathNotFound);
+    EXPECT_EQ(changeProjectItems(*brevan::projectFolderOf(data.path(), "07-2503999"), {}, lines).code,
+              files::kPathNotFound);
 }
 
 TEST(Adjustment, WholeDollarsOrZero) {

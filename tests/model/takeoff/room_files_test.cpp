@@ -25,12 +25,14 @@ struct Project {
 
 TEST(RoomsList, NamesEachFollowedByTrue) {
     Project p;
-    ASSERT_EQ(saveRoomsList(*brevan::projectFolderOf(p.data.path(), kJob), {"101", "Lobby", "102, east"}), files::kOk);
+    ASSERT_EQ(changeRoomsList(*brevan::projectFolderOf(p.data.path(), kJob), {}, {"101", "Lobby", "102, east"}).code,
+              files::kOk);
     EXPECT_EQ(p.data.read(kRooms + "Rooms.brevan"), "101\r\nTrue\r\nLobby\r\nTrue\r\n102, east\r\nTrue\r\n");
     ListLoad back = readRoomsList(*brevan::projectFolderOf(p.data.path(), kJob));
     EXPECT_EQ(back.code(), files::kOk);
     EXPECT_EQ(back.entries, (std::vector<std::string>{"101", "Lobby", "102, east"}));
-    ASSERT_EQ(saveRoomsList(*brevan::projectFolderOf(p.data.path(), kJob), back.entries), files::kOk);
+    ASSERT_EQ(changeRoomsList(*brevan::projectFolderOf(p.data.path(), kJob), back.entries, back.entries).code,
+              files::kOk);
     EXPECT_EQ(p.data.read(kRooms + "Rooms.brevan"), "101\r\nTrue\r\nLobby\r\nTrue\r\n102, east\r\nTrue\r\n");
 }
 
@@ -58,7 +60,7 @@ TEST(RoomsList, ShortMissingAndOddFiles) {
     EXPECT_TRUE(readRoomsList(*brevan::projectFolderOf(p.data.path(), kJob)).entries.empty()) << "no Rooms folder";
     // No folder for the identifier: no file of the project is reached.
     EXPECT_FALSE(brevan::projectFolderOf(p.data.path(), "").has_value()) << "no project open";
-    EXPECT_NE(saveRoomsList(*brevan::projectFolderOf(p.data.path(), kJob), {"101"}), files::kOk)
+    EXPECT_NE(changeRoomsList(*brevan::projectFolderOf(p.data.path(), kJob), {}, {"101"}).code, files::kOk)
         << "missing folder: the save fails";
     // No folder for the identifier: no file of the project is reached.
     EXPECT_FALSE(brevan::projectFolderOf(p.data.path(), "").has_value());
@@ -228,7 +230,7 @@ TEST(RoomHeight, WhatASaveWritesAsTheHeight) {
 TEST(SurfaceNames, WholeLinesInTheDataFolder) {
     TempFolder data;
     EXPECT_TRUE(readSurfaceNames(data.path()).missing());
-    ASSERT_EQ(saveSurfaceNames(data.path(), {"CEILING", "WALLS, N", "", " FLOOR "}), files::kOk);
+    ASSERT_EQ(changeSurfaceNames(data.path(), {}, {"CEILING", "WALLS, N", "", " FLOOR "}).code, files::kOk);
     EXPECT_EQ(data.read("Areas.brevan"), "CEILING\r\nWALLS, N\r\n\r\n FLOOR \r\n");
     EXPECT_EQ(readSurfaceNames(data.path()).entries, (std::vector<std::string>{"CEILING", "WALLS, N", "", " FLOOR "}));
 }

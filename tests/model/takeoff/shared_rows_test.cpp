@@ -269,6 +269,56 @@ TEST_F(SharedFiles, TwoCopiesEnteringInTurnEndAtTheSumOfTheirEntries) {
     EXPECT_EQ(ur.lines, (std::vector<std::string>{"8", roomRow("Wall", "N", "240", "SF")}));
 }
 
+// One rule for an area's file and a room's: missing, the rows held stand;
+// read to its end, or past it, it is changed; any other failure refuses.
+TEST(FileBeforeChange, MissingReadOrRefused) {
+    struct Case {
+        ErrorCode open, read;
+        FileBeforeChange before;
+    };
+    const Case cases[] = {
+        {files::kFileNotFound, files::kOk, FileBeforeChange::Missing},
+        {files::kPathNotFound, files::kOk, FileBeforeChange::Missing},
+        {files::kOk, files::kOk, FileBeforeChange::Read},
+        {files::kOk, files::kInputPastEnd, FileBeforeChange::Read},
+        {files::kOk, files::kDeviceIOError, FileBeforeChange::Refused},
+        {files::kBadFileName, files::kOk, FileBeforeChange::Refused},
+        {files::kPermissionDenied, files::kOk, FileBeforeChange::Refused},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fileBeforeChange(c.open, c.read), c.before) << c.open << " " << c.read;
+}
+
+// An empty file is read past its end (a room's has no height line): it is
+// changed, for an area as for a room; a missing one takes the rows held; a
+// file that cannot be opened is left as it is.
+TEST_F(SharedFiles, AnEmptyFileIsChangedAndOneThatCannotBeOpenedIsNot) {
+    data.write("Projects/07-2612001/ATOs/Level 1.ato", "");
+    data.write("Projects/07-2612001/Rooms/101.rfs", "");
+    EXPECT_TRUE(changeAreaFile(folder(), "Level 1", rowEdit(RowEditKind::Insert, 0, parseAreaRow(base5)), {}).ok());
+    EXPECT_EQ(data.read("Projects/07-2612001/ATOs/Level 1.ato"), base5 + "\r\n");
+    RoomEdit insert;
+    insert.kind = RowEditKind::Insert;
+    insert.line = parseRoomLine(wallN);
+    insert.height = "8";
+    EXPECT_TRUE(changeRoomFile(folder(), "101", insert, {}).ok());
+    EXPECT_EQ(data.read("Projects/07-2612001/Rooms/101.rfs"), "8\r\n" + wallN + "\r\n");
+
+    EXPECT_TRUE(
+        changeAreaFile(folder(), "Level 2", rowEdit(RowEditKind::Insert, 1, parseAreaRow(paint100)), areaRows({base5}))
+            .ok());
+    EXPECT_EQ(data.read("Projects/07-2612001/ATOs/Level 2.ato"), base5 + "\r\n" + paint100 + "\r\n")
+        << "missing: the rows held stand";
+    EXPECT_TRUE(changeRoomFile(folder(), "102", insert, {}).ok());
+    EXPECT_EQ(data.read("Projects/07-2612001/Rooms/102.rfs"), "8\r\n" + wallN + "\r\n");
+
+    // A folder in the file's place cannot be read as one: nothing written.
+    std::filesystem::create_directories(data.path() + "Projects/07-2612001/ATOs/Level 3.ato");
+    std::filesystem::create_directories(data.path() + "Projects/07-2612001/Rooms/103.rfs");
+    EXPECT_FALSE(changeAreaFile(folder(), "Level 3", rowEdit(RowEditKind::Insert, 0, parseAreaRow(base5)), {}).ok());
+    EXPECT_FALSE(changeRoomFile(folder(), "103", insert, {}).ok());
+    EXPECT_TRUE(std::filesystem::is_directory(data.path() + "Projects/07-2612001/Rooms/103.rfs"));
+}
+
 TEST_F(SharedFiles, ALockNotHadWritesNothing) {
     const std::string area = base5 + "\r\n";
     const std::string room = "8\r\n" + wallN + "\r\n";

@@ -51,17 +51,18 @@ TEST(Descriptions, SavedInOrderUnlessTheFirstIsBlank) {
     TempFolder data;
     data.write("Descriptions.brevan", "Base\r\nPaint\r\nTape\r\nDrywall\r\n");
     std::vector<std::string> names = readDescriptions(data.path()).entries;
+    const std::vector<std::string> base = names;
     moveToTop(names, 3);
     EXPECT_EQ(names, (std::vector<std::string>{"Drywall", "Base", "Paint", "Tape"}));
-    ASSERT_EQ(saveDescriptions(data.path(), names), files::kOk);
+    ASSERT_EQ(changeDescriptions(data.path(), base, names).code, files::kOk);
     EXPECT_EQ(data.read("Descriptions.brevan"), "Drywall\r\nBase\r\nPaint\r\nTape\r\n");
 
     for (const std::vector<std::string>& skipped :
          {std::vector<std::string>{}, std::vector<std::string>{"", "Paint"}, std::vector<std::string>{"  ", "Paint"}}) {
-        EXPECT_EQ(saveDescriptions(data.path(), skipped), files::kOk);
+        EXPECT_EQ(changeDescriptions(data.path(), names, skipped).code, files::kOk);
         EXPECT_EQ(data.read("Descriptions.brevan"), "Drywall\r\nBase\r\nPaint\r\nTape\r\n");
     }
-    EXPECT_NE(saveDescriptions(data / "Nowhere/", names), files::kOk) << "a failed save is reported";
+    EXPECT_NE(changeDescriptions(data / "Nowhere/", {}, names).code, files::kOk) << "a failed save is reported";
 }
 
 TEST(Descriptions, Lookup) {

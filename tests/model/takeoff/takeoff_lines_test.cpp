@@ -33,8 +33,9 @@ TEST(AreaRow, QuantityEndsInColumn35) {
         EXPECT_NE(row[34], ' ') << "column 35 holds the last digit";
         EXPECT_EQ(row[35], ' ');
     }
-    EXPECT_EQ(newAreaRow("Paint", "SF").size(), 38u);
-    EXPECT_EQ(newAreaRow("Paint", "SF"), areaRow("Paint", 0, "SF"));
+    // A new row, as the takeoff by areas makes it: quantity 0.
+    EXPECT_EQ(areaRowText(makeAreaRow("Paint", 0, "SF")).size(), 38u);
+    EXPECT_EQ(areaRowText(makeAreaRow("Paint", 0, "SF")), areaRow("Paint", 0, "SF"));
 }
 
 TEST(AreaRow, OutsizedPartsKeepTheColumns) {
@@ -116,7 +117,7 @@ TEST(AreaRow, AChangedOrNewRowIsWrittenInItsColumns) {
         return row;
     };
     const Case cases[] = {
-        {makeAreaRow("Paint", 0, "SF"), newAreaRow("Paint", "SF")},
+        {makeAreaRow("Paint", 0, "SF"), areaRow("Paint", 0, "SF")},
         {makeAreaRow("Paint", 2.5, "SF"), areaRow("Paint", 3, "SF")},
         {changed("Paint 12 SF", [](AreaRow& r) { r.quantity = 13; }), areaRow("Paint 12 SF", 13, "")},
         {changed("Base" + blanks(26) + "12.5 LF", [](AreaRow& r) { r.quantity = 20; }), areaRow("Base", 20, "LF")},

@@ -2,6 +2,9 @@
 #include "platform/files/file_lock.h"
 #include "platform/viewer/headless_plan_view.h"
 #include "support/child_process.h"
+#include "support/last_message.h"
+
+using brevan::testing::lastMessage;
 
 namespace brevan::testing {
 namespace {
@@ -226,15 +229,15 @@ TEST_F(ProjectCommands, CopyAndPasteCopyTheProjectsTextFiles) {
     tmp.write("Data/Brevan/Projects/07-2503001/Plans/A1-Marked.pdf", "%PDF");
     tmp.write("Data/Brevan/Projects/07-2503001/PM/x.brevan", "pm");
     clickMenu(main().CopyProject);
-    EXPECT_EQ(messages.texts().back(),
+    EXPECT_EQ(lastMessage(messages),
               "Project 07-2503001 has been copied.\r\rCreate a new project to paste this project into.");
     clickMenu(main().PasteProject);
-    EXPECT_EQ(messages.texts().back(), "Create new project to paste 07-2503001 into.");
+    EXPECT_EQ(lastMessage(messages), "Create new project to paste 07-2503001 into.");
 
     NewProjectClick("Target\r\r\r\r\r\r\r\r");
     tmp.write("Data/Brevan/Projects/07-2503002/Rooms/Keep.rfs", "kept\r\n");
     clickMenu(main().PasteProject);
-    EXPECT_EQ(messages.texts().back(), "07-2503001 has been copied into 07-2503002.");
+    EXPECT_EQ(lastMessage(messages), "07-2503001 has been copied into 07-2503002.");
     const std::string t = "Projects/07-2503002/";
     EXPECT_EQ(read(t + "Markups.brevan"), "10\r\n20\r\n");
     EXPECT_EQ(read(t + "Systems/Wall A.sys"), "Wall A\r\nSF\r\n");
@@ -249,26 +252,26 @@ TEST_F(ProjectCommands, CopyAndPasteCopyTheProjectsTextFiles) {
 
 TEST_F(ProjectCommands, PasteRefusesWhatItCannotDoWell) {
     clickMenu(main().PasteProject);
-    EXPECT_EQ(messages.texts().back(), "No project copied.\r");
+    EXPECT_EQ(lastMessage(messages), "No project copied.\r");
 
     NewProjectClick("Source\r\r\r\r\r\r\r\r");
     clickMenu(main().CopyProject);
     clickMenu(main().ClearProject);
     clickMenu(main().PasteProject);
-    EXPECT_NE(messages.texts().back().find("No project is open"), std::string::npos);
+    EXPECT_NE(lastMessage(messages).find("No project is open"), std::string::npos);
 
     // A project whose folder is gone: nothing is scattered into "Projects".
     NewProjectClick("Target\r\r\r\r\r\r\r\r");
     std::filesystem::remove_all(data + "Projects/07-2503002");
     clickMenu(main().PasteProject);
-    EXPECT_NE(messages.texts().back().find("does not exist"), std::string::npos);
+    EXPECT_NE(lastMessage(messages).find("does not exist"), std::string::npos);
     EXPECT_FALSE(exists("Projects/JobNFO.brevan"));
 
     // A locked target.
     NewProjectClick("Locked Target\r\r\r\r\r\r\r\r");
     clickMenu(main().LockProject);
     clickMenu(main().PasteProject);
-    EXPECT_EQ(messages.texts().back(), "Project is locked.");
+    EXPECT_EQ(lastMessage(messages), "Project is locked.");
     EXPECT_EQ(read("Projects/07-2503003/JobNFO.brevan").substr(0, 12), "07-2503003\r\n");
 }
 
@@ -279,7 +282,7 @@ TEST_F(ProjectCommands, APartialPasteSaysWhatFailed) {
     NewProjectClick("Target\r\r\r\r\r\r\r\r");
     std::filesystem::remove_all(data + "Projects/07-2503002/Systems");
     clickMenu(main().PasteProject);
-    EXPECT_EQ(messages.texts().back(),
+    EXPECT_EQ(lastMessage(messages),
               "07-2503001 was not copied completely into 07-2503002. These files failed:\rSystems/Wall A.sys");
 }
 
@@ -292,7 +295,7 @@ TEST_F(ProjectCommands, DeleteAsksAndRemovesOnlyTheProjectsFolders) {
 
     messages.answer(services::Answer::No);
     clickMenu(main().DeleteProject);
-    EXPECT_EQ(messages.texts().back(), "Delete 07-2503002\rDelete Me ?");
+    EXPECT_EQ(lastMessage(messages), "Delete 07-2503002\rDelete Me ?");
     EXPECT_EQ(messages.shown().back().buttons, services::Buttons::YesNo);
     EXPECT_TRUE(exists("Projects/07-2503002/Rooms/101.rfs"));
     EXPECT_EQ(operationText(), "3");
@@ -325,7 +328,7 @@ TEST_F(ProjectCommands, LockedProjectsAreNotDeletedAndLockToggles) {
     EXPECT_EQ(lockedText(), "True");
     EXPECT_EQ(read("Projects/07-2503001Locked.brevan"), "True\r\n");
     clickMenu(main().DeleteProject);
-    EXPECT_EQ(messages.texts().back(), "Project is locked.");
+    EXPECT_EQ(lastMessage(messages), "Project is locked.");
     EXPECT_TRUE(exists("Projects/07-2503001/JobNFO.brevan"));
     clickMenu(main().LockProject);
     EXPECT_EQ(lockedText(), "False");
@@ -337,7 +340,7 @@ TEST_F(ProjectCommands, AFailedLockSaveKeepsTheFormerState) {
     files::makeFolders(data + "Projects/07-2503001Locked.brevan");  // a folder where the flag goes
     clickMenu(main().LockProject);
     EXPECT_EQ(lockedText(), "False");
-    EXPECT_EQ(messages.texts().back(), "Could not write " + data + "Projects/07-2503001Locked.brevan.");
+    EXPECT_EQ(lastMessage(messages), "Could not write " + data + "Projects/07-2503001Locked.brevan.");
 }
 
 TEST_F(ProjectCommands, ClearForgetsTheProjectButNoFile) {

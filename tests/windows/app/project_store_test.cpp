@@ -1,6 +1,9 @@
 #include "support/app_fixture.h"
 #include "model/project/project_document.h"
 #include "platform/viewer/headless_plan_view.h"
+#include "support/last_message.h"
+
+using brevan::testing::lastMessage;
 
 namespace brevan::testing {
 namespace {
@@ -138,7 +141,7 @@ TEST_F(ProjectStore, AnUnreadableListIsNotWrittenBack) {
     NewProjectClick("Gamma Clinic");
     EXPECT_TRUE(files::folderExists(data + "Jobs.lst/kept"));
     ASSERT_FALSE(messages.texts().empty());
-    EXPECT_NE(messages.texts().back().find("Jobs.lst"), std::string::npos);
+    EXPECT_NE(lastMessage(messages).find("Jobs.lst"), std::string::npos);
 }
 
 TEST_F(ProjectStore, TheNameBoxDropsPathCharactersAlsoWhenPasted) {
@@ -273,7 +276,7 @@ TEST_F(ProjectStore, TheGuardAndTheLockStopEverySave) {
     });
     EXPECT_EQ(projectFile("07-2503001", "JobNFO.brevan"), before);
     ASSERT_FALSE(messages.texts().empty()) << "the locked project's save says why it wrote nothing";
-    EXPECT_EQ(messages.texts().back(), "Project is locked.");
+    EXPECT_EQ(lastMessage(messages), "Project is locked.");
 }
 
 TEST_F(ProjectStore, OnlyAnExactTrueLocks) {

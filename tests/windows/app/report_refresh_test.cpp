@@ -133,6 +133,9 @@ TEST_F(ReportShownAfterAChange, IsRemadeForEachKindOfChangeOnlyWithAutoUpdate) {
         const char* what;
         forms::Menu Brevan::*report;  // the report shown meanwhile
         std::function<void()> make;
+        // A takeoff entry: the system's summed quantity as the line of the
+        // report that shows it has it, no line's before the change.
+        const char* shows = nullptr;
     };
     const Change changes[] = {
         {"a length in an area", &Brevan::RecapSheet,
@@ -140,7 +143,9 @@ TEST_F(ReportShownAfterAChange, IsRemadeForEachKindOfChangeOnlyWithAutoUpdate) {
              clickMenu(main().NonFinishScheduleItems);
              type("Lobby\rDrywall\r10\r10\r");
              EXPECT_NE(project("ATOs/Lobby.ato").find(" 500 SF"), std::string::npos) << project("ATOs/Lobby.ato");
-         }},
+         },
+         // Drywall: room 101 600 + Lobby 400 + 100 entered.
+         " 1100 SF "},
         {"an area deleted", &Brevan::RecapSheet,
          [this] {
              clickMenu(main().NonFinishScheduleItems);
@@ -159,7 +164,9 @@ TEST_F(ReportShownAfterAChange, IsRemadeForEachKindOfChangeOnlyWithAutoUpdate) {
              click(schedule.Length);
              type("10\r");
              EXPECT_NE(project("Rooms/101.rfs").find(" 680 SF"), std::string::npos) << project("Rooms/101.rfs");
-         }},
+         },
+         // Drywall: room 101 600 + 80 entered + Lobby 400.
+         " 1080 SF "},
         {"a room deleted", &Brevan::RecapSheet,
          [this] {
              clickMenu(main().EnterRoomFinishSchedule);
@@ -221,6 +228,17 @@ TEST_F(ReportShownAfterAChange, IsRemadeForEachKindOfChangeOnlyWithAutoUpdate) {
             const std::vector<std::string> before = shown();
             change.make();
             const std::vector<std::string> after = shown();
+            // What the report shown holds of a takeoff entry, not only that
+            // it was made again.
+            if (change.shows) {
+                auto showsEntry = [&](const std::vector<std::string>& lines) {
+                    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+                        return line.rfind("  Drywall", 0) == 0 && line.find(change.shows) != std::string::npos;
+                    });
+                };
+                EXPECT_FALSE(showsEntry(before));
+                EXPECT_EQ(showsEntry(after), autoUpdate) << "the report shown after the entry";
+            }
             // The report made anew from the files: the change is in it.
             clickMenu(main().*change.report);
             const std::vector<std::string> anew = shown();

@@ -10,6 +10,9 @@
 #include "support/app_fixture.h"
 #include "model/app/project_files.h"
 #include "support/child_process.h"
+#include "support/last_message.h"
+
+using brevan::testing::lastMessage;
 
 namespace brevan::testing {
 namespace {
@@ -84,10 +87,11 @@ TEST_F(Safety, HostileListEntriesReachNothingOutsideTheProjectFolders) {
         clickMenu(main().LockProject);
         clickMenu(main().DeleteProject);
 
-        // Should the identifier reach the box some other way, the commands
-        // still refuse it.
+        // Should the identifier reach the document some other way (the
+        // document opens no such identifier; a project being made holds the
+        // number it was given), the commands still refuse it.
         run([&] {
-            main().SetProject(id);
+            project::openProject().createHere(id);
             main().JobName.setText("Victim");
         });
         messages.answer(services::Answer::Yes);
@@ -133,8 +137,8 @@ TEST_F(Safety, ADeleteThatLeavesTheFolderKeepsTheEntryAndSaysWhatStayed) {
     clickMenu(main().EnterRoomFinishSchedule);
     messages.answer(services::Answer::Yes);
     clickMenu(main().DeleteProject);
-    EXPECT_TRUE(saidSomethingWith("was not deleted completely")) << messages.texts().back();
-    EXPECT_TRUE(saidSomethingWith("Plans/")) << messages.texts().back();
+    EXPECT_TRUE(saidSomethingWith("was not deleted completely")) << lastMessage(messages);
+    EXPECT_TRUE(saidSomethingWith("Plans/")) << lastMessage(messages);
     EXPECT_EQ(read("Jobs.lst").find("07-2503001"), 0u) << "the project is still listed: " << read("Jobs.lst");
     EXPECT_EQ(tmp.read("Elsewhere/Sheet.pdf"), "%PDF-1.4 not ours\n");
     EXPECT_FALSE(exists("Projects/07-2503001/Rooms/Lobby.rfs"));
@@ -159,7 +163,7 @@ TEST_F(Safety, DeleteThatRemovedNothingKeepsTheProjectOpen) {
     tmp.write("Data/Brevan/Jobs.lst", "");
     messages.answer(services::Answer::Yes);
     clickMenu(main().DeleteProject);
-    EXPECT_EQ(messages.texts().back(), "Nothing of project 07-2503001 could be deleted.");
+    EXPECT_EQ(lastMessage(messages), "Nothing of project 07-2503001 could be deleted.");
     EXPECT_EQ(main().JobID.text(), "07-2503001");
     EXPECT_EQ(main().JobName.text(), "Gone Already");
 }

@@ -2,6 +2,9 @@
 // lists, the remembered folders in "Plans/Path.brev", "&Save", "&Print" and
 // the viewer's information.
 #include "support/app_fixture.h"
+#include "support/last_message.h"
+
+using brevan::testing::lastMessage;
 
 namespace brevan::testing {
 namespace {
@@ -129,7 +132,7 @@ TEST_F(PlanBrowser, APlanNamedOutsideAsciiIsListedOpenedAndCopiedByItsName) {
     pressEnter();
     EXPECT_EQ(view().openedPath, plan);
     EXPECT_EQ(ost().PlanLocation.text(), plan);
-    EXPECT_TRUE(messages.texts().empty()) << messages.texts().back();
+    EXPECT_TRUE(messages.texts().empty()) << lastMessage(messages);
 }
 
 TEST_F(PlanBrowser, SaveWritesTheMarkedPlanIntoTheProjectAndPrintPrintsIt) {
@@ -255,7 +258,7 @@ TEST_F(PlanBrowserNoProject, SaveWithNoProjectWhereItsFolderCannotBeMadeSaysSo) 
     clickMenu(ost().Save);
     const std::string path = data + "Projects/Unknown Job ID/Plans/A101-Marked.pdf";
     ASSERT_FALSE(messages.texts().empty());
-    EXPECT_EQ(messages.texts().back(), "Could not write " + path + ".");
+    EXPECT_EQ(lastMessage(messages), "Could not write " + path + ".");
     EXPECT_TRUE(view().savedPaths.empty());
     EXPECT_EQ(ost().PlanLocation.text(), tmp / "Sheets/North/A101.pdf");
     EXPECT_EQ(read("Projects/Unknown Job ID"), "a file where the folder goes");

@@ -2,11 +2,14 @@
 // program's project, estimate and report commands, each with its lock check
 // and its fallback when no project is open.
 #include "support/app_fixture.h"
+#include "support/last_message.h"
 #include "windows/app/docs_window.h"
 #include "windows/takeoff/adjustment_window.h"
 #include "windows/takeoff/bottom_line_window.h"
 #include "windows/takeoff/estimate_window.h"
 #include "windows/takeoff/rfs_window.h"
+
+using brevan::testing::lastMessage;
 
 namespace brevan::testing {
 namespace {
@@ -99,18 +102,18 @@ TEST_F(PlanCommands, ClearCopyPasteAndDelete) {
 
     // Paste with nothing copied, and with no project open: refused.
     clickMenu(ost().PasteProject);
-    EXPECT_EQ(messages.texts().back(), "No project copied.\r");
+    EXPECT_EQ(lastMessage(messages), "No project copied.\r");
     openFirst();
     clickMenu(ost().CopyProject);
-    EXPECT_EQ(messages.texts().back(),
+    EXPECT_EQ(lastMessage(messages),
               "Project 07-2503001 has been copied.\r\rCreate a new project to paste this project into.");
     clickMenu(ost().PasteProject);
-    EXPECT_EQ(messages.texts().back(), "Create new project to paste 07-2503001 into.");
+    EXPECT_EQ(lastMessage(messages), "Create new project to paste 07-2503001 into.");
 
     // Delete of a locked project: refused.
     lock();
     clickMenu(ost().DeleteProject);
-    EXPECT_EQ(messages.texts().back(), "Project is locked.");
+    EXPECT_EQ(lastMessage(messages), "Project is locked.");
     EXPECT_TRUE(exists("Projects/07-2503001"));
 
     // Clear with the project locked: cleared without a word, unlocked.
@@ -122,8 +125,7 @@ TEST_F(PlanCommands, ClearCopyPasteAndDelete) {
     EXPECT_EQ(ost().ProjectName.text(), "");
     EXPECT_FALSE(project::openProject().locked());
     clickMenu(ost().PasteProject);
-    EXPECT_EQ(messages.texts().back(),
-              "No project is open to paste 07-2503001 into.\rOpen or create the project first.");
+    EXPECT_EQ(lastMessage(messages), "No project is open to paste 07-2503001 into.\rOpen or create the project first.");
 }
 
 TEST_F(PlanCommands, EstimateCommandsOpenTheirWindowsOwnedByThePlanWindow) {

@@ -5,6 +5,9 @@
 
 #include "model/project/project_document.h"
 #include "support/app_fixture.h"
+#include "support/last_message.h"
+
+using brevan::testing::lastMessage;
 
 namespace brevan::testing {
 namespace {
@@ -133,7 +136,7 @@ TEST_F(MarkupsWindow, AFailedSaveSaysSoAndKeepsTheOldFile) {
     ::chmod((data + "Markups.brevan").c_str(), 0444);
     openMarkups();
     type("9\r");
-    EXPECT_EQ(messages.texts().back(), "Could not write " + data + "Markups.brevan.");
+    EXPECT_EQ(lastMessage(messages), "Could not write " + data + "Markups.brevan.");
     EXPECT_EQ(read("Markups.brevan").substr(0, 3), "1\r\n");
 }
 

@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 
 #include "support/app_fixture.h"
+#include "support/last_message.h"
+
+using brevan::testing::lastMessage;
 
 namespace brevan::testing {
 namespace {
@@ -185,7 +188,7 @@ TEST_F(PricingWindow, AMaterialInOrderUnitsPerTakeoffUnitIsPricedTheSameInAnothe
 TEST_F(PricingWindow, AnOrderUnitThatIsTheTakeoffUnitIsRefused) {
     startMaterialSystem("Wall A");
     type("Board\rsf\r");
-    EXPECT_EQ(messages.texts().back(), "The term \"sf\" Can't be used.\r\n\r\nsf is being used as the unit for Wall A");
+    EXPECT_EQ(lastMessage(messages), "The term \"sf\" Can't be used.\r\n\r\nsf is being used as the unit for Wall A");
     EXPECT_TRUE(pricing().OrderUnits.hasFocus());
     EXPECT_FALSE(exists("oUnits.brevan"));
     messages.clear();

@@ -1,6 +1,9 @@
 // The pricing window's commands on the loaded system: notes, colours, copy
 // and paste, delete, print, export and import.
 #include "support/app_fixture.h"
+#include "support/last_message.h"
+
+using brevan::testing::lastMessage;
 
 namespace brevan::testing {
 namespace {
@@ -168,7 +171,7 @@ TEST_F(SystemCommands, PrintSystemPrintsItsLinesInMSGothic) {
 
     printer.setAvailable(false);
     clickMenu(pricing().PrintSystem);
-    EXPECT_EQ(messages.texts().back(), "The system Wall A could not be printed.");
+    EXPECT_EQ(lastMessage(messages), "The system Wall A could not be printed.");
 }
 
 // With no printer the system goes to a file: once it is whole, one message
@@ -182,7 +185,7 @@ TEST_F(SystemCommands, PrintSystemWithNoPrinterSaysWhereTheFileWent) {
     clickMenu(pricing().PrintSystem);
     ASSERT_EQ(printer.documents().size(), 2u);
     ASSERT_EQ(messages.texts().size(), said + 1);
-    EXPECT_EQ(messages.texts().back(),
+    EXPECT_EQ(lastMessage(messages),
               "There is no printer: the system Wall A was written to /home/pat/Brevan print 2026-12-14 09.00.00.pdf.");
 }
 
@@ -232,7 +235,7 @@ TEST_F(SystemCommands, ImportRefusesNamesThatCannotBeFileNames) {
         clickMenu(pricing().ImportSystem);
         run([&] { pricing().Dir1.setPath(tmp.path() + "Stick"); });
         clickItem(pricing().File1, 0);
-        EXPECT_NE(messages.texts().back().find("Nothing was imported."), std::string::npos) << file;
+        EXPECT_NE(lastMessage(messages).find("Nothing was imported."), std::string::npos) << file;
         EXPECT_TRUE(files::listFiles(data + "Systems").empty()) << "nothing written";
         EXPECT_FALSE(exists("Descriptions.brevan"));
         EXPECT_FALSE(tmp.exists("evil.mat"));
@@ -249,7 +252,7 @@ TEST_F(SystemCommands, ACataloguesOwnFileImportsWholeAndIsNotExportedOnto) {
     run([&] { pricing().Dir1.setPath(data + "Systems"); });
     focus(pricing().Dir1);
     type("x");
-    EXPECT_NE(messages.texts().back().find("cannot be replaced by an export"), std::string::npos);
+    EXPECT_NE(lastMessage(messages).find("cannot be replaced by an export"), std::string::npos);
     EXPECT_EQ(systemFile("Wall A"), catalogueFile);
 
     clickMenu(pricing().ImportSystem);
@@ -262,7 +265,7 @@ TEST_F(SystemCommands, ACataloguesOwnFileImportsWholeAndIsNotExportedOnto) {
 
 TEST_F(SystemCommands, ExportWithoutASystemSaysSo) {
     clickMenu(pricing().ExportSystem);
-    EXPECT_EQ(messages.texts().back(), "Please load system that you wish to export.");
+    EXPECT_EQ(lastMessage(messages), "Please load system that you wish to export.");
     EXPECT_FALSE(pricing().IEFrame.visible());
 }
 

@@ -3,10 +3,13 @@
 #include "support/app_fixture.h"
 #include "model/project/project_document.h"
 #include "model/reports/project_fixture.h"
+#include "support/last_message.h"
 
 #include <sys/stat.h>
 
 #include <filesystem>
+
+using brevan::testing::lastMessage;
 
 namespace brevan::testing {
 namespace {
@@ -274,7 +277,7 @@ TEST_F(ReportWindow, TheProjectManagerFileHoldsTheReportShown) {
     ::chmod((data + "07-2503001 First.brevan").c_str(), 0444);
     clickMenu(reports().MakeProjectFile);
     ASSERT_FALSE(messages.texts().empty());
-    EXPECT_EQ(messages.texts().back().rfind("Could not write ", 0), 0u);
+    EXPECT_EQ(lastMessage(messages).rfind("Could not write ", 0), 0u);
     EXPECT_EQ(tmp.read(file), written);
     ::chmod((data + "07-2503001 First.brevan").c_str(), 0644);
 

@@ -1,7 +1,10 @@
 // The price adjustment window by keys: whole dollars, its file, and never
 // another project's amount.
 #include "support/app_fixture.h"
+#include "support/last_message.h"
 #include "windows/takeoff/adjustment_window.h"
+
+using brevan::testing::lastMessage;
 
 namespace brevan::testing {
 namespace {
@@ -74,7 +77,7 @@ TEST_F(Adjustment, AFailedSaveSaysSo) {
     clickMenu(main().PriceAdjustment);
     type("7\r");
     ASSERT_FALSE(messages.texts().empty()) << "the failed save says so";
-    EXPECT_EQ(messages.texts().back(), "Could not write " + data + "Projects/07-2503001/Adjustment.brevan.");
+    EXPECT_EQ(lastMessage(messages), "Could not write " + data + "Projects/07-2503001/Adjustment.brevan.");
     EXPECT_EQ(read("Projects/07-2503001/Adjustment.brevan"), "5\r\n");
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "support/last_message.h"
 #include "windows/support/text_rules.h"
 #include "platform/files/file_lock.h"
 #include "model/project/project_document.h"
@@ -11,6 +12,8 @@
 #include "windows/pricing/pricing_window.h"
 #include "support/child_process.h"
 #include "windows/takeoff/estimate_window.h"
+
+using brevan::testing::lastMessage;
 
 namespace brevan::testing {
 namespace {
@@ -206,7 +209,7 @@ TEST_F(AreaTakeoff, ANameFindsOnlyItsOwnRow) {
 TEST_F(AreaTakeoff, AnUnknownSystemGoesToThePricingWindow) {
     open();
     type("Hall\rTrim\r");
-    EXPECT_EQ(messages.texts().back(), "Trim Not Found");
+    EXPECT_EQ(lastMessage(messages), "Trim Not Found");
     EXPECT_TRUE(forms::form<Pricing>().visible());
     EXPECT_EQ(forms::form<Pricing>().Description.text(), "Trim");
     EXPECT_EQ(window().DescriptionsList.list(0), "Trim");
@@ -238,7 +241,7 @@ TEST_F(AreaTakeoff, NamesAreFilteredAndABlankAreaSavesNothing) {
     EXPECT_EQ(window().Area.text(), "Up..Stairs");
     run([&] { window().Area.setText(".."); });
     type("\r");
-    EXPECT_EQ(messages.texts().back(), "\"..\" cannot be the name of an area.");
+    EXPECT_EQ(lastMessage(messages), "\"..\" cannot be the name of an area.");
     EXPECT_FALSE(exists("Projects/07-2503001/ATOs/Areas.brevan"));
     run([&] { window().Area.setText(""); });
     type("\r");
@@ -337,7 +340,7 @@ TEST_F(AreaTakeoff, AnEntryNotSavedSaysSoAndLeavesTheRowAsItWas) {
     std::filesystem::remove(file);
     std::filesystem::create_directory(file);  // a folder where the file should be
     type("5\r");
-    EXPECT_EQ(messages.texts().back(), "Could not write " + file + ".");
+    EXPECT_EQ(lastMessage(messages), "Could not write " + file + ".");
     EXPECT_EQ(window().AreaList.list(0), row("Base", "12", "LF")) << "the row as on disk";
     EXPECT_EQ(window().eLength.text(), "5") << "the entry stays in its box";
     std::filesystem::remove(file);

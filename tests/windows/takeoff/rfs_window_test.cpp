@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <filesystem>
 #include "platform/files/file_lock.h"
+#include "support/last_message.h"
 #include "windows/pricing/pricing_window.h"
 #include "model/takeoff/takeoff_lines.h"
 #include "windows/reports/report_window.h"
 #include "support/child_process.h"
 #include "windows/takeoff/rfs_window.h"
+
+using brevan::testing::lastMessage;
 
 namespace brevan::testing {
 namespace {
@@ -122,7 +125,7 @@ TEST_F(RoomSchedule, RoomsAndTheirLinesAreWrittenByColumn) {
 TEST_F(RoomSchedule, AnUnknownSystemGoesToThePricingWindow) {
     enter();
     type("101\rTrim\r");
-    EXPECT_EQ(messages.texts().back(), "Trim System Name Not Found");
+    EXPECT_EQ(lastMessage(messages), "Trim System Name Not Found");
     EXPECT_TRUE(forms::form<Pricing>().visible());
     EXPECT_EQ(forms::form<Pricing>().Description.text(), "Trim");
     EXPECT_FALSE(exists("Projects/07-2503001/Rooms/101.rfs"));
@@ -145,7 +148,7 @@ TEST_F(RoomSchedule, AutoRoomNamesTheNextRoomAndUnsafeNamesAreRefused) {
     run([&] { window().Room.setText(".."); });
     type("\r");
     ASSERT_FALSE(messages.texts().empty());
-    EXPECT_EQ(messages.texts().back(), "\"..\" cannot be the name of a room.");
+    EXPECT_EQ(lastMessage(messages), "\"..\" cannot be the name of a room.");
     EXPECT_EQ(rooms(), "109\r\nTrue\r\n110\r\nTrue\r\n");
 }
 
