@@ -355,13 +355,10 @@ bool Brevan::SaveJobNFO() {
         // then the plan keeps its own path, so a project reopened before
         // its copy is made still finds its plan.
         const std::string original = plan;
-        std::size_t cut;
-        while ((cut = plan.find_first_of("\\/")) != std::string::npos) plan.erase(0, cut + 1);
-        while (endsWithIgnoringCase(plan, ".PDF")) plan.erase(plan.size() - 4);
-        while (plan.size() >= 7 && plan.compare(plan.size() - 7, 7, "-Marked") == 0) plan.erase(plan.size() - 7);
-        if (endsWithIgnoringCase(plan, ".PDF")) plan.erase(plan.size() - 4);
-        const std::string marked = files::spelledPath(*folder + "/Plans/") + plan + "-Marked.pdf";
-        if (files::fileExists(marked) || !files::fileExists(original)) document.setPlanLocation(marked);
+        const std::string name = markedCopyName(plan);
+        const std::string marked = name.empty() ? original : files::spelledPath(*folder + "/Plans/") + name;
+        if (marked != original && (files::fileExists(marked) || !files::fileExists(original)))
+            document.setPlanLocation(marked);
     }
 
     // What the boxes hold is the information the user leaves.

@@ -1,6 +1,8 @@
 // The plan browser and the plan menus: " &Files", the folder and file
 // lists, the remembered folders in "Plans/Path.brev", "&Save", "&Print" and
 // the viewer's information.
+#include <sstream>
+
 #include "support/app_fixture.h"
 
 namespace brevan::testing {
@@ -199,6 +201,43 @@ TEST_F(PlanBrowser, AProjectReopenedBeforeItsFirstMarkShowsItsPlan) {
     browseSheets();
     clickItem(ost().File1, 1);
     EXPECT_EQ(read("Projects/07-2503001/Plans/A102-Marked.pdf"), "%PDF marks");
+}
+
+// A plan of two extensions (or a copy of a copy) has one marked copy: the
+// copy written is the one recorded as line 10 of the project's information,
+// shown, and opened when the project is opened again.
+TEST_F(PlanBrowser, APlanOfTwoExtensionsIsFoundAgainAsItsMarkedCopy) {
+    const std::pair<const char*, const char*> plans[] = {
+        {"A.PDF.pdf", "A-Marked.pdf"},
+        {"Sheet.pdf.PDF", "Sheet-Marked.pdf"},
+        {"B.pdf-Marked.pdf", "B-Marked.pdf"},
+        {"A-marked.pdf", "A-marked-Marked.pdf"},
+    };
+    for (const auto& [plan, copy] : plans) {
+        tmp.write(std::string("Sheets/") + plan, std::string("%PDF ") + plan);
+        focus(ost().PlanLocation);
+        run([&] { ost().PlanLocation.setText(""); });
+        type(tmp / "Sheets" + "/" + plan);
+        pressEnter();
+        EXPECT_EQ(read(std::string("Projects/07-2503001/Plans/") + copy), std::string("%PDF ") + plan)
+            << plan << ": the copy written";
+        std::vector<std::string> lines;
+        std::istringstream info(read("Projects/07-2503001/JobNFO.brevan"));
+        for (std::string line; std::getline(info, line);) lines.push_back(line.substr(0, line.find('\r')));
+        ASSERT_GE(lines.size(), 10u) << plan;
+        EXPECT_EQ(lines[9], marked(copy)) << plan << ": the copy recorded";
+        EXPECT_EQ(ost().PlanLocation.text(), marked(copy)) << plan;
+
+        run([&] { view().openFile(program + "/Blank.pdf", ""); });
+        clickMenu(ost().OpenProject);
+        clickItem(main().JobsList, 0);
+        EXPECT_EQ(view().openedPath, marked(copy)) << plan << ": the copy opened again";
+        EXPECT_EQ(ost().PlanLocation.text(), marked(copy)) << plan;
+    }
+    std::size_t copies = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(data + "Projects/07-2503001/Plans"))
+        copies += entry.path().string().ends_with(".pdf") ? 1 : 0;
+    EXPECT_EQ(copies, 4u) << "one copy a plan, none under another name";
 }
 
 // A project that names its plan where it lies (brought from elsewhere, or
