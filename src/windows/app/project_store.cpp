@@ -348,17 +348,14 @@ bool Brevan::SaveJobNFO() {
     PlanWindowPort& planWindow = shell::program().planWindow();
     project::Document& document = project::openProject();
     const project::PlanState& shown = document.plan();
-    std::string plan = shown.location;
-    if (!plan.empty()) {
+    if (const std::string plan = shown.location; !plan.empty()) {
         // The plan is recorded as the project's own marked copy, in the
         // spelling the folders have on disk, once that copy exists: until
         // then the plan keeps its own path, so a project reopened before
         // its copy is made still finds its plan.
-        const std::string original = plan;
         const std::string name = markedCopyName(plan);
-        const std::string marked = name.empty() ? original : files::spelledPath(*folder + "/Plans/") + name;
-        if (marked != original && (files::fileExists(marked) || !files::fileExists(original)))
-            document.setPlanLocation(marked);
+        const std::string marked = name.empty() ? plan : files::spelledPath(*folder + "/Plans/") + name;
+        if (marked != plan && (files::fileExists(marked) || !files::fileExists(plan))) document.setPlanLocation(marked);
     }
 
     // What the boxes hold is the information the user leaves.
