@@ -1,6 +1,7 @@
 // The plan browser and the plan menus: " &Files", the folder and file
 // lists, the remembered folders in "Plans/Path.brev", "&Save", "&Print" and
 // the viewer's information.
+#include <clocale>
 #include <sstream>
 
 #include "support/app_fixture.h"
@@ -238,6 +239,72 @@ TEST_F(PlanBrowser, APlanOfTwoExtensionsIsFoundAgainAsItsMarkedCopy) {
     for (const auto& entry : std::filesystem::directory_iterator(data + "Projects/07-2503001/Plans"))
         copies += entry.path().string().ends_with(".pdf") ? 1 : 0;
     EXPECT_EQ(copies, 4u) << "one copy a plan, none under another name";
+}
+
+// Plans of any name, typed into "Plan Location" or picked in the browser:
+// each opens by its name on disk, its marked copy takes that name, the
+// box, the list and line 10 of the project's information name it as it is
+// (no "?" anywhere), and the project opens it again. In any locale.
+TEST_F(PlanBrowser, APlanOfAnyNameOpensAndIsCopiedUnderItsOwnName) {
+    struct Plan {
+        const char* onDisk;  // UTF-8
+        const char* text;    // in the program's text
+        bool fits;           // its line one byte a character
+    };
+    const Plan plans[] = {
+        {"\xE5\xB9\xB3\xE9\x9D\xA2\xE5\x9B\xB3", "\xE5\xB9\xB3\xE9\x9D\xA2\xE5\x9B\xB3", false},
+        {"\xCE\x9A\xCE\xAC\xCF\x84\xCE\xBF\xCF\x88\xCE\xB7 \xE5\xB9\xB3\xE9\x9D\xA2",
+         "\xCE\x9A\xCE\xAC\xCF\x84\xCE\xBF\xCF\x88\xCE\xB7 \xE5\xB9\xB3\xE9\x9D\xA2", false},
+        {"Grundri\xC3\x9F K\xC3\xBC"
+         "che",
+         "Grundri\xDF K\xFC"
+         "che",
+         true},
+        {"Plan \xE2\x82\xAC", "Plan \x80", true},
+    };
+    int round = 0;  // a folder of its own for each round: the browser lists it afresh
+    for (const char* locale : {"C", "C.UTF-8", "de_DE.UTF-8"}) {
+        if (!std::setlocale(LC_ALL, locale)) continue;
+        for (const Plan& plan : plans) {
+            for (const char* way : {"typed", "picked in the browser"}) {
+                SCOPED_TRACE(std::string(locale) + ", " + way + ": " + plan.onDisk);
+                const std::string folder = "Named" + std::to_string(++round);
+                std::filesystem::remove_all(data + "Projects/07-2503001/Plans");
+                std::filesystem::create_directories(data + "Projects/07-2503001/Plans");
+                tmp.write(folder + "/" + plan.onDisk + ".pdf", "%PDF named");
+                const std::string path = tmp / folder + "/" + plan.text + ".pdf";
+                const std::string copy = marked(std::string(plan.text) + "-Marked.pdf");
+                if (std::string(way) == "typed") {
+                    focus(ost().PlanLocation);
+                    run([&] { ost().PlanLocation.setText(""); });
+                    type(path);
+                    pressEnter();
+                } else {
+                    clickMenu(ost().Files);
+                    run([&] { ost().Dir1.setPath(tmp / folder); });
+                    ASSERT_EQ(ost().File1.listCount(), 1);
+                    EXPECT_EQ(ost().File1.list(0), std::string(plan.text) + ".pdf") << "listed by its name";
+                    clickItem(ost().File1, 0);
+                }
+                EXPECT_EQ(view().openedPath, path);
+                EXPECT_EQ(tmp.read("Data/Brevan/Projects/07-2503001/Plans/" + std::string(plan.onDisk) + "-Marked.pdf"),
+                          "%PDF named")
+                    << "the copy under the plan's name on disk";
+                for (const auto& entry : std::filesystem::directory_iterator(data + "Projects/07-2503001/Plans"))
+                    EXPECT_EQ(entry.path().filename().string().find('?'), std::string::npos) << entry.path();
+                EXPECT_EQ(ost().PlanLocation.text(), copy);
+                const std::string info = read("Projects/07-2503001/JobNFO.brevan");
+                EXPECT_NE(info.find("\r\n" + (plan.fits ? copy : files::systemName(copy)) + "\r\n"), std::string::npos)
+                    << info;
+                run([&] { view().openFile(program + "/Blank.pdf", ""); });
+                clickMenu(ost().OpenProject);
+                clickItem(main().JobsList, 0);
+                EXPECT_EQ(view().openedPath, copy) << "opened again";
+                EXPECT_EQ(ost().PlanLocation.text(), copy);
+            }
+        }
+    }
+    std::setlocale(LC_ALL, "C");
 }
 
 // A project that names its plan where it lies (brought from elsewhere, or
