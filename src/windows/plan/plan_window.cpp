@@ -62,6 +62,7 @@ OST::OST() : Window("OST") {
     // other boxes with their captions under them.
     topBox(PlanLocation, 119, 8175);
     PlanLocation.setAlignment(forms::Align::Left);
+    PlanLocation.setHoldsPath(true);  // a plan of any name on disk
     boxLabel(PlanLocationLabel, "Plan Location", 119, 1500);
     ProjectName.move(4920, 360, 3375, 375);
     ProjectName.setAlignment(forms::Align::Center);

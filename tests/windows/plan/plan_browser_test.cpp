@@ -307,6 +307,49 @@ TEST_F(PlanBrowser, APlanOfAnyNameOpensAndIsCopiedUnderItsOwnName) {
     std::setlocale(LC_ALL, "C");
 }
 
+// Letters the program's text cannot hold: "Plan Location" takes them, typed
+// or pasted, as the name on disk; every other box refuses them, a paste
+// holding one is not taken at all, and one message names them.
+TEST_F(PlanBrowser, ALetterABoxCannotKeepIsRefusedAndAPathTakesIt) {
+    const std::u32string plan = U"\u5E73\u9762\u56F3";
+    const std::string onDisk = "\xE5\xB9\xB3\xE9\x9D\xA2\xE5\x9B\xB3";
+    tmp.write("Named/" + onDisk + ".pdf", "%PDF named");
+    for (const char* way : {"typed", "pasted"}) {
+        SCOPED_TRACE(way);
+        std::filesystem::remove_all(data + "Projects/07-2503001/Plans");
+        std::filesystem::create_directories(data + "Projects/07-2503001/Plans");
+        focus(ost().PlanLocation);
+        run([&] { ost().PlanLocation.setText(tmp / "Named/"); });
+        run([&] { ost().PlanLocation.setSelStart(static_cast<int>(ost().PlanLocation.text().size())); });
+        if (std::string(way) == "typed")
+            forms::user::typeCharacters(plan + U".pdf");
+        else
+            forms::user::pasteCharacters(plan + U".pdf");
+        EXPECT_EQ(ost().PlanLocation.text(), tmp / "Named/" + onDisk + ".pdf");
+        pressEnter();
+        EXPECT_EQ(view().openedPath, tmp / "Named/" + onDisk + ".pdf");
+        EXPECT_EQ(tmp.read("Data/Brevan/Projects/07-2503001/Plans/" + onDisk + "-Marked.pdf"), "%PDF named");
+        EXPECT_TRUE(messages.shown().empty());
+    }
+
+    // A name box: nothing of "\u03A9 Wall" pasted, "\u017B\u00F3\u0142\u0107" typed keeps "\u00F3" only.
+    forms::TextBox& box = ost().ProjectName;
+    focus(box);
+    run([&] { box.setText(""); });
+    forms::user::pasteCharacters(U"\u03A9 Wall");
+    EXPECT_EQ(box.text(), "") << "a paste holding a letter the box cannot keep is not taken";
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_NE(messages.shown()[0].text.find("\"\xCE\xA9\""), std::string::npos) << messages.shown()[0].text;
+    forms::user::typeCharacters(U"\u017B\u00F3\u0142\u0107\u0142");
+    EXPECT_EQ(box.text(), "\xF3");
+    ASSERT_EQ(messages.shown().size(), 4u) << "one message for each letter typed, each named once";
+    EXPECT_NE(messages.shown()[1].text.find("\"\xC5\xBB\""), std::string::npos) << messages.shown()[1].text;
+    forms::user::typeCharacters(U"\u0142");
+    forms::user::typeCharacters(U"\u0107");
+    EXPECT_EQ(messages.shown().size(), 4u) << "each letter named once while the box has the focus";
+    EXPECT_EQ(box.text(), "\xF3");
+}
+
 // A project that names its plan where it lies (brought from elsewhere, or
 // recorded before its copy could be made) never records a copy that is not
 // there, so a reopened project never loses its plan.
