@@ -1,5 +1,7 @@
 #include "common/data_paths.h"
 
+#include "common/text.h"
+
 namespace brevan {
 
 std::string dataFile(std::string_view dataPath, std::string_view relative) {
@@ -15,6 +17,25 @@ bool isSafeName(std::string_view name) {
         if (c == '/' || c == '\\' || c < 0x20 || c == 0x7F) return false;
     }
     return true;
+}
+
+std::string markedCopyName(std::string_view plan) {
+    constexpr std::string_view pdf = ".PDF", marked = "-Marked";
+    std::string_view name = plan.substr(plan.find_last_of("/\\") + 1);
+    while (endsWithIgnoringCase(name, pdf)) name.remove_suffix(pdf.size());
+    while (name.ends_with(marked)) name.remove_suffix(marked.size());
+    if (endsWithIgnoringCase(name, pdf)) name.remove_suffix(pdf.size());
+    if (name.empty()) return {};
+    std::string out(name);
+    out += "-Marked.pdf";
+    return out;
+}
+
+bool isMarkedCopyName(std::string_view name) {
+    constexpr std::string_view pdf = ".pdf";
+    if (!endsWithIgnoringCase(name, pdf)) return false;
+    name.remove_suffix(pdf.size());
+    return name.ends_with("-Marked");
 }
 
 std::optional<std::string> projectFolder(std::string_view dataPath, std::string_view jobId) {

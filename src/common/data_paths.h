@@ -30,6 +30,18 @@ struct ProjectFolder {
 // Nothing for an identifier that is empty or cannot stand in a path.
 std::optional<ProjectFolder> projectFolderOf(std::string_view dataPath, std::string_view jobId);
 
+// The name of a plan's marked copy, "<plan>-Marked.pdf", from the plan's
+// path or name: every trailing ".PDF" in any letter case comes off, then
+// every trailing "-Marked" (in that case), then one ".PDF" more, so a copy
+// of a copy and a plan of two extensions keep the plan's name ("A.PDF.pdf",
+// "A-Marked-Marked.pdf" give "A-Marked.pdf"; "A-marked.pdf" is a plan of its
+// own). "" when nothing of the name is left. Whatever writes, records or
+// looks for a marked copy names it so.
+std::string markedCopyName(std::string_view plan);
+// A file name is spelled as a marked copy: it ends in "-Marked" (in that
+// case) and ".pdf" (in any case).
+bool isMarkedCopyName(std::string_view name);
+
 // The folders every project has, in the order they are created.
 inline constexpr std::string_view kProjectSubfolders[] = {"Systems", "Rooms", "ATOs", "Plans", "PM"};
 

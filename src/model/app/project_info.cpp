@@ -1,6 +1,7 @@
 #include "model/app/project_info.h"
 
 #include "common/numbers.h"
+#include "platform/files/file_names.h"
 #include "platform/files/text_file.h"
 
 namespace brevan {
@@ -19,6 +20,8 @@ std::optional<ProjectInfo> readProjectInfo(const std::string& path) {
     for (std::string* field : {&info.jobId, &info.jobName, &info.bidDate, &info.addenda, &info.phase, &info.bidItems,
                                &info.inclusions, &info.exclusions, &info.architect, &info.planLocation})
         *field = next();
+    // a path line: UTF-8 when it reads as such (see file_names.h)
+    info.planLocation = files::pathFromLine(info.planLocation);
     if (!info.planLocation.empty()) {
         info.pageText = next();
         info.zoomLevel = next();
@@ -37,9 +40,9 @@ std::optional<ProjectInfo> readProjectInfo(const std::string& path) {
 files::ErrorCode writeProjectInfo(const std::string& path, const ProjectInfo& info) {
     TextFile f;
     if (files::ErrorCode rc = f.open(path, TextFile::Mode::Output)) return rc;
-    for (const std::string* field :
-         {&info.jobId, &info.jobName, &info.bidDate, &info.addenda, &info.phase, &info.bidItems, &info.inclusions,
-          &info.exclusions, &info.architect, &info.planLocation})
+    const std::string planLine = files::lineOfPath(info.planLocation);
+    for (const std::string* field : {&info.jobId, &info.jobName, &info.bidDate, &info.addenda, &info.phase,
+                                     &info.bidItems, &info.inclusions, &info.exclusions, &info.architect, &planLine})
         f.writeLine(*field);
     if (!info.planLocation.empty()) {
         f.writeLine(info.pageText);

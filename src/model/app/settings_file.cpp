@@ -1,5 +1,6 @@
 #include "model/app/settings_file.h"
 
+#include "platform/files/file_names.h"
 #include "platform/files/text_file.h"
 
 namespace brevan {
@@ -21,7 +22,8 @@ std::optional<SettingsLines> readSettingsFile(const std::string& path) {
     s.companyName = read();
     s.telephone = read();
     buffer.clear();
-    s.dataPath = read();
+    // a path line: UTF-8 when it reads as such (see file_names.h)
+    s.dataPath = files::pathFromLine(read());
     s.lineColor = read();
     buffer.clear();
     s.lineWidth = read();
@@ -35,7 +37,8 @@ std::optional<SettingsLines> readSettingsFile(const std::string& path) {
 files::ErrorCode writeSettingsFile(const std::string& path, const SettingsLines& s, int autoUpdate) {
     TextFile f;
     if (files::ErrorCode rc = f.open(path, TextFile::Mode::Output)) return rc;
-    for (const std::string* line : {&s.estimatorNumber, &s.estimatorName, &s.companyName, &s.telephone, &s.dataPath,
+    const std::string dataPathLine = files::lineOfPath(s.dataPath);
+    for (const std::string* line : {&s.estimatorNumber, &s.estimatorName, &s.companyName, &s.telephone, &dataPathLine,
                                     &s.lineColor, &s.lineWidth, &s.mode})
         f.writeLine(*line);
     f.writeNumber(autoUpdate);

@@ -19,8 +19,9 @@ std::optional<BrowserFolders> readBrowserFolders(const std::string& path) {
     if (f.open(path, files::TextFile::Mode::Input) != files::kOk) return std::nullopt;
     BrowserFolders folders;
     std::string line;
-    if (f.readLine(line) == files::kOk) folders.folders = line;
-    if (f.readLine(line) == files::kOk) folders.files = line;
+    // path lines: UTF-8 when they read as such (see file_names.h)
+    if (f.readLine(line) == files::kOk) folders.folders = files::pathFromLine(line);
+    if (f.readLine(line) == files::kOk) folders.files = files::pathFromLine(line);
     return folders;
 }
 
@@ -28,8 +29,8 @@ files::ErrorCode writeBrowserFolders(const std::string& path, const std::string&
     files::TextFile f;
     files::ErrorCode rc = f.open(path, files::TextFile::Mode::Output);
     if (rc != files::kOk) return rc;
-    f.writeLine(folders);
-    f.writeLine(files);
+    f.writeLine(files::lineOfPath(folders));
+    f.writeLine(files::lineOfPath(files));
     return f.close();
 }
 

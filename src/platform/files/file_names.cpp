@@ -15,14 +15,6 @@ constexpr char16_t kHigh[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 
 
 char32_t characterOf(unsigned char b) { return b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : b; }
 
-// The byte of a character, or -1 when the program's text has none.
-int byteOf(char32_t c) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
-    for (int i = 0; i < 32; ++i)
-        if (kHigh[i] == c) return 0x80 + i;
-    return -1;
-}
-
 bool isAscii(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
@@ -33,18 +25,24 @@ void appendUtf8(std::string& out, char32_t c) {
     } else if (c < 0x800) {
         out += static_cast<char>(0xC0 | (c >> 6));
         out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
+    } else if (c < 0x10000) {
         out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
         out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
 }
 
-// One name (no "/") on disk in the program's text; false when it is not UTF-8.
-bool fromUtf8(std::string_view name, std::string& out) {
+// Text as UTF-8, appended to out; false when it is not UTF-8 (out is then
+// left with part of it).
+bool decodeUtf8(std::string_view text, std::u32string& out) {
     std::size_t i = 0;
-    while (i < name.size()) {
-        const auto b = static_cast<unsigned char>(name[i]);
+    while (i < text.size()) {
+        const auto b = static_cast<unsigned char>(text[i]);
         int more = 0;
         char32_t c = 0;
         if (b < 0x80) {
@@ -61,29 +59,83 @@ bool fromUtf8(std::string_view name, std::string& out) {
         } else {
             return false;
         }
-        if (i + static_cast<std::size_t>(more) >= name.size() && more > 0) return false;
+        if (i + static_cast<std::size_t>(more) >= text.size() && more > 0) return false;
         for (int k = 1; k <= more; ++k) {
-            const auto n = static_cast<unsigned char>(name[i + static_cast<std::size_t>(k)]);
+            const auto n = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
             if ((n & 0xC0) != 0x80) return false;
             c = (c << 6) | (n & 0x3F);
         }
         // overlong forms, surrogates and characters past the last are no UTF-8
         if ((more == 2 && c < 0x800) || (more == 3 && (c < 0x10000 || c > 0x10FFFF)) || (c >= 0xD800 && c <= 0xDFFF))
             return false;
-        const int byte = byteOf(c);
-        out += byte < 0 ? kStandIn : static_cast<char>(byte);
+        out += c;
         i += 1 + static_cast<std::size_t>(more);
     }
     return true;
 }
 
+bool allHaveBytes(std::u32string_view characters) {
+    return std::all_of(characters.begin(), characters.end(), [](char32_t c) { return byteOf(c) >= 0; });
+}
+
+// Calls part(component) for each component of a path and adds the "/"
+// between them to out.
+template <typename Part>
+void eachComponent(std::string_view path, std::string& out, Part&& part) {
+    std::size_t start = 0;
+    while (true) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        part(path.substr(start, end - start));
+        if (end == path.size()) break;
+        out += '/';
+        start = end + 1;
+    }
+}
+
+// One component of the program's text in UTF-8, appended.
+void appendSystemName(std::string& out, std::string_view component) {
+    if (isAscii(component) || isCarried(component)) {
+        out.append(component);
+        return;
+    }
+    for (char ch : component) appendUtf8(out, characterOf(static_cast<unsigned char>(ch)));
+}
+
 }  // namespace
+
+int byteOf(char32_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
+    for (int i = 0; i < 32; ++i)
+        if (kHigh[i] == c) return 0x80 + i;
+    return -1;
+}
+
+std::string utf8Of(char32_t character) {
+    std::string out;
+    appendUtf8(out, character);
+    return out;
+}
+
+bool isCarried(std::string_view component) {
+    if (isAscii(component)) return false;
+    std::u32string characters;
+    return decodeUtf8(component, characters) && !allHaveBytes(characters);
+}
+
+bool holdsCarried(std::string_view path) {
+    if (isAscii(path)) return false;
+    bool carried = false;
+    std::string unused;
+    eachComponent(path, unused, [&](std::string_view part) { carried = carried || isCarried(part); });
+    return carried;
+}
 
 std::string systemName(std::string_view text) {
     if (isAscii(text)) return std::string(text);
     std::string out;
     out.reserve(text.size() * 2);
-    for (char ch : text) appendUtf8(out, characterOf(static_cast<unsigned char>(ch)));
+    eachComponent(text, out, [&](std::string_view part) { appendSystemName(out, part); });
     return out;
 }
 
@@ -91,21 +143,64 @@ std::string programName(std::string_view name) {
     if (isAscii(name)) return std::string(name);
     std::string out;
     out.reserve(name.size());
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        std::size_t end = name.find('/', start);
-        if (end == std::string_view::npos) end = name.size();
-        const std::string_view part = name.substr(start, end - start);
-        const std::size_t before = out.size();
-        if (!fromUtf8(part, out)) {
-            out.resize(before);
-            out.append(part);
+    eachComponent(name, out, [&](std::string_view part) {
+        std::u32string characters;
+        if (!decodeUtf8(part, characters) || !allHaveBytes(characters)) {
+            out.append(part);  // not UTF-8, or carried
+            return;
         }
-        if (end == name.size()) break;
+        for (char32_t c : characters) out += static_cast<char>(byteOf(c));
+    });
+    return out;
+}
+
+std::u32string charactersOf(std::string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    std::size_t start = 0;
+    while (true) {
+        std::size_t end = text.find('/', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view part = text.substr(start, end - start);
+        if (isCarried(part))
+            decodeUtf8(part, out);
+        else
+            for (char ch : part) out += characterOf(static_cast<unsigned char>(ch));
+        if (end == text.size()) break;
+        out += U'/';
+        start = end + 1;
+    }
+    return out;
+}
+
+std::string textOf(std::u32string_view characters) {
+    std::string out;
+    out.reserve(characters.size());
+    std::size_t start = 0;
+    while (true) {
+        std::size_t end = characters.find(U'/', start);
+        if (end == std::u32string_view::npos) end = characters.size();
+        const std::u32string_view part = characters.substr(start, end - start);
+        const bool carried = !allHaveBytes(part);
+        for (char32_t c : part)
+            if (carried)
+                appendUtf8(out, c);
+            else
+                out += static_cast<char>(byteOf(c));
+        if (end == characters.size()) break;
         out += '/';
         start = end + 1;
     }
     return out;
 }
+
+std::string pathFromLine(std::string_view line) {
+    if (isAscii(line)) return std::string(line);
+    std::u32string characters;
+    if (!decodeUtf8(line, characters)) return std::string(line);
+    return textOf(characters);
+}
+
+std::string lineOfPath(std::string_view path) { return holdsCarried(path) ? systemName(path) : std::string(path); }
 
 }  // namespace brevan::files

@@ -189,6 +189,8 @@ int TextBox::maxLength() const { return property(p_.maxLength); }
 void TextBox::setMaxLength(int n) { setProperty(p_.maxLength, std::max(0, n), Prop::MaxLength); }
 bool TextBox::locked() const { return property(p_.locked); }
 void TextBox::setLocked(bool l) { setProperty(p_.locked, l, Prop::Locked); }
+bool TextBox::holdsPath() const { return property(p_.holdsPath); }
+void TextBox::setHoldsPath(bool p) { setProperty(p_.holdsPath, p, Prop::Style); }
 Align TextBox::alignment() const { return property(p_.alignment); }
 void TextBox::setAlignment(Align a) { setProperty(p_.alignment, a, Prop::Style); }
 bool TextBox::border() const { return property(p_.border); }

@@ -206,6 +206,11 @@ public:
     void setMaxLength(int n);
     bool locked() const;
     void setLocked(bool l);
+    // The box holds a path of the file system: a letter the one-byte text
+    // cannot hold is carried as the name on disk spells it (file_names.h).
+    // Every other box refuses such a letter, typed or pasted, and says so.
+    bool holdsPath() const;
+    void setHoldsPath(bool p);
     Align alignment() const;
     void setAlignment(Align a);
     bool border() const;
@@ -235,6 +240,7 @@ public:
         bool multiLine = false;
         int maxLength = 0;
         bool locked = false;
+        bool holdsPath = false;
         Align alignment = Align::Left;
         bool border = true;
         int scrollBars = 0;

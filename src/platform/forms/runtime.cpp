@@ -4,6 +4,7 @@
 #include <cassert>
 #include <stdexcept>
 
+#include "platform/files/file_names.h"
 #include "platform/services/services.h"
 
 namespace brevan::forms {
@@ -114,9 +115,25 @@ void Runtime::moveFocus(Control& c) {
         moveFocusWithin(w, &c);
 }
 
+void Runtime::lettersRefused(TextBox& box, std::u32string_view letters) {
+    if (refusedIn_ != &box || box.window().activeControl() != &box) refusedTold_.clear();
+    refusedIn_ = &box;
+    std::u32string untold;
+    for (char32_t c : letters)
+        if (refusedTold_.find(c) == std::u32string::npos && untold.find(c) == std::u32string::npos) untold += c;
+    if (untold.empty()) return;
+    refusedTold_ += untold;
+    // in UTF-8: the message holds letters the one-byte text cannot
+    std::string named;
+    for (char32_t c : untold) named += (named.empty() ? "\"" : ", \"") + files::utf8Of(c) + "\"";
+    services::msgBox((untold.size() == 1 ? "The letter " : "The letters ") + named +
+                     " cannot be used here: names and notes keep only the letters of Western European text.");
+}
+
 void Runtime::moveFocusWithin(Window& w, Control* c) {
     Control* old = w.activeControl_;
     if (old == c) return;
+    refusedIn_ = nullptr;
     bool oldHadGotFocus = w.gotFocusRaised_;
     w.activeControl_ = c;
     w.gotFocusRaised_ = false;

@@ -3,6 +3,8 @@
 // in load order, the active window and the focus.
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -93,6 +95,9 @@ public:
     void keyPress(int& keyAscii);
     void keyUp(int& keyCode, int shift);
     Menu* popup(Window& w, Menu& m);
+    // Letters the box cannot keep were typed or pasted into it: one message
+    // names those not named yet while the box has held the focus.
+    void lettersRefused(TextBox& box, std::u32string_view letters);
     // The title bar's close: QueryUnload, Unload, then the window unloads.
     bool closeByTitleBar(Window& w) { return w.unloadAs(UnloadMode::TitleBar); }
 
@@ -110,6 +115,9 @@ private:
     Menu* openPopup_ = nullptr;
     int popups_ = 0;
     bool ended_ = false;
+    // the letters refused in the box with the focus, told once
+    const TextBox* refusedIn_ = nullptr;
+    std::u32string refusedTold_;
 };
 
 // The window object of class W in the current runtime.

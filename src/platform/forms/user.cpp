@@ -1,5 +1,7 @@
 #include "platform/forms/user.h"
 
+#include "platform/files/file_names.h"
+
 #include <algorithm>
 
 #include "platform/forms/runtime.h"
@@ -218,6 +220,61 @@ void paste(std::string_view text) {
         t->userEdited(out);
         t->userSelected(caret, 0);
         if (t->sink) t->sink(Prop::Text);
+    });
+}
+
+namespace {
+// Characters the one-byte text has no byte for go into the focused path
+// box at its selection (one Change); true when the box took them.
+bool carryIntoPathBox(TextBox& t, std::u32string_view characters) {
+    const auto& p = t.props();
+    if (!p.holdsPath || p.locked) return false;
+    const std::string& text = p.text;
+    const auto start = static_cast<std::size_t>(p.selStart);
+    const std::string after = text.substr(start + static_cast<std::size_t>(p.selLength));
+    const std::u32string before = files::charactersOf(text.substr(0, start)) + std::u32string(characters);
+    const std::string out = files::textOf(before + files::charactersOf(after));
+    const int caret = static_cast<int>(out.size() - std::min(out.size(), after.size()));
+    t.userSelected(0, 0);
+    t.userEdited(out);
+    t.userSelected(caret, 0);
+    if (t.sink) t.sink(Prop::Text);
+    return true;
+}
+
+TextBox* focusedTextBox() {
+    Control* c = rt().focusedControl();
+    if (!c || c->kind() != Kind::TextBox || !c->canTakeFocus()) return nullptr;
+    return static_cast<TextBox*>(c);
+}
+}  // namespace
+
+void typeCharacters(std::u32string_view text) {
+    for (char32_t c : text) {
+        if (rt().ended()) return;
+        if (const int byte = files::byteOf(c); byte >= 0) {
+            const char ch = static_cast<char>(byte);
+            type(std::string_view(&ch, 1));
+            continue;
+        }
+        rt().input([&] {
+            TextBox* t = focusedTextBox();
+            if (t && !carryIntoPathBox(*t, std::u32string_view(&c, 1))) rt().lettersRefused(*t, std::u32string(1, c));
+        });
+    }
+}
+
+void pasteCharacters(std::u32string_view text) {
+    std::u32string outside;
+    for (char32_t c : text)
+        if (files::byteOf(c) < 0) outside += c;
+    if (outside.empty()) {
+        paste(files::textOf(text));
+        return;
+    }
+    rt().input([&] {
+        TextBox* t = focusedTextBox();
+        if (t && !carryIntoPathBox(*t, text)) rt().lettersRefused(*t, outside);
     });
 }
 

@@ -3,6 +3,7 @@
 // clicking controls, list entries and menus, closing windows by the title
 // bar. Tests drive windows with these; each runs like a user's input, so an
 // End inside stops the program (Runtime::ended()) instead of throwing.
+#include <string>
 #include <string_view>
 
 #include "platform/forms/controls.h"
@@ -32,6 +33,12 @@ void pressEnter();
 // KeyPress handlers, then what is left goes in as far as MaxLength allows;
 // one Change.
 void paste(std::string_view text);
+// The same with characters as the keyboard and the clipboard give them. One
+// the one-byte text has no byte for goes into a box that holds a path
+// (carried, see file_names.h); any other box refuses it, and a paste that
+// holds one is not taken at all: the box says which letters it cannot use.
+void typeCharacters(std::u32string_view text);
+void pasteCharacters(std::u32string_view text);
 
 // Moves the focus into the control as a click or Tab would.
 void focus(Control& c);

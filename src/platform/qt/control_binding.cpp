@@ -147,6 +147,17 @@ bool ControlBinding::eventFilter(QObject* o, QEvent* e) {
 
 bool ControlBinding::keyPress(QKeyEvent& k) {
     if (k.matches(QKeySequence::Paste)) return paste();
+    // A letter the program's text cannot hold: a path box takes it as it
+    // is (its widget types it), any other box refuses it and says so.
+    if (c_.kind() == Kind::TextBox && !(k.modifiers() & Qt::ControlModifier)) {
+        if (const std::u32string outside = outsideLetters(k.text()); !outside.empty()) {
+            auto& box = static_cast<forms::TextBox&>(c_);
+            if (box.props().holdsPath) return false;
+            be_.input([&] { be_.runtime().lettersRefused(box, outside); });
+            be_.noteKeyTaken(&k);
+            return true;
+        }
+    }
     int code = keyCodeOf(k), shift = shiftOf(k), ascii = keyAsciiOf(k);
     bool used = false;
     be_.input([&] {

@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <cmath>
 
+#include "platform/files/file_names.h"
+
 namespace brevan::qt {
 
 namespace {
@@ -36,6 +38,20 @@ int byteOf(QChar c) {
     for (int i = 0; i < 32; ++i)
         if (kHigh[i] ? kHigh[i] == u : u == 0x80 + i) return 0x80 + i;
     return -1;
+}
+
+QString pathToQt(std::string_view text) {
+    if (!files::holdsCarried(text)) return toQt(text);
+    return QString::fromStdU32String(files::charactersOf(text));
+}
+
+std::string pathFromQt(const QString& text) { return files::textOf(text.toStdU32String()); }
+
+std::u32string outsideLetters(const QString& text) {
+    std::u32string out;
+    for (char32_t c : text.toStdU32String())
+        if (files::byteOf(c) < 0) out += c;
+    return out;
 }
 
 std::string fromQt(const QString& text) {

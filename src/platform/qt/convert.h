@@ -21,6 +21,14 @@ QString toQt(std::string_view bytes);
 std::string fromQt(const QString& text);
 // The byte of one character, or -1 when Windows-1252 has none.
 int byteOf(QChar c);
+// A path, a name of the file system or a message naming one, its carried
+// components (platform/files/file_names.h) shown as the names they are; and
+// the characters of a path box as its text (each component one byte a
+// character where all fit, else carried).
+QString pathToQt(std::string_view text);
+std::string pathFromQt(const QString& text);
+// The characters of a text that Windows-1252 has no byte for.
+std::u32string outsideLetters(const QString& text);
 
 // Line breaks: "\r\n" and a lone "\r" become "\n" for the widgets; "\n"
 // becomes "\r\n" coming back from a multi-line box.

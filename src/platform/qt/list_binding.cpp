@@ -76,7 +76,8 @@ public:
     QString text(int row) const {
         if (row < headerRows()) return header_[static_cast<std::size_t>(row)];
         std::string_view t = entryText(row - headerRows());
-        if (isFolderList()) return indent() + QFileInfo(toQt(t)).fileName().left(kShownCharacters);
+        if (isFolderList()) return indent() + QFileInfo(pathToQt(t)).fileName().left(kShownCharacters);
+        if (l_.kind() == Kind::FileListBox) return pathToQt(t.substr(0, kShownCharacters));
         return toQt(t.substr(0, kShownCharacters));
     }
     // What a plain row shows of its entry, as the control's bytes; a folder

@@ -21,12 +21,20 @@
 
 #include "platform/qt/backend.h"
 #include "platform/qt/convert.h"
+#include "platform/files/file_names.h"
 
 namespace brevan::qt {
 
 // ---- message boxes ------------------------------------------------------------
 
-QString QtMessageBoxes::displayText(std::string_view text) { return linesToQt(text); }
+QString QtMessageBoxes::displayText(std::string_view text) {
+    // a message naming a file of any name, or a letter refused
+    if (!files::holdsCarried(text)) return linesToQt(text);
+    QString s = pathToQt(text);
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    s.replace(QChar('\r'), QChar('\n'));
+    return s;
+}
 
 services::Answer QtMessageBoxes::show(std::string_view text, services::Buttons buttons, std::string_view title) {
     makeShownWindowsReal();

@@ -135,7 +135,11 @@ public:
         switch (p) {
             case Prop::Text: {
                 syncing_ = true;
-                if (line_) {
+                if (line_ && k.holdsPath) {
+                    // a path is shown whole, its names as they are on disk
+                    shown_ = k.text.size();
+                    line_->setText(pathToQt(k.text));
+                } else if (line_) {
                     const std::string_view text = k.text;
                     shown_ = std::min(text.size(), kShownCharacters);
                     line_->setText(toQt(text.substr(0, shown_)));
@@ -198,6 +202,20 @@ protected:
     }
     bool paste() override {
         QString clip = QGuiApplication::clipboard()->text();
+        if (const std::u32string outside = outsideLetters(clip); !outside.empty()) {
+            // A path box takes the name as it is; any other box takes none
+            // of a paste it cannot keep whole, and says which letters.
+            be_.input([&] {
+                if (t_.props().holdsPath && line_ && !t_.props().locked) {
+                    clip.remove(QChar('\n'));
+                    clip.remove(QChar('\r'));
+                    insert(clip);
+                } else {
+                    be_.runtime().lettersRefused(t_, outside);
+                }
+            });
+            return true;
+        }
         be_.input([&] {
             std::string kept;
             for (QChar ch : clip) {
@@ -250,6 +268,12 @@ private:
     // replaced ran to its end. What the widget shows stands for the start of
     // the text from now on.
     std::string wholeText(const QString& shown) {
+        if (t_.props().holdsPath) {
+            shown_ = 0;
+            std::string text = pathFromQt(shown);
+            shown_ = text.size();
+            return text;
+        }
         std::string text = fromQt(shown);
         const auto& k = t_.props();
         const std::string& before = k.text;

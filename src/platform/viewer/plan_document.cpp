@@ -2,8 +2,10 @@
 
 #include "platform/viewer/plan_file_source.h"
 #include "platform/viewer/plan_lock.h"
+#include "platform/files/paths.h"
 #include "platform/files/text_file.h"
 #include "platform/files/working_files.h"
+#include "common/data_paths.h"
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -346,7 +348,7 @@ bool PlanDocument::open(const std::string& path, std::string& error) {
     cutPartialUpdate(path, stamp);
     // A marked copy's folder is the program's own: a whole rewrite killed in
     // an earlier run left its temporary there.
-    if (path.size() >= 11 && strcasecmp(path.c_str() + path.size() - 11, "-Marked.pdf") == 0)
+    if (isMarkedCopyName(files::fileNameOf(path)))
         files::removeStaleTemporaries(path.substr(0, path.find_last_of('/') + 1));
     const std::size_t size = static_cast<std::size_t>(stamp.size);
     std::string head = readRange(path, 0, std::min(size, kHeadBytes));

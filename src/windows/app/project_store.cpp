@@ -350,20 +350,14 @@ bool Brevan::SaveJobNFO() {
     // The plan state saved with the information: the document takes it
     // only once the file is written.
     project::PlanState shown = document.plan();
-    std::string plan = shown.location;
-    if (!plan.empty()) {
+    if (const std::string plan = shown.location; !plan.empty()) {
         // The plan is recorded as the project's own marked copy, in the
         // spelling the folders have on disk, once that copy exists: until
         // then the plan keeps its own path, so a project reopened before
         // its copy is made still finds its plan.
-        const std::string original = plan;
-        std::size_t cut;
-        while ((cut = plan.find_first_of("\\/")) != std::string::npos) plan.erase(0, cut + 1);
-        while (endsWithIgnoringCase(plan, ".PDF")) plan.erase(plan.size() - 4);
-        while (plan.size() >= 7 && plan.compare(plan.size() - 7, 7, "-Marked") == 0) plan.erase(plan.size() - 7);
-        if (endsWithIgnoringCase(plan, ".PDF")) plan.erase(plan.size() - 4);
-        const std::string marked = files::spelledPath(*folder + "/Plans/") + plan + "-Marked.pdf";
-        if (files::fileExists(marked) || !files::fileExists(original)) shown.location = marked;
+        const std::string name = markedCopyName(plan);
+        const std::string marked = name.empty() ? plan : files::spelledPath(*folder + "/Plans/") + name;
+        if (marked != plan && (files::fileExists(marked) || !files::fileExists(plan))) shown.location = marked;
     }
 
     // What the boxes hold is the information the user leaves.

@@ -84,6 +84,7 @@ Settings::Settings() : Window("Settings") {
     fieldRow(CompanyNameLabel, "Company Name:", CompanyName, 1320);
     fieldRow(TelephoneLabel, "Telephone:", Telephone, 1740);
     fieldRow(DataPathLabel, "Data Path:", DataPath, 2160);
+    DataPath.setHoldsPath(true);  // a folder of any name on disk
     DataPath.setText(defaultDataPath());
     AutoCheck.setCaption("AutoUpdate Reports");
     font(AutoCheck, 9.75);

@@ -6,6 +6,7 @@
 #include "windows/support/messages.h"
 #include "windows/support/shell.h"
 #include "common/colour.h"
+#include "common/data_paths.h"
 #include "common/numbers.h"
 #include "common/text.h"
 #include "platform/files/paths.h"
@@ -61,6 +62,7 @@ OST::OST() : Window("OST") {
     // other boxes with their captions under them.
     topBox(PlanLocation, 119, 8175);
     PlanLocation.setAlignment(forms::Align::Left);
+    PlanLocation.setHoldsPath(true);  // a plan of any name on disk
     boxLabel(PlanLocationLabel, "Plan Location", 119, 1500);
     ProjectName.move(4920, 360, 3375, 375);
     ProjectName.setAlignment(forms::Align::Center);
@@ -272,9 +274,14 @@ void OST::LoadPDF() {
         std::string opened;  // the plan just opened, when one was
         std::string plan = location;
         if (appState().mode == WindowMode::OnlinePlans) {
-            std::size_t at;
-            while ((at = plan.find("-Marked-Marked.pdf")) != std::string::npos)
-                plan = plan.substr(0, plan.size() - 11) + ".pdf";
+            // A location named as a marked copy opens the copy its name
+            // gives (a copy of a copy: the plan's one copy) when that is
+            // there; a plan that only looks like a copy opens as it is.
+            if (const std::string name = files::fileNameOf(plan); isMarkedCopyName(name)) {
+                const std::string copy = markedCopyName(name);
+                const std::string path = files::folderOf(plan) + copy;
+                if (!copy.empty() && path != plan && (files::fileExists(path) || !files::fileExists(plan))) plan = path;
+            }
             document.setPlanLocation(plan);
             const bool there = files::fileExists(plan);
             if (there && view && view->openFile(plan, "")) {
@@ -330,16 +337,9 @@ void OST::LoadPDF() {
 void OST::ClearDistance() { DistanceText.setText(""); }
 
 std::string OST::MarkedPlanPath(const std::string& planLocation) const {
-    std::string name = planLocation;
-    const std::size_t slash = name.find_last_of("/\\");
-    if (slash != std::string::npos) name.erase(0, slash + 1);
-    const std::size_t point = name.rfind('.');
-    if (point != std::string::npos) name.erase(point);
-    // every trailing "-Marked", so a copy of a copy keeps the plan's name
-    while (name.size() >= 7 && name.compare(name.size() - 7, 7, "-Marked") == 0) name.erase(name.size() - 7);
     const std::string folder = project::openProject().folder().value_or(std::string());
     if (folder.empty()) return {};
-    const std::optional<std::string> path = files::childPath(folder + "/Plans/", name, "-Marked.pdf");
+    const std::optional<std::string> path = files::childPath(folder + "/Plans/", markedCopyName(planLocation));
     return path ? *path : std::string();
 }
 
@@ -496,12 +496,9 @@ void OST::SaveClick() {
     if (shown.empty() || isBlankPlan(shown)) return;
     std::string path;
     if (shell::projectId().empty()) {
-        std::string name = shown.substr(shown.find_last_of("/\\") + 1);
-        if (const std::size_t point = name.rfind('.'); point != std::string::npos) name.erase(point);
-        while (endsWith(name, "-Marked")) name.erase(name.size() - 7);
         const std::string project = shell::dataFolder() + "Projects/Unknown Job ID";
         const std::string folder = project + "/Plans/";
-        path = files::childPath(folder, name, "-Marked.pdf").value_or("");
+        path = files::childPath(folder, markedCopyName(shown)).value_or("");
         if (path.empty()) return;
         for (const std::string& made : {project, folder})
             if (!files::folderExists(made)) (void)files::makeFolder(made);

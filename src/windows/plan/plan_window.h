@@ -147,7 +147,7 @@ public:
     void ClearDistance() override;
     void SaveIt() override;
     // The marked copy of a plan location in the open project's "Plans"
-    // folder: "<plan>-Marked.pdf"; empty when it cannot name a file there.
+    // folder, named by markedCopyName; empty when it cannot name a file there.
     std::string MarkedPlanPath(const std::string& planLocation) const;
     viewer::PlanView* PlanViewer() override { return Plotik(); }
     void HidePlanBrowser() override { Frame1.setVisible(false); }

@@ -3,10 +3,34 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include "support/temp_folder.h"
 
 namespace brevan {
 namespace {
+
+// The names: as the program keeps them, and as a UTF-8 line
+// holds them (a hand edit, or the program's line of a name that does not fit).
+struct PathName {
+    const char* text;  // in the program
+    const char* utf8;  // a UTF-8 line
+    bool fits;         // written one byte a character
+};
+const PathName kPathNames[] = {
+    {"/p/\xCE\xA9 Wall", "/p/\xCE\xA9 Wall", false},
+    {"/p/\xC5\xBB\xC3\xB3\xC5\x82\xC4\x87", "/p/\xC5\xBB\xC3\xB3\xC5\x82\xC4\x87", false},
+    {"/p/\xE5\xB9\xB3\xE9\x9D\xA2\xE5\x9B\xB3.pdf", "/p/\xE5\xB9\xB3\xE9\x9D\xA2\xE5\x9B\xB3.pdf", false},
+    {"/B\xFCro/\xCE\x9A\xCE\xAC\xCF\x84\xCE\xBF\xCF\x88\xCE\xB7 \xE5\xB9\xB3\xE9\x9D\xA2.pdf",
+     "/B\xC3\xBCro/\xCE\x9A\xCE\xAC\xCF\x84\xCE\xBF\xCF\x88\xCE\xB7 \xE5\xB9\xB3\xE9\x9D\xA2.pdf", false},
+    {"/p/Grundri\xDF K\xFC"
+     "che.pdf",
+     "/p/Grundri\xC3\x9F K\xC3\xBC"
+     "che.pdf",
+     true},
+    {"/p/Plan \x80.pdf", "/p/Plan \xE2\x82\xAC.pdf", true},
+    {"/home/B\xFCro Daten/", "/home/B\xC3\xBCro Daten/", true},
+};
 
 using testing::TempFolder;
 
@@ -106,6 +130,34 @@ TEST(ProjectInfoFile, EveryFieldGoesToItsOwnLineAndComesBackFromIt) {
     EXPECT_EQ(back->scale2, info.scale2);
     EXPECT_EQ(back->scaleUnit, info.scaleUnit);
     EXPECT_EQ(back->notes, "\r\nnotes");
+}
+
+// The plan's location, line 10: a UTF-8 line reads as UTF-8, a line of one
+// byte a character so; written one byte a character where it fits, else in
+// UTF-8, and read back the same, in any locale.
+TEST(ProjectInfoFile, ThePlansLocationReadsAsWrittenWhateverItsLetters) {
+    for (const char* locale : {"C", "C.UTF-8", "de_DE.UTF-8"}) {
+        if (!std::setlocale(LC_ALL, locale)) continue;
+        SCOPED_TRACE(locale);
+        for (const PathName& name : kPathNames) {
+            TempFolder dir;
+            ProjectInfo info;
+            info.jobId = std::string("07-2612001");
+            info.planLocation = std::string(name.text);
+            ASSERT_EQ(writeProjectInfo(dir / "JobNFO.brevan", info), files::kOk);
+            const std::string written = dir.read("JobNFO.brevan");
+            EXPECT_NE(written.find(std::string("\r\n") + (name.fits ? name.text : name.utf8) + "\r\n"),
+                      std::string::npos)
+                << name.text;
+            EXPECT_EQ(readProjectInfo(dir / "JobNFO.brevan")->planLocation, name.text) << name.text;
+            for (const char* line : {name.text, name.utf8}) {
+                dir.write("Hand.brevan", std::string("07-2612001\r\nA\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n") + line +
+                                             "\r\n1/1\r\n1\r\n0\r\n0\r\n0\r\n\r\n\r\n\r\n");
+                EXPECT_EQ(readProjectInfo(dir / "Hand.brevan")->planLocation, name.text) << line;
+            }
+        }
+    }
+    std::setlocale(LC_ALL, "C");
 }
 
 }  // namespace

@@ -3,10 +3,34 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include "support/temp_folder.h"
 
 namespace brevan {
 namespace {
+
+// The names: as the program keeps them, and as a UTF-8 line
+// holds them (a hand edit, or the program's line of a name that does not fit).
+struct PathName {
+    const char* text;  // in the program
+    const char* utf8;  // a UTF-8 line
+    bool fits;         // written one byte a character
+};
+const PathName kPathNames[] = {
+    {"/p/\xCE\xA9 Wall", "/p/\xCE\xA9 Wall", false},
+    {"/p/\xC5\xBB\xC3\xB3\xC5\x82\xC4\x87", "/p/\xC5\xBB\xC3\xB3\xC5\x82\xC4\x87", false},
+    {"/p/\xE5\xB9\xB3\xE9\x9D\xA2\xE5\x9B\xB3.pdf", "/p/\xE5\xB9\xB3\xE9\x9D\xA2\xE5\x9B\xB3.pdf", false},
+    {"/B\xFCro/\xCE\x9A\xCE\xAC\xCF\x84\xCE\xBF\xCF\x88\xCE\xB7 \xE5\xB9\xB3\xE9\x9D\xA2.pdf",
+     "/B\xC3\xBCro/\xCE\x9A\xCE\xAC\xCF\x84\xCE\xBF\xCF\x88\xCE\xB7 \xE5\xB9\xB3\xE9\x9D\xA2.pdf", false},
+    {"/p/Grundri\xDF K\xFC"
+     "che.pdf",
+     "/p/Grundri\xC3\x9F K\xC3\xBC"
+     "che.pdf",
+     true},
+    {"/p/Plan \x80.pdf", "/p/Plan \xE2\x82\xAC.pdf", true},
+    {"/home/B\xFCro Daten/", "/home/B\xC3\xBCro Daten/", true},
+};
 
 using testing::TempFolder;
 
@@ -51,6 +75,31 @@ TEST(SettingsFile, WritesTwentyOneLines) {
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->dataPath, "/d/Brevan/");
     EXPECT_EQ(back->mode, "");
+}
+
+// The data path, line 5, read and written as a path line (see the plan's
+// location in "JobNFO.brevan").
+TEST(SettingsFile, TheDataPathReadsAsWrittenWhateverItsLetters) {
+    for (const char* locale : {"C", "C.UTF-8", "de_DE.UTF-8"}) {
+        if (!std::setlocale(LC_ALL, locale)) continue;
+        SCOPED_TRACE(locale);
+        for (const PathName& name : kPathNames) {
+            TempFolder dir;
+            for (const char* line : {name.text, name.utf8}) {
+                dir.write("Settings.brevan", std::string("07\r\nEstimator\r\nCompany\r\n555\r\n") + line + "\r\n");
+                const std::optional<SettingsLines> read = readSettingsFile(dir / "Settings.brevan");
+                ASSERT_TRUE(read);
+                EXPECT_EQ(read->dataPath, name.text) << line;
+                ASSERT_EQ(writeSettingsFile(dir / "Settings.brevan", *read, 0), files::kOk);
+                const std::string written = dir.read("Settings.brevan");
+                EXPECT_NE(written.find(std::string("555\r\n") + (name.fits ? name.text : name.utf8) + "\r\n"),
+                          std::string::npos)
+                    << line;
+                EXPECT_EQ(readSettingsFile(dir / "Settings.brevan")->dataPath, name.text) << line;
+            }
+        }
+    }
+    std::setlocale(LC_ALL, "C");
 }
 
 }  // namespace

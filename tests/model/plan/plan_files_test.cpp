@@ -3,10 +3,34 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include "support/temp_folder.h"
 
 namespace brevan::plan {
 namespace {
+
+// The names: as the program keeps them, and as a UTF-8 line
+// holds them (a hand edit, or the program's line of a name that does not fit).
+struct PathName {
+    const char* text;  // in the program
+    const char* utf8;  // a UTF-8 line
+    bool fits;         // written one byte a character
+};
+const PathName kPathNames[] = {
+    {"/p/\xCE\xA9 Wall", "/p/\xCE\xA9 Wall", false},
+    {"/p/\xC5\xBB\xC3\xB3\xC5\x82\xC4\x87", "/p/\xC5\xBB\xC3\xB3\xC5\x82\xC4\x87", false},
+    {"/p/\xE5\xB9\xB3\xE9\x9D\xA2\xE5\x9B\xB3.pdf", "/p/\xE5\xB9\xB3\xE9\x9D\xA2\xE5\x9B\xB3.pdf", false},
+    {"/B\xFCro/\xCE\x9A\xCE\xAC\xCF\x84\xCE\xBF\xCF\x88\xCE\xB7 \xE5\xB9\xB3\xE9\x9D\xA2.pdf",
+     "/B\xC3\xBCro/\xCE\x9A\xCE\xAC\xCF\x84\xCE\xBF\xCF\x88\xCE\xB7 \xE5\xB9\xB3\xE9\x9D\xA2.pdf", false},
+    {"/p/Grundri\xDF K\xFC"
+     "che.pdf",
+     "/p/Grundri\xC3\x9F K\xC3\xBC"
+     "che.pdf",
+     true},
+    {"/p/Plan \x80.pdf", "/p/Plan \xE2\x82\xAC.pdf", true},
+    {"/home/B\xFCro Daten/", "/home/B\xC3\xBCro Daten/", true},
+};
 
 using brevan::testing::TempFolder;
 
@@ -74,6 +98,28 @@ TEST(ZoomAndPage, Numbers) {
     for (const auto& [text, level] : typed) EXPECT_EQ(typedZoomLevel(text), level) << text;
     const std::pair<const char*, int> pages[] = {{"3/10", 3}, {"3", 3}, {"2.6", 3}, {"", 0}, {"x", 0}};
     for (const auto& [text, page] : pages) EXPECT_EQ(typedPage(text), page) << text;
+}
+
+// "Plans/Path.brev": its two folders are path lines (see the plan's location
+// in "JobNFO.brevan").
+TEST(BrowserFoldersFile, TheFoldersReadAsWrittenWhateverTheirLetters) {
+    for (const char* locale : {"C", "C.UTF-8", "de_DE.UTF-8"}) {
+        if (!std::setlocale(LC_ALL, locale)) continue;
+        SCOPED_TRACE(locale);
+        for (const PathName& name : kPathNames) {
+            TempFolder tmp;
+            ASSERT_EQ(writeBrowserFolders(tmp / "Path.brev", "/plans", name.text), files::kOk);
+            EXPECT_EQ(tmp.read("Path.brev"), std::string("/plans\r\n") + (name.fits ? name.text : name.utf8) + "\r\n");
+            for (const char* line : {name.text, name.utf8}) {
+                tmp.write("Path.brev", std::string(line) + "\r\n" + line + "\r\n");
+                const std::optional<BrowserFolders> read = readBrowserFolders(tmp / "Path.brev");
+                ASSERT_TRUE(read);
+                EXPECT_EQ(read->folders, name.text) << line;
+                EXPECT_EQ(read->files, name.text) << line;
+            }
+        }
+    }
+    std::setlocale(LC_ALL, "C");
 }
 
 }  // namespace

@@ -198,13 +198,14 @@ TEST(Names, ConvertBetweenTheProgramsTextAndTheFileSystems) {
         EXPECT_EQ(programName(onDisk), text) << text;
     }
     const std::tuple<const char*, const char*> listed[] = {
-        {"Plan\xE2\x9C\x93.pdf", "Plan?.pdf"},       // a character the text cannot hold
-        {"\xE8\xA8\x88\xE7\x94\xBB", "??"},          // each shown by the stand-in
-        {"W\xE4nd.sys", "W\xE4nd.sys"},              // not UTF-8: its bytes as they are
-        {"/a/W\xE4nd/\xC3\xA4", "/a/W\xE4nd/\xE4"},  // each component on its own
-        {"\xC3\xA4\xC0\x80", "\xC3\xA4\xC0\x80"},    // an overlong form is no UTF-8
-        {"\xED\xA0\x80", "\xED\xA0\x80"},            // nor a surrogate
-        {"ab\xC3", "ab\xC3"},                        // nor a character cut short
+        {"Plan\xE2\x9C\x93.pdf", "Plan\xE2\x9C\x93.pdf"},          // a character the text cannot hold:
+        {"\xE8\xA8\x88\xE7\x94\xBB", "\xE8\xA8\x88\xE7\x94\xBB"},  // the name carried as on disk
+        {"/B\xC3\xBCro/\xCE\xA9", "/B\xFCro/\xCE\xA9"},            // each component on its own
+        {"W\xE4nd.sys", "W\xE4nd.sys"},                            // not UTF-8: its bytes as they are
+        {"/a/W\xE4nd/\xC3\xA4", "/a/W\xE4nd/\xE4"},                // each component on its own
+        {"\xC3\xA4\xC0\x80", "\xC3\xA4\xC0\x80"},                  // an overlong form is no UTF-8
+        {"\xED\xA0\x80", "\xED\xA0\x80"},                          // nor a surrogate
+        {"ab\xC3", "ab\xC3"},                                      // nor a character cut short
     };
     for (auto [onDisk, text] : listed) EXPECT_EQ(programName(onDisk), text) << onDisk;
 }
@@ -241,27 +242,77 @@ TEST(Names, NamesOutsideAsciiAgreeWithTheFileSystemInAnyLocale) {
         EXPECT_TRUE(fileExists(dir / "Pl\xC3\xA4ne/A.pdf"));
         EXPECT_TRUE(folderExists(dir / "pl\xC4NE"));
 
-        // characters the text cannot hold
+        // characters the text cannot hold: the names carried as they are
         dir.write("Marks/Plan\xE2\x9C\x93.pdf", "check");
         dir.write("Marks/Other.pdf", "other");
-        EXPECT_EQ(listFiles(dir / "Marks", "*.pdf"), (std::vector<std::string>{"Other.pdf", "Plan?.pdf"}));
+        EXPECT_EQ(listFiles(dir / "Marks", "*.pdf"), (std::vector<std::string>{"Other.pdf", "Plan\xE2\x9C\x93.pdf"}));
         TextFile in;
         std::string line;
-        ASSERT_EQ(in.open(dir / "Marks/Plan?.pdf", TextFile::Mode::Input), kOk);
+        ASSERT_EQ(in.open(dir / "Marks/Plan\xE2\x9C\x93.pdf", TextFile::Mode::Input), kOk);
         ASSERT_EQ(in.readLine(line), kOk);
         EXPECT_EQ(line, "check");
         (void)in.close();
-        // two names shown alike: neither is opened for the other
+        // two names that a stand-in once showed alike: each opens its own
         dir.write("Marks/Plan?.pdf", "literal");
         dir.write("Marks/Plan\xE2\x9C\x97.pdf", "cross");
-        EXPECT_EQ(listFiles(dir / "Marks", "plan*"), (std::vector<std::string>{"Plan?.pdf", "Plan?.pdf", "Plan?.pdf"}));
-        EXPECT_NE(in.open(dir / "Marks/Plan?.pdf", TextFile::Mode::Input), kOk);
-        EXPECT_FALSE(fileExists(dir / "Marks/Plan?.pdf"));
-        EXPECT_NE(deleteFile(dir / "Marks/Plan?.pdf"), kOk);
-        EXPECT_EQ(dir.read("Marks/Plan?.pdf"), "literal");
+        EXPECT_EQ(listFiles(dir / "Marks", "plan*"),
+                  (std::vector<std::string>{"Plan?.pdf", "Plan\xE2\x9C\x93.pdf", "Plan\xE2\x9C\x97.pdf"}));
+        ASSERT_EQ(in.open(dir / "Marks/Plan?.pdf", TextFile::Mode::Input), kOk);
+        ASSERT_EQ(in.readLine(line), kOk);
+        EXPECT_EQ(line, "literal");
+        (void)in.close();
+        EXPECT_TRUE(fileExists(dir / "Marks/plan\xE2\x9C\x97.PDF"));
+        // a new file of a carried name takes that name on disk
+        ASSERT_EQ(out.open(dir / "Marks/\xE5\xB9\xB3\xE9\x9D\xA2\xE5\x9B\xB3-Marked.pdf", TextFile::Mode::Output), kOk);
+        ASSERT_EQ(out.close(), kOk);
+        EXPECT_TRUE(dir.exists("Marks/\xE5\xB9\xB3\xE9\x9D\xA2\xE5\x9B\xB3-Marked.pdf"));
         EXPECT_EQ(dir.read("Marks/Plan\xE2\x9C\x93.pdf"), "check");
     }
     std::setlocale(LC_ALL, "C");
+}
+
+// What a box shows of a path and keeps of one typed, and a path's line in a
+// file: one byte a character where every character fits, UTF-8 where one
+// does not; a hand-written line in UTF-8 reads as UTF-8.
+TEST(Names, PathsCarriedThroughBoxesAndLines) {
+    struct Case {
+        std::u32string shown;  // the characters
+        const char* text;      // the program's text
+        const char* line;      // as its line is written
+    };
+    const Case cases[] = {
+        {U"/p/\u03A9 Wall", "/p/\xCE\xA9 Wall", "/p/\xCE\xA9 Wall"},
+        {U"/p/\u017B\u00F3\u0142\u0107", "/p/\xC5\xBB\xC3\xB3\xC5\x82\xC4\x87", "/p/\xC5\xBB\xC3\xB3\xC5\x82\xC4\x87"},
+        {U"/B\u00FCro/\u5E73\u9762\u56F3.pdf", "/B\xFCro/\xE5\xB9\xB3\xE9\x9D\xA2\xE5\x9B\xB3.pdf",
+         "/B\xC3\xBCro/\xE5\xB9\xB3\xE9\x9D\xA2\xE5\x9B\xB3.pdf"},
+        {U"/p/\u039A\u03AC\u03C4\u03BF\u03C8\u03B7 \u5E73\u9762.pdf",
+         "/p/\xCE\x9A\xCE\xAC\xCF\x84\xCE\xBF\xCF\x88\xCE\xB7 \xE5\xB9\xB3\xE9\x9D\xA2.pdf",
+         "/p/\xCE\x9A\xCE\xAC\xCF\x84\xCE\xBF\xCF\x88\xCE\xB7 \xE5\xB9\xB3\xE9\x9D\xA2.pdf"},
+        {U"/p/Grundri\u00DF K\u00FCche.pdf",
+         "/p/Grundri\xDF K\xFC"
+         "che.pdf",
+         "/p/Grundri\xDF K\xFC"
+         "che.pdf"},
+        {U"/p/Plan \u20AC.pdf", "/p/Plan \x80.pdf", "/p/Plan \x80.pdf"},
+        {U"C:\\Plans\\A.pdf", "C:\\Plans\\A.pdf", "C:\\Plans\\A.pdf"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(textOf(c.shown), c.text) << c.text;
+        EXPECT_EQ(charactersOf(c.text), c.shown) << c.text;
+        EXPECT_EQ(lineOfPath(c.text), c.line) << c.text;
+        EXPECT_EQ(pathFromLine(c.line), c.text) << c.text;
+        EXPECT_EQ(pathFromLine(systemName(c.text)), c.text) << c.text << ": written in UTF-8 by hand";
+        EXPECT_EQ(programName(systemName(c.text)), c.text) << c.text;
+    }
+    // a line of one byte a character reads so; "B\u00FCro" written either way is "B\u00FCro"
+    EXPECT_EQ(pathFromLine("/home/B\xFCro Daten/"), "/home/B\xFCro Daten/");
+    EXPECT_EQ(pathFromLine("/home/B\xC3\xBCro Daten/"), "/home/B\xFCro Daten/");
+    EXPECT_EQ(pathFromLine("/a/\xE9\xE8"), "/a/\xE9\xE8") << "not UTF-8";
+    EXPECT_FALSE(holdsCarried("/home/B\xFCro/Plan \x80.pdf"));
+    EXPECT_TRUE(holdsCarried("/home/B\xFCro/\xCE\xA9"));
+    EXPECT_EQ(byteOf(U'\u20AC'), 0x80);
+    EXPECT_EQ(byteOf(U'\u03A9'), -1);
+    EXPECT_EQ(utf8Of(U'\u03A9'), "\xCE\xA9");
 }
 
 TEST(Folders, WildcardDeletesLeaveHiddenFiles) {

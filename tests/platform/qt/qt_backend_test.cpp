@@ -186,6 +186,33 @@ TEST_F(QtWindows, EnterIsThirteenAndMaxLengthAndTheKeyFilterHoldForPastedText) {
     EXPECT_EQ(e.Items.list(0), "x 123456");
 }
 
+// A letter the program's text cannot hold, pasted or typed on the real
+// widgets: a name box takes none of it and says which letter; a path box
+// takes the name as it is and shows it so.
+TEST_F(QtWindows, ALetterOutsideTheTextIsRefusedByANameBoxAndKeptByAPathBox) {
+    QWidget* name = backend.widget(e.Name);
+    typeText(name, "x");
+    e.Name.setText("");
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("\xCE\xA9 Wall"));
+    key(name, Qt::Key_V, "", Qt::ControlModifier);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(name)->text(), "");
+    EXPECT_EQ(e.Name.text(), "");
+    ASSERT_EQ(doubles.messages.shown().size(), 1u);
+    EXPECT_NE(doubles.messages.shown()[0].text.find("\"\xCE\xA9\""), std::string::npos);
+    key(name, Qt::Key_unknown, QString::fromUtf8("\xCE\xA3"));
+    EXPECT_EQ(e.Name.text(), "") << "typed: refused too";
+    EXPECT_EQ(doubles.messages.shown().size(), 2u);
+
+    e.Name.setHoldsPath(true);
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("/p/\xE5\xB9\xB3\xE9\x9D\xA2\xE5\x9B\xB3.pdf"));
+    key(name, Qt::Key_V, "", Qt::ControlModifier);
+    EXPECT_EQ(e.Name.text(), "/p/\xE5\xB9\xB3\xE9\x9D\xA2\xE5\x9B\xB3.pdf") << "carried as on disk";
+    EXPECT_EQ(qobject_cast<QLineEdit*>(name)->text(), QString::fromUtf8("/p/\xE5\xB9\xB3\xE9\x9D\xA2\xE5\x9B\xB3.pdf"));
+    e.Name.setText("/B\xFCro/Plan \x80.pdf");
+    EXPECT_EQ(qobject_cast<QLineEdit*>(name)->text(), QString::fromUtf8("/B\xC3\xBCro/Plan \xE2\x82\xAC.pdf"));
+    EXPECT_EQ(doubles.messages.shown().size(), 2u);
+}
+
 TEST_F(QtWindows, AClickOnAListEntryRaisesOneClick) {
     for (const char* s : {"a", "b", "c"}) e.Items.addItem(s);
     auto* list = qobject_cast<QAbstractItemView*>(backend.widget(e.Items));

@@ -1,6 +1,9 @@
 // The plan browser and the plan menus: " &Files", the folder and file
 // lists, the remembered folders in "Plans/Path.brev", "&Save", "&Print" and
 // the viewer's information.
+#include <clocale>
+#include <sstream>
+
 #include "support/app_fixture.h"
 #include "support/last_message.h"
 
@@ -202,6 +205,152 @@ TEST_F(PlanBrowser, AProjectReopenedBeforeItsFirstMarkShowsItsPlan) {
     browseSheets();
     clickItem(ost().File1, 1);
     EXPECT_EQ(read("Projects/07-2503001/Plans/A102-Marked.pdf"), "%PDF marks");
+}
+
+// A plan of two extensions (or a copy of a copy) has one marked copy: the
+// copy written is the one recorded as line 10 of the project's information,
+// shown, and opened when the project is opened again.
+TEST_F(PlanBrowser, APlanOfTwoExtensionsIsFoundAgainAsItsMarkedCopy) {
+    const std::pair<const char*, const char*> plans[] = {
+        {"A.PDF.pdf", "A-Marked.pdf"},
+        {"Sheet.pdf.PDF", "Sheet-Marked.pdf"},
+        {"B.pdf-Marked.pdf", "B-Marked.pdf"},
+        {"A-marked.pdf", "A-marked-Marked.pdf"},
+    };
+    for (const auto& [plan, copy] : plans) {
+        tmp.write(std::string("Sheets/") + plan, std::string("%PDF ") + plan);
+        focus(ost().PlanLocation);
+        run([&] { ost().PlanLocation.setText(""); });
+        type(tmp / "Sheets" + "/" + plan);
+        pressEnter();
+        EXPECT_EQ(read(std::string("Projects/07-2503001/Plans/") + copy), std::string("%PDF ") + plan)
+            << plan << ": the copy written";
+        std::vector<std::string> lines;
+        std::istringstream info(read("Projects/07-2503001/JobNFO.brevan"));
+        for (std::string line; std::getline(info, line);) lines.push_back(line.substr(0, line.find('\r')));
+        ASSERT_GE(lines.size(), 10u) << plan;
+        EXPECT_EQ(lines[9], marked(copy)) << plan << ": the copy recorded";
+        EXPECT_EQ(ost().PlanLocation.text(), marked(copy)) << plan;
+
+        run([&] { view().openFile(program + "/Blank.pdf", ""); });
+        clickMenu(ost().OpenProject);
+        clickItem(main().JobsList, 0);
+        EXPECT_EQ(view().openedPath, marked(copy)) << plan << ": the copy opened again";
+        EXPECT_EQ(ost().PlanLocation.text(), marked(copy)) << plan;
+    }
+    std::size_t copies = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(data + "Projects/07-2503001/Plans"))
+        copies += entry.path().string().ends_with(".pdf") ? 1 : 0;
+    EXPECT_EQ(copies, 4u) << "one copy a plan, none under another name";
+}
+
+// Plans of any name, typed into "Plan Location" or picked in the browser:
+// each opens by its name on disk, its marked copy takes that name, the
+// box, the list and line 10 of the project's information name it as it is
+// (no "?" anywhere), and the project opens it again. In any locale.
+TEST_F(PlanBrowser, APlanOfAnyNameOpensAndIsCopiedUnderItsOwnName) {
+    struct Plan {
+        const char* onDisk;  // UTF-8
+        const char* text;    // in the program's text
+        bool fits;           // its line one byte a character
+    };
+    const Plan plans[] = {
+        {"\xE5\xB9\xB3\xE9\x9D\xA2\xE5\x9B\xB3", "\xE5\xB9\xB3\xE9\x9D\xA2\xE5\x9B\xB3", false},
+        {"\xCE\x9A\xCE\xAC\xCF\x84\xCE\xBF\xCF\x88\xCE\xB7 \xE5\xB9\xB3\xE9\x9D\xA2",
+         "\xCE\x9A\xCE\xAC\xCF\x84\xCE\xBF\xCF\x88\xCE\xB7 \xE5\xB9\xB3\xE9\x9D\xA2", false},
+        {"Grundri\xC3\x9F K\xC3\xBC"
+         "che",
+         "Grundri\xDF K\xFC"
+         "che",
+         true},
+        {"Plan \xE2\x82\xAC", "Plan \x80", true},
+    };
+    int round = 0;  // a folder of its own for each round: the browser lists it afresh
+    for (const char* locale : {"C", "C.UTF-8", "de_DE.UTF-8"}) {
+        if (!std::setlocale(LC_ALL, locale)) continue;
+        for (const Plan& plan : plans) {
+            for (const char* way : {"typed", "picked in the browser"}) {
+                SCOPED_TRACE(std::string(locale) + ", " + way + ": " + plan.onDisk);
+                const std::string folder = "Named" + std::to_string(++round);
+                std::filesystem::remove_all(data + "Projects/07-2503001/Plans");
+                std::filesystem::create_directories(data + "Projects/07-2503001/Plans");
+                tmp.write(folder + "/" + plan.onDisk + ".pdf", "%PDF named");
+                const std::string path = tmp / folder + "/" + plan.text + ".pdf";
+                const std::string copy = marked(std::string(plan.text) + "-Marked.pdf");
+                if (std::string(way) == "typed") {
+                    focus(ost().PlanLocation);
+                    run([&] { ost().PlanLocation.setText(""); });
+                    type(path);
+                    pressEnter();
+                } else {
+                    clickMenu(ost().Files);
+                    run([&] { ost().Dir1.setPath(tmp / folder); });
+                    ASSERT_EQ(ost().File1.listCount(), 1);
+                    EXPECT_EQ(ost().File1.list(0), std::string(plan.text) + ".pdf") << "listed by its name";
+                    clickItem(ost().File1, 0);
+                }
+                EXPECT_EQ(view().openedPath, path);
+                EXPECT_EQ(tmp.read("Data/Brevan/Projects/07-2503001/Plans/" + std::string(plan.onDisk) + "-Marked.pdf"),
+                          "%PDF named")
+                    << "the copy under the plan's name on disk";
+                for (const auto& entry : std::filesystem::directory_iterator(data + "Projects/07-2503001/Plans"))
+                    EXPECT_EQ(entry.path().filename().string().find('?'), std::string::npos) << entry.path();
+                EXPECT_EQ(ost().PlanLocation.text(), copy);
+                const std::string info = read("Projects/07-2503001/JobNFO.brevan");
+                EXPECT_NE(info.find("\r\n" + (plan.fits ? copy : files::systemName(copy)) + "\r\n"), std::string::npos)
+                    << info;
+                run([&] { view().openFile(program + "/Blank.pdf", ""); });
+                clickMenu(ost().OpenProject);
+                clickItem(main().JobsList, 0);
+                EXPECT_EQ(view().openedPath, copy) << "opened again";
+                EXPECT_EQ(ost().PlanLocation.text(), copy);
+            }
+        }
+    }
+    std::setlocale(LC_ALL, "C");
+}
+
+// Letters the program's text cannot hold: "Plan Location" takes them, typed
+// or pasted, as the name on disk; every other box refuses them, a paste
+// holding one is not taken at all, and one message names them.
+TEST_F(PlanBrowser, ALetterABoxCannotKeepIsRefusedAndAPathTakesIt) {
+    const std::u32string plan = U"\u5E73\u9762\u56F3";
+    const std::string onDisk = "\xE5\xB9\xB3\xE9\x9D\xA2\xE5\x9B\xB3";
+    tmp.write("Named/" + onDisk + ".pdf", "%PDF named");
+    for (const char* way : {"typed", "pasted"}) {
+        SCOPED_TRACE(way);
+        std::filesystem::remove_all(data + "Projects/07-2503001/Plans");
+        std::filesystem::create_directories(data + "Projects/07-2503001/Plans");
+        focus(ost().PlanLocation);
+        run([&] { ost().PlanLocation.setText(tmp / "Named/"); });
+        run([&] { ost().PlanLocation.setSelStart(static_cast<int>(ost().PlanLocation.text().size())); });
+        if (std::string(way) == "typed")
+            forms::user::typeCharacters(plan + U".pdf");
+        else
+            forms::user::pasteCharacters(plan + U".pdf");
+        EXPECT_EQ(ost().PlanLocation.text(), tmp / "Named/" + onDisk + ".pdf");
+        pressEnter();
+        EXPECT_EQ(view().openedPath, tmp / "Named/" + onDisk + ".pdf");
+        EXPECT_EQ(tmp.read("Data/Brevan/Projects/07-2503001/Plans/" + onDisk + "-Marked.pdf"), "%PDF named");
+        EXPECT_TRUE(messages.shown().empty());
+    }
+
+    // A name box: nothing of "\u03A9 Wall" pasted, "\u017B\u00F3\u0142\u0107" typed keeps "\u00F3" only.
+    forms::TextBox& box = ost().ProjectName;
+    focus(box);
+    run([&] { box.setText(""); });
+    forms::user::pasteCharacters(U"\u03A9 Wall");
+    EXPECT_EQ(box.text(), "") << "a paste holding a letter the box cannot keep is not taken";
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_NE(messages.shown()[0].text.find("\"\xCE\xA9\""), std::string::npos) << messages.shown()[0].text;
+    forms::user::typeCharacters(U"\u017B\u00F3\u0142\u0107\u0142");
+    EXPECT_EQ(box.text(), "\xF3");
+    ASSERT_EQ(messages.shown().size(), 4u) << "one message for each letter typed, each named once";
+    EXPECT_NE(messages.shown()[1].text.find("\"\xC5\xBB\""), std::string::npos) << messages.shown()[1].text;
+    forms::user::typeCharacters(U"\u0142");
+    forms::user::typeCharacters(U"\u0107");
+    EXPECT_EQ(messages.shown().size(), 4u) << "each letter named once while the box has the focus";
+    EXPECT_EQ(box.text(), "\xF3");
 }
 
 // A project that names its plan where it lies (brought from elsewhere, or
