@@ -16,21 +16,30 @@ namespace {
 // the data path each time a command changes it; the plan's line colour is
 // the default line colour each time the file is read.
 struct ProgramSettings {
-    SettingsModel model;
-    ProgramSettings() {
-        project::openProject().setDataFolder(model.values().dataPath);
-        model.observe([this](Setting which) {
-            if (which == Setting::DataPath) project::openProject().setDataFolder(model.values().dataPath);
-            if (which == Setting::FileRead) appState().lineColor = model.values().lineColor;
-        });
-    }
+    ProgramSettings() = default;
     ProgramSettings(const ProgramSettings&) = delete;
     ProgramSettings& operator=(const ProgramSettings&) = delete;
+    SettingsModel model;
+    Watch watch{model, [this](Setting which) {
+                    if (which == Setting::DataPath) project::openProject().setDataFolder(model.values().dataPath);
+                    if (which == Setting::FileRead) appState().lineColor = model.values().lineColor;
+                }};
+};
+
+// The open project of one run of the program: its data folder is the
+// settings' data path from the start (the settings are made before it is
+// done, and so go after it).
+struct ProgramDocument {
+    project::Document document;
+    ProgramDocument() { document.setDataFolder(settingsModel().values().dataPath); }
 };
 }  // namespace
 
 SettingsModel& settingsModel() { return forms::Runtime::current().programObject<ProgramSettings>().model; }
 AppSettings& appSettings() { return settingsModel().inForce(); }
+project::Document& project::openProject() {
+    return forms::Runtime::current().programObject<ProgramDocument>().document;
+}
 pricing::Catalogue& pricing::catalogue() { return forms::Runtime::current().programObject<Catalogue>(); }
 
 namespace shell {
