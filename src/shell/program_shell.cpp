@@ -52,6 +52,19 @@ RFSForm& scheduleForCommand() {
     return rfs;
 }
 
+// The report shown follows the open project's saved changes for as long as
+// the program runs (one of the run's objects, made at the start-up).
+struct ReportRefresh {
+    project::Watch watch{project::openProject(), [](const project::Notice& notice) {
+                             // (A paste refreshes nothing: the report keeps what it shows.)
+                             if (notice.projectChanged() || notice.what == project::Change::PlanView ||
+                                 notice.what == project::Change::InformationSet ||
+                                 notice.what == project::Change::Lock || notice.what == project::Change::Pasted)
+                                 return;
+                             program().refreshReport();
+                         }};
+};
+
 // A report command's project test: with none open, the project list.
 bool projectOpenElseList() {
     Brevan& main = form<Brevan>();
@@ -143,19 +156,7 @@ public:
         reports.RemakeShownInPlace();
     }
 
-    void watchForReportChanges() override {
-        // The document lives as long as the program: it is observed once.
-        // (The shell, too, lives as long as the program.)
-        static const std::size_t watching = project::openProject().observe([this](const project::Notice& notice) {
-            // (A paste refreshes nothing: the report keeps what it shows.)
-            if (notice.projectChanged() || notice.what == project::Change::PlanView ||
-                notice.what == project::Change::InformationSet || notice.what == project::Change::Lock ||
-                notice.what == project::Change::Pasted)
-                return;
-            if (forms::Runtime::exists()) refreshReport();
-        });
-        (void)watching;
-    }
+    void watchForReportChanges() override { forms::Runtime::current().programObject<ReportRefresh>(); }
 
     [[noreturn]] void endProgram() override { form<Brevan>().endit(); }
 

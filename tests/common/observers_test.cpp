@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,14 +19,14 @@ public:
 TEST(Observers, EachHearsInTheOrderItCameUntilItIsForgotten) {
     Subject subject;
     std::vector<std::string> heard;
-    const std::size_t first = subject.observe([&](const std::string& s) { heard.push_back("first " + s); });
+    Watch first = subject.observe([&](const std::string& s) { heard.push_back("first " + s); });
     {
-        Watch<Subject> second(subject, [&](const std::string& s) { heard.push_back("second " + s); });
+        Watch second(subject, [&](const std::string& s) { heard.push_back("second " + s); });
         subject.say("a");
     }
     subject.say("b");
-    subject.forget(first);
-    subject.forget(first);  // twice: nothing more happens
+    first.forget();
+    first.forget();  // twice: nothing more happens
     subject.say("c");
     EXPECT_EQ(heard, (std::vector<std::string>{"first a", "second a", "first b"}));
 }
@@ -36,15 +37,14 @@ TEST(Observers, EachHearsInTheOrderItCameUntilItIsForgotten) {
 TEST(Observers, AWatchForgottenDuringANoticeHearsNoMoreOfIt) {
     Subject subject;
     std::vector<std::string> heard;
-    std::unique_ptr<Watch<Subject>> late, added;
-    Watch<Subject> closer(subject, [&](const std::string& s) {
+    std::unique_ptr<Watch> late, added;
+    Watch closer(subject, [&](const std::string& s) {
         heard.push_back("closer " + s);
         late.reset();
         if (!added)
-            added =
-                std::make_unique<Watch<Subject>>(subject, [&](const std::string& t) { heard.push_back("added " + t); });
+            added = std::make_unique<Watch>(subject, [&](const std::string& t) { heard.push_back("added " + t); });
     });
-    late = std::make_unique<Watch<Subject>>(subject, [&](const std::string& s) { heard.push_back("late " + s); });
+    late = std::make_unique<Watch>(subject, [&](const std::string& s) { heard.push_back("late " + s); });
     subject.say("a");
     subject.say("b");
     EXPECT_EQ(heard, (std::vector<std::string>{"closer a", "closer b", "added b"}));
@@ -55,14 +55,51 @@ TEST(Observers, AWatchForgottenDuringANoticeHearsNoMoreOfIt) {
 TEST(Observers, AnObserverMayForgetItselfWhileItHears) {
     Subject subject;
     int heard = 0;
-    std::size_t self = 0;
+    Watch self;
     self = subject.observe([&](const std::string&) {
         ++heard;
-        subject.forget(self);
+        self.forget();
     });
     subject.say("a");
     subject.say("b");
     EXPECT_EQ(heard, 1);
+}
+
+// A watch moves: the observer stays with the watch it moved to, and a watch
+// given another observer forgets the one it held.
+TEST(Observers, AWatchMovedKeepsItsObserverAndOneGivenAnotherForgetsItsOwn) {
+    Subject subject;
+    std::vector<std::string> heard;
+    Watch held;
+    {
+        Watch made = subject.observe([&](const std::string& s) { heard.push_back("first " + s); });
+        held = std::move(made);
+    }  // the watch moved from goes; the observer stays
+    subject.say("a");
+    held = subject.observe([&](const std::string& s) { heard.push_back("second " + s); });
+    subject.say("b");
+    {
+        const Watch moved(std::move(held));
+        held = Watch();  // the watch moved from has nothing to forget
+        subject.say("c");
+    }
+    subject.say("d");
+    EXPECT_EQ(heard, (std::vector<std::string>{"first a", "second b", "second c"}));
+}
+
+// A watch that outlives what it observed has nothing left to forget: not the
+// observer of another object made in its place.
+TEST(Observers, AWatchThatOutlivesItsSubjectForgetsNothingElse) {
+    std::optional<Subject> subject;
+    subject.emplace();
+    int first = 0, second = 0;
+    Watch old(*subject, [&](const std::string&) { ++first; });
+    subject.emplace();  // another in the same place
+    const Watch now(*subject, [&](const std::string&) { ++second; });
+    old.forget();
+    subject->say("a");
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
 }
 
 }  // namespace

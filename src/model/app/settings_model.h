@@ -52,7 +52,7 @@ protected:
     SettingsEntry& operator=(const SettingsEntry&) = default;
 };
 
-// Observed (observe, forget): each observer hears which setting changed.
+// Observed (observe): each observer hears which setting changed.
 class SettingsModel : public Observed<Setting> {
 public:
     SettingsModel();

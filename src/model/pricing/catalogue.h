@@ -56,7 +56,7 @@ struct PickLists {
     } onDisk;
 };
 
-// Observed (observe, forget): each observer hears a CatalogueNotice.
+// Observed (observe): each observer hears a CatalogueNotice.
 class Catalogue : public Observed<const CatalogueNotice&> {
 public:
     // ---- what it holds ----
@@ -113,6 +113,6 @@ private:
 
 // Observes a catalogue for as long as it lives (a window's observer goes
 // with the window).
-using CatalogueWatch = Watch<Catalogue>;
+using CatalogueWatch = Watch;
 
 }  // namespace brevan::pricing

@@ -322,9 +322,4 @@ ErrorCode Document::savePlanNotes(const std::string& path, const std::string& no
     return plan::writePlanNotes(path, notes);
 }
 
-Document& openProject() {
-    static Document document;
-    return document;
-}
-
 }  // namespace brevan::project

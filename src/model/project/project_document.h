@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/data_paths.h"
@@ -50,8 +51,8 @@ const char* infoFieldName(InfoField field);
 std::string& infoField(ProjectInfo& info, InfoField field);
 const std::string& infoField(const ProjectInfo& info, InfoField field);
 
-// Observers (observe, forget) are called in the order they came, after the
-// change is on disk.
+// Observers (observe, each held by the Watch it answers) are called in the
+// order they came, after the change is on disk.
 class Document : public Observed<const Notice&> {
 public:
     // ---- the data folder ----
@@ -186,8 +187,11 @@ public:
     // box saves when it is left is saved into that project, the rest is
     // dropped (the notices that follow refill the boxes). open, create,
     // pasteFiles and deleteFiles ask for it themselves; a window's
-    // hand-over is registered for as long as it holds one (BeforeChange).
-    ObserverList<>& handOvers() { return handOvers_; }
+    // hand-over is registered for as long as it holds the Watch answered
+    // (BeforeChange). Only the document asks for the hand-overs.
+    [[nodiscard]] brevan::Watch registerHandOver(std::function<void()> handOver) {
+        return brevan::Watch(handOvers_, std::move(handOver));
+    }
     // Every hand-over registered, in the order they came (once, however
     // many changes a hand-over itself sets off).
     void handOver();
@@ -251,19 +255,19 @@ private:
     CatalogueFiles catalogueFiles_{*this};
 };
 
-// The program's open project.
-Document& openProject();
+// The program's open project is an object of the program's run, as the
+// catalogue and the settings are: openProject() (windows/support/shell.h).
 
 // Observes a document for as long as it lives (a window's observer goes with
 // the window).
-using Watch = brevan::Watch<Document>;
+using Watch = brevan::Watch;
 
 // A window's hand-over of what is typed and not yet taken, asked for before
 // each change of the open project for as long as it lives.
-class BeforeChange : public brevan::Watch<ObserverList<>> {
+class BeforeChange : public brevan::Watch {
 public:
     BeforeChange(Document& document, std::function<void()> handOver)
-        : brevan::Watch<ObserverList<>>(document.handOvers(), std::move(handOver)) {}
+        : brevan::Watch(document.registerHandOver(std::move(handOver))) {}
 };
 
 }  // namespace brevan::project

@@ -27,6 +27,7 @@ Runtime::~Runtime() {
                 forms_.erase(f);
                 break;
             }
+    for (auto it = objectsMade_.rbegin(); it != objectsMade_.rend(); ++it) objects_.erase(*it);
     g_current = previous_;
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/forms/window.h"
@@ -53,12 +54,19 @@ public:
     }
 
     // An object of the program that is not a window (its state, its
-    // settings): made on first use, it lives as long as the runtime.
+    // settings, the open project): made on first use, it lives as long as
+    // the runtime. When the runtime goes, the windows go first, then these
+    // objects, the last made first: one made while another was being made
+    // (which it needs) goes after it.
     template <class T>
     T& programObject() {
         auto key = std::type_index(typeid(T));
         auto it = objects_.find(key);
-        if (it == objects_.end()) it = objects_.emplace(key, std::make_shared<T>()).first;
+        if (it == objects_.end()) {
+            std::shared_ptr<void> made = std::make_shared<T>();
+            it = objects_.emplace(key, std::move(made)).first;
+            objectsMade_.push_back(key);
+        }
         return *static_cast<T*>(it->second.get());
     }
 
@@ -107,6 +115,7 @@ private:
     Runtime* previous_;
     std::unordered_map<std::type_index, std::unique_ptr<Window>> forms_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> objects_;
+    std::vector<std::type_index> objectsMade_;  // in the order they were made
     std::vector<Window*> createdOrder_;
     std::vector<Window*> loaded_;
     Window* active_ = nullptr;

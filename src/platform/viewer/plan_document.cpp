@@ -787,20 +787,35 @@ bool PlanDocument::saveAs(const std::string& target, std::string& error) {
             error = target + " is being saved by another copy of the program. The marks were not saved: try again.";
         return false;
     }
+    bool whole = false;
+    if (!followMarksOnDisk(target, ontoRead, whole)) return false;
+
+    // A failed save leaves the marks as they were.
+    const std::vector<Mark> marksBefore = marks_;
+    const std::vector<Removed> removedBefore = removed_;
+    if (!writeSaved(target, whole)) {
+        putBackAfterFailedSave(marksBefore, removedBefore);
+        return false;
+    }
+    error.clear();
+    return true;
+}
+
+bool PlanDocument::followMarksOnDisk(const std::string& target, bool ontoRead, bool& whole) {
     // What is on disk now decides what this save appends to: a copy another
     // copy of the program has saved its marks into (appended, or written
     // whole) is read again, and this document's marks follow its own.
-    bool whole = false;
+    whole = false;
     const Stamp now = stampOf(target);
     const auto othersMarks = [&] {
         return now.exists && now != read_ && (grewFromRead(target, now) || sameMarkedPlan(target));
     };
+    std::string ignored;
     if (ontoRead) {
         if (!now.exists) {
             whole = true;  // it vanished: written anew from the plan read
         } else if (now != read_) {
             if (othersMarks()) {
-                std::string ignored;
                 if (!rebaseOn(target, ignored)) whole = true;
             } else {
                 whole = true;
@@ -810,32 +825,15 @@ bool PlanDocument::saveAs(const std::string& target, std::string& error) {
             }
         }
     } else if (memory_.empty() && othersMarks()) {
-        std::string ignored;
-        if (!rebaseOn(target, ignored)) return false;
+        return rebaseOn(target, ignored);
     } else if (memory_.empty() && stampOf(path_) != read_) {
         whole = true;  // the plan read changed on disk: only the document in memory is sure
     }
-    const bool inPlace = memory_.empty() && target == path_ && !whole;
+    return true;
+}
 
-    const std::vector<Mark> marksBefore = marks_;
-    const std::vector<Removed> removedBefore = removed_;
-    // A failed save leaves the marks as they were, and qpdf's copy of the
-    // plan is read afresh so no half-made change stays in it.
-    auto fail = [&] {
-        std::vector<Mark> keep = marksBefore;
-        std::vector<Removed> keepRemoved = removedBefore;
-        std::string ignored;
-        if (memory_.empty()) {
-            open(path_, ignored);
-        } else {
-            std::string bytes = memory_;
-            openBytes(bytes, path_, ignored);
-        }
-        marks_ = std::move(keep);
-        removed_ = std::move(keepRemoved);
-        modified_ = true;
-        return false;
-    };
+bool PlanDocument::writeSaved(const std::string& target, bool whole) {
+    const bool inPlace = memory_.empty() && target == path_ && !whole;
     std::optional<TempFile> tmp;
     try {
         // What the incremental update appends to: the file read.
@@ -860,47 +858,57 @@ bool PlanDocument::saveAs(const std::string& target, std::string& error) {
         if (incremental && !pdf_->anyWarnings()) {
             long long size = 0;
             const std::string out = incrementalUpdate(sourceSize, prev, updates, base, pages, objects, size);
-            if (inPlace) {
-                // The update goes onto the end of the copy itself: no copy,
-                // no rename, no reading it again (what it holds is known).
-                if (!appendInPlace(out)) return fail();
-                trailer.replaceKey("/Size", QPDFObjectHandle::newInteger(size));
-                trailer.replaceKey("/BrevanUpdates", QPDFObjectHandle::newInteger(std::max(0LL, updates) + 1));
-                trailer.replaceKey("/BrevanBase", QPDFObjectHandle::newInteger(base));
-                trailer.replaceKey("/BrevanPlan", QPDFObjectHandle::newUnicodeString(planMark_));
-                if (head_.size() < kHeadBytes) head_ = (head_ + out).substr(0, kHeadBytes);
-                tail_ += out;
-                if (tail_.size() > kTailBytes) tail_.erase(0, tail_.size() - kTailBytes);
-                read_ = stampOf(path_);
-                modified_ = false;
-                error.clear();
-                return true;
-            }
+            // The update goes onto the end of the copy itself: no copy, no
+            // rename, no reading it again (what it holds is known).
+            if (inPlace) return appendUpdateInPlace(out, size, updates, base);
             // The first save from the plan makes the copy: the plan (cloned
             // where the file system can) and the update, put in place whole.
             tmp.emplace(target);
-            if (tmp->fd < 0) return fail();
-            bool ok = memory_.empty() ? copyInto(path_, tmp->fd) : writeAll(tmp->fd, memory_.data(), memory_.size());
-            if (!ok || !writeAll(tmp->fd, out.data(), out.size())) return fail();
+            if (tmp->fd < 0) return false;
+            const bool ok =
+                memory_.empty() ? copyInto(path_, tmp->fd) : writeAll(tmp->fd, memory_.data(), memory_.size());
+            if (!ok || !writeAll(tmp->fd, out.data(), out.size())) return false;
         } else {
             // A damaged, changed or encrypted plan, or one with many
-            // updates, is written whole; the copy must read back with its
-            // pages and marks before it takes the old one's place.
+            // updates, is written whole.
             tmp.emplace(target);
-            if (tmp->fd < 0) return fail();
-            pdf_->getTrailer().replaceKey("/BrevanPlan", QPDFObjectHandle::newUnicodeString(planMark_));
-            pdf_->getTrailer().removeKey("/BrevanBase");
-            if (!writeWhole(tmp->fd) || ::fsync(tmp->fd) != 0) return fail();
-            PlanDocument check;
-            std::string ignored;
-            if (!check.open(tmp->path, ignored) || check.pageCount() != pageCount() ||
-                check.marks_.size() != marks_.size())
-                return fail();
+            if (tmp->fd < 0 || !writeWholeChecked(tmp->fd, tmp->path)) return false;
         }
     } catch (const std::exception&) {
-        return fail();
+        return false;
     }
-    if (!tmp->commit(target)) return fail();
+    if (!tmp->commit(target)) return false;
+    readSavedCopy(target);
+    return true;
+}
+
+bool PlanDocument::appendUpdateInPlace(const std::string& update, long long size, long long updates, long long base) {
+    if (!appendInPlace(update)) return false;
+    QPDFObjectHandle trailer = pdf_->getTrailer();
+    trailer.replaceKey("/Size", QPDFObjectHandle::newInteger(size));
+    trailer.replaceKey("/BrevanUpdates", QPDFObjectHandle::newInteger(std::max(0LL, updates) + 1));
+    trailer.replaceKey("/BrevanBase", QPDFObjectHandle::newInteger(base));
+    trailer.replaceKey("/BrevanPlan", QPDFObjectHandle::newUnicodeString(planMark_));
+    if (head_.size() < kHeadBytes) head_ = (head_ + update).substr(0, kHeadBytes);
+    tail_ += update;
+    if (tail_.size() > kTailBytes) tail_.erase(0, tail_.size() - kTailBytes);
+    read_ = stampOf(path_);
+    modified_ = false;
+    return true;
+}
+
+bool PlanDocument::writeWholeChecked(int fd, const std::string& path) {
+    pdf_->getTrailer().replaceKey("/BrevanPlan", QPDFObjectHandle::newUnicodeString(planMark_));
+    pdf_->getTrailer().removeKey("/BrevanBase");
+    if (!writeWhole(fd) || ::fsync(fd) != 0) return false;
+    // The copy must read back with its pages and marks before it takes the
+    // old one's place.
+    PlanDocument check;
+    std::string ignored;
+    return check.open(path, ignored) && check.pageCount() == pageCount() && check.marks_.size() == marks_.size();
+}
+
+void PlanDocument::readSavedCopy(const std::string& target) {
     std::string reopened;
     const std::vector<Mark> shown = marks_;
     const std::string mark = planMark_;
@@ -910,8 +918,20 @@ bool PlanDocument::saveAs(const std::string& target, std::string& error) {
         modified_ = false;
     }
     planMark_ = mark;
-    error.clear();
-    return true;
+}
+
+void PlanDocument::putBackAfterFailedSave(std::vector<Mark> marks, std::vector<Removed> removed) {
+    // qpdf's copy of the plan is read afresh so no half-made change stays in it.
+    std::string ignored;
+    if (memory_.empty()) {
+        open(path_, ignored);
+    } else {
+        std::string bytes = memory_;
+        openBytes(bytes, path_, ignored);
+    }
+    marks_ = std::move(marks);
+    removed_ = std::move(removed);
+    modified_ = true;
 }
 
 }  // namespace brevan::viewer

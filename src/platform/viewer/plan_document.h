@@ -172,6 +172,23 @@ private:
     std::string head_, tail_;  // the first and last bytes of the plan read
     std::string planMark_;     // the plan the marked copies come from
     std::string notice_;
+
+    // The steps of saveAs, under the plan's lock. What is on disk at target
+    // decides what the save builds on: the marks another copy saved there
+    // are read first, or the copy is to be written whole (whole). False when
+    // the save cannot go on.
+    bool followMarksOnDisk(const std::string& target, bool ontoRead, bool& whole);
+    // Writes the copy one of three ways: an update appended in place, the
+    // plan read and an update, or the plan written whole. False when it
+    // could not be written (target is then as it was).
+    bool writeSaved(const std::string& target, bool whole);
+    bool appendUpdateInPlace(const std::string& update, long long size, long long updates, long long base);
+    // The plan written whole into fd (the file at path), read back whole.
+    bool writeWholeChecked(int fd, const std::string& path);
+    // The copy written is the document read from now on, with its marks.
+    void readSavedCopy(const std::string& target);
+    // The plan read again, with the marks held before the save that failed.
+    void putBackAfterFailedSave(std::vector<Mark> marks, std::vector<Removed> removed);
 };
 
 }  // namespace brevan::viewer

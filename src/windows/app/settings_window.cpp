@@ -194,9 +194,9 @@ Settings::Settings() : Window("Settings") {
     for (Setting which : {Setting::EstimatorNumber, Setting::EstimatorName, Setting::CompanyName, Setting::Telephone,
                           Setting::DataPath})
         BoxOf(which)->onChange = [this, which] { Typed(which); };
-    // The window and the settings live as long as the program: it observes
-    // them once, and shows each setting changed by whatever command.
-    settingsModel().observe([this](Setting which) { ShowSetting(which); });
+    // The window shows each setting changed by whatever command, for as
+    // long as it lives.
+    settingsWatch_ = Watch(settingsModel(), [this](Setting which) { ShowSetting(which); });
     settingsModel().setEntry(this);
 
     Command1.onClick = [this] {

@@ -3,6 +3,7 @@
 // the commands the user's entries make (the model reads and writes the file).
 #include <array>
 
+#include "common/observers.h"
 #include "platform/forms/window.h"
 #include "windows/support/shell.h"
 
@@ -102,6 +103,7 @@ private:
     void Taken(Setting which);
     bool IsTyped(Setting which) const;
     bool showing_ = false;  // a box refilled from the settings
+    Watch settingsWatch_;   // the settings' notices, for as long as the window lives
 };
 
 }  // namespace brevan

@@ -223,12 +223,10 @@ void OST::onLoad() {
     // makes no plan view until it shows or a plan is opened in it.
     viewerToMake_ = true;
     whenReal = [this] { Plotik(); };
-    // A window loaded afresh shows no plan, nor a unit label, and the boxes
-    // show the open project's plan state from now on.
+    // The boxes show the open project's plan state, as the document holds
+    // it, from now on (the window's load and unload change none of it).
     project::Document& document = project::openProject();
-    document.clearPlan();
-    document.setScale({});
-    shownPlan_ = document.plan();
+    ShowPlanState();
     planWatch_.emplace(document, [this](const project::Notice& notice) { PlanStateNotice(notice); });
     beforeChange_.emplace(document, [this] { HandOverTyped(); });
     setKeyPreview(true);
@@ -836,9 +834,6 @@ void OST::onUnload(bool&) {
     plotik_.reset();
     planWatch_.reset();
     beforeChange_.reset();
-    // No plan is shown: the boxes go back to empty.
-    project::openProject().clearPlan();
-    project::openProject().setScale({});
 }
 
 void OST::onResize() {

@@ -38,6 +38,14 @@ namespace pricing {
 Catalogue& catalogue();
 }  // namespace pricing
 
+namespace project {
+class Document;
+// The open project as the model object that changes it by command and tells
+// (model/project/project_document.h), made with its data folder the
+// settings' data path.
+Document& openProject();
+}  // namespace project
+
 namespace shell {
 
 // True when the open project is locked; the user has then been told

@@ -16,14 +16,14 @@ namespace {
 // the data path each time a command changes it; the plan's line colour is
 // the default line colour each time the file is read.
 struct ProgramSettings {
+    ProgramSettings() = default;
+    ProgramSettings(const ProgramSettings&) = delete;
+    ProgramSettings& operator=(const ProgramSettings&) = delete;
     SettingsModel model;
-    ProgramSettings() {
-        project::openProject().setDataFolder(model.values().dataPath);
-        model.observe([this](Setting which) {
-            if (which == Setting::DataPath) useDataFolder(model.values().dataPath);
-            if (which == Setting::FileRead) appState().lineColor = model.values().lineColor;
-        });
-    }
+    Watch watch{model, [this](Setting which) {
+                    if (which == Setting::DataPath) useDataFolder(model.values().dataPath);
+                    if (which == Setting::FileRead) appState().lineColor = model.values().lineColor;
+                }};
     // A project belongs to the data folder it was opened from: before
     // another folder is used, the open project is cleared as Clear Project
     // clears it (what is typed for it handed over into it first), and the
@@ -37,8 +37,14 @@ struct ProgramSettings {
         }
         document.setDataFolder(folder);
     }
-    ProgramSettings(const ProgramSettings&) = delete;
-    ProgramSettings& operator=(const ProgramSettings&) = delete;
+};
+
+// The open project of one run of the program: its data folder is the
+// settings' data path from the start (the settings are made before it is
+// done, and so go after it).
+struct ProgramDocument {
+    project::Document document;
+    ProgramDocument() { document.setDataFolder(settingsModel().values().dataPath); }
 };
 }  // namespace
 
@@ -47,6 +53,9 @@ const AppSettings& appSettings() {
     SettingsModel& model = settingsModel();
     model.takeTyped();
     return model.values();
+}
+project::Document& project::openProject() {
+    return forms::Runtime::current().programObject<ProgramDocument>().document;
 }
 pricing::Catalogue& pricing::catalogue() { return forms::Runtime::current().programObject<Catalogue>(); }
 

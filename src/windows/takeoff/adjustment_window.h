@@ -3,6 +3,7 @@
 // project's bottom line changes.
 #include "model/project/project_document.h"
 #include "platform/forms/window.h"
+#include "windows/support/shell.h"
 
 namespace brevan {
 

@@ -7,6 +7,7 @@
 
 #include "model/project/project_document.h"
 #include "platform/forms/window.h"
+#include "windows/support/shell.h"
 
 namespace brevan {
 

@@ -79,7 +79,7 @@ TEST_F(SettingsModelFile, TheDataPathLineIsTakenAsStored) {
 TEST_F(SettingsModelFile, AReadTellsWhatChangedThenTheRead) {
     SettingsModel settings;
     std::vector<Setting> heard;
-    settings.observe([&heard](Setting which) { heard.push_back(which); });
+    const Watch watch = settings.observe([&heard](Setting which) { heard.push_back(which); });
     EXPECT_FALSE(settings.read(program)) << "no file";
     EXPECT_TRUE(heard.empty()) << "a missing file changes nothing";
     EXPECT_EQ(settings.values().dataPath, defaultData);
@@ -142,7 +142,7 @@ TEST_F(SettingsModelFile, ADataPathThatIsNoFullFolderPathIsNeverTakenNorSaved) {
         dir.write("Program/Settings.brevan", settingsFile("07", good));
         ASSERT_TRUE(settings.read(program));
         std::vector<Setting> heard;
-        settings.observe([&heard](Setting which) { heard.push_back(which); });
+        const Watch watch = settings.observe([&heard](Setting which) { heard.push_back(which); });
         EXPECT_EQ(settings.changeDataPath(c.typed), c.taken) << c.typed;
         settings.change(Setting::DataPath, c.typed);  // the general command holds to the rule too
         EXPECT_EQ(settings.values().dataPath, c.taken ? c.typed : good) << c.typed;
@@ -165,7 +165,7 @@ TEST_F(SettingsModelFile, EditsDroppedAreTheFilesAgainAndTheFileIsReadAtTheNextU
     settings.change(Setting::EstimatorNumber, "42");
     settings.change(Setting::DataPath, "/srv/other/Brevan/");
     std::vector<Setting> heard;
-    settings.observe([&heard](Setting which) { heard.push_back(which); });
+    const Watch watch = settings.observe([&heard](Setting which) { heard.push_back(which); });
 
     settings.dropEdits();
     EXPECT_EQ(settings.values().estimatorNumber, "07");

@@ -44,7 +44,7 @@ protected:
         std::filesystem::create_directories(data.path() + "Projects/" + kJob + "/ATOs");
         data.write(kLobby, file({kOdd, "", kComma, kBase}));
         d.open(data.path(), kJob);
-        d.observe([this](const Notice& n) {
+        watch = d.observe([this](const Notice& n) {
             if (n.what != Change::Area) return;
             told.push_back(n.name);
             // Told once the file is on disk, the rows already the new ones.
@@ -54,6 +54,7 @@ protected:
     TempFolder data;
     Document d;
     std::vector<std::string> told;
+    Watch watch;
 };
 
 TEST_F(OpenArea, ReadsItsRowsAndTellsNothing) {

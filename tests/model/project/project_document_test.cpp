@@ -21,9 +21,9 @@ using testing::TempFolder;
 
 struct Heard {
     std::vector<std::string> notices;
-    std::size_t key = 0;
+    Watch watch;
     explicit Heard(Document& d) {
-        key = d.observe([this](const Notice& n) {
+        watch = d.observe([this](const Notice& n) {
             static const char* const names[] = {"Opened",   "Closed", "Information", "AreaList",  "Area",
                                                 "RoomList", "Room",   "Items",       "Adjustment"};
             notices.push_back(std::string(names[static_cast<int>(n.what)]) + (n.name.empty() ? "" : " " + n.name));
@@ -53,7 +53,7 @@ TEST(ProjectDocument, EachSavedChangeIsToldWithWhatChanged) {
     EXPECT_EQ(data.read("Projects/07-2612001/Adjustment.brevan"), "250\r\n");
 
     // A forgotten observer hears nothing more.
-    d.forget(heard.key);
+    heard.watch.forget();
     d.open(data.path(), "07-2612001");
     EXPECT_EQ(heard.notices.size(), 8u);
 }
@@ -76,7 +76,7 @@ TEST(ProjectDocument, AFailedSaveTellsNothing) {
 TEST(ProjectDocument, TheInformationHeldIsToldOnlyWhenItChanges) {
     Document d;
     std::vector<std::string> heard;
-    d.observe([&](const Notice& n) {
+    const Watch watch = d.observe([&](const Notice& n) {
         if (n.what == Change::InformationSet) heard.push_back(n.name.empty() ? "all" : n.name);
     });
     ProjectInfo info;
@@ -104,7 +104,7 @@ TEST(ProjectDocument, OpenReadsTheInformationLockAndPlanBeforeItTells) {
     data.write("Projects/07-2612001Locked.brevan", "True\r\n");
     Document d;
     std::vector<std::string> heard;
-    d.observe([&](const Notice& n) {
+    const Watch watch = d.observe([&](const Notice& n) {
         heard.push_back(std::to_string(static_cast<int>(n.what)) + " " + d.information().jobName + " " +
                         d.information().architect + " " + (d.locked() ? "locked " : "open ") + d.plan().page.text());
     });
@@ -151,7 +151,7 @@ TEST(ProjectDocument, AFailedInformationSaveChangesNothing) {
     const ProjectInfo before = d.information();
     const PlanState planBefore = d.plan();
     std::vector<Change> told;
-    d.observe([&](const Notice& n) { told.push_back(n.what); });
+    const Watch watch = d.observe([&](const Notice& n) { told.push_back(n.what); });
 
     ProjectInfo typed = before;
     typed.jobName = "Harbor View";
@@ -195,7 +195,7 @@ TEST(ProjectDocument, LockingIsSavedThenTold) {
     Document d;
     d.open(data.path(), "07-2612001");
     int told = 0;
-    d.observe([&](const Notice& n) { told += n.what == Change::Lock; });
+    const Watch watch = d.observe([&](const Notice& n) { told += n.what == Change::Lock; });
     EXPECT_TRUE(d.lock(true).ok());
     EXPECT_TRUE(d.locked());
     EXPECT_EQ(data.read("Projects/07-2612001Locked.brevan"), "True\r\n");

@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         std::filesystem::create_directories(data.path() + "Projects/" + kId + "/Rooms");
         document.open(data.path(), kId);
-        document.observe(
+        watch = document.observe(
             [this](const Notice& n) { heard.push_back((n.what == Change::Room ? "Room " : "other ") + n.name); });
     }
     std::string path() const { return data.path(); }
@@ -37,6 +37,7 @@ protected:
     TempFolder data;
     Document document;
     std::vector<std::string> heard;
+    Watch watch;
 };
 
 const std::string wall = roomRow("Wall", "N", "178", "SF");

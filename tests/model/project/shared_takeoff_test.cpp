@@ -40,7 +40,7 @@ protected:
             d->open(data.path(), kJob);
             d->area().open("Level 1");
             d->room().open("101");
-            d->observe([this, d](const Notice& n) {
+            (d == &b ? watchB : watchC) = d->observe([this, d](const Notice& n) {
                 if (n.what == Change::Area || n.what == Change::Room) ++(d == &b ? toldB : toldC);
             });
         }
@@ -48,6 +48,7 @@ protected:
     TempFolder data;
     Document b, c;
     int toldB = 0, toldC = 0;
+    Watch watchB, watchC;
 };
 
 TEST_F(TwoDocuments, EntriesOfBothCopiesAddUpInTheFileAndShowInBoth) {

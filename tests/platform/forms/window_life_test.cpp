@@ -2,6 +2,10 @@
 // unloading back to design time, load order, showing and owners.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/forms/runtime.h"
 #include "platform/forms/user.h"
 #include "platform/forms/sample_windows.h"
@@ -215,6 +219,58 @@ TEST_F(WindowLife, AnOwnedWindowTakesItsOwnerBackWhenTheOwnerLoadsAgain) {
         EXPECT_EQ(e.owner(), nullptr) << (hidden ? "hidden" : "shown on its own");
         e.show(h);
     }
+}
+
+// Objects of the program and a window that say when they go.
+struct Settings {
+    ~Settings() { sample::note("Settings go"); }
+};
+struct Document {
+    Document() { forms::Runtime::current().programObject<Settings>(); }  // made first, while this is made
+    ~Document() { sample::note("Document goes"); }
+};
+struct Catalogue {
+    ~Catalogue() { sample::note("Catalogue goes"); }
+};
+template <int N>
+struct Numbered {
+    ~Numbered() { sample::note(std::to_string(N)); }
+};
+template <int... N>
+void makeInTurn(forms::Runtime& rt, std::integer_sequence<int, N...>) {
+    (rt.programObject<Numbered<N>>(), ...);
+}
+class Shown : public forms::Window {
+public:
+    Shown() : Window("Shown") {}
+    ~Shown() override { sample::note("Shown goes"); }
+};
+
+// A window may hold what it observes of the objects of the program until it
+// goes: the windows go first, then the objects, the last made first, so an
+// object made while another was being made (for it) outlives it.
+TEST(ProgramObjects, TheWindowsGoFirstThenTheObjectsTheLastMadeFirst) {
+    journal().clear();
+    {
+        const services::Doubles doubles;
+        forms::Runtime rt;
+        rt.programObject<Document>();
+        forms::form<Shown>();
+        rt.programObject<Catalogue>();
+        rt.programObject<Settings>();
+        EXPECT_TRUE(journal().empty());
+    }
+    EXPECT_EQ(journal(), (std::vector<std::string>{"Shown goes", "Catalogue goes", "Document goes", "Settings go"}));
+
+    // However many there are.
+    journal().clear();
+    {
+        forms::Runtime rt;
+        makeInTurn(rt, std::make_integer_sequence<int, 24>());
+    }
+    std::vector<std::string> reverse;
+    for (int n = 23; n >= 0; --n) reverse.push_back(std::to_string(n));
+    EXPECT_EQ(journal(), reverse);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // so no window shows one project's identifier beside another's information,
 // and an open writes nothing.
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,45 @@ TEST_F(ProjectOpen, TheDocumentTellsTheOpenOnceWithEverythingRead) {
     const std::string opened = std::to_string(static_cast<int>(project::Change::Opened)) + " ";
     EXPECT_EQ(std::count_if(seen.begin(), seen.end(), [&](const std::string& s) { return s.rfind(opened, 0) == 0; }), 1)
         << "one notice for one open";
+}
+
+// The open project is an object of the program's run: what one run opened,
+// typed and showed of a project is not there when the program starts again.
+TEST_F(ProjectOpen, TheNextRunOfTheProgramStartsWithNoProject) {
+    makeProject(a, "Alpha");
+    tmp.write("Data/Brevan/Projects/" + a + "/ATOs/Lobby.ato", "Base\r\n");
+    tmp.write("Data/Brevan/Jobs.lst", a + "   Alpha Hall\r\n");
+    openFromList(0);
+    run([] {
+        project::Document& document = project::openProject();
+        document.setInformation(project::InfoField::Notes, "typed");
+        document.setPlanLocation("/plans/A101.pdf");
+        document.setScale(project::Scale{"1/4", "1", "u"});
+        document.area().open("Lobby");
+    });
+    {
+        project::Document& first = project::openProject();
+        ASSERT_EQ(first.id(), a);
+        ASSERT_EQ(first.information().notes, "typed");
+        ASSERT_FALSE(first.plan().location.empty());
+        ASSERT_EQ(first.plan().scale.paper, "1/4");
+        ASSERT_EQ(first.area().name(), "Lobby");
+    }
+
+    runtime.reset();
+    runtime = std::make_unique<forms::Runtime>();
+    project::Document& next = project::openProject();
+    EXPECT_EQ(next.id(), "");
+    EXPECT_EQ(next.information().jobName, "");
+    EXPECT_EQ(next.information().notes, "");
+    EXPECT_EQ(next.information().bidItems, "") << "the bid items carry over within a run only";
+    EXPECT_TRUE(next.plan() == project::PlanState{})
+        << "plan " << next.plan().location << ", scale " << next.plan().scale.paper;
+    EXPECT_EQ(next.area().name(), "");
+    EXPECT_EQ(next.dataFolder(), defaultData) << "the settings' first data path, until the file is read";
+    start();
+    EXPECT_EQ(main().JobID.text(), "");
+    EXPECT_EQ(main().JobName.text(), "");
 }
 
 TEST_F(ProjectOpen, OpeningInOnSiteTakeoffWritesNothingOverThePlanState) {

@@ -69,10 +69,10 @@ TEST_F(SettingsWindow, ASettingIsTakenWhenItsBoxIsLeftAndShownWhoeverChangesIt) 
     EXPECT_EQ(settings().CompanyName.text(), "Acme Walls");
     EXPECT_EQ(settings().AutoCheck.value(), 0);
     std::vector<Setting> heard;
-    const std::size_t key = settingsModel().observe([&](Setting which) { heard.push_back(which); });
+    Watch watch(settingsModel(), [&](Setting which) { heard.push_back(which); });
     run([] { settingsModel().change(Setting::CompanyName, "Acme Walls"); });  // the same: nothing to tell
     click(settings().Command1);
-    settingsModel().forget(key);
+    watch.forget();
     EXPECT_TRUE(heard.empty()) << "Exit takes what is taken already: nothing changed";
     EXPECT_EQ(fileLines().at(2), "Acme Walls");
 }
@@ -122,7 +122,7 @@ TEST_F(SettingsWindow, TheLineColourAndWidthAreTakenByTheirCommandsAndShowInTheS
     open();
     Settings& s = settings();
     std::vector<Setting> heard;
-    const std::size_t key = settingsModel().observe([&heard](Setting which) { heard.push_back(which); });
+    Watch watch(settingsModel(), [&heard](Setting which) { heard.push_back(which); });
 
     click(s.Swatch[1]);  // Green
     click(s.Swatch[2]);  // Blue
@@ -141,7 +141,7 @@ TEST_F(SettingsWindow, TheLineColourAndWidthAreTakenByTheirCommandsAndShowInTheS
     EXPECT_EQ(s.Line1.borderColor(), packRgb(Rgb{0, 255, 0}));
     EXPECT_EQ(s.Line1.borderWidth(), 3);
     EXPECT_EQ(s.HScroll1.value(), 3);
-    settingsModel().forget(key);
+    watch.forget();
 
     click(s.Command1);  // Exit Settings writes what the commands took
     const std::vector<std::string> lines = fileLines();

@@ -59,6 +59,41 @@ TEST_F(PlanWindow, AProjectClearedLoadsTheClosedPlanWindowOnTheBlankPlan) {
     EXPECT_EQ(static_cast<viewer::HeadlessPlanView*>(ost().Plotik())->openedPath, program + "/Blank.pdf");
 }
 
+// The plan state is the open project's: the plan window closed and loaded
+// again changes none of it, and shows it again in its boxes.
+TEST_F(PlanWindow, ClosedAndLoadedAgainThePlanWindowLeavesThePlanStateAsItWas) {
+    writeSettingsFor(data, "1");
+    start();
+    openFirstProject();
+    const std::string label = "\" =             '";
+    run([&] {
+        project::Document& document = project::openProject();
+        document.setPlanLocation("/plans/A101.pdf");
+        document.setPage(2, 5);
+        document.setZoom(3);
+        document.setScale({"1/4", "1", label});
+    });
+    const project::PlanState before = project::openProject().plan();
+    int told = 0;
+    const project::Watch watch(project::openProject(),
+                               [&](const project::Notice& n) { told += n.what == project::Change::PlanView; });
+
+    forms::user::closeByTitleBar(ost());
+    ASSERT_FALSE(isLoaded("OST"));
+    EXPECT_TRUE(project::openProject().plan() == before) << project::openProject().plan().location;
+    runtime->input([&] { ost().PlanLocation.text(); });
+    ASSERT_TRUE(isLoaded("OST"));
+    EXPECT_TRUE(project::openProject().plan() == before) << project::openProject().plan().location;
+    EXPECT_EQ(told, 0);
+    ASSERT_FALSE(before.location.empty());
+    EXPECT_EQ(ost().PlanLocation.text(), before.location);
+    EXPECT_EQ(ost().PageText.text(), "2/5");
+    EXPECT_EQ(ost().ZoomLevel.text(), "3");
+    EXPECT_EQ(ost().Scale1.text(), "1/4");
+    EXPECT_EQ(ost().Scale2.text(), "1");
+    EXPECT_EQ(ost().Text5.text(), label);
+}
+
 TEST_F(PlanWindow, ThePlanWindowLoadReadsTheBrowserFolders) {
     writeSettingsFor(tmp.path() + "Data/Brevan/", "1");
     tmp.write("Data/Brevan/Plans/Path.brev", tmp.path() + "Sheets\r\n" + tmp.path() + "Sheets/A\r\n");

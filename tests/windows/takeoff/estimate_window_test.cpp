@@ -296,7 +296,7 @@ TEST_F(AreaTakeoff, RowsAnotherProgramWroteStayAsTheyWere) {
     tmp.write("Data/Brevan/Projects/07-2503001/ATOs/Lobby.ato", odd + "\r\n\r\n" + comma + "\r\n");
     open();
     std::vector<std::string> heard;
-    const std::size_t key = project::openProject().observe([&](const project::Notice& n) {
+    project::Watch watch(project::openProject(), [&](const project::Notice& n) {
         if (n.what == project::Change::Area) heard.push_back(n.name);
     });
     type("Lobby\r");
@@ -312,7 +312,7 @@ TEST_F(AreaTakeoff, RowsAnotherProgramWroteStayAsTheyWere) {
     EXPECT_EQ(window().AreaList.list(2), row("Wall", "1240", "SF"));
     EXPECT_EQ(window().AreaList.listIndex(), 2) << "the row stays selected";
     EXPECT_EQ(heard, std::vector<std::string>{"Lobby"}) << "one save, told once";
-    project::openProject().forget(key);
+    watch.forget();
 }
 
 TEST_F(AreaTakeoff, ARowLongerThanAListShowsIsShownCutAndWrittenWhole) {
