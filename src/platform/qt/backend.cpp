@@ -62,6 +62,9 @@ void QtBackend::makeReal(const forms::Window& w) {
 }
 
 void QtBackend::windowUnloaded(forms::Window& w) {
+    givenUp_.erase(std::remove(givenUp_.begin(), givenUp_.end(), &w), givenUp_.end());
+    requested_.erase(std::remove(requested_.begin(), requested_.end(), &w), requested_.end());
+    stack_.erase(std::remove(stack_.begin(), stack_.end(), &w), stack_.end());
     unreal_.erase(std::remove(unreal_.begin(), unreal_.end(), &w), unreal_.end());
     shownMeanwhile_.erase(std::remove(shownMeanwhile_.begin(), shownMeanwhile_.end(), &w), shownMeanwhile_.end());
     if (w.sink && windows_.find(&w) == windows_.end()) w.sink = nullptr;
@@ -83,10 +86,38 @@ void QtBackend::ownerShown(const forms::Window& owner) {
         for (auto& [other, binding] : windows_)
             if (other->owner() == owners[i] && binding->form->isVisible()) {
                 binding->announceOwner();
-                // above its owner, which may have come up over it
-                if (i > 0 && QGuiApplication::platformName() != QStringLiteral("offscreen")) binding->form->raise();
                 owners.push_back(other);
             }
+}
+
+void QtBackend::cameToTop(const forms::Window& w, bool raise) {
+    const bool onScreen = raise && QGuiApplication::platformName() != QStringLiteral("offscreen");
+    auto toTop = [&](const forms::Window& one) {
+        stack_.erase(std::remove(stack_.begin(), stack_.end(), &one), stack_.end());
+        stack_.push_back(&one);
+        if (!onScreen) return;
+        auto it = windows_.find(&one);
+        if (it != windows_.end() && it->second->form->isVisible()) it->second->form->raise();
+    };
+    toTop(w);
+    // The windows it owns stay above it, and those they own above them, each
+    // kind in the order they stood.
+    std::vector<const forms::Window*> owners{&w};
+    for (std::size_t i = 0; i < owners.size() && i <= windows_.size(); ++i) {
+        const std::vector<const forms::Window*> before = stack_;
+        for (const forms::Window* other : before)
+            if (other != &w && other->owner() == owners[i] && realWindow(*other) && realWindow(*other)->isVisible()) {
+                toTop(*other);
+                owners.push_back(other);
+            }
+    }
+}
+
+std::vector<const forms::Window*> QtBackend::stacking() const {
+    std::vector<const forms::Window*> shown;
+    for (const forms::Window* w : stack_)
+        if (QWidget* real = realWindow(*w); real && real->isVisible()) shown.push_back(w);
+    return shown;
 }
 
 forms::Menu* QtBackend::popup(forms::Window& w, forms::Menu& menu) {
@@ -148,8 +179,14 @@ void QtBackend::quietly(const std::function<void()>& f) {
 
 void QtBackend::requestActivation(const forms::Window& w) {
     long long now = QDateTime::currentMSecsSinceEpoch();
-    // a request that Qt never answered does not wait forever
-    if (now - lastRequestMs_ > 2000) requested_.clear();
+    // a request that Qt never answered does not wait forever (its answer
+    // may come late all the same)
+    if (now - lastRequestMs_ > 2000) {
+        for (const forms::Window* old : requested_)
+            if (std::find(givenUp_.begin(), givenUp_.end(), old) == givenUp_.end()) givenUp_.push_back(old);
+        requested_.clear();
+    }
+    givenUp_.erase(std::remove(givenUp_.begin(), givenUp_.end(), &w), givenUp_.end());
     lastRequestMs_ = now;
     requested_.push_back(&w);
 }
@@ -162,8 +199,24 @@ void QtBackend::activateLastRequested() {
     if (requested_.empty()) return;
     auto it = windows_.find(requested_.back());
     if (it == windows_.end() || !it->second->form->isVisible()) return;
-    if (QGuiApplication::platformName() != QStringLiteral("offscreen")) it->second->form->raise();
+    cameToTop(*it->first, true);
     it->second->form->activateWindow();
+}
+
+void QtBackend::activateProgramsWindow() {
+    forms::Window* active = rt_.activeWindow();
+    auto it = active ? windows_.find(active) : windows_.end();
+    if (it == windows_.end() || !it->second->form->isVisible()) return;
+    if (requested_.empty() || requested_.back() != active) requestActivation(*active);
+    cameToTop(*active, true);
+    it->second->form->activateWindow();
+}
+
+bool QtBackend::answersRequestGivenUp(const forms::Window& w) {
+    auto it = std::find(givenUp_.begin(), givenUp_.end(), &w);
+    if (it == givenUp_.end()) return false;
+    givenUp_.erase(it);
+    return rt_.activeWindow() != &w;
 }
 
 bool QtBackend::answersRequest(const forms::Window& w) {
@@ -175,15 +228,26 @@ bool QtBackend::answersRequest(const forms::Window& w) {
 
 void QtBackend::input(const std::function<void()>& f) {
     bool was = rt_.ended();
+    const bool holds = !holding_;
+    holding_ = true;
+    QString error;
     try {
         rt_.input(f);
     } catch (const std::exception& e) {
         // An error no handler dealt with: say so and stop, as the program
         // cannot know what state it is in. Every file is saved when changed.
         rt_.markEnded();
-        QMessageBox::critical(nullptr, QStringLiteral("Brevan"),
-                              QStringLiteral("Run-time error: %1").arg(QString::fromLocal8Bit(e.what())));
+        error = QString::fromLocal8Bit(e.what());
     }
+    if (holds) {
+        holding_ = false;
+        if (rt_.ended())
+            shownMeanwhile_.clear();
+        else
+            makeShownWindowsReal();
+    }
+    if (!error.isNull())
+        QMessageBox::critical(nullptr, QStringLiteral("Brevan"), QStringLiteral("Run-time error: %1").arg(error));
     if (rt_.ended() && !was) finishEventLoop();
 }
 

@@ -41,6 +41,11 @@ public:
 
     // Runs f as the user's input to the runtime. When the program ends
     // inside it (End), the application's event loop is told to finish.
+    // The windows it shows for the first time are made real once it is
+    // over, as it left them: a window that shows itself as it loads and is
+    // then shown owned by another comes up once, owned, rather than being
+    // shown and then hidden and shown again as another kind of window (which
+    // a window system answers by handing the activation to another window).
     void input(const std::function<void()>& f);
 
     // A loaded window becomes a real one when it first shows, or when
@@ -58,6 +63,11 @@ public:
     // The real windows of the windows owned by owner, which has just shown,
     // tell the window system anew whose they are.
     void ownerShown(const forms::Window& owner);
+    // The loaded windows whose real windows show, bottom to top, as the
+    // program has stacked them: a window comes to the top as it shows and as
+    // it is raised, and the windows it owns (also in turn) come above it, as
+    // a window manager keeps them and as the program raises them without one.
+    std::vector<const forms::Window*> stacking() const;
     // Whether w has its real window (asking makes nothing).
     bool isReal(const forms::Window& w) const { return realWindow(w) != nullptr; }
 
@@ -89,6 +99,13 @@ public:
     // maps it would otherwise leave it to the one mapped last.
     void activateLastRequested();
 
+    // Whether Qt's activation of w answers a request of the program's that
+    // had waited so long it was given up: the window system's late answer,
+    // no activation of the user's (once).
+    bool answersRequestGivenUp(const forms::Window& w);
+    // The window the program has active is asked for again, on top.
+    void activateProgramsWindow();
+
     // While the program hides or disables widgets, the focus moves Qt makes
     // by itself are no moves of the program's: the focus stays with the
     // control, and keys go to its window until a real move.
@@ -111,6 +128,9 @@ private:
     QWidget* realWindow(const forms::Window& w) const;
     QWidget* realWidget(const forms::Control& c) const;
     void shown(forms::Window& w);
+    // w came to the top; the windows it owns come above it (raised on the
+    // screen too when raise is true).
+    void cameToTop(const forms::Window& w, bool raise);
 
     int quiet_ = 0;
     bool holding_ = false;
@@ -118,9 +138,11 @@ private:
     // while shows were held, in the order shown.
     std::vector<forms::Window*> unreal_;
     std::vector<forms::Window*> shownMeanwhile_;
+    std::vector<const forms::Window*> stack_;  // bottom to top
     forms::Runtime& rt_;
     std::vector<const forms::Window*> requested_;
     long long lastRequestMs_ = 0;
+    std::vector<const forms::Window*> givenUp_;
     std::map<const forms::Window*, std::unique_ptr<WindowBinding>> windows_;
 };
 

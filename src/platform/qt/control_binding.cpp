@@ -16,7 +16,6 @@ using forms::Prop;
 ControlBinding::ControlBinding(QtBackend& be, forms::Control& c, QWidget* w) : be_(be), c_(c), w_(w) {
     c.native = w;
     c.sink = [this](Prop p) { update(p); };
-    w->installEventFilter(this);
     w->setObjectName(toQt(c.name()));
     if (!c.focusKind())
         w->setFocusPolicy(Qt::NoFocus);
@@ -215,6 +214,10 @@ std::unique_ptr<ControlBinding> bindControl(QtBackend& be, forms::Control& c, QW
         case Kind::Menu:
             return nullptr;
     }
+    // The widget's events reach the binding only once it is whole: a kind's
+    // binding makes children of its widget (a list's rows) as it is built,
+    // and its filter reads what it has not set yet.
+    b->widget()->installEventFilter(b.get());
     b->updateAll();
     return b;
 }

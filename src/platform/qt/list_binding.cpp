@@ -228,8 +228,8 @@ public:
         : ControlBinding(be, l, new ListView(parent)),
           l_(l),
           view_(static_cast<ListView*>(w_)),
-          rows_(new ListRows(l, view_)),
-          viewport_(view_->viewport()) {
+          viewport_(view_->viewport()),
+          rows_(new ListRows(l, view_)) {
         view_->setModel(rows_);
         view_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
         view_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -426,13 +426,13 @@ private:
 
     forms::ListBox& l_;
     ListView* view_;
+    QWidget* viewport_;
     ListRows* rows_;
     WidestRowDelegate* delegate_ = nullptr;
     CharacterWidths widths_;
     double widest_ = -1;  // the widest row's width, pixels
     int widestRow_ = -1;  // and its row
     QString widestText_;
-    QWidget* viewport_;
     bool syncing_ = false;
 };
 

@@ -26,10 +26,15 @@ protected:
     bool event(QEvent* e) override {
         switch (e->type()) {
             case QEvent::WindowActivate:
-                if (!be_.answersRequest(w_))
-                    be_.input([&] { be_.runtime().activate(w_); });
-                else
+                // An answer to the program's request: the window asked for
+                // last is asked for once more. A late one: the program's
+                // window is asked for again.
+                if (be_.answersRequest(w_))
                     be_.activateLastRequested();
+                else if (be_.answersRequestGivenUp(w_))
+                    be_.activateProgramsWindow();
+                else
+                    be_.input([&] { be_.runtime().activate(w_); });
                 break;
             case QEvent::Close:
                 e->ignore();
@@ -229,7 +234,7 @@ void QtBackend::WindowBinding::update(Prop p) {
                 // asked for again, so that it ends in front.
                 if (QApplication::activeWindow() != form || be_.activationAwaitedAfter(w_)) {
                     be_.requestActivation(w_);
-                    if (QGuiApplication::platformName() != QStringLiteral("offscreen")) form->raise();
+                    be_.cameToTop(w_, true);
                     form->activateWindow();
                 }
                 if (forms::Control* c = w_.activeControl())
@@ -246,7 +251,7 @@ void QtBackend::WindowBinding::update(Prop p) {
             form->setEnabled(k.enabled);
             break;
         case Prop::ZOrder:
-            if (QGuiApplication::platformName() != QStringLiteral("offscreen")) form->raise();
+            be_.cameToTop(w_, true);
             break;
         case Prop::Refresh:
             form->repaint();
@@ -286,9 +291,9 @@ bool QtBackend::WindowBinding::owner() {
     if (QWindow* mine = form->windowHandle()) mine->setTransientParent(theirs);
     if (shownAgain) {
         showAsKept();
-        // The window the program has active is so again (its activation
-        // was asked for and answered already; its focused widget is kept).
-        if (be_.runtime().activeWindow() == &w_) form->activateWindow();
+        // The window the program has active is so again, on top (its
+        // focused widget is kept).
+        be_.activateProgramsWindow();
     }
     return shownAgain;
 }
@@ -344,6 +349,8 @@ void QtBackend::WindowBinding::showAsKept() {
         form->showMinimized();
     else
         form->showNormal();
+    // shown, it is on top; the windows it owns come above it
+    be_.cameToTop(w_, true);
 }
 
 // A blank command is as wide as its caption when the bar has the room, and
