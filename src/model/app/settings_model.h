@@ -103,7 +103,6 @@ public:
     // go back to the file's as last read or saved, each change told) and the
     // file is read again at the next use.
     void dropEdits();
-    bool readAtNextUse() const { return readAtNextUse_; }
 
     // The one place where settings are typed (nullptr: none).
     void setEntry(SettingsEntry* entry) { entry_ = entry; }

@@ -61,9 +61,9 @@ takeoff::RoomEdited OpenRoom::alone(const takeoff::RoomEdit& edit) const {
 }
 
 Saved OpenRoom::change(const takeoff::RoomEdit& edit) {
-    // What the room holds when nothing could be saved (but an entry, which
-    // stays in its box): the change as this copy alone makes it.
-    if (isBlank(name_)) {  // no room: nothing to save
+    // With no room open nothing is saved: the change as this copy alone
+    // makes it.
+    if (isBlank(name_)) {
         takeoff::RoomEdited edited = alone(edit);
         height_ = std::move(edited.height);
         lines_ = std::move(edited.lines);
@@ -77,13 +77,8 @@ Saved OpenRoom::change(const takeoff::RoomEdit& edit) {
         update.code = files::kBadFileName;
     const std::optional<std::string> path = project ? takeoff::roomFilePath(*project, name_) : std::nullopt;
     Saved saved{update.code, path ? *path : document_.messagePath("Rooms/" + name_ + ".rfs"), update.edited.at};
-    if (!saved.ok()) {
-        if (edit.kind == takeoff::RowEditKind::Entry) return saved;
-        takeoff::RoomEdited edited = alone(edit);
-        height_ = std::move(edited.height);
-        lines_ = std::move(edited.lines);
-        return saved;
-    }
+    // A change not written leaves the room as it was.
+    if (!saved.ok()) return saved;
     // The room as its file now holds it, before the observers hear of it.
     height_ = std::move(update.edited.height);
     lines_ = std::move(update.edited.lines);

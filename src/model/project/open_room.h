@@ -51,8 +51,9 @@ public:
     // left out; the room then holds the lines as the file does, and
     // observers hear Room. An index out of range changes no line (an insert
     // there appends). With no room open the lines change and nothing is
-    // saved. A failed save (the lock not had in time: kFileLocked) keeps the
-    // change, as the window shows it, and answers the file it tried.
+    // saved. A failed save (the lock not had in time: kFileLocked) leaves
+    // the lines as they were, as the area's rows, and answers the file it
+    // tried.
     Saved setLine(std::size_t at, takeoff::RoomLine line, std::string_view height);
     // An entry of the walk into line `at`: the quantity the file holds for
     // that line plus this entry. A failed save changes nothing: the entry

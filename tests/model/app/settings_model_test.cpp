@@ -171,13 +171,16 @@ TEST_F(SettingsModelFile, EditsDroppedAreTheFilesAgainAndTheFileIsReadAtTheNextU
     EXPECT_EQ(settings.values().estimatorNumber, "07");
     EXPECT_EQ(settings.values().dataPath, "/srv/data/");
     EXPECT_EQ(heard, (std::vector<Setting>{Setting::EstimatorNumber, Setting::DataPath}));
-    EXPECT_TRUE(settings.readAtNextUse());
 
+    // Read at the next use (as a command starts), once.
     dir.write("Program/Settings.brevan", settingsFile("08", "/srv/data/"));
+    EXPECT_EQ(settings.values().estimatorNumber, "07") << "not read before the next use";
     settings.takeTyped();
     EXPECT_EQ(settings.values().estimatorNumber, "08") << "the file as it is at the next use";
-    EXPECT_FALSE(settings.readAtNextUse());
     EXPECT_EQ(heard.back(), Setting::FileRead);
+    dir.write("Program/Settings.brevan", settingsFile("09", "/srv/data/"));
+    settings.takeTyped();
+    EXPECT_EQ(settings.values().estimatorNumber, "08") << "read once: the use after it reads nothing";
 }
 
 // Where the settings are typed: it hands its typed boxes over before a read

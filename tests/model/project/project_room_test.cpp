@@ -110,7 +110,7 @@ TEST_F(OpenRoom, EachChangeIsSavedAtOnceAndTold) {
     EXPECT_EQ(texts(), (std::vector<std::string>{byHand, wall}));
 }
 
-TEST_F(OpenRoom, AFailedSaveNamesItsFileAndKeepsTheChange) {
+TEST_F(OpenRoom, AFailedSaveNamesItsFileAndLeavesTheRoomAsItWas) {
     document.open(data.path(), "07-2612002");  // no folder: nothing can be written there
     const RoomOpened opened = document.room().open("101");
     EXPECT_FALSE(opened.found);
@@ -122,7 +122,7 @@ TEST_F(OpenRoom, AFailedSaveNamesItsFileAndKeepsTheChange) {
     EXPECT_FALSE(saved.ok());
     EXPECT_EQ(saved.path, data.path() + "Projects/07-2612002/Rooms/101.rfs") << "the file it tried";
     EXPECT_TRUE(heard.empty()) << "nothing on disk: nothing told";
-    EXPECT_EQ(texts(), (std::vector<std::string>{roomRow("Wall", "N", "0", "SF")})) << "the change as shown";
+    EXPECT_TRUE(texts().empty()) << "a change the file does not hold is not held (as an area's)";
 }
 
 TEST_F(OpenRoom, WithNoRoomOpenNothingIsSaved) {
