@@ -20,15 +20,18 @@ takeoff::ListLoad nothingRead() {
 }
 }  // namespace
 
-takeoff::ListLoad OpenArea::readList() const {
+takeoff::ListLoad OpenArea::readList() {
     const std::optional<ProjectFolder> project = document_.projectFolder();
-    return project ? takeoff::readAreasList(*project) : nothingRead();
+    takeoff::ListLoad read = project ? takeoff::readAreasList(*project) : nothingRead();
+    list_ = read.entries;
+    return read;
 }
 
-files::ListUpdate OpenArea::changeList(const std::vector<std::string>& base, const std::vector<std::string>& mine) {
+files::ListUpdate OpenArea::changeList(const std::vector<std::string>& mine) {
     const std::optional<ProjectFolder> project = document_.projectFolder();
     if (!project) return files::ListUpdate{files::kBadFileName, mine, false};
-    files::ListUpdate update = takeoff::changeAreasList(*project, base, mine);
+    files::ListUpdate update = takeoff::changeAreasList(*project, list_, mine);
+    if (update.code == files::kOk) list_ = update.entries;
     if (update.written) document_.tell(Change::AreaList);
     return update;
 }

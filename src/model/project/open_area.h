@@ -32,8 +32,15 @@ public:
     OpenArea& operator=(const OpenArea&) = delete;
 
     // ---- the area list and any area's rows (nothing written without a project open) ----
-    takeoff::ListLoad readList() const;
-    files::ListUpdate changeList(const std::vector<std::string>& base, const std::vector<std::string>& mine);
+    // The list read: it becomes the list as last read, the base of the next
+    // change.
+    takeoff::ListLoad readList();
+    // The list as this copy last read or wrote it ("" entries none).
+    const std::vector<std::string>& list() const { return list_; }
+    // The list changed from list() to mine, made to the file as it stands
+    // (another copy may have changed it); once written, list() is the list
+    // as written.
+    files::ListUpdate changeList(const std::vector<std::string>& mine);
 
     // ---- the area open ----
     const std::string& name() const { return name_; }                    // "" when none is open
@@ -44,6 +51,11 @@ public:
     AreaLoad open(std::string_view name);
     // No area open, its rows gone (also when another project opens).
     void close();
+    // Another project (or none) is open: nothing of the last one is held.
+    void projectChanged() {
+        close();
+        list_.clear();
+    }
     // Changes to the open area's rows, each made to the area's file as it
     // stands on disk, under the folder's lock (another copy of the program
     // may have changed it: see takeoff/shared_rows.h), and written at once;
@@ -68,6 +80,7 @@ private:
     Saved change(const takeoff::AreaEdit& edit);
 
     Document& document_;
+    std::vector<std::string> list_;  // the list as last read or written
     std::string name_;
     std::vector<takeoff::AreaRow> rows_;
 };

@@ -14,18 +14,22 @@
 
 namespace brevan::project {
 
-takeoff::ListLoad OpenRoom::readList() const {
+takeoff::ListLoad OpenRoom::readList() {
     const std::optional<ProjectFolder> project = document_.projectFolder();
-    if (project) return takeoff::readRoomsList(*project);
-    takeoff::ListLoad none;
-    none.openCode = files::kBadFileName;
-    return none;
+    takeoff::ListLoad read;
+    if (project)
+        read = takeoff::readRoomsList(*project);
+    else
+        read.openCode = files::kBadFileName;
+    list_ = read.entries;
+    return read;
 }
 
-files::ListUpdate OpenRoom::changeList(const std::vector<std::string>& base, const std::vector<std::string>& mine) {
+files::ListUpdate OpenRoom::changeList(const std::vector<std::string>& mine) {
     const std::optional<ProjectFolder> project = document_.projectFolder();
     if (!project) return files::ListUpdate{files::kBadFileName, mine, false};
-    files::ListUpdate update = takeoff::changeRoomsList(*project, base, mine);
+    files::ListUpdate update = takeoff::changeRoomsList(*project, list_, mine);
+    if (update.code == files::kOk) list_ = update.entries;
     if (update.written) document_.tell(Change::RoomList);
     return update;
 }

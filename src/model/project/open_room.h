@@ -32,8 +32,15 @@ public:
     OpenRoom& operator=(const OpenRoom&) = delete;
 
     // ---- the room list and any room's rows (nothing written without a project open) ----
-    takeoff::ListLoad readList() const;
-    files::ListUpdate changeList(const std::vector<std::string>& base, const std::vector<std::string>& mine);
+    // The list read: it becomes the list as last read, the base of the next
+    // change.
+    takeoff::ListLoad readList();
+    // The list as this copy last read or wrote it ("" entries none).
+    const std::vector<std::string>& list() const { return list_; }
+    // The list changed from list() to mine, made to the file as it stands
+    // (another copy may have changed it); once written, list() is the list
+    // as written.
+    files::ListUpdate changeList(const std::vector<std::string>& mine);
 
     // ---- the room open: its name (also its file's), height line and lines,
     // places kept open included ----
@@ -44,6 +51,11 @@ public:
     RoomOpened open(std::string_view name);
     // No room open (nothing is saved).
     void close();
+    // Another project (or none) is open: nothing of the last one is held.
+    void projectChanged() {
+        close();
+        list_.clear();
+    }
     // Each change to the room is made to its file as it stands on disk,
     // under the folder's lock (another copy of the program may have changed
     // it: see takeoff/shared_rows.h), and saved at once: the height given
@@ -74,6 +86,7 @@ private:
     takeoff::RoomEdited alone(const takeoff::RoomEdit& edit) const;
 
     Document& document_;
+    std::vector<std::string> list_;  // the list as last read or written
     std::string name_;
     std::string height_;
     std::vector<takeoff::RoomLine> lines_;

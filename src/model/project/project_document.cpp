@@ -74,8 +74,8 @@ Document::OpenRead Document::open(std::string dataFolder, std::string id,
     id_ = std::move(id);
     reader_.setProject(dataFolder_, id_);
     if (none) return {};
-    room_.close();  // a room belongs to its project
-    area_.close();
+    room_.projectChanged();  // a room belongs to its project
+    area_.projectChanged();
     if (id_.empty()) {
         tell(Change::Closed);
         return {};
@@ -103,8 +103,8 @@ void Document::create(std::string dataFolder, std::string id) {
     plan.scale.unit = plan_.scale.unit;  // the unit label stays for the next plan
     plan_ = std::move(plan);
     if (!another) return;
-    room_.close();
-    area_.close();
+    room_.projectChanged();
+    area_.projectChanged();
     tell(id_.empty() ? Change::Closed : Change::Opened);
 }
 

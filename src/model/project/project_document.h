@@ -215,8 +215,10 @@ public:
     // ---- the open project's parts, each an object of its own ----
     // The area open in the takeoff by areas, and the area list.
     OpenArea& area() { return area_; }
+    const OpenArea& area() const { return area_; }
     // The room open in the room finish schedule, and the room list.
     OpenRoom& room() { return room_; }
+    const OpenRoom& room() const { return room_; }
     // The bottom-line items and the price adjustment.
     BottomLine& bottomLine() { return bottomLine_; }
     // The catalogue's files: the open project's copies, else the data folder's.

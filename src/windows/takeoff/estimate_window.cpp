@@ -18,8 +18,11 @@ EstimateForm::EstimateForm()
       entry_({*this, Area, AreasList, eDescription, DescriptionsList, Units, Hite, eLength, Lengths, AreaList, CopyArea,
               AutoRoom, OST1, SystemInsert},
              {.read = [](project::Document& document) { return document.area().readList(); },
-              .change = [](project::Document& document, const std::vector<std::string>& base,
-                           const std::vector<std::string>& mine) { return document.area().changeList(base, mine); },
+              .asRead = [](const project::Document& document) -> const std::vector<std::string>& {
+                  return document.area().list();
+              },
+              .change = [](project::Document& document,
+                           const std::vector<std::string>& mine) { return document.area().changeList(mine); },
               .fileInProject = "ATOs/Areas.brevan"},
              {.nameKind = "an area",
               .systemNotFound = " Not Found",

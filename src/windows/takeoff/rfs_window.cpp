@@ -19,8 +19,11 @@ RFSForm::RFSForm()
       entry_({*this, Room, RoomsList, Description, DescriptionsList, Units, How, Length, Lengths, RoomList, CopyRoom,
               AutoRoom, OST1, RmListInsert},
              {.read = [](project::Document& document) { return document.room().readList(); },
-              .change = [](project::Document& document, const std::vector<std::string>& base,
-                           const std::vector<std::string>& mine) { return document.room().changeList(base, mine); },
+              .asRead = [](const project::Document& document) -> const std::vector<std::string>& {
+                  return document.room().list();
+              },
+              .change = [](project::Document& document,
+                           const std::vector<std::string>& mine) { return document.room().changeList(mine); },
               .fileInProject = "Rooms/Rooms.brevan"},
              {.nameKind = "a room",
               .systemNotFound = " System Name Not Found",

@@ -96,7 +96,6 @@ TakeoffEntryPanel::TakeoffEntryPanel(Controls controls, NameList nameList, Manne
       nameList_(std::move(nameList)),
       manner_(manner),
       autoRoom_(controls.window, false),
-      namesOnDisk_(controls.window),
       systemNames_(controls.window),
       systemNamesOnDisk_(controls.window),
       copiedRows_(controls.window),
@@ -252,10 +251,8 @@ void TakeoffEntryPanel::nextAutoRoomName() { c_.name.setText(takeoff::nextAutoRo
 
 void TakeoffEntryPanel::loadNames() {
     // (the list shown before is not held at once with the list read anew)
-    namesOnDisk_ = SharedLines();
     c_.names.clear();
-    namesOnDisk_ = SharedLines(nameList_.read(project::openProject()).entries);
-    fillList(c_.names, namesOnDisk_.get());
+    fillList(c_.names, SharedLines(nameList_.read(project::openProject()).entries));
 }
 
 void TakeoffEntryPanel::watchProject() {
@@ -270,10 +267,11 @@ void TakeoffEntryPanel::watchProject() {
 
 bool TakeoffEntryPanel::saveNames() {
     project::Document& document = project::openProject();
+    SharedLines asRead(nameList_.asRead(document));  // the document's base, shown where it fails
     return saveListChange(
-        c_.names, namesOnDisk_.get(), listEntries(c_.names),
-        [&](const std::vector<std::string>& from, const std::vector<std::string>& to) {
-            return nameList_.change(document, from, to);
+        c_.names, asRead, listEntries(c_.names),
+        [&](const std::vector<std::string>&, const std::vector<std::string>& to) {
+            return nameList_.change(document, to);
         },
         document.messagePath(nameList_.fileInProject));
 }
@@ -301,7 +299,7 @@ int TakeoffEntryPanel::listName(NameMatch match) {
     if (!isSafeName(c_.name.text())) return -1;
     c_.names.addItem(c_.name.text());
     if (!saveNames()) {
-        fillList(c_.names, namesOnDisk_.get());
+        fillList(c_.names, SharedLines(nameList_.asRead(project::openProject())));
         return kNameNotSaved;
     }
     // The list shows what is on disk now, another copy's names too.

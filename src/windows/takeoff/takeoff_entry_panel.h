@@ -42,11 +42,12 @@ public:
 
     // The project's list of names: how the document reads and changes it,
     // and the file a failed save names.
+    // The document holds the list as last read or written, the base of the
+    // next change.
     struct NameList {
         std::function<takeoff::ListLoad(project::Document&)> read;
-        std::function<files::ListUpdate(project::Document&, const std::vector<std::string>& base,
-                                        const std::vector<std::string>& mine)>
-            change;
+        std::function<const std::vector<std::string>&(const project::Document&)> asRead;
+        std::function<files::ListUpdate(project::Document&, const std::vector<std::string>& mine)> change;
         const char* fileInProject;  // e.g. "ATOs/Areas.brevan"
     };
 
@@ -216,7 +217,6 @@ private:
     // change made since to the file as it is on disk (another copy of the
     // program may have changed it).
     // (the lists as read are shared with the boxes that show them)
-    forms::Var<SharedLines> namesOnDisk_;
     forms::Var<SharedLines> systemNames_;  // most recently used first
     forms::Var<SharedLines> systemNamesOnDisk_;
     forms::Var<std::vector<std::string>> copiedRows_;

@@ -40,9 +40,9 @@ TEST(ProjectDocument, EachSavedChangeIsToldWithWhatChanged) {
     d.open(data.path(), "07-2612001");
     d.open(data.path(), "07-2612001");  // the same project: nothing to tell
     EXPECT_TRUE(saveAreaRows(d, "Lobby", {"Base                             19 LF"}).ok());
-    EXPECT_TRUE(d.area().changeList({}, {"Lobby"}).written);
+    EXPECT_TRUE(d.area().changeList({"Lobby"}).written);
     EXPECT_TRUE(saveRoomLines(d, "101", "8", {"Base                 N                       0 LF"}).ok());
-    EXPECT_TRUE(d.room().changeList({}, {"101"}).written);
+    EXPECT_TRUE(d.room().changeList({"101"}).written);
     EXPECT_TRUE(d.bottomLine().changeItems({}, {"Permit                   12.50"}).written);
     EXPECT_TRUE(d.bottomLine().saveAdjustment("250").ok());
     d.open(data.path(), "");
@@ -69,7 +69,7 @@ TEST(ProjectDocument, AFailedSaveTellsNothing) {
     EXPECT_FALSE(saveRoomLines(d, "101", "8", {}).ok());
     // A name that cannot stand in a path is named as the file would be.
     EXPECT_EQ(saveAreaRows(d, "..", {"Base 1 LF"}).path, data.path() + "Projects/07-2612001/ATOs/...ato");
-    EXPECT_FALSE(d.area().changeList({}, {"Lobby"}).written);
+    EXPECT_FALSE(d.area().changeList({"Lobby"}).written);
     EXPECT_TRUE(heard.notices.empty());
 }
 
@@ -327,7 +327,7 @@ TEST(ProjectDocument, NamesOutsideAsciiBecomeFileNamesInUtf8) {
         wall.unitPrice = "2.50";
         EXPECT_TRUE(d.catalogueFiles().saveSystem(wall).failed.empty());
         EXPECT_TRUE(saveAreaRows(d, "B\xFChne", {"Base                             19 LF"}).ok());
-        EXPECT_TRUE(d.area().changeList({}, {"B\xFChne"}).written);
+        EXPECT_TRUE(d.area().changeList({"B\xFChne"}).written);
         EXPECT_TRUE(saveRoomLines(d, "B\xFCro", "8", {"Base                 N                       0 LF"}).ok());
         const std::string project = "Projects/07-2612001/";
         for (const char* onDisk :
@@ -368,8 +368,8 @@ TEST(ProjectDocument, NoProjectFileIsReachedWithoutAFolder) {
         EXPECT_EQ(d.bottomLine().saveAdjustment("1").code, files::kBadFileName) << id;
         EXPECT_EQ(saveAreaRows(d, "Lobby", {"Base 1 LF"}).code, files::kBadFileName) << id;
         EXPECT_EQ(saveRoomLines(d, "101", "8", {}).code, files::kBadFileName) << id;
-        EXPECT_EQ(d.area().changeList({}, {"Lobby"}).code, files::kBadFileName) << id;
-        EXPECT_EQ(d.room().changeList({}, {"101"}).code, files::kBadFileName) << id;
+        EXPECT_EQ(d.area().changeList({"Lobby"}).code, files::kBadFileName) << id;
+        EXPECT_EQ(d.room().changeList({"101"}).code, files::kBadFileName) << id;
         EXPECT_EQ(d.bottomLine().changeItems({}, {"Permit"}).code, files::kBadFileName) << id;
         EXPECT_EQ(d.lock(true).code, files::kBadFileName) << id;
         EXPECT_EQ(d.bottomLine().readAdjustment().code, files::kBadFileName) << id;
