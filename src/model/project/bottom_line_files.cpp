@@ -31,10 +31,12 @@ files::ListUpdate BottomLine::changeItems(const std::vector<std::string>& base, 
 }
 
 Saved BottomLine::saveAdjustment(std::string_view amount) {
-    const std::optional<ProjectFolder> project = document_.projectFolder();
-    const ErrorCode rc = project ? takeoff::saveAdjustment(*project, amount) : files::kBadFileName;
-    if (rc == files::kOk) document_.tell(Change::Adjustment);
-    return Saved{rc, project ? takeoff::adjustmentPath(*project) : document_.messagePath("Adjustment.brevan")};
+    return document_.edit(
+        "Adjustment.brevan", Change::Adjustment, {},
+        [&](const ProjectFolder& project) {
+            return Document::Written{takeoff::saveAdjustment(project, amount), takeoff::adjustmentPath(project)};
+        },
+        {});
 }
 
 }  // namespace brevan::project

@@ -62,20 +62,21 @@ Saved OpenArea::change(const takeoff::AreaEdit& edit) {
         rows_ = std::move(edited.rows);
         return Saved{files::kOk, {}, edited.at};
     }
-    const std::optional<ProjectFolder> project = document_.projectFolder();
+    const std::string file = "ATOs/" + name_ + ".ato";
     takeoff::AreaFileUpdate update;
-    if (project)
-        update = takeoff::changeAreaFile(*project, name_, edit, rows_);
-    else
-        update.code = files::kBadFileName;
-    const std::optional<std::string> path = project ? takeoff::areaFilePath(*project, name_) : std::nullopt;
-    Saved saved{update.code, path ? *path : document_.messagePath("ATOs/" + name_ + ".ato"), update.edited.at};
-    // A change not written leaves the rows as they were.
-    if (!saved.ok()) return saved;
-    // The rows as the file now holds them, before the observers hear of them.
-    rows_ = std::move(update.edited.rows);
-    document_.reader().wroteArea(name_, update.lines);
-    document_.tell(Change::Area, name_);
+    Saved saved = document_.edit(
+        file, Change::Area, name_,
+        [&](const ProjectFolder& project) {
+            update = takeoff::changeAreaFile(project, name_, edit, rows_);
+            return Document::Written{update.code,
+                                     takeoff::areaFilePath(project, name_).value_or(document_.messagePath(file))};
+        },
+        [&] {
+            // The rows as the file now holds them, before the observers hear of them.
+            rows_ = std::move(update.edited.rows);
+            document_.reader().wroteArea(name_, update.lines);
+        });
+    saved.row = update.edited.at;
     return saved;
 }
 

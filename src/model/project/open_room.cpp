@@ -73,21 +73,22 @@ Saved OpenRoom::change(const takeoff::RoomEdit& edit) {
         lines_ = std::move(edited.lines);
         return Saved{files::kOk, {}, edited.at};
     }
-    const std::optional<ProjectFolder> project = document_.projectFolder();
+    const std::string file = "Rooms/" + name_ + ".rfs";
     takeoff::RoomFileUpdate update;
-    if (project)
-        update = takeoff::changeRoomFile(*project, name_, edit, lines_);
-    else
-        update.code = files::kBadFileName;
-    const std::optional<std::string> path = project ? takeoff::roomFilePath(*project, name_) : std::nullopt;
-    Saved saved{update.code, path ? *path : document_.messagePath("Rooms/" + name_ + ".rfs"), update.edited.at};
-    // A change not written leaves the room as it was.
-    if (!saved.ok()) return saved;
-    // The room as its file now holds it, before the observers hear of it.
-    height_ = std::move(update.edited.height);
-    lines_ = std::move(update.edited.lines);
-    document_.reader().wroteRoom(name_, update.lines);
-    document_.tell(Change::Room, name_);
+    Saved saved = document_.edit(
+        file, Change::Room, name_,
+        [&](const ProjectFolder& project) {
+            update = takeoff::changeRoomFile(project, name_, edit, lines_);
+            return Document::Written{update.code,
+                                     takeoff::roomFilePath(project, name_).value_or(document_.messagePath(file))};
+        },
+        [&] {
+            // The room as its file now holds it, before the observers hear of it.
+            height_ = std::move(update.edited.height);
+            lines_ = std::move(update.edited.lines);
+            document_.reader().wroteRoom(name_, update.lines);
+        });
+    saved.row = update.edited.at;
     return saved;
 }
 

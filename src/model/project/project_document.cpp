@@ -303,19 +303,31 @@ void Document::emptyInformation() {
     setInformation(empty);
 }
 
+Saved Document::edit(std::string_view fileInProject, Change what, std::string_view name,
+                     const std::function<Written(const ProjectFolder&)>& write, const std::function<void()>& take) {
+    const std::optional<ProjectFolder> project = projectFolder();
+    if (!project) return Saved{files::kBadFileName, messagePath(fileInProject)};
+    Written written = write(*project);
+    if (written.code != files::kOk) return Saved{written.code, std::move(written.path)};
+    if (take) take();
+    tell(what, name);
+    return Saved{files::kOk, std::move(written.path)};
+}
+
 Saved Document::saveInformation(ProjectInfo info, const PlanState& plan) {
-    const std::optional<std::string> project = folder();
-    const std::string path = project ? *project + "/JobNFO.brevan" : messagePath("JobNFO.brevan");
-    if (!project) return Saved{files::kBadFileName, path};
     info.jobId = id_;
     recordPlan(plan, info);
-    const ErrorCode rc = writeProjectInfo(path, info);
-    if (rc != files::kOk) return Saved{rc, path};
-    // What the file holds now is the document's.
-    for (InfoField f : kInfoFields) infoField(info_, f) = std::move(infoField(info, f));
-    changePlan(plan);
-    tell(Change::Information);
-    return Saved{files::kOk, path};
+    return edit(
+        "JobNFO.brevan", Change::Information, {},
+        [&](const ProjectFolder& project) {
+            const std::string path = project.path + "/JobNFO.brevan";
+            return Written{writeProjectInfo(path, info), path};
+        },
+        [&] {
+            // What the file holds now is the document's.
+            for (InfoField f : kInfoFields) infoField(info_, f) = std::move(infoField(info, f));
+            changePlan(plan);
+        });
 }
 
 ErrorCode Document::savePlanNotes(const std::string& path, const std::string& notes) {
