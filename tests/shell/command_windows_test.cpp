@@ -6,6 +6,7 @@
 // (hidden in "On Site Takeoff") and the windows it owns are dialogs of it.
 #include <QApplication>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 
@@ -200,6 +201,38 @@ TEST_F(CommandWindows, InOnSiteTakeoffEveryCommandsWindowComesUpOnTopWithItsFocu
             EXPECT_TRUE(onTop(c.window(), c.owner(), c.focus())) << c.command << (time ? ", again" : "");
             putAway(c.window(), main());
         }
+}
+
+// A click on a window while the keyboard is elsewhere (on the root, after a
+// window went, with no window manager) has Qt ask the window system for the
+// clicked window itself; that answer can come after the command the click
+// chose has shown its window and asked for it. It is no choice of the
+// user's: the command's window stays on top with its focus.
+TEST_F(CommandWindows, TheWindowSystemsLateAnswerToAClickLeavesTheCommandsWindowOnTop) {
+    writeProject("1");
+    start();
+    openProject(main().OpenProject);
+    for (const forms::Menu* command : {&main().EnterRoomFinishSchedule, &main().TakeOffRoomFinishSchedule,
+                                       &main().NonFinishScheduleItems, &main().BottomLineItems}) {
+        QWidget* clicked = backend.windowWidget(main());
+        ASSERT_NE(clicked, nullptr);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), clicked->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(clicked, &press);
+        QAction* action = backend.action(*command);
+        ASSERT_NE(action, nullptr);
+        action->trigger();
+        // the answer to Qt's own request for the window clicked, before the
+        // answer to the program's request for the command's window
+        QEvent answer(QEvent::WindowActivate);
+        QApplication::sendEvent(clicked, &answer);
+        settle();
+        forms::Window* shown = forms::Runtime::current().activeWindow();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_NE(shown, &main()) << command->name() << ": the main window came over the command's window";
+        EXPECT_TRUE(onTop(*shown, &plan(), nullptr)) << command->name();
+        putAway(*shown, main());
+    }
 }
 
 TEST_F(CommandWindows, InOnlinePlansEveryCommandsWindowComesUpOnTopWithItsFocus) {

@@ -15,7 +15,33 @@
 
 namespace brevan::qt {
 
-QtBackend::QtBackend(forms::Runtime& rt) : rt_(rt) { rt_.setBackend(this); }
+namespace {
+// Notes each button or key the user presses anywhere in the program.
+class PressWatch final : public QObject {
+public:
+    PressWatch(unsigned long long& order, unsigned long long& lastPress) : order_(order), lastPress_(lastPress) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        const QEvent::Type t = e->type();
+        if (t == QEvent::MouseButtonPress || t == QEvent::KeyPress || t == QEvent::NonClientAreaMouseButtonPress)
+            lastPress_ = ++order_;
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    unsigned long long& order_;
+    unsigned long long& lastPress_;
+};
+}  // namespace
+
+QtBackend::QtBackend(forms::Runtime& rt) : rt_(rt) {
+    rt_.setBackend(this);
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        pressWatch_ = std::make_unique<PressWatch>(order_, lastUserPressAt_);
+        app->installEventFilter(pressWatch_.get());
+    }
+}
 
 QtBackend::~QtBackend() {
     if (rt_.backend() == this) rt_.setBackend(nullptr);
@@ -188,7 +214,16 @@ void QtBackend::requestActivation(const forms::Window& w) {
     }
     givenUp_.erase(std::remove(givenUp_.begin(), givenUp_.end(), &w), givenUp_.end());
     lastRequestMs_ = now;
+    lastRequestAt_ = ++order_;
     requested_.push_back(&w);
+}
+
+bool QtBackend::activationIsStale(const forms::Window& w) const {
+    if (requested_.empty() || requested_.back() == &w) return false;
+    const long long now = QDateTime::currentMSecsSinceEpoch();
+    if (now - lastRequestMs_ > 2000 || lastUserPressAt_ > lastRequestAt_) return false;
+    auto it = windows_.find(requested_.back());
+    return it != windows_.end() && it->second->form->isVisible();
 }
 
 bool QtBackend::activationAwaitedAfter(const forms::Window& w) const {

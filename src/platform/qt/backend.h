@@ -23,6 +23,7 @@
 #include "platform/forms/runtime.h"
 
 class QAction;
+class QObject;
 class QWidget;
 
 namespace brevan::qt {
@@ -98,6 +99,14 @@ public:
     // for again: a window manager that gives the front to a window as it
     // maps it would otherwise leave it to the one mapped last.
     void activateLastRequested();
+    // Whether Qt's activation of w, asked for by no one the backend knows
+    // of, is stale: the program's request for another window is still
+    // awaited (it is showing and was asked for in the last two seconds) and
+    // the user has pressed no button or key since. Qt itself asks for a
+    // window when it is clicked while the focus is elsewhere (on the root,
+    // with no window manager), and that answer can come after the command
+    // the click chose has shown its window.
+    bool activationIsStale(const forms::Window& w) const;
 
     // Whether Qt's activation of w answers a request of the program's that
     // had waited so long it was given up: the window system's late answer,
@@ -142,6 +151,12 @@ private:
     forms::Runtime& rt_;
     std::vector<const forms::Window*> requested_;
     long long lastRequestMs_ = 0;
+    // The order of the program's requests and the user's presses (a button
+    // or key in any window): the last of each.
+    unsigned long long order_ = 0;
+    unsigned long long lastRequestAt_ = 0;
+    unsigned long long lastUserPressAt_ = 0;
+    std::unique_ptr<QObject> pressWatch_;
     std::vector<const forms::Window*> givenUp_;
     std::map<const forms::Window*, std::unique_ptr<WindowBinding>> windows_;
 };

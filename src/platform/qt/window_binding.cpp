@@ -27,12 +27,12 @@ protected:
         switch (e->type()) {
             case QEvent::WindowActivate:
                 // An answer to the program's request: the window asked for
-                // last is asked for once more. A late one: the program's
-                // window is asked for again.
-                if (be_.answersRequest(w_))
-                    be_.activateLastRequested();
-                else if (be_.answersRequestGivenUp(w_))
+                // last is asked for once more. A late one, or a stale one
+                // of Qt's own: the program's window is asked for again.
+                if (const bool answered = be_.answersRequest(w_); !answered && be_.answersRequestGivenUp(w_))
                     be_.activateProgramsWindow();
+                else if (answered || be_.activationIsStale(w_))
+                    be_.activateLastRequested();
                 else
                     be_.input([&] { be_.runtime().activate(w_); });
                 break;
