@@ -60,7 +60,6 @@ Saved OpenArea::change(const takeoff::AreaEdit& edit) {
         takeoff::AreaEdited edited = takeoff::editAreaRows(edit, rows_, rows_);
         for (takeoff::AreaRow& row : edited.rows) row = takeoff::parseAreaRow(takeoff::areaRowText(row));
         rows_ = std::move(edited.rows);
-        document_.tell(Change::Area);
         return Saved{files::kOk, {}, edited.at};
     }
     const std::string file = "ATOs/" + name_ + ".ato";

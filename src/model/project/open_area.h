@@ -63,8 +63,8 @@ public:
     // once the file is on disk. A row is kept as its line reads back (see
     // areaRowText). A save that fails (the lock not had in time: kFileLocked)
     // leaves the rows as they were and answers the file it tried. With no
-    // area open the rows change and nothing is written (observers hear Area
-    // with no name); an index out of range changes nothing.
+    // area open the rows change and nothing is written; an index out of
+    // range changes nothing.
     Saved save();  // the rows as the file holds them
     Saved setRow(std::size_t i, const takeoff::AreaRow& row);
     // An entry into row i: the quantity the file holds for that row plus

@@ -71,7 +71,6 @@ Saved OpenRoom::change(const takeoff::RoomEdit& edit) {
         takeoff::RoomEdited edited = alone(edit);
         height_ = std::move(edited.height);
         lines_ = std::move(edited.lines);
-        document_.tell(Change::Room, name_);
         return Saved{files::kOk, {}, edited.at};
     }
     const std::string file = "Rooms/" + name_ + ".rfs";

@@ -63,7 +63,7 @@ public:
     // left out; the room then holds the lines as the file does, and
     // observers hear Room. An index out of range changes no line (an insert
     // there appends). With no room open the lines change and nothing is
-    // saved (observers hear Room with the blank name). A failed save (the lock not had in time: kFileLocked) leaves
+    // saved. A failed save (the lock not had in time: kFileLocked) leaves
     // the lines as they were, as the area's rows, and answers the file it
     // tried.
     Saved setLine(std::size_t at, takeoff::RoomLine line, std::string_view height);

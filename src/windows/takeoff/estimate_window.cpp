@@ -27,7 +27,8 @@ EstimateForm::EstimateForm()
              {.nameKind = "an area",
               .systemNotFound = " Not Found",
               .systemKeysCloseDropDown = false,
-              .lengthTakesNumbersOnly = true}) {
+              .lengthTakesNumbersOnly = true,
+              .rowsNotice = project::Change::Area}) {
     setCaption("Estimating");
     move(0, 0, 6000, 6030);
     Layout();
@@ -55,7 +56,8 @@ void EstimateForm::Connect() {
                     .systemEnter = [this] { DescriptionEnter(); },
                     .heightEnter = [this] { HiteEnter(); },
                     .lengthEnter = [this] { LengthEnter(); },
-                    .saveRows = [this] { SaveArea(); }});
+                    .saveRows = [this] { SaveArea(); },
+                    .rowsChanged = [this] { ShowRows(AreaList.listIndex(), AreaList.topIndex()); }});
     // The area's rows are the document's; the list only shows them.
     entry_.keepRowsIn({.rows =
                            [] {
@@ -162,7 +164,15 @@ bool EstimateForm::Written(const project::Saved& saved, int selected, int top) {
         reportSaveFailure(saved.path, saved.code);
         return false;
     }
-    ShowRows(selected, top);
+    // The document's notice has shown the rows as written; with no area
+    // open nothing was written or told, and the rows show as held.
+    if (project::openProject().area().name().empty()) {
+        ShowRows(selected, top);
+        return true;
+    }
+    // The row the change leaves selected.
+    AreaList.selectSilently(selected < rowCount() ? selected : -1);
+    AreaList.setTopIndex(top);
     return true;
 }
 

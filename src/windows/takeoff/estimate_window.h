@@ -94,7 +94,9 @@ private:
     void AreasDeleteClick();
     void SystemDeleteClick();
     void InsertBlankRow(int selected);
-    // A change of the rows written: shown, or a failed save said (answers false).
+    // A change of the rows written (the document's notice has shown them):
+    // the row `selected` selected and the list scrolled to `top`; or a
+    // failed save said (answers false).
     bool Written(const project::Saved& saved, int selected, int top);
 
     TakeoffEntryPanel entry_;

@@ -28,7 +28,8 @@ RFSForm::RFSForm()
              {.nameKind = "a room",
               .systemNotFound = " System Name Not Found",
               .systemKeysCloseDropDown = true,
-              .lengthTakesNumbersOnly = false}) {
+              .lengthTakesNumbersOnly = false,
+              .rowsNotice = project::Change::Room}) {
     setCaption("Room Finish Schedule");
     move(0, 0, 6600, 6600);
     Layout();
@@ -69,7 +70,8 @@ void RFSForm::Connect() {
                     .systemEnter = [this] { DescriptionEnter(); },
                     .heightEnter = [this] { HowEnter(); },
                     .lengthEnter = [this] { LengthEnter(); },
-                    .saveRows = [this] { SaveRoom(); }});
+                    .saveRows = [this] { SaveRoom(); },
+                    .rowsChanged = [this] { ShowLines(RoomList.listIndex(), RoomList.topIndex()); }});
     Room.onGotFocus = [this] { RoomGotFocus(); };
     Room.onLostFocus = [] { appState().measurementTarget = MeasurementTarget::None; };
     Room.onClick = [this] { RoomsList.setVisible(!RoomsList.visible()); };
@@ -162,10 +164,9 @@ void RFSForm::LoadRoom() {
 }
 
 void RFSForm::SaveRoom() {
-    const std::vector<std::string> shown = takeoff::roomLineTexts(Lines());
+    // Lines another copy changed meanwhile show as the room's file holds
+    // them (the document's notice).
     Report(project::openProject().room().setHeight(HeightToSave()));
-    // Lines another copy changed meanwhile show as the room's file holds them.
-    if (takeoff::roomLineTexts(Lines()) != shown) ShowChangedLines(RoomList.listIndex());
 }
 
 std::string RFSForm::HeightToSave(bool fillEmptyBox) {
@@ -176,7 +177,13 @@ std::string RFSForm::HeightToSave(bool fillEmptyBox) {
 }
 
 void RFSForm::Report(const project::Saved& saved) {
-    if (!saved.ok()) reportSaveFailure(saved.path, saved.code);
+    if (!saved.ok()) {
+        reportSaveFailure(saved.path, saved.code);
+        return;
+    }
+    // The document's notice has shown the lines as written; with no room
+    // open nothing was written or told, and the lines show as held.
+    if (isBlank(project::openProject().room().name())) ShowLines(RoomList.listIndex(), RoomList.topIndex());
 }
 
 // ---------------------------------------------------------------------------
@@ -196,7 +203,12 @@ void RFSForm::ShowLines(int selected, int top) {
     if (top > 0) RoomList.setTopIndex(top);
 }
 
-void RFSForm::ShowChangedLines(int selected) { ShowLines(selected, RoomList.topIndex()); }
+void RFSForm::SelectLine(int selected) {
+    if (selected >= 0 && selected < LineCount())
+        RoomList.selectSilently(selected);
+    else
+        RoomList.selectSilently(-1);
+}
 
 void RFSForm::LoadAreas() {
     surfacesOnDisk_ = SharedLines(takeoff::readSurfaceNames(shell::dataFolder()).entries);
@@ -369,7 +381,6 @@ void RFSForm::PlaceLine() {
         const project::Saved saved = document.room().setLine(p, line, HeightToSave(false));
         Report(saved);
         placed = saved.row.value_or(p);
-        ShowChangedLines(RoomList.listIndex());
     } else {
         const takeoff::RoomLine line =
             takeoff::roomLine(Description.text(), Area.text(), takeoff::kNewRoomQuantity, Units.text());
@@ -379,12 +390,11 @@ void RFSForm::PlaceLine() {
             const project::Saved saved = document.room().setLine(p, line, HeightToSave());
             Report(saved);
             placed = saved.row.value_or(p);
-            ShowChangedLines(RoomList.listIndex());
         } else {
             const project::Saved saved = document.room().appendLine(line, HeightToSave());
             Report(saved);
             placed = saved.row.value_or(p);
-            ShowChangedLines(LineCount() - 1);
+            SelectLine(LineCount() - 1);
         }
     }
     if (static_cast<int>(placed) < LineCount()) RoomList.setListIndex(static_cast<int>(placed));
@@ -404,13 +414,13 @@ void RFSForm::RmListDeleteClick() {
     Area.setText("");
     Description.setFocus();
     Report(project::openProject().room().removeLine(static_cast<std::size_t>(selected), HeightToSave()));
-    ShowChangedLines(-1);  // the selected line went
+    SelectLine(-1);  // the selected line went
 }
 
 void RFSForm::InsertOpenPlace(int at) {
-    Report(project::openProject().room().insertLine(static_cast<std::size_t>(at), takeoff::RoomLine{}, HeightToSave()));
     const int selected = RoomList.listIndex();
-    ShowChangedLines(selected >= at ? selected + 1 : selected);
+    Report(project::openProject().room().insertLine(static_cast<std::size_t>(at), takeoff::RoomLine{}, HeightToSave()));
+    SelectLine(selected >= at ? selected + 1 : selected);
 }
 
 // ---------------------------------------------------------------------------
@@ -474,7 +484,8 @@ void RFSForm::PasteRoomClick() {
     How.setText(copied->height);
     copyHeight_ = How.text();
     Report(project::openProject().room().replaceLines(takeoff::parseRoomLines(copied->rows), HeightToSave()));
-    ShowLines(LineCount() - 1, 0);
+    RoomList.setTopIndex(0);
+    SelectLine(LineCount() - 1);
 }
 
 void RFSForm::ExitClick() {
@@ -608,7 +619,7 @@ void RFSForm::LengthEnter() {
     if (units != UnitClass::Area) Length.setFocus();
     const int shown = saved.row ? static_cast<int>(*saved.row) : RoomList.listIndex();
     if (shown != RoomList.listIndex()) currentLineIndex_ = shown;
-    ShowChangedLines(shown);
+    SelectLine(shown);
     shell::program().planWindow().SaveIt();
     setPlanDrawMode(0);
     Length.setFocus();

@@ -128,15 +128,15 @@ private:
     // The list shows the document's lines, with this entry selected and the
     // top one shown.
     void ShowLines(int selected, int top);
-    // Shows the lines again after a change, keeping the selection and the
-    // top entry (an entry inserted or removed before the selected one moves
-    // it along, as the list box itself would).
-    void ShowChangedLines(int selected);
+    // After a change (the document's notice has shown the lines as the
+    // room's file holds them): the line `selected` selected, silently, or
+    // none.
+    void SelectLine(int selected);
     // The room's height as the next save writes it; an empty height box
     // takes the height kept, unless told to stay as it is.
     std::string HeightToSave(bool fillEmptyBox = true);
-    // A save that failed says so.
-    static void Report(const project::Saved& saved);
+    // A save that failed says so; a change held with no room open shows.
+    void Report(const project::Saved& saved);
 
     TakeoffEntryPanel entry_;
     forms::Var<takeoff::ScheduleMode> flag_{*this, takeoff::ScheduleMode::None};

@@ -257,8 +257,13 @@ void TakeoffEntryPanel::loadNames() {
 
 void TakeoffEntryPanel::watchProject() {
     watch_.emplace(project::openProject(), [this](const project::Notice& notice) {
-        if (!notice.projectChanged()) return;
         if (!c_.window.isLoaded()) return;
+        // The rows the window shows are the document's, however they changed.
+        if (notice.what == manner_.rowsNotice) {
+            if (steps_.rowsChanged) steps_.rowsChanged();
+            return;
+        }
+        if (!notice.projectChanged()) return;
         loadNames();
         c_.name.setText("");
         fillList(c_.rows, rowsKept_.rows ? rowsKept_.rows() : std::vector<std::string>{});

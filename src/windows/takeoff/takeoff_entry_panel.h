@@ -57,6 +57,7 @@ public:
         const char* systemNotFound;    // after the name: " Not Found"
         bool systemKeysCloseDropDown;  // every key in the system box closes its drop-down
         bool lengthTakesNumbersOnly;   // the length box drops keys numberKeys drops
+        project::Change rowsNotice;    // the notice of a change to the open area's or room's rows
     };
 
     // The window's own steps the shared events lead to.
@@ -67,6 +68,9 @@ public:
         std::function<void()> heightEnter;
         std::function<void()> lengthEnter;
         std::function<void()> saveRows;  // the area's or room's file
+        // The document's rows changed (rowsNotice), by whatever command: the
+        // rows list shows them as the document now holds them.
+        std::function<void()> rowsChanged;
     };
 
     TakeoffEntryPanel(Controls controls, NameList nameList, Manner manner);
@@ -135,7 +139,8 @@ public:
     void loadNames();
     // Another project opened, or none, wherever that was done: the loaded
     // window shows its names, and no area or room open (empty name box and
-    // rows). Called once the window's controls are wired.
+    // rows). The open area's or room's rows changed: the loaded window shows
+    // them (rowsChanged). Called once the window's controls are wired.
     void watchProject();
     // Says so when the list could not be written; answers whether it was.
     bool saveNames();

@@ -315,6 +315,37 @@ TEST_F(AreaTakeoff, RowsAnotherProgramWroteStayAsTheyWere) {
     watch.forget();
 }
 
+// The rows list shows the document's rows: a change to the open area made
+// by another command (here straight through the document) shows at once,
+// the row selected staying selected.
+TEST_F(AreaTakeoff, RowsChangedThroughTheDocumentShowInTheList) {
+    open();
+    type("Lobby\rBase\r12\r");
+    ASSERT_EQ(window().AreaList.listCount(), 1);
+    ASSERT_EQ(window().AreaList.listIndex(), 0);
+    run([&] { project::openProject().area().appendRow(takeoff::makeAreaRow("Wall", 40, "SF")); });
+    EXPECT_EQ(area("Lobby"), row("Base", "12", "LF") + "\r\n" + row("Wall", "40", "SF") + "\r\n");
+    ASSERT_EQ(window().AreaList.listCount(), 2);
+    EXPECT_EQ(window().AreaList.list(1), row("Wall", "40", "SF"));
+    EXPECT_EQ(window().AreaList.listIndex(), 0);
+    run([&] { project::openProject().area().removeRow(0); });
+    ASSERT_EQ(window().AreaList.listCount(), 1);
+    EXPECT_EQ(window().AreaList.list(0), row("Wall", "40", "SF"));
+}
+
+// A system entered with no area open (the system box clicked before any
+// area was entered): its row shows, and nothing is written anywhere.
+TEST_F(AreaTakeoff, ARowWithNoAreaOpenShowsAndIsWrittenNowhere) {
+    open();
+    forms::user::focus(window().eDescription);
+    type("Wall\r");
+    ASSERT_EQ(window().AreaList.listCount(), 1);
+    EXPECT_EQ(window().AreaList.list(0), row("Wall", "0", "SF"));
+    EXPECT_EQ(window().AreaList.listIndex(), 0);
+    EXPECT_FALSE(exists("Projects/07-2503001/ATOs/.ato"));
+    EXPECT_FALSE(exists("Projects/07-2503001/ATOs/Areas.brevan"));
+}
+
 TEST_F(AreaTakeoff, ARowLongerThanAListShowsIsShownCutAndWrittenWhole) {
     // A row whose units run on for longer than a list shows (a line without
     // its end), above a row the user changes.

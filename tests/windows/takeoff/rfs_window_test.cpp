@@ -7,6 +7,7 @@
 #include "platform/files/file_lock.h"
 #include "support/last_message.h"
 #include "windows/pricing/pricing_window.h"
+#include "model/project/project_document.h"
 #include "model/takeoff/takeoff_lines.h"
 #include "windows/reports/report_window.h"
 #include "support/child_process.h"
@@ -276,6 +277,33 @@ TEST_F(RoomSchedule, TheListShowsTheRoomsLinesAndHoldsNone) {
     EXPECT_EQ(room("102"), room("101"));
     EXPECT_EQ(window().RoomList.list(0), row("Wall", "N", "0", "SF"));
     EXPECT_EQ(window().RoomList.listIndex(), 2) << "the last line pasted selected";
+}
+
+// The lines list shows the document's lines: a change to the open room made
+// by another command (here straight through the document) shows at once.
+TEST_F(RoomSchedule, LinesChangedThroughTheDocumentShowInTheList) {
+    enter();
+    type("101\rWall\rN\r");
+    ASSERT_EQ(window().RoomList.listCount(), 1);
+    run([&] { project::openProject().room().appendLine(takeoff::roomLine("Base", "N", "12", "LF"), "8"); });
+    EXPECT_EQ(room("101"), "8\r\n" + row("Wall", "N", "0", "SF") + "\r\n" + row("Base", "N", "12", "LF") + "\r\n");
+    ASSERT_EQ(window().RoomList.listCount(), 2);
+    EXPECT_EQ(window().RoomList.list(1), row("Base", "N", "12", "LF"));
+    run([&] { project::openProject().room().removeLine(0, "8"); });
+    ASSERT_EQ(window().RoomList.listCount(), 1);
+    EXPECT_EQ(window().RoomList.list(0), row("Base", "N", "12", "LF"));
+}
+
+// A line placed with no room open (the system box clicked before any room
+// was entered): it shows, and nothing is written anywhere.
+TEST_F(RoomSchedule, ALineWithNoRoomOpenShowsAndIsWrittenNowhere) {
+    enter();
+    forms::user::focus(window().Description);
+    type("Wall\rN\r");
+    ASSERT_EQ(window().RoomList.listCount(), 1);
+    EXPECT_EQ(window().RoomList.list(0), row("Wall", "N", "0", "SF"));
+    EXPECT_FALSE(exists("Projects/07-2503001/Rooms/.rfs"));
+    EXPECT_FALSE(exists("Projects/07-2503001/Rooms/Rooms.brevan"));
 }
 
 // A list's entries, in order.
