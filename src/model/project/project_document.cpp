@@ -330,8 +330,21 @@ Saved Document::saveInformation(ProjectInfo info, const PlanState& plan) {
         });
 }
 
-ErrorCode Document::savePlanNotes(const std::string& path, const std::string& notes) {
-    return plan::writePlanNotes(path, notes);
+namespace {
+const char* const kPlanNotes = "Plans/PlanNotes.brevan";
+}  // namespace
+
+std::string Document::readPlanNotes() const {
+    const std::optional<std::string> project = folder();
+    return project ? plan::readPlanNotes(*project + "/" + kPlanNotes) : std::string();
+}
+
+Saved Document::savePlanNotes(const std::string& notes) {
+    const std::optional<std::string> project = folder();
+    if (!project) return Saved{files::kBadFileName, messagePath(kPlanNotes)};
+    std::string path = *project + "/" + kPlanNotes;
+    const ErrorCode code = plan::writePlanNotes(path, notes);
+    return Saved{code, std::move(path)};
 }
 
 }  // namespace brevan::project

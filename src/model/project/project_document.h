@@ -206,11 +206,14 @@ public:
     // nothing, tells nothing and answers the file it tried (kBadFileName
     // where the project has no folder).
     Saved saveInformation(ProjectInfo info, const PlanState& plan);
-    // The plan notes, written whole to path (the open project's
-    // "Plans/PlanNotes.brevan", or the file of the project they were read
-    // for when another has opened since). Nobody is told: only the plan
-    // window shows them.
-    ErrorCode savePlanNotes(const std::string& path, const std::string& notes);
+    // The open project's plan notes ("Plans/PlanNotes.brevan"): "" with
+    // none open, no folder for it or no notes file.
+    std::string readPlanNotes() const;
+    // The plan notes, written whole to the open project's notes file (its
+    // "Plans" folder is the caller's to make). Nobody is told: only the plan
+    // window shows them. A save that fails answers the file it tried
+    // (kBadFileName where the project has no folder).
+    Saved savePlanNotes(const std::string& notes);
 
     // ---- the open project's parts, each an object of its own ----
     // The area open in the takeoff by areas, and the area list.

@@ -396,43 +396,30 @@ std::string OST::PlansFolder() {
 }
 
 void OST::LoadPlanNotes() {
-    // Notes typed and not yet written (the box kept the focus while another
-    // project was opened) go to the project they were written for.
-    if (notesChanged_ && !notesPath_->empty()) {
-        if (project::openProject().savePlanNotes(notesPath_, PlanNotes.text()) != files::kOk)
-            reportSaveFailure(notesPath_.get());
-    }
-    const std::string folder = project::openProject().folder().value_or(std::string());
-    notesPath_ = folder.empty() ? std::string() : folder + "/Plans/PlanNotes.brevan";
+    // Notes typed and not yet written are written first.
+    if (notesChanged_) SavePlanNotes();
+    project::Document& document = project::openProject();
+    notesFor_ = document.folder().value_or(std::string());
     fillingNotes_ = true;
-    PlanNotes.setText(notesPath_->empty() ? std::string() : plan::readPlanNotes(notesPath_));
+    PlanNotes.setText(document.readPlanNotes());
     fillingNotes_ = false;
     notesChanged_ = false;
 }
 
 void OST::SavePlanNotes() {
-    const std::string project = project::openProject().folder().value_or(std::string());
-    const std::string current = project.empty() ? std::string() : project + "/Plans/PlanNotes.brevan";
-    if (!notesPath_->empty() && notesPath_.get() != current) {
-        // Another project was opened while the box kept the focus: the
-        // notes belong to the project they were read for, and are written
-        // there only when they were changed.
-        if (!notesChanged_) return;
-        if (project::openProject().savePlanNotes(notesPath_, PlanNotes.text()) != files::kOk) {
-            reportSaveFailure(notesPath_.get());
-            return;
-        }
-        notesChanged_ = false;
+    project::Document& document = project::openProject();
+    const std::string current = document.folder().value_or(std::string());
+    // Another project was opened while the box kept the focus: the notes
+    // were handed over to the project they were read for before it went
+    // (HandOverTyped), and are no other project's.
+    if (!notesFor_->empty() && notesFor_.get() != current) return;
+    if (PlansFolder().empty()) return;
+    const project::Saved saved = document.savePlanNotes(PlanNotes.text());
+    if (!saved.ok()) {
+        reportSaveFailure(saved.path);
         return;
     }
-    const std::string folder = PlansFolder();
-    if (folder.empty()) return;
-    const std::string path = folder + "/PlanNotes.brevan";
-    if (project::openProject().savePlanNotes(path, PlanNotes.text()) != files::kOk) {
-        reportSaveFailure(path);
-        return;
-    }
-    notesPath_ = current;
+    notesFor_ = current;
     notesChanged_ = false;
 }
 

@@ -250,9 +250,9 @@ private:
     // zoom, then the project's page, zoom and scroll read back) is no
     // scroll of the user's, and is saved once, at its end.
     bool loadingPlan_ = false;
-    // The notes file the box was filled from, and whether the box has
-    // changed since it was read or written.
-    forms::Var<std::string> notesPath_{*this, std::string()};
+    // The folder of the project whose notes the box was filled from, and
+    // whether the box has changed since it was read or written.
+    forms::Var<std::string> notesFor_{*this, std::string()};
     forms::Var<bool> notesChanged_{*this, false};
     forms::Var<bool> fillingNotes_{*this, false};
 };

@@ -304,7 +304,14 @@ TEST(ProjectDocument, TheCataloguesFilesGoToTheOpenProjectAndTheDataFolder) {
 
     const std::string notes = data.path() + "Projects/07-2612001/Plans/PlanNotes.brevan";
     std::filesystem::create_directories(data.path() + "Projects/07-2612001/Plans");
-    EXPECT_EQ(d.savePlanNotes(notes, "Check grid B"), files::kOk);
+    const Saved notesSaved = d.savePlanNotes("Check grid B");
+    EXPECT_EQ(notesSaved.code, files::kOk);
+    EXPECT_EQ(notesSaved.path, notes);
+    EXPECT_EQ(data.read("Projects/07-2612001/Plans/PlanNotes.brevan"), "Check grid B\r\n");
+    EXPECT_EQ(d.readPlanNotes(), "Check grid B");
+    d.close();
+    EXPECT_EQ(d.readPlanNotes(), "") << "no project: no notes";
+    EXPECT_EQ(d.savePlanNotes("lost").code, files::kBadFileName);
     EXPECT_EQ(data.read("Projects/07-2612001/Plans/PlanNotes.brevan"), "Check grid B\r\n");
 }
 
