@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,6 +97,26 @@ protected:
 
     Brevan& main() { return forms::form<Brevan>(); }
     Settings& settings() { return forms::form<Settings>(); }
+
+    // The ways a path typed into the Settings window's "Data Path" box is
+    // taken: Enter, leaving the box, Exit Settings, and a command of the
+    // main window (its menu `command`) that reads the settings.
+    struct PathTaking {
+        const char* name;
+        std::function<void()> take;
+    };
+    std::vector<PathTaking> typedPathTakings(const char* commandName, forms::Menu Brevan::*command) {
+        return {
+            {"Enter", [] { forms::user::type("\r"); }},
+            {"leaving the box", [] { forms::user::type("\t"); }},
+            {"Exit Settings", [this] { forms::user::click(settings().Command1); }},
+            {commandName,
+             [this, command] {
+                 forms::user::activate(main());  // a click on the main window leaves no box
+                 forms::user::clickMenu(main().*command);
+             }},
+        };
+    }
     OST& ost() { return forms::form<OST>(); }
     AppState& state() { return appState(); }
     // The typed state as the codes the program's files and help use.

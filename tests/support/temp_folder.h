@@ -41,4 +41,17 @@ private:
     std::string path_;
 };
 
+// The process works in `folder` for as long as this lives (so that what a
+// relative path would make there can be seen), then where it worked before.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const std::string& folder) { std::filesystem::current_path(folder); }
+    ~WorkingFolder() { std::filesystem::current_path(old_); }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+private:
+    std::filesystem::path old_ = std::filesystem::current_path();
+};
+
 }  // namespace brevan::testing

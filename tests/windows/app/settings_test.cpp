@@ -380,11 +380,7 @@ TEST_F(SettingsWindow, TheDataPathReadIsTakenAsStoredOrRefused) {
     // relative path would make there are seen.
     const std::string work = tmp.path() + "work";
     ASSERT_TRUE(std::filesystem::create_directories(work));
-    struct WorkingFolder {
-        explicit WorkingFolder(const std::string& folder) { std::filesystem::current_path(folder); }
-        ~WorkingFolder() { std::filesystem::current_path(old); }
-        std::filesystem::path old = std::filesystem::current_path();
-    } inWork(work);
+    const WorkingFolder inWork(work);
     struct Case {
         std::string line;
         std::string path;   // what the program takes
@@ -436,25 +432,8 @@ TEST_F(SettingsWindow, ATypedDataPathThatIsNoFullFolderPathIsRefusedByEveryComma
     // path would make there are seen.
     const std::string work = tmp.path() + "work";
     ASSERT_TRUE(std::filesystem::create_directories(work));
-    struct WorkingFolder {
-        explicit WorkingFolder(const std::string& folder) { std::filesystem::current_path(folder); }
-        ~WorkingFolder() { std::filesystem::current_path(old); }
-        std::filesystem::path old = std::filesystem::current_path();
-    } inWork(work);
-    struct Way {
-        const char* name;
-        std::function<void()> take;  // takes the path typed into the box
-    };
-    const Way ways[] = {
-        {"Enter", [] { type("\r"); }},
-        {"leaving the box", [] { type("\t"); }},
-        {"Exit Settings", [this] { click(settings().Command1); }},
-        {"Create Project",
-         [this] {
-             forms::user::activate(main());  // a click on the main window leaves no box
-             clickMenu(main().NewProject);
-         }},
-    };
+    const WorkingFolder inWork(work);
+    const std::vector<PathTaking> ways = typedPathTakings("Create Project", &Brevan::NewProject);
     struct Case {
         std::string typed;
         std::string path;  // the data path in force after it; "" where it is refused
@@ -466,7 +445,7 @@ TEST_F(SettingsWindow, ATypedDataPathThatIsNoFullFolderPathIsRefusedByEveryComma
         {tmp.path() + "Typed", tmp.path() + "Typed/Brevan/"},
         {"", program + "/Brevan/"},
     };
-    for (const Way& way : ways) {
+    for (const PathTaking& way : ways) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(way.name) + ": \"" + c.typed + "\"");
             runtime.reset();

@@ -138,21 +138,8 @@ std::map<std::string, std::string> filesUnder(const std::string& folder) {
 // write nothing into the new folder's project, nor into the old one's.
 TEST_F(TakeoffWindowsFollowTheProject, AChangeOfDataFolderClosesTheProjectAndWritesIntoNoOtherFolder) {
     const std::string second = tmp.path() + "Second/Brevan/";
-    struct Way {
-        const char* name;
-        std::function<void()> take;  // takes the path typed into the box
-    };
-    const Way ways[] = {
-        {"Enter", [] { type("\r"); }},
-        {"leaving the box", [] { type("\t"); }},
-        {"Exit Settings", [this] { forms::user::click(settings().Command1); }},
-        {"a command that reads the path typed",
-         [this] {
-             forms::user::activate(main());
-             clickMenu(main().OpenProject);
-         }},
-    };
-    for (const Way& way : ways) {
+    const std::vector<PathTaking> ways = typedPathTakings("a command that reads the path typed", &Brevan::OpenProject);
+    for (const PathTaking& way : ways) {
         SCOPED_TRACE(way.name);
         runtime.reset();
         runtime = std::make_unique<forms::Runtime>();
