@@ -18,9 +18,9 @@ enum class Change {
     Closed,          // no project is open
     Information,     // the project information was saved
     AreaList,        // an area was added, renamed or removed
-    Area,            // an area's rows (name: the area; none: rows held with no area open, nothing written)
+    Area,            // an area's rows (name: the area)
     RoomList,        // a room was added or removed
-    Room,            // a room's height and lines (name: the room; blank: held with no room open, nothing written)
+    Room,            // a room's height and lines (name: the room)
     Items,           // the bottom-line items
     Adjustment,      // the price adjustment
     PlanView,        // the plan shown, its page, zoom or scale
