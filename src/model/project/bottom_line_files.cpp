@@ -9,12 +9,15 @@
 
 namespace brevan::project {
 
-takeoff::ListLoad BottomLine::readItems() const {
+takeoff::ListLoad BottomLine::readItems() {
     const std::optional<ProjectFolder> project = document_.projectFolder();
-    if (project) return takeoff::readProjectItems(*project);
-    takeoff::ListLoad none;
-    none.openCode = files::kBadFileName;
-    return none;
+    takeoff::ListLoad read;
+    if (project)
+        read = takeoff::readProjectItems(*project);
+    else
+        read.openCode = files::kBadFileName;
+    items_ = read.entries;
+    return read;
 }
 
 takeoff::AdjustmentLoad BottomLine::readAdjustment() const {
@@ -22,11 +25,15 @@ takeoff::AdjustmentLoad BottomLine::readAdjustment() const {
     return project ? takeoff::readAdjustment(*project) : takeoff::readAdjustmentFile(std::nullopt);
 }
 
-files::ListUpdate BottomLine::changeItems(const std::vector<std::string>& base, const std::vector<std::string>& mine) {
-    const std::optional<ProjectFolder> project = document_.projectFolder();
-    if (!project) return files::ListUpdate{files::kBadFileName, mine, false};
-    files::ListUpdate update = takeoff::changeProjectItems(*project, base, mine);
-    if (update.written) document_.tell(Change::Items);
+files::ListUpdate BottomLine::changeItems(const std::vector<std::string>& mine) {
+    files::ListUpdate update{files::kBadFileName, mine, false};  // (no project: nothing written)
+    document_.edit(
+        "oItems.brevan", Change::Items, {},
+        [&](const ProjectFolder& project) {
+            update = takeoff::changeProjectItems(project, items_, mine);
+            return Document::Written{update.code, takeoff::projectItemsPath(project), update.written};
+        },
+        [&] { items_ = update.entries; });
     return update;
 }
 

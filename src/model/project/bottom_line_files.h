@@ -22,15 +22,30 @@ public:
     BottomLine(const BottomLine&) = delete;
     BottomLine& operator=(const BottomLine&) = delete;
 
-    // Reads of the open project's files (nothing read without one).
-    takeoff::ListLoad readItems() const;
+    // ---- the items, "oItems.brevan" (nothing read or written without a
+    // project open) ----
+    // The items read: they become the items as last read, the base of the
+    // next change.
+    takeoff::ListLoad readItems();
+    // The items as this copy last read or wrote them.
+    const std::vector<std::string>& items() const { return items_; }
+    // The items changed from items() to mine, made to the file as it stands
+    // (another copy may have changed it); once written, items() are the
+    // items as written, and observers hear Items. A change that leaves the
+    // file as it is writes nothing and tells nothing (items() are then the
+    // items on disk); one that fails leaves items() as they were.
+    files::ListUpdate changeItems(const std::vector<std::string>& mine);
+    // Another project (or none) is open: nothing of the last one is held.
+    void projectChanged() { items_.clear(); }
+
+    // ---- the price adjustment ----
     takeoff::AdjustmentLoad readAdjustment() const;
-    // Changes, each saved at once in the open project's folder.
-    files::ListUpdate changeItems(const std::vector<std::string>& base, const std::vector<std::string>& mine);
+    // Saved at once in the open project's folder.
     Saved saveAdjustment(std::string_view amount);
 
 private:
     Document& document_;
+    std::vector<std::string> items_;  // as last read or written
 };
 
 }  // namespace brevan::project

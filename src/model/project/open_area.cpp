@@ -6,101 +6,73 @@
 #include <optional>
 #include <utility>
 
-#include "model/project/project_document.h"
+#include "model/project/open_rows_members.h"
 #include "model/takeoff/area_files.h"
 #include "model/takeoff/shared_rows.h"
 
 namespace brevan::project {
 
-namespace {
-takeoff::ListLoad nothingRead() {
-    takeoff::ListLoad none;
-    none.openCode = files::kBadFileName;
-    return none;
-}
-}  // namespace
+template class OpenRows<AreaRows>;
 
-takeoff::ListLoad OpenArea::readList() {
-    const std::optional<ProjectFolder> project = document_.projectFolder();
-    takeoff::ListLoad read = project ? takeoff::readAreasList(*project) : nothingRead();
-    list_ = read.entries;
-    return read;
+takeoff::ListLoad AreaRows::readList(const ProjectFolder& project) { return takeoff::readAreasList(project); }
+
+files::ListUpdate AreaRows::changeList(const ProjectFolder& project, const std::vector<std::string>& base,
+                                       const std::vector<std::string>& mine) {
+    return takeoff::changeAreasList(project, base, mine);
 }
 
-files::ListUpdate OpenArea::changeList(const std::vector<std::string>& mine) {
-    const std::optional<ProjectFolder> project = document_.projectFolder();
-    if (!project) return files::ListUpdate{files::kBadFileName, mine, false};
-    files::ListUpdate update = takeoff::changeAreasList(*project, list_, mine);
-    if (update.code == files::kOk) list_ = update.entries;
-    if (update.written) document_.tell(Change::AreaList);
-    return update;
+std::string AreaRows::listPath(const ProjectFolder& project) { return takeoff::areasListPath(project); }
+
+std::optional<std::string> AreaRows::filePath(const ProjectFolder& project, std::string_view name) {
+    return takeoff::areaFilePath(project, name);
 }
 
-AreaLoad OpenArea::open(std::string_view name) {
-    const std::optional<ProjectFolder> project = document_.projectFolder();
+AreaLoad AreaRows::read(const std::optional<ProjectFolder>& project, std::string_view name, Held& held) {
     takeoff::ListLoad read;
     if (project)
         read = takeoff::readAreaFile(*project, name);
     else
         read.openCode = files::kBadFileName;
-    name_ = std::string(name);
-    rows_.clear();
-    for (std::string& line : read.entries) rows_.push_back(takeoff::parseAreaRow(std::move(line)));
+    for (std::string& line : read.entries) held.push_back(takeoff::parseAreaRow(std::move(line)));
     return AreaLoad{read.openCode, read.readCode};
 }
 
-void OpenArea::close() {
-    name_.clear();
-    rows_.clear();
+takeoff::AreaEdited AreaRows::alone(const Edit& edit, const Held& held) {
+    takeoff::AreaEdited edited = takeoff::editAreaRows(edit, held, held);
+    for (takeoff::AreaRow& row : edited.rows) row = takeoff::parseAreaRow(takeoff::areaRowText(row));
+    return edited;
 }
 
-Saved OpenArea::change(const takeoff::AreaEdit& edit) {
-    if (name_.empty()) {
-        // Nothing to save: the rows change as this copy alone would have them.
-        takeoff::AreaEdited edited = takeoff::editAreaRows(edit, rows_, rows_);
-        for (takeoff::AreaRow& row : edited.rows) row = takeoff::parseAreaRow(takeoff::areaRowText(row));
-        rows_ = std::move(edited.rows);
-        return Saved{files::kOk, {}, edited.at};
-    }
-    const std::string file = "ATOs/" + name_ + ".ato";
-    takeoff::AreaFileUpdate update;
-    Saved saved = document_.edit(
-        file, Change::Area, name_,
-        [&](const ProjectFolder& project) {
-            update = takeoff::changeAreaFile(project, name_, edit, rows_);
-            return Document::Written{update.code,
-                                     takeoff::areaFilePath(project, name_).value_or(document_.messagePath(file))};
-        },
-        [&] {
-            // The rows as the file now holds them, before the observers hear of them.
-            rows_ = std::move(update.edited.rows);
-            document_.reader().wroteArea(name_, update.lines);
-        });
-    saved.row = update.edited.at;
-    return saved;
+takeoff::AreaFileUpdate AreaRows::changeFile(const ProjectFolder& project, std::string_view name, const Edit& edit,
+                                             const Held& held) {
+    return takeoff::changeAreaFile(project, name, edit, held);
+}
+
+void AreaRows::fed(takeoff::ProjectReader& reader, std::string_view name, const std::vector<std::string>& lines) {
+    reader.wroteArea(name, lines);
 }
 
 Saved OpenArea::save() { return change(takeoff::AreaEdit{}); }
 
 Saved OpenArea::setRow(std::size_t i, const takeoff::AreaRow& row) {
-    if (i >= rows_.size()) return Saved{};
+    if (i >= rows().size()) return Saved{};
     return change(takeoff::AreaEdit{takeoff::RowEditKind::Set, i, row, {}, {}});
 }
 
 Saved OpenArea::enterQuantity(std::size_t i, takeoff::AreaEntry entry) {
-    if (i >= rows_.size()) return Saved{};
+    if (i >= rows().size()) return Saved{};
     return change(takeoff::AreaEdit{takeoff::RowEditKind::Entry, i, {}, std::move(entry), {}});
 }
 
 Saved OpenArea::insertRow(std::size_t i, const takeoff::AreaRow& row) {
-    if (i > rows_.size()) return Saved{};
+    if (i > rows().size()) return Saved{};
     return change(takeoff::AreaEdit{takeoff::RowEditKind::Insert, i, row, {}, {}});
 }
 
-Saved OpenArea::appendRow(const takeoff::AreaRow& row) { return insertRow(rows_.size(), row); }
+Saved OpenArea::appendRow(const takeoff::AreaRow& row) { return insertRow(rows().size(), row); }
 
 Saved OpenArea::removeRow(std::size_t i) {
-    if (i >= rows_.size()) return Saved{};
+    if (i >= rows().size()) return Saved{};
     return change(takeoff::AreaEdit{takeoff::RowEditKind::Remove, i, {}, {}, {}});
 }
 

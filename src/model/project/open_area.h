@@ -4,11 +4,15 @@
 // (openProject().area()); its changes are told through the document's
 // notices (Area, AreaList), once the file is written.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "model/project/open_rows.h"
 #include "model/project/project_notices.h"
+#include "model/takeoff/project_reader.h"
 #include "model/takeoff/shared_rows.h"
 #include "model/takeoff/takeoff_files.h"
 #include "model/takeoff/takeoff_lines.h"
@@ -25,37 +29,51 @@ struct AreaLoad {
     bool opened() const { return openCode == files::kOk; }
 };
 
-class OpenArea {
+// The area as OpenRows holds it (open_rows.h): its rows, in the project's
+// "ATOs" folder. An area is open when it has a name.
+struct AreaRows {
+    using Held = std::vector<takeoff::AreaRow>;
+    using Edit = takeoff::AreaEdit;
+    using Edited = takeoff::AreaEdited;
+    using FileUpdate = takeoff::AreaFileUpdate;
+    using Opened = AreaLoad;
+    static constexpr const char* kFolder = "ATOs";
+    static constexpr const char* kListFile = "Areas.brevan";
+    static constexpr const char* kExtension = ".ato";
+    static constexpr Change kListChanged = Change::AreaList;
+    static constexpr Change kRowsChanged = Change::Area;
+
+    static bool noneOpen(const std::string& name) { return name.empty(); }
+    static takeoff::ListLoad readList(const ProjectFolder& project);
+    static files::ListUpdate changeList(const ProjectFolder& project, const std::vector<std::string>& base,
+                                        const std::vector<std::string>& mine);
+    static std::string listPath(const ProjectFolder& project);
+    static std::optional<std::string> filePath(const ProjectFolder& project, std::string_view name);
+    // The file's rows into `held`: none when the file cannot be opened (a
+    // new area has no file yet) or there is no project, the rows before a
+    // read that failed.
+    static AreaLoad read(const std::optional<ProjectFolder>& project, std::string_view name, Held& held);
+    // The change made to the held rows alone, each row as its line reads
+    // back.
+    static Edited alone(const Edit& edit, const Held& held);
+    static FileUpdate changeFile(const ProjectFolder& project, std::string_view name, const Edit& edit,
+                                 const Held& held);
+    static void take(Held& held, Edited&& edited) { held = std::move(edited.rows); }
+    static void fed(takeoff::ProjectReader& reader, std::string_view name, const std::vector<std::string>& lines);
+};
+
+extern template class OpenRows<AreaRows>;  // (open_area.cpp)
+
+class OpenArea : public OpenRows<AreaRows> {
 public:
-    explicit OpenArea(Document& document) : document_(document) {}
-    OpenArea(const OpenArea&) = delete;
-    OpenArea& operator=(const OpenArea&) = delete;
+    explicit OpenArea(Document& document) : OpenRows(document) {}
 
-    // ---- the area list and any area's rows (nothing written without a project open) ----
-    // The list read: it becomes the list as last read, the base of the next
-    // change.
-    takeoff::ListLoad readList();
-    // The list as this copy last read or wrote it ("" entries none).
-    const std::vector<std::string>& list() const { return list_; }
-    // The list changed from list() to mine, made to the file as it stands
-    // (another copy may have changed it); once written, list() is the list
-    // as written.
-    files::ListUpdate changeList(const std::vector<std::string>& mine);
+    // ---- the area list and any area's rows (nothing written without a
+    // project open): readList, list, changeList (open_rows.h) ----
 
-    // ---- the area open ----
-    const std::string& name() const { return name_; }                    // "" when none is open
-    const std::vector<takeoff::AreaRow>& rows() const { return rows_; }  // as on disk
-    // Reads the area's file: its rows become the open area's; none when the
-    // file cannot be opened (a new area has no file yet), the rows before a
-    // read that failed. Nothing is told: nothing changed on disk.
-    AreaLoad open(std::string_view name);
-    // No area open, its rows gone (also when another project opens).
-    void close();
-    // Another project (or none) is open: nothing of the last one is held.
-    void projectChanged() {
-        close();
-        list_.clear();
-    }
+    // ---- the area open: name ("" when none is open), open, close,
+    // projectChanged (open_rows.h) ----
+    const std::vector<takeoff::AreaRow>& rows() const { return held(); }  // as on disk
     // Changes to the open area's rows, each made to the area's file as it
     // stands on disk, under the folder's lock (another copy of the program
     // may have changed it: see takeoff/shared_rows.h), and written at once;
@@ -74,15 +92,6 @@ public:
     Saved appendRow(const takeoff::AreaRow& row);
     Saved removeRow(std::size_t i);
     Saved replaceRows(const std::vector<takeoff::AreaRow>& rows);  // Paste
-
-private:
-    // The change made to the open area's file as it stands.
-    Saved change(const takeoff::AreaEdit& edit);
-
-    Document& document_;
-    std::vector<std::string> list_;  // the list as last read or written
-    std::string name_;
-    std::vector<takeoff::AreaRow> rows_;
 };
 
 }  // namespace brevan::project

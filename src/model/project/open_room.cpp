@@ -8,88 +8,56 @@
 #include <utility>
 
 #include "common/text.h"
-#include "model/project/project_document.h"
+#include "model/project/open_rows_members.h"
 #include "model/takeoff/room_files.h"
 #include "model/takeoff/shared_rows.h"
 
 namespace brevan::project {
 
-takeoff::ListLoad OpenRoom::readList() {
-    const std::optional<ProjectFolder> project = document_.projectFolder();
-    takeoff::ListLoad read;
-    if (project)
-        read = takeoff::readRoomsList(*project);
-    else
-        read.openCode = files::kBadFileName;
-    list_ = read.entries;
-    return read;
+template class OpenRows<RoomRows>;
+
+bool RoomRows::noneOpen(const std::string& name) { return isBlank(name); }
+
+takeoff::ListLoad RoomRows::readList(const ProjectFolder& project) { return takeoff::readRoomsList(project); }
+
+files::ListUpdate RoomRows::changeList(const ProjectFolder& project, const std::vector<std::string>& base,
+                                       const std::vector<std::string>& mine) {
+    return takeoff::changeRoomsList(project, base, mine);
 }
 
-files::ListUpdate OpenRoom::changeList(const std::vector<std::string>& mine) {
-    const std::optional<ProjectFolder> project = document_.projectFolder();
-    if (!project) return files::ListUpdate{files::kBadFileName, mine, false};
-    files::ListUpdate update = takeoff::changeRoomsList(*project, list_, mine);
-    if (update.code == files::kOk) list_ = update.entries;
-    if (update.written) document_.tell(Change::RoomList);
-    return update;
+std::string RoomRows::listPath(const ProjectFolder& project) { return takeoff::roomsListPath(project); }
+
+std::optional<std::string> RoomRows::filePath(const ProjectFolder& project, std::string_view name) {
+    return takeoff::roomFilePath(project, name);
 }
 
-RoomOpened OpenRoom::open(std::string_view name) {
-    const std::optional<ProjectFolder> project = document_.projectFolder();
+RoomOpened RoomRows::read(const std::optional<ProjectFolder>& project, std::string_view name, Held& held) {
     takeoff::RoomLoad read;
     if (project)
         read = takeoff::readRoomFile(*project, name);
     else
         read.code = files::kBadFileName;
-    name_ = std::string(name);
-    height_.clear();
-    lines_.clear();
     if (read.room) {
-        height_ = std::move(read.room->height);
-        lines_ = takeoff::parseRoomLines(read.room->rows);
+        held.height = std::move(read.room->height);
+        held.lines = takeoff::parseRoomLines(read.room->rows);
     }
     return RoomOpened{read.room.has_value(), read.code};
 }
 
-void OpenRoom::close() {
-    name_.clear();
-    height_.clear();
-    lines_.clear();
+takeoff::RoomEdited RoomRows::alone(const Edit& edit, const Held& held) {
+    takeoff::RoomFile file{edit.height, {}};
+    for (const takeoff::RoomLine& line : held.lines)
+        if (std::string text = takeoff::roomLineText(line); !text.empty()) file.rows.push_back(std::move(text));
+    return takeoff::editRoomLines(edit, held.lines, file);
 }
 
-takeoff::RoomEdited OpenRoom::alone(const takeoff::RoomEdit& edit) const {
-    takeoff::RoomFile held{edit.height, {}};
-    for (const takeoff::RoomLine& line : lines_)
-        if (std::string text = takeoff::roomLineText(line); !text.empty()) held.rows.push_back(std::move(text));
-    return takeoff::editRoomLines(edit, lines_, held);
+takeoff::RoomFileUpdate RoomRows::changeFile(const ProjectFolder& project, std::string_view name, const Edit& edit,
+                                             const Held& held) {
+    return takeoff::changeRoomFile(project, name, edit, held.lines);
 }
 
-Saved OpenRoom::change(const takeoff::RoomEdit& edit) {
-    // With no room open nothing is saved: the change as this copy alone
-    // makes it.
-    if (isBlank(name_)) {
-        takeoff::RoomEdited edited = alone(edit);
-        height_ = std::move(edited.height);
-        lines_ = std::move(edited.lines);
-        return Saved{files::kOk, {}, edited.at};
-    }
-    const std::string file = "Rooms/" + name_ + ".rfs";
-    takeoff::RoomFileUpdate update;
-    Saved saved = document_.edit(
-        file, Change::Room, name_,
-        [&](const ProjectFolder& project) {
-            update = takeoff::changeRoomFile(project, name_, edit, lines_);
-            return Document::Written{update.code,
-                                     takeoff::roomFilePath(project, name_).value_or(document_.messagePath(file))};
-        },
-        [&] {
-            // The room as its file now holds it, before the observers hear of it.
-            height_ = std::move(update.edited.height);
-            lines_ = std::move(update.edited.lines);
-            document_.reader().wroteRoom(name_, update.lines);
-        });
-    saved.row = update.edited.at;
-    return saved;
+void RoomRows::fed(takeoff::ProjectReader& reader, std::string_view name, const std::vector<std::string>& lines) {
+    reader.wroteRoom(name, lines);
 }
 
 Saved OpenRoom::setHeight(std::string_view height) {
@@ -97,26 +65,26 @@ Saved OpenRoom::setHeight(std::string_view height) {
 }
 
 Saved OpenRoom::setLine(std::size_t at, takeoff::RoomLine line, std::string_view height) {
-    if (at >= lines_.size()) return setHeight(height);
+    if (at >= lines().size()) return setHeight(height);
     return change(takeoff::RoomEdit{takeoff::RowEditKind::Set, at, std::move(line), {}, {}, std::string(height)});
 }
 
 Saved OpenRoom::enterQuantity(std::size_t at, takeoff::RoomEntry entry, std::string_view height) {
-    if (at >= lines_.size()) return Saved{};
+    if (at >= lines().size()) return Saved{};
     return change(takeoff::RoomEdit{takeoff::RowEditKind::Entry, at, {}, std::move(entry), {}, std::string(height)});
 }
 
 Saved OpenRoom::insertLine(std::size_t at, takeoff::RoomLine line, std::string_view height) {
     return change(takeoff::RoomEdit{
-        takeoff::RowEditKind::Insert, std::min(at, lines_.size()), std::move(line), {}, {}, std::string(height)});
+        takeoff::RowEditKind::Insert, std::min(at, lines().size()), std::move(line), {}, {}, std::string(height)});
 }
 
 Saved OpenRoom::appendLine(takeoff::RoomLine line, std::string_view height) {
-    return insertLine(lines_.size(), std::move(line), height);
+    return insertLine(lines().size(), std::move(line), height);
 }
 
 Saved OpenRoom::removeLine(std::size_t at, std::string_view height) {
-    if (at >= lines_.size()) return setHeight(height);
+    if (at >= lines().size()) return setHeight(height);
     return change(takeoff::RoomEdit{takeoff::RowEditKind::Remove, at, {}, {}, {}, std::string(height)});
 }
 

@@ -4,11 +4,15 @@
 // document holds it (openProject().room()); its changes are told through
 // the document's notices (Room, RoomList), once the file is written.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "model/project/open_rows.h"
 #include "model/project/project_notices.h"
+#include "model/takeoff/project_reader.h"
 #include "model/takeoff/shared_rows.h"
 #include "model/takeoff/takeoff_files.h"
 #include "model/takeoff/takeoff_lines.h"
@@ -25,37 +29,61 @@ struct RoomOpened {
     ErrorCode code = files::kOk;
 };
 
-class OpenRoom {
-public:
-    explicit OpenRoom(Document& document) : document_(document) {}
-    OpenRoom(const OpenRoom&) = delete;
-    OpenRoom& operator=(const OpenRoom&) = delete;
+// What is held of the room open: its height line and lines, places kept
+// open included.
+struct RoomHeld {
+    std::string height;
+    std::vector<takeoff::RoomLine> lines;
+};
 
-    // ---- the room list and any room's rows (nothing written without a project open) ----
-    // The list read: it becomes the list as last read, the base of the next
-    // change.
-    takeoff::ListLoad readList();
-    // The list as this copy last read or wrote it ("" entries none).
-    const std::vector<std::string>& list() const { return list_; }
-    // The list changed from list() to mine, made to the file as it stands
-    // (another copy may have changed it); once written, list() is the list
-    // as written.
-    files::ListUpdate changeList(const std::vector<std::string>& mine);
+// The room as OpenRows holds it (open_rows.h), in the project's "Rooms"
+// folder. A room is open when its name is not blank.
+struct RoomRows {
+    using Held = RoomHeld;
+    using Edit = takeoff::RoomEdit;
+    using Edited = takeoff::RoomEdited;
+    using FileUpdate = takeoff::RoomFileUpdate;
+    using Opened = RoomOpened;
+    static constexpr const char* kFolder = "Rooms";
+    static constexpr const char* kListFile = "Rooms.brevan";
+    static constexpr const char* kExtension = ".rfs";
+    static constexpr Change kListChanged = Change::RoomList;
+    static constexpr Change kRowsChanged = Change::Room;
 
-    // ---- the room open: its name (also its file's), height line and lines,
-    // places kept open included ----
-    const std::string& name() const { return name_; }  // "" (or blank) when no room is open
-    const std::string& height() const { return height_; }
-    const std::vector<takeoff::RoomLine>& lines() const { return lines_; }
-    // Reads the room's file: its height and lines (empty lines left out).
-    RoomOpened open(std::string_view name);
-    // No room open (nothing is saved).
-    void close();
-    // Another project (or none) is open: nothing of the last one is held.
-    void projectChanged() {
-        close();
-        list_.clear();
+    static bool noneOpen(const std::string& name);
+    static takeoff::ListLoad readList(const ProjectFolder& project);
+    static files::ListUpdate changeList(const ProjectFolder& project, const std::vector<std::string>& base,
+                                        const std::vector<std::string>& mine);
+    static std::string listPath(const ProjectFolder& project);
+    static std::optional<std::string> filePath(const ProjectFolder& project, std::string_view name);
+    // The file's height and lines into `held` (empty lines left out).
+    static RoomOpened read(const std::optional<ProjectFolder>& project, std::string_view name, Held& held);
+    // The change made to the held lines alone, as to a file that holds them
+    // (empty lines are never stored).
+    static Edited alone(const Edit& edit, const Held& held);
+    static FileUpdate changeFile(const ProjectFolder& project, std::string_view name, const Edit& edit,
+                                 const Held& held);
+    static void take(Held& held, Edited&& edited) {
+        held.height = std::move(edited.height);
+        held.lines = std::move(edited.lines);
     }
+    static void fed(takeoff::ProjectReader& reader, std::string_view name, const std::vector<std::string>& lines);
+};
+
+extern template class OpenRows<RoomRows>;  // (open_room.cpp)
+
+class OpenRoom : public OpenRows<RoomRows> {
+public:
+    explicit OpenRoom(Document& document) : OpenRows(document) {}
+
+    // ---- the room list and any room's rows (nothing written without a
+    // project open): readList, list, changeList (open_rows.h) ----
+
+    // ---- the room open: its name (also its file's; "" or blank when none
+    // is open), open, close, projectChanged (open_rows.h); its height line
+    // and lines, places kept open included ----
+    const std::string& height() const { return held().height; }
+    const std::vector<takeoff::RoomLine>& lines() const { return held().lines; }
     // Each change to the room is made to its file as it stands on disk,
     // under the folder's lock (another copy of the program may have changed
     // it: see takeoff/shared_rows.h), and saved at once: the height given
@@ -78,18 +106,6 @@ public:
     Saved replaceLines(std::vector<takeoff::RoomLine> lines, std::string_view height);
     // The lines as they are, with this height.
     Saved setHeight(std::string_view height);
-
-private:
-    // The change made to the open room's file as it stands.
-    Saved change(const takeoff::RoomEdit& edit);
-    // The change as this copy alone makes it, held (nothing saved).
-    takeoff::RoomEdited alone(const takeoff::RoomEdit& edit) const;
-
-    Document& document_;
-    std::vector<std::string> list_;  // the list as last read or written
-    std::string name_;
-    std::string height_;
-    std::vector<takeoff::RoomLine> lines_;
 };
 
 }  // namespace brevan::project

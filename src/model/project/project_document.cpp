@@ -76,6 +76,7 @@ Document::OpenRead Document::open(std::string dataFolder, std::string id,
     if (none) return {};
     room_.projectChanged();  // a room belongs to its project
     area_.projectChanged();
+    bottomLine_.projectChanged();
     if (id_.empty()) {
         tell(Change::Closed);
         return {};
@@ -105,6 +106,7 @@ void Document::create(std::string dataFolder, std::string id) {
     if (!another) return;
     room_.projectChanged();
     area_.projectChanged();
+    bottomLine_.projectChanged();
     tell(id_.empty() ? Change::Closed : Change::Opened);
 }
 
@@ -310,7 +312,7 @@ Saved Document::edit(std::string_view fileInProject, Change what, std::string_vi
     Written written = write(*project);
     if (written.code != files::kOk) return Saved{written.code, std::move(written.path)};
     if (take) take();
-    tell(what, name);
+    if (written.changed) tell(what, name);
     return Saved{files::kOk, std::move(written.path)};
 }
 

@@ -239,19 +239,22 @@ public:
 private:
     takeoff::ProjectReader reader_;
 
-    // What an edit wrote of one of the open project's files: the code and
-    // where it wrote (the file a message names).
+    // What an edit wrote of one of the open project's files: the code,
+    // where it wrote (the file a message names), and whether the file
+    // changed (a shared list's change that leaves the list as on disk
+    // writes nothing).
     struct Written {
         ErrorCode code = files::kOk;
         std::string path;
+        bool changed = true;
     };
     // The one door of an edit of the open project's files, in one order:
     // with no folder for the project nothing is written (fileInProject
     // names the file refused); else `write` writes the file (under the
     // folder's lock where other copies share it); only once it is on disk
     // does the document take what was written (`take`: the part's state, the
-    // reader fed) and its observers hear `what` once. A write that fails
-    // changes nothing and tells nobody.
+    // reader fed) and, when the file changed, its observers hear `what`
+    // once. A write that fails changes nothing and tells nobody.
     Saved edit(std::string_view fileInProject, Change what, std::string_view name,
                const std::function<Written(const ProjectFolder&)>& write, const std::function<void()>& take);
 
@@ -267,8 +270,8 @@ private:
     bool handingOver_ = false;
 
     // The parts tell through the document's notices.
-    friend class OpenArea;
-    friend class OpenRoom;
+    template <class Kind>
+    friend class OpenRows;
     friend class BottomLine;
     OpenArea area_{*this};
     OpenRoom room_{*this};

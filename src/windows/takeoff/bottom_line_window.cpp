@@ -84,16 +84,17 @@ void BottomLine::SaveItems() {
 }
 
 void BottomLine::LoadoiList() {
-    linesOnDisk_ = SharedLines(project::openProject().bottomLine().readItems().entries);
-    fillList(oiList, linesOnDisk_.get());
+    fillList(oiList, SharedLines(project::openProject().bottomLine().readItems().entries));
 }
 
 void BottomLine::SaveoiList() {
     project::Document& document = project::openProject();
+    // The change is made from the items as the document last read or wrote them.
+    SharedLines asRead(document.bottomLine().items());
     saveListChange(
-        oiList, linesOnDisk_.get(), listEntries(oiList),
-        [&](const std::vector<std::string>& from, const std::vector<std::string>& to) {
-            return document.bottomLine().changeItems(from, to);
+        oiList, asRead, listEntries(oiList),
+        [&](const std::vector<std::string>&, const std::vector<std::string>& to) {
+            return document.bottomLine().changeItems(to);
         },
         document.messagePath("oItems.brevan"));
 }

@@ -46,10 +46,10 @@ private:
     void PickUpSelectedItem();
     void EditListClick();
 
-    // The lists as this window last read or wrote them: a save applies the
-    // change made since to the file as it is on disk.
+    // The known names as this window last read or wrote them: a save
+    // applies the change made since to the file as it is on disk (the
+    // project's items are the document's: bottomLine().items()).
     forms::Var<SharedLines> itemsOnDisk_{*this};
-    forms::Var<SharedLines> linesOnDisk_{*this};
     // Another project opened, or none, wherever that was done: its items.
     project::Watch watch_{project::openProject(), [this](const project::Notice& notice) {
                               if (notice.projectChanged() && isLoaded()) LoadoiList();

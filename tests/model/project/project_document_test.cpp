@@ -43,7 +43,7 @@ TEST(ProjectDocument, EachSavedChangeIsToldWithWhatChanged) {
     EXPECT_TRUE(d.area().changeList({"Lobby"}).written);
     EXPECT_TRUE(saveRoomLines(d, "101", "8", {"Base                 N                       0 LF"}).ok());
     EXPECT_TRUE(d.room().changeList({"101"}).written);
-    EXPECT_TRUE(d.bottomLine().changeItems({}, {"Permit                   12.50"}).written);
+    EXPECT_TRUE(d.bottomLine().changeItems({"Permit                   12.50"}).written);
     EXPECT_TRUE(d.bottomLine().saveAdjustment("250").ok());
     d.open(data.path(), "");
     EXPECT_EQ(heard.notices, (std::vector<std::string>{"Opened", "Area Lobby", "AreaList", "Room 101", "RoomList",
@@ -377,7 +377,7 @@ TEST(ProjectDocument, NoProjectFileIsReachedWithoutAFolder) {
         EXPECT_EQ(saveRoomLines(d, "101", "8", {}).code, files::kBadFileName) << id;
         EXPECT_EQ(d.area().changeList({"Lobby"}).code, files::kBadFileName) << id;
         EXPECT_EQ(d.room().changeList({"101"}).code, files::kBadFileName) << id;
-        EXPECT_EQ(d.bottomLine().changeItems({}, {"Permit"}).code, files::kBadFileName) << id;
+        EXPECT_EQ(d.bottomLine().changeItems({"Permit"}).code, files::kBadFileName) << id;
         EXPECT_EQ(d.lock(true).code, files::kBadFileName) << id;
         EXPECT_EQ(d.bottomLine().readAdjustment().code, files::kBadFileName) << id;
         EXPECT_EQ(d.bottomLine().readItems().openCode, files::kBadFileName) << id;
