@@ -10,12 +10,7 @@
 namespace brevan::project {
 
 takeoff::ListLoad BottomLine::readItems() {
-    const std::optional<ProjectFolder> project = document_.projectFolder();
-    takeoff::ListLoad read;
-    if (project)
-        read = takeoff::readProjectItems(*project);
-    else
-        read.openCode = files::kBadFileName;
+    takeoff::ListLoad read = takeoff::readInFolder(document_.projectFolder(), takeoff::readProjectItems);
     items_ = read.entries;
     return read;
 }

@@ -14,25 +14,9 @@ namespace brevan::project {
 
 template class OpenRows<AreaRows>;
 
-takeoff::ListLoad AreaRows::readList(const ProjectFolder& project) { return takeoff::readAreasList(project); }
-
-files::ListUpdate AreaRows::changeList(const ProjectFolder& project, const std::vector<std::string>& base,
-                                       const std::vector<std::string>& mine) {
-    return takeoff::changeAreasList(project, base, mine);
-}
-
-std::string AreaRows::listPath(const ProjectFolder& project) { return takeoff::areasListPath(project); }
-
-std::optional<std::string> AreaRows::filePath(const ProjectFolder& project, std::string_view name) {
-    return takeoff::areaFilePath(project, name);
-}
-
 AreaLoad AreaRows::read(const std::optional<ProjectFolder>& project, std::string_view name, Held& held) {
-    takeoff::ListLoad read;
-    if (project)
-        read = takeoff::readAreaFile(*project, name);
-    else
-        read.openCode = files::kBadFileName;
+    takeoff::ListLoad read = takeoff::readInFolder(
+        project, [&](const ProjectFolder& folder) { return takeoff::readAreaFile(folder, name); });
     for (std::string& line : read.entries) held.push_back(takeoff::parseAreaRow(std::move(line)));
     return AreaLoad{read.openCode, read.readCode};
 }
@@ -41,15 +25,6 @@ takeoff::AreaEdited AreaRows::alone(const Edit& edit, const Held& held) {
     takeoff::AreaEdited edited = takeoff::editAreaRows(edit, held, held);
     for (takeoff::AreaRow& row : edited.rows) row = takeoff::parseAreaRow(takeoff::areaRowText(row));
     return edited;
-}
-
-takeoff::AreaFileUpdate AreaRows::changeFile(const ProjectFolder& project, std::string_view name, const Edit& edit,
-                                             const Held& held) {
-    return takeoff::changeAreaFile(project, name, edit, held);
-}
-
-void AreaRows::fed(takeoff::ProjectReader& reader, std::string_view name, const std::vector<std::string>& lines) {
-    reader.wroteArea(name, lines);
 }
 
 Saved OpenArea::save() { return change(takeoff::AreaEdit{}); }

@@ -12,6 +12,7 @@
 
 #include "model/project/open_rows.h"
 #include "model/project/project_notices.h"
+#include "model/takeoff/area_files.h"
 #include "model/takeoff/project_reader.h"
 #include "model/takeoff/shared_rows.h"
 #include "model/takeoff/takeoff_files.h"
@@ -43,12 +44,14 @@ struct AreaRows {
     static constexpr Change kListChanged = Change::AreaList;
     static constexpr Change kRowsChanged = Change::Area;
 
+    static constexpr auto readList = &takeoff::readAreasList;
+    static constexpr auto changeList = &takeoff::changeAreasList;
+    static constexpr auto listPath = &takeoff::areasListPath;
+    static constexpr auto filePath = &takeoff::areaFilePath;
+    static constexpr auto changeFile = &takeoff::changeAreaFile;
+    static constexpr auto fed = &takeoff::ProjectReader::wroteArea;  // the reader handed what was written
+
     static bool noneOpen(const std::string& name) { return name.empty(); }
-    static takeoff::ListLoad readList(const ProjectFolder& project);
-    static files::ListUpdate changeList(const ProjectFolder& project, const std::vector<std::string>& base,
-                                        const std::vector<std::string>& mine);
-    static std::string listPath(const ProjectFolder& project);
-    static std::optional<std::string> filePath(const ProjectFolder& project, std::string_view name);
     // The file's rows into `held`: none when the file cannot be opened (a
     // new area has no file yet) or there is no project, the rows before a
     // read that failed.
@@ -56,10 +59,7 @@ struct AreaRows {
     // The change made to the held rows alone, each row as its line reads
     // back.
     static Edited alone(const Edit& edit, const Held& held);
-    static FileUpdate changeFile(const ProjectFolder& project, std::string_view name, const Edit& edit,
-                                 const Held& held);
     static void take(Held& held, Edited&& edited) { held = std::move(edited.rows); }
-    static void fed(takeoff::ProjectReader& reader, std::string_view name, const std::vector<std::string>& lines);
 };
 
 extern template class OpenRows<AreaRows>;  // (open_area.cpp)

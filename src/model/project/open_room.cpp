@@ -18,19 +18,6 @@ template class OpenRows<RoomRows>;
 
 bool RoomRows::noneOpen(const std::string& name) { return isBlank(name); }
 
-takeoff::ListLoad RoomRows::readList(const ProjectFolder& project) { return takeoff::readRoomsList(project); }
-
-files::ListUpdate RoomRows::changeList(const ProjectFolder& project, const std::vector<std::string>& base,
-                                       const std::vector<std::string>& mine) {
-    return takeoff::changeRoomsList(project, base, mine);
-}
-
-std::string RoomRows::listPath(const ProjectFolder& project) { return takeoff::roomsListPath(project); }
-
-std::optional<std::string> RoomRows::filePath(const ProjectFolder& project, std::string_view name) {
-    return takeoff::roomFilePath(project, name);
-}
-
 RoomOpened RoomRows::read(const std::optional<ProjectFolder>& project, std::string_view name, Held& held) {
     takeoff::RoomLoad read;
     if (project)
@@ -54,10 +41,6 @@ takeoff::RoomEdited RoomRows::alone(const Edit& edit, const Held& held) {
 takeoff::RoomFileUpdate RoomRows::changeFile(const ProjectFolder& project, std::string_view name, const Edit& edit,
                                              const Held& held) {
     return takeoff::changeRoomFile(project, name, edit, held.lines);
-}
-
-void RoomRows::fed(takeoff::ProjectReader& reader, std::string_view name, const std::vector<std::string>& lines) {
-    reader.wroteRoom(name, lines);
 }
 
 Saved OpenRoom::setHeight(std::string_view height) {

@@ -12,6 +12,7 @@
 
 #include "model/project/open_rows.h"
 #include "model/project/project_notices.h"
+#include "model/takeoff/room_files.h"
 #include "model/takeoff/project_reader.h"
 #include "model/takeoff/shared_rows.h"
 #include "model/takeoff/takeoff_files.h"
@@ -50,12 +51,13 @@ struct RoomRows {
     static constexpr Change kListChanged = Change::RoomList;
     static constexpr Change kRowsChanged = Change::Room;
 
+    static constexpr auto readList = &takeoff::readRoomsList;
+    static constexpr auto changeList = &takeoff::changeRoomsList;
+    static constexpr auto listPath = &takeoff::roomsListPath;
+    static constexpr auto filePath = &takeoff::roomFilePath;
+    static constexpr auto fed = &takeoff::ProjectReader::wroteRoom;  // the reader handed what was written
+
     static bool noneOpen(const std::string& name);
-    static takeoff::ListLoad readList(const ProjectFolder& project);
-    static files::ListUpdate changeList(const ProjectFolder& project, const std::vector<std::string>& base,
-                                        const std::vector<std::string>& mine);
-    static std::string listPath(const ProjectFolder& project);
-    static std::optional<std::string> filePath(const ProjectFolder& project, std::string_view name);
     // The file's height and lines into `held` (empty lines left out).
     static RoomOpened read(const std::optional<ProjectFolder>& project, std::string_view name, Held& held);
     // The change made to the held lines alone, as to a file that holds them
@@ -67,7 +69,6 @@ struct RoomRows {
         held.height = std::move(edited.height);
         held.lines = std::move(edited.lines);
     }
-    static void fed(takeoff::ProjectReader& reader, std::string_view name, const std::vector<std::string>& lines);
 };
 
 extern template class OpenRows<RoomRows>;  // (open_room.cpp)

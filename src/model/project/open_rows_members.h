@@ -14,12 +14,7 @@ namespace brevan::project {
 
 template <class Kind>
 takeoff::ListLoad OpenRows<Kind>::readList() {
-    const std::optional<ProjectFolder> project = document_.projectFolder();
-    takeoff::ListLoad read;
-    if (project)
-        read = Kind::readList(*project);
-    else
-        read.openCode = files::kBadFileName;
+    takeoff::ListLoad read = takeoff::readInFolder(document_.projectFolder(), Kind::readList);
     list_ = read.entries;
     return read;
 }
@@ -68,7 +63,7 @@ Saved OpenRows<Kind>::change(const typename Kind::Edit& edit) {
         [&] {
             // What the file now holds, before the observers hear of it.
             Kind::take(held_, std::move(update.edited));
-            Kind::fed(document_.reader(), name_, update.lines);
+            (document_.reader().*Kind::fed)(name_, update.lines);
         });
     saved.row = at;
     return saved;

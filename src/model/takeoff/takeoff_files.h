@@ -53,6 +53,15 @@ enum class ListReading {
 };
 
 ListLoad readListFile(const std::optional<std::string>& path, ListReading how);
+// A list file of a project's folder read by `read`; with no folder nothing
+// is read (kBadFileName).
+template <class Read>
+ListLoad readInFolder(const std::optional<ProjectFolder>& folder, Read&& read) {
+    if (folder) return read(*folder);
+    ListLoad none;
+    none.openCode = files::kBadFileName;
+    return none;
+}
 // The same from a list file's bytes in memory (read as readListFile reads
 // the file's).
 ListLoad parseListFile(std::string_view bytes, ListReading how);

@@ -78,17 +78,17 @@ bool allHaveBytes(std::u32string_view characters) {
     return std::all_of(characters.begin(), characters.end(), [](char32_t c) { return byteOf(c) >= 0; });
 }
 
-// Calls part(component) for each component of a path and adds the "/"
-// between them to out.
-template <typename Part>
-void eachComponent(std::string_view path, std::string& out, Part&& part) {
+// Calls part(component) for each component of a path (of bytes or of
+// characters) and between() between two of them.
+template <typename View, typename Part, typename Between>
+void eachComponent(View path, Part&& part, Between&& between) {
     std::size_t start = 0;
     while (true) {
-        std::size_t end = path.find('/', start);
-        if (end == std::string_view::npos) end = path.size();
+        std::size_t end = path.find(typename View::value_type('/'), start);
+        if (end == View::npos) end = path.size();
         part(path.substr(start, end - start));
         if (end == path.size()) break;
-        out += '/';
+        between();
         start = end + 1;
     }
 }
@@ -126,8 +126,8 @@ bool isCarried(std::string_view component) {
 bool holdsCarried(std::string_view path) {
     if (isAscii(path)) return false;
     bool carried = false;
-    std::string unused;
-    eachComponent(path, unused, [&](std::string_view part) { carried = carried || isCarried(part); });
+    eachComponent(
+        path, [&](std::string_view part) { carried = carried || isCarried(part); }, [] {});
     return carried;
 }
 
@@ -135,7 +135,8 @@ std::string systemName(std::string_view text) {
     if (isAscii(text)) return std::string(text);
     std::string out;
     out.reserve(text.size() * 2);
-    eachComponent(text, out, [&](std::string_view part) { appendSystemName(out, part); });
+    eachComponent(
+        text, [&](std::string_view part) { appendSystemName(out, part); }, [&] { out += '/'; });
     return out;
 }
 
@@ -143,54 +144,49 @@ std::string programName(std::string_view name) {
     if (isAscii(name)) return std::string(name);
     std::string out;
     out.reserve(name.size());
-    eachComponent(name, out, [&](std::string_view part) {
-        std::u32string characters;
-        if (!decodeUtf8(part, characters) || !allHaveBytes(characters)) {
-            out.append(part);  // not UTF-8, or carried
-            return;
-        }
-        for (char32_t c : characters) out += static_cast<char>(byteOf(c));
-    });
+    eachComponent(
+        name,
+        [&](std::string_view part) {
+            std::u32string characters;
+            if (!decodeUtf8(part, characters) || !allHaveBytes(characters)) {
+                out.append(part);  // not UTF-8, or carried
+                return;
+            }
+            for (char32_t c : characters) out += static_cast<char>(byteOf(c));
+        },
+        [&] { out += '/'; });
     return out;
 }
 
 std::u32string charactersOf(std::string_view text) {
     std::u32string out;
     out.reserve(text.size());
-    std::size_t start = 0;
-    while (true) {
-        std::size_t end = text.find('/', start);
-        if (end == std::string_view::npos) end = text.size();
-        const std::string_view part = text.substr(start, end - start);
-        if (isCarried(part))
-            decodeUtf8(part, out);
-        else
-            for (char ch : part) out += characterOf(static_cast<unsigned char>(ch));
-        if (end == text.size()) break;
-        out += U'/';
-        start = end + 1;
-    }
+    eachComponent(
+        text,
+        [&](std::string_view part) {
+            if (isCarried(part))
+                decodeUtf8(part, out);
+            else
+                for (char ch : part) out += characterOf(static_cast<unsigned char>(ch));
+        },
+        [&] { out += U'/'; });
     return out;
 }
 
 std::string textOf(std::u32string_view characters) {
     std::string out;
     out.reserve(characters.size());
-    std::size_t start = 0;
-    while (true) {
-        std::size_t end = characters.find(U'/', start);
-        if (end == std::u32string_view::npos) end = characters.size();
-        const std::u32string_view part = characters.substr(start, end - start);
-        const bool carried = !allHaveBytes(part);
-        for (char32_t c : part)
-            if (carried)
-                appendUtf8(out, c);
-            else
-                out += static_cast<char>(byteOf(c));
-        if (end == characters.size()) break;
-        out += '/';
-        start = end + 1;
-    }
+    eachComponent(
+        characters,
+        [&](std::u32string_view part) {
+            const bool carried = !allHaveBytes(part);
+            for (char32_t c : part)
+                if (carried)
+                    appendUtf8(out, c);
+                else
+                    out += static_cast<char>(byteOf(c));
+        },
+        [&] { out += '/'; });
     return out;
 }
 
